@@ -1,0 +1,10 @@
+#include "events/tsevent.h"
+
+s16 tspt_deb;
+s16 ts_corvyoff;
+
+// Pending: the seen-scene flags and the event-scene request.
+void ts_cold_start() {
+  tspt_deb = 0;
+  ts_corvyoff = 0;
+}

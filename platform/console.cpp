@@ -1,0 +1,61 @@
+#include "platform/console.h"
+
+#include "platform/cdvd/cdvd.h"
+#include "platform/display/display.h"
+#include "platform/dma/dmac.h"
+#include "platform/gif/gif.h"
+#include "platform/gs/gs.h"
+#include "platform/hostfs/hostfs.h"
+#include "platform/iop/iop.h"
+#include "platform/ipu/ipu.h"
+#include "platform/kernel/kernel.h"
+#include "platform/pad/pads.h"
+#include "platform/spu2/spu2.h"
+#include "platform/timer/timers.h"
+#include "platform/vblank.h"
+#include "platform/vif/vif.h"
+#include "platform/vu/vu.h"
+
+namespace platform {
+
+Console::Console()
+    : timers(std::make_unique<timer::Timers>()),
+      kernel(std::make_unique<kernel::Kernel>()),
+      dmac(std::make_unique<dma::Dmac>()),
+      vif0(std::make_unique<vif::Vif>(0)),
+      vif1(std::make_unique<vif::Vif>(1)),
+      vu0(std::make_unique<vu::Vu>(0)),
+      vu1(std::make_unique<vu::Vu>(1)),
+      gif(std::make_unique<gif::Gif>()),
+      gs(std::make_unique<gs::Gs>()),
+      ipu(std::make_unique<ipu::Ipu>()),
+      iop(std::make_unique<iop::Iop>()),
+      spu2(std::make_unique<spu2::Spu2>()),
+      cdvd(std::make_unique<cdvd::Cdvd>()),
+      pads(std::make_unique<pad::Pads>()),
+      display(std::make_unique<display::Display>()),
+      hostfs(std::make_unique<hostfs::HostFs>()) {}
+
+Console::~Console() = default;
+
+namespace {
+std::unique_ptr<Console>& current() {
+  static std::unique_ptr<Console> c;
+  return c;
+}
+}  // namespace
+
+Console& console() {
+  auto& c = current();
+  if (!c) c = std::make_unique<Console>();
+  return *c;
+}
+
+void reset_console() {
+  auto& c = current();
+  c.reset();
+  c = std::make_unique<Console>();
+  set_vblank_hook(nullptr);
+}
+
+}  // namespace platform

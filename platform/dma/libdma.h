@@ -1,0 +1,4 @@
+// The DMA library.
+#pragma once
+
+int sceDmaReset(int mode);

@@ -1,0 +1,61 @@
+// The host program: parses the command line, inserts the disc and runs the
+// game on its thread with the console's address space in place.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/cdvd/cdvd.h"
+#include "platform/console.h"
+#include "platform/host/game_thread.h"
+#include "platform/host/options.h"
+#include "platform/iop/iop.h"
+#include "platform/timer/timers.h"
+#include "system/main.h"
+
+#ifndef PW_SAMPLE_DISC
+#define PW_SAMPLE_DISC ""
+#endif
+
+int main(int argc, char** argv) {
+  host::Options& o = host::options();
+  if (!host::parse_options(argc, argv, o)) return 2;
+  if (o.disc.empty()) o.disc = PW_SAMPLE_DISC;
+  if (o.disc.empty()) {
+    std::fprintf(stderr, "pirwen2: no disc: give one with --disc PATH\n");
+    return 2;
+  }
+
+  // Parts of the console that are not built yet.
+  struct Pending {
+    bool asked;
+    const char* flag;
+    const char* what;
+  };
+  const Pending pending[] = {
+      {!o.dump_frames.empty(), "--dump-frames", "the GS and the display"},
+      {!o.dump_sound.empty(), "--dump-sound", "the sound processor"},
+      {!o.input.empty(), "--input", "the pad library"},
+      {o.window, "--window", "the display window"},
+  };
+  for (const auto& p : pending) {
+    if (p.asked) {
+      std::fprintf(stderr, "pirwen2: %s needs %s, which is not built yet\n", p.flag, p.what);
+      return 2;
+    }
+  }
+
+  return host::run_on_game_thread([&] {
+    auto& c = platform::console();
+    c.cdvd->insert(o.disc);
+    c.timers->set_real_load(o.real_load);
+    // Test hook: PW_FAIL_MODULE=NAME[:N] makes the next N loads of a module fail.
+    if (const char* f = std::getenv("PW_FAIL_MODULE")) {
+      const std::string spec = f;
+      const auto colon = spec.find(':');
+      const int n = colon == std::string::npos ? 1 : std::atoi(spec.c_str() + colon + 1);
+      c.iop->fail_module(spec.substr(0, colon), n);
+    }
+    return game::main(argc, argv);
+  });
+}

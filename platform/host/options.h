@@ -1,0 +1,31 @@
+// The program's command line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace host {
+
+struct Options {
+  std::string disc;         // --disc PATH: a folder laid out like the disc, or an ISO 9660 image
+  std::string host_dir;     // --host DIR: what "host0:" names
+  int64_t frames = -1;      // --frames N: stop after N fields; -1 runs until the game quits
+  std::string dump_frames;  // --dump-frames DIR
+  int every = 1;            // --every K: dump every K-th field
+  std::string dump_sound;   // --dump-sound FILE
+  std::string input;        // --input SCRIPT
+  bool window = false;      // --window (default --headless)
+  bool real_load = true;    // timer 0 adds host time to virtual time (off in tests)
+};
+
+// Parses argv. On a bad command line prints a message to stderr and returns
+// false; the caller exits non-zero before the game starts.
+bool parse_options(int argc, char** argv, Options& out);
+
+// The usage text.
+const char* usage();
+
+// The options of this run (tests use the defaults).
+Options& options();
+
+}  // namespace host

@@ -1,0 +1,4 @@
+#include "render/gsenv.h"
+
+// Pending: the display and drawing environments.
+void rvGsInitEnv() {}

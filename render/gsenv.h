@@ -1,0 +1,4 @@
+// GS environments: display, double buffer and drawing contexts.
+#pragma once
+
+void rvGsInitEnv();

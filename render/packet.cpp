@@ -1,0 +1,4 @@
+#include "render/packet.h"
+
+// Pending: channel handles, packet halves and the ordering table.
+void rvInitDma() {}

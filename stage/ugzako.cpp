@@ -1,0 +1,5 @@
+#include "stage/ugzako.h"
+
+int UgZakoFuncOn;
+UGDEBDATA ugDebData;
+UGDEBDATAEX ugDebTestData;

@@ -1,0 +1,5 @@
+// The disc request queue and the data archive.
+#pragma once
+
+void yCdInit();
+void yCdMain();

@@ -1,0 +1,25 @@
+// Boot and the main loop.
+#pragma once
+
+#include "platform/ee/eetypes.h"
+
+namespace game {
+// The program's entry: boot, then one frame per pass until the run switch is
+// cleared. Returns 0.
+int main(int argc, char** argv);
+}  // namespace game
+
+extern s32 Pre2Switch;
+extern const char* const LoadModuleList[8];
+extern const char IopReplaceImage[];
+
+int yInitBoot();
+void yLoopTop();
+void yLoopBottom();
+int SyncV();
+int yPre2Check();
+void yPre2SetSW(int i);
+void init_config_system();
+void rvInitSys();
+void rvInitPS2();
+void UgMainInit(int argc, char** argv);

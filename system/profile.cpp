@@ -1,0 +1,6 @@
+#include "system/profile.h"
+
+u64 profileflag;
+
+// Pending: the profile reader.
+void UgGetProfile(int, char**) { profileflag = 0; }

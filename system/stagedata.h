@@ -1,0 +1,12 @@
+// Stage data files, FHM containers and the resident system data.
+#pragma once
+
+#include "platform/ee/eetypes.h"
+
+extern u32* GameDataTop;
+extern u32* SysDataTop;
+
+int yGameDataSize(int phase);
+void yGameRead(int phase, u32* buf);
+int yGameReadOK();
+void ySysDataRead(u32* buf);

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/host/options.h"
+
+namespace {
+
+bool parse(std::vector<std::string> args, host::Options& o) {
+  std::vector<char*> argv;
+  static std::string name = "pirwen2";
+  argv.push_back(name.data());
+  for (auto& a : args) argv.push_back(a.data());
+  testing::internal::CaptureStderr();
+  const bool ok = host::parse_options(static_cast<int>(argv.size()), argv.data(), o);
+  testing::internal::GetCapturedStderr();
+  return ok;
+}
+
+TEST(Options, AcceptsTheDocumentedFlags) {
+  host::Options o;
+  ASSERT_TRUE(parse({"--disc", PW_SAMPLE_DISC, "--frames", "12", "--dump-frames", "/tmp", "--every", "3",
+                     "--dump-sound", "/tmp/x.wav", "--window"},
+                    o));
+  EXPECT_EQ(o.disc, PW_SAMPLE_DISC);
+  EXPECT_EQ(o.frames, 12);
+  EXPECT_EQ(o.every, 3);
+  EXPECT_EQ(o.dump_sound, "/tmp/x.wav");
+  EXPECT_TRUE(o.window);
+}
+
+TEST(Options, RefusesBadCommandLines) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--bogus"},
+      {"--frames"},
+      {"--frames", "ten"},
+      {"--frames", "-3"},
+      {"--disc", "/no/such/disc"},
+      {"--host", "/no/such/folder"},
+      {"--input", "/no/such/script"},
+      {"--every", "0", "--dump-frames", "/tmp"},
+      {"--every", "2"},
+  };
+  for (const auto& args : bad) {
+    host::Options o;
+    EXPECT_FALSE(parse(args, o)) << args[0];
+  }
+}
+
+}  // namespace
