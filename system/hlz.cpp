@@ -1,0 +1,294 @@
+#include "system/hlz.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The stream's bits, most significant first, in a 64-bit window. Past the end
+// of the input the window fills with zero bits, counted in pad_bits: the
+// stream has overrun its input once it has consumed any of them.
+struct BitReader {
+  u64 acc;
+  int nbits;
+  u32 pad_bits;
+  const u8* p;
+  const u8* end;
+
+  // Ensures at least 56 bits in the window.
+  inline void refill() {
+    if (end - p >= 8) {
+      u64 v;
+      std::memcpy(&v, p, 8);
+      acc |= __builtin_bswap64(v) >> nbits;
+      p += (63 - nbits) >> 3;
+      nbits |= 56;
+      return;
+    }
+    while (nbits <= 56) {
+      u64 b = 0;
+      if (p < end) {
+        b = *p++;
+      } else {
+        pad_bits += 8;
+      }
+      acc |= b << (56 - nbits);
+      nbits += 8;
+    }
+  }
+  inline u32 peek(int n) const { return static_cast<u32>(acc >> (64 - n)); }
+  inline void consume(int n) {
+    acc <<= n;
+    nbits -= n;
+  }
+  // n from 1 to 16.
+  inline u32 get(int n) {
+    const u32 v = peek(n);
+    consume(n);
+    return v;
+  }
+  bool overrun() const { return static_cast<u32>(nbits) < pad_bits; }
+};
+
+// Builds the direct lookup table of a code (tablebits wide) and the tree for
+// its longer codes. False when the lengths do not make a complete code.
+bool make_table(HLZWork* wk, int nchar, const u8* bitlen, int tablebits, u16* table) {
+  u32* count = wk->count;
+  u32* weight = wk->weight;
+  u32* start = wk->start;
+  for (int i = 0; i <= HLZ_MAXBITS; ++i) count[i] = 0;
+  for (int i = 0; i < nchar; ++i) count[bitlen[i]]++;  // lengths were checked to be <= 16
+
+  // Left-aligned first codes per length; a complete code fills 16 bits exactly.
+  start[1] = 0;
+  for (int i = 1; i <= HLZ_MAXBITS; ++i) start[i + 1] = start[i] + (count[i] << (HLZ_MAXBITS - i));
+  if (start[HLZ_MAXBITS + 1] != 1u << HLZ_MAXBITS) return false;
+
+  const int jutbits = HLZ_MAXBITS - tablebits;
+  for (int i = 1; i <= tablebits; ++i) {
+    start[i] >>= jutbits;
+    weight[i] = 1u << (tablebits - i);
+  }
+  for (int i = tablebits + 1; i <= HLZ_MAXBITS; ++i) weight[i] = 1u << (HLZ_MAXBITS - i);
+
+  // Entries reached only through the tree start empty.
+  const u32 tsize = 1u << tablebits;
+  for (u32 i = start[tablebits + 1] >> jutbits; i < tsize; ++i) table[i] = 0;
+
+  u32 avail = static_cast<u32>(nchar);
+  const u32 mask = 1u << (15 - tablebits);
+  for (int ch = 0; ch < nchar; ++ch) {
+    const int len = bitlen[ch];
+    if (len == 0) continue;
+    const u32 k = start[len] + weight[len];
+    if (len <= tablebits) {
+      for (u32 i = start[len]; i < k; ++i) table[i] = static_cast<u16>(ch);
+    } else {
+      u32 code = start[len];
+      u16* slot = &table[code >> jutbits];
+      for (int i = len - tablebits; i > 0; --i) {
+        if (*slot == 0) {
+          if (avail >= 2 * HLZ_NC - 1) return false;
+          wk->right[avail] = wk->left[avail] = 0;
+          *slot = static_cast<u16>(avail++);
+        }
+        slot = (code & mask) ? &wk->right[*slot] : &wk->left[*slot];
+        code <<= 1;
+      }
+      *slot = static_cast<u16>(ch);
+    }
+    start[len] = k;
+  }
+  return true;
+}
+
+// Walks the tree below a table entry while it names a node.
+inline u32 walk(const HLZWork* wk, u32 c, u32 nchar, u64 acc, u64 mask) {
+  while (c >= nchar) {
+    c = (acc & mask) ? wk->right[c] : wk->left[c];
+    mask >>= 1;
+  }
+  return c;
+}
+
+// Code lengths of the code-length or the position alphabet into p_len and
+// p_table. special: the index after which a 2-bit run of zero lengths
+// follows, or -1.
+bool read_pt_len(HLZWork* wk, BitReader& br, int nn, int nbit, int special) {
+  br.refill();
+  const u32 n = br.get(nbit);
+  if (n == 0) {
+    const u32 c = br.get(nbit);
+    if (c >= static_cast<u32>(nn)) return false;
+    for (int i = 0; i < nn; ++i) wk->p_len[i] = 0;
+    for (u16& e : wk->p_table) e = static_cast<u16>(c);
+    return true;
+  }
+  if (n > static_cast<u32>(nn)) return false;
+  u32 i = 0;
+  while (i < n) {
+    br.refill();
+    u32 c = br.peek(3);
+    if (c == 7) {
+      // Further 1 bits, at most 13 of them, lengthen the value.
+      const u64 rest = ~(br.acc << 3) | (1ull << 50);
+      c += static_cast<u32>(__builtin_clzll(rest));
+    }
+    br.consume(c < 7 ? 3 : static_cast<int>(c) - 3);
+    if (c > HLZ_MAXBITS) return false;
+    wk->p_len[i++] = static_cast<u8>(c);
+    if (static_cast<int>(i) == special) {
+      u32 k = br.get(2);
+      while (k-- > 0) wk->p_len[i++] = 0;  // i stays below special + 4 <= nn
+    }
+  }
+  while (i < static_cast<u32>(nn)) wk->p_len[i++] = 0;
+  return make_table(wk, nn, wk->p_len, HLZ_PTBITS, wk->p_table);
+}
+
+// Literal/length code lengths, sent in the code-length code.
+bool read_c_len(HLZWork* wk, BitReader& br) {
+  br.refill();
+  const u32 n = br.get(HLZ_CBIT);
+  if (n == 0) {
+    const u32 c = br.get(HLZ_CBIT);
+    if (c >= static_cast<u32>(HLZ_NC)) return false;
+    std::memset(wk->c_len, 0, sizeof wk->c_len);
+    for (u16& e : wk->c_table) e = static_cast<u16>(c);
+    return true;
+  }
+  if (n > static_cast<u32>(HLZ_NC)) return false;
+  u32 i = 0;
+  while (i < n) {
+    br.refill();
+    const u32 c = walk(wk, wk->p_table[br.peek(HLZ_PTBITS)], HLZ_NT, br.acc, 1ull << 55);
+    br.consume(wk->p_len[c]);
+    if (c <= 2) {
+      u32 run = 1;
+      if (c == 1) run = br.get(4) + 3;
+      if (c == 2) run = br.get(HLZ_CBIT) + 20;
+      if (run > n - i) return false;
+      std::memset(wk->c_len + i, 0, run);
+      i += run;
+    } else {
+      wk->c_len[i++] = static_cast<u8>(c - 2);
+    }
+  }
+  std::memset(wk->c_len + i, 0, HLZ_NC - i);
+  return make_table(wk, HLZ_NC, wk->c_len, HLZ_CTBITS, wk->c_table);
+}
+
+}  // namespace
+
+const char* HLZErrorText(s32 end_flag) {
+  switch (end_flag) {
+    case HLZ_RUNNING:
+      return "not finished";
+    case HLZ_DONE:
+      return "done";
+    case HLZ_BAD_TABLE:
+      return "bad code table";
+    case HLZ_INPUT_OVERRUN:
+      return "input overrun";
+    case HLZ_OUTPUT_OVERRUN:
+      return "output overrun";
+    case HLZ_BAD_DISTANCE:
+      return "match before the output start";
+    default:
+      return "unknown";
+  }
+}
+
+u8* HLZDecode(const u8* src, u32 src_size, u8* dst, u32 dst_size, HLZWork* wk) {
+  BitReader br{0, 0, 0, src, src + src_size};
+  u8* out = dst;
+  u8* const out_end = dst + dst_size;
+  s32 flag = HLZ_RUNNING;
+  s64 blocks = 0;
+  u32 left_in_block = 0;
+
+  if (src_size == 0) {
+    flag = HLZ_INPUT_OVERRUN;
+  } else {
+    blocks = *br.p++;
+  }
+
+  while (flag == HLZ_RUNNING) {
+    if (left_in_block == 0) {
+      if (--blocks < 0) {
+        flag = HLZ_DONE;
+        break;
+      }
+      br.refill();
+      left_in_block = br.get(16);
+      if (left_in_block == 0) left_in_block = 0x10000;  // the 16-bit count wraps
+      if (!read_pt_len(wk, br, HLZ_NT, HLZ_TBIT, HLZ_TSPECIAL) || !read_c_len(wk, br) ||
+          !read_pt_len(wk, br, HLZ_NP, HLZ_PBIT, -1)) {
+        flag = br.overrun() ? HLZ_INPUT_OVERRUN : HLZ_BAD_TABLE;
+        break;
+      }
+    }
+    --left_in_block;
+
+    br.refill();
+    u32 c = wk->c_table[br.peek(HLZ_CTBITS)];
+    if (c >= static_cast<u32>(HLZ_NC)) c = walk(wk, c, HLZ_NC, br.acc, 1ull << 51);
+    br.consume(wk->c_len[c]);
+
+    if (c < 256) {
+      if (br.overrun()) {
+        flag = HLZ_INPUT_OVERRUN;
+        break;
+      }
+      if (out == out_end) {
+        flag = HLZ_OUTPUT_OVERRUN;
+        break;
+      }
+      *out++ = static_cast<u8>(c);
+      continue;
+    }
+
+    u32 j = wk->p_table[br.peek(HLZ_PTBITS)];
+    if (j >= static_cast<u32>(HLZ_NP)) j = walk(wk, j, HLZ_NP, br.acc, 1ull << 55);
+    br.consume(wk->p_len[j]);
+    const u32 pos = j <= 1 ? j : (1u << (j - 1)) + br.get(static_cast<int>(j) - 1);
+    if (br.overrun()) {
+      flag = HLZ_INPUT_OVERRUN;
+      break;
+    }
+    u32 len = c - HLZ_THRESHOLD;
+    const u32 dist = pos + 1;
+    if (dist > static_cast<u32>(out - dst)) {
+      flag = HLZ_BAD_DISTANCE;
+      break;
+    }
+    if (len > static_cast<u32>(out_end - out)) {
+      flag = HLZ_OUTPUT_OVERRUN;
+      break;
+    }
+    const u8* from = out - dist;
+    if (dist >= 8) {
+      for (; len >= 8; len -= 8, out += 8, from += 8) std::memcpy(out, from, 8);
+    } else if (dist == 1) {
+      std::memset(out, out[-1], len);
+      out += len;
+      len = 0;
+    }
+    // Short distances repeat the bytes just written, one at a time.
+    for (; len > 0; --len) *out++ = *from++;
+  }
+
+  wk->bit_buf = br.acc;
+  wk->bit8 = br.nbits;
+  wk->in_pos = static_cast<u32>(br.p - src);
+  wk->pad_bits = br.pad_bits;
+  wk->end_flag = flag;
+  wk->block_num = blocks;
+  wk->blocksize = left_in_block;
+  if (flag != HLZ_DONE) {
+    std::printf("HLZDecode: %s (input %u of %u, output %u of %u)\n", HLZErrorText(flag), static_cast<u32>(br.p - src),
+                src_size, static_cast<u32>(out - dst), dst_size);
+    return nullptr;
+  }
+  return out;
+}

@@ -1,0 +1,339 @@
+#include "tools/lib/hlz_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+#include "system/hlz.h"
+
+namespace tools {
+
+void HlzBitWriter::put(uint32_t value, int nbits) {
+  if (nbits == 0) return;
+  acc_ = (acc_ << nbits) | (value & ((1u << nbits) - 1));
+  nacc_ += nbits;
+  while (nacc_ >= 8) {
+    out_.push_back(static_cast<uint8_t>(acc_ >> (nacc_ - 8)));
+    nacc_ -= 8;
+  }
+  acc_ &= (1ull << nacc_) - 1;
+}
+
+std::vector<uint8_t> HlzBitWriter::finish() {
+  if (nacc_ > 0) out_.push_back(static_cast<uint8_t>(acc_ << (8 - nacc_)));
+  acc_ = 0;
+  nacc_ = 0;
+  return std::move(out_);
+}
+
+// Package-merge: at every level pairs of the previous list are packaged and
+// merged with the leaves; the first 2m - 2 items of the last list give each
+// leaf its length (the number of items it appears in).
+std::vector<uint8_t> hlz_code_lengths(const std::vector<uint32_t>& freq, int max_bits) {
+  std::vector<uint8_t> lengths(freq.size(), 0);
+  std::vector<int> syms;
+  for (size_t i = 0; i < freq.size(); ++i)
+    if (freq[i] > 0) syms.push_back(static_cast<int>(i));
+  if (syms.size() < 2) return lengths;
+  std::stable_sort(syms.begin(), syms.end(), [&](int a, int b) { return freq[a] < freq[b]; });
+
+  struct Node {
+    uint64_t w;
+    int leaf;  // symbol, or -1 for a package of a and b
+    int a, b;
+  };
+  std::vector<Node> nodes;
+  std::vector<int> leaves;
+  for (int s : syms) {
+    leaves.push_back(static_cast<int>(nodes.size()));
+    nodes.push_back({freq[s], s, -1, -1});
+  }
+  std::vector<int> cur = leaves;
+  for (int level = 1; level < max_bits; ++level) {
+    std::vector<int> packages;
+    for (size_t i = 0; i + 1 < cur.size(); i += 2) {
+      packages.push_back(static_cast<int>(nodes.size()));
+      nodes.push_back({nodes[cur[i]].w + nodes[cur[i + 1]].w, -1, cur[i], cur[i + 1]});
+    }
+    std::vector<int> merged;
+    merged.reserve(leaves.size() + packages.size());
+    std::merge(leaves.begin(), leaves.end(), packages.begin(), packages.end(), std::back_inserter(merged),
+               [&](int x, int y) { return nodes[x].w < nodes[y].w; });
+    cur = std::move(merged);
+  }
+  std::vector<int> stack;
+  for (size_t i = 0; i < 2 * syms.size() - 2; ++i) stack.push_back(cur[i]);
+  while (!stack.empty()) {
+    const Node& nd = nodes[stack.back()];
+    stack.pop_back();
+    if (nd.leaf >= 0) {
+      lengths[nd.leaf]++;
+    } else {
+      stack.push_back(nd.a);
+      stack.push_back(nd.b);
+    }
+  }
+  return lengths;
+}
+
+std::vector<uint16_t> hlz_canonical_codes(const std::vector<uint8_t>& lengths) {
+  std::array<uint32_t, HLZ_MAXBITS + 2> start{};
+  std::array<uint32_t, HLZ_MAXBITS + 1> count{};
+  for (uint8_t l : lengths) count[l]++;
+  for (int i = 1; i <= HLZ_MAXBITS; ++i) start[i + 1] = start[i] + (count[i] << (HLZ_MAXBITS - i));
+  std::vector<uint16_t> codes(lengths.size(), 0);
+  for (size_t s = 0; s < lengths.size(); ++s) {
+    const int l = lengths[s];
+    if (l == 0) continue;
+    codes[s] = static_cast<uint16_t>(start[l] >> (HLZ_MAXBITS - l));
+    start[l] += 1u << (HLZ_MAXBITS - l);
+  }
+  return codes;
+}
+
+namespace {
+
+struct Token {
+  uint16_t c;    // literal, or HLZ_THRESHOLD + match length
+  uint16_t pos;  // match distance - 1
+};
+
+int position_symbol(uint32_t pos) { return pos == 0 ? 0 : std::bit_width(pos); }
+
+class Matcher {
+ public:
+  Matcher(std::span<const uint8_t> d, int max_chain)
+      : d_(d), max_chain_(max_chain), head_(1 << kHashBits, -1), prev_(d.size(), -1) {}
+
+  void insert(size_t i) {
+    if (i + 2 >= d_.size()) return;
+    const uint32_t h = hash(i);
+    prev_[i] = head_[h];
+    head_[h] = static_cast<int32_t>(i);
+  }
+
+  // Longest earlier match at i within the window: length (0 when below the
+  // minimum) and distance.
+  std::pair<int, int> find(size_t i) const {
+    if (max_chain_ == 0 || i + HLZ_MINMATCH > d_.size()) return {0, 0};
+    const int limit = static_cast<int>(std::min<size_t>(HLZ_MAXMATCH, d_.size() - i));
+    int best = 0, best_dist = 0;
+    int chain = max_chain_;
+    for (int32_t cand = head_[hash(i)]; cand >= 0 && chain-- > 0; cand = prev_[cand]) {
+      const int dist = static_cast<int>(i) - cand;
+      if (dist > HLZ_MAXDIST) break;
+      const uint8_t* a = d_.data() + cand;
+      const uint8_t* b = d_.data() + i;
+      if (a[best] != b[best]) continue;
+      int l = 0;
+      while (l < limit && a[l] == b[l]) ++l;
+      if (l > best) {
+        best = l;
+        best_dist = dist;
+        if (l == limit) break;
+      }
+    }
+    if (best < HLZ_MINMATCH) return {0, 0};
+    return {best, best_dist};
+  }
+
+ private:
+  static constexpr int kHashBits = 16;
+  uint32_t hash(size_t i) const {
+    const uint32_t v = (uint32_t{d_[i]} << 16) | (uint32_t{d_[i + 1]} << 8) | d_[i + 2];
+    return (v * 2654435761u) >> (32 - kHashBits);
+  }
+
+  std::span<const uint8_t> d_;
+  int max_chain_;
+  std::vector<int32_t> head_;
+  std::vector<int32_t> prev_;
+};
+
+std::vector<Token> parse(std::span<const uint8_t> d, const HlzOptions& opt) {
+  std::vector<Token> out;
+  Matcher m(d, opt.max_chain);
+  auto literal = [&](size_t i) { out.push_back({d[i], 0}); };
+  auto match = [&](int len, int dist) {
+    out.push_back({static_cast<uint16_t>(HLZ_THRESHOLD + len), static_cast<uint16_t>(dist - 1)});
+  };
+  const size_t n = d.size();
+  size_t i = 0;
+  bool pending = false;  // a match found at i - 1, waiting for the one at i
+  int pend_len = 0, pend_dist = 0;
+  while (i < n) {
+    const auto [len, dist] = m.find(i);
+    m.insert(i);
+    if (pending) {
+      if (len > pend_len) {
+        literal(i - 1);
+        pend_len = len;
+        pend_dist = dist;
+        ++i;
+        continue;
+      }
+      match(pend_len, pend_dist);
+      const size_t end = i - 1 + pend_len;
+      for (size_t k = i + 1; k < end; ++k) m.insert(k);
+      i = end;
+      pending = false;
+      continue;
+    }
+    if (len >= HLZ_MINMATCH) {
+      if (opt.lazy) {
+        pending = true;
+        pend_len = len;
+        pend_dist = dist;
+        ++i;
+        continue;
+      }
+      match(len, dist);
+      for (size_t k = i + 1; k < i + len; ++k) m.insert(k);
+      i += len;
+      continue;
+    }
+    literal(i);
+    ++i;
+  }
+  if (pending) match(pend_len, pend_dist);
+  return out;
+}
+
+struct Code {
+  std::vector<uint8_t> len;
+  std::vector<uint16_t> code;
+  int single = -1;  // the only symbol, when the code is sent as one symbol
+
+  void put(HlzBitWriter& bw, int sym) const {
+    if (single < 0) bw.put(code[sym], len[sym]);
+  }
+};
+
+Code make_code(const std::vector<uint32_t>& freq) {
+  Code c;
+  c.len = hlz_code_lengths(freq, HLZ_MAXBITS);
+  int used = 0, last = 0;
+  for (size_t i = 0; i < freq.size(); ++i)
+    if (freq[i] > 0) ++used, last = static_cast<int>(i);
+  if (used < 2) c.single = used == 1 ? last : 0;
+  c.code = hlz_canonical_codes(c.len);
+  return c;
+}
+
+// Lengths of a small alphabet: 3 bits each, longer ones as 7 followed by a
+// run of 1 bits ended by a 0.
+void write_pt_len(HlzBitWriter& bw, const Code& c, int nbit, int special) {
+  if (c.single >= 0) {
+    bw.put(0, nbit);
+    bw.put(static_cast<uint32_t>(c.single), nbit);
+    return;
+  }
+  int n = static_cast<int>(c.len.size());
+  while (n > 0 && c.len[n - 1] == 0) --n;
+  bw.put(static_cast<uint32_t>(n), nbit);
+  int i = 0;
+  while (i < n) {
+    const int k = c.len[i++];
+    if (k <= 6) {
+      bw.put(static_cast<uint32_t>(k), 3);
+    } else {
+      bw.put((1u << (k - 3)) - 2, k - 3);
+    }
+    if (i == special) {
+      while (i < special + 3 && i < static_cast<int>(c.len.size()) && c.len[i] == 0) ++i;
+      bw.put(static_cast<uint32_t>(i - special), 2);
+    }
+  }
+}
+
+// The literal/length lengths as code-length symbols: 0 one zero, 1 (+4 bits)
+// 3 to 18 zeros, 2 (+9 bits) 20 to 531 zeros, k + 2 a length k.
+struct TSym {
+  uint8_t sym;
+  uint8_t nextra;
+  uint16_t extra;
+};
+std::vector<TSym> length_symbols(const std::vector<uint8_t>& len, int n) {
+  std::vector<TSym> out;
+  int i = 0;
+  while (i < n) {
+    const int k = len[i++];
+    if (k != 0) {
+      out.push_back({static_cast<uint8_t>(k + 2), 0, 0});
+      continue;
+    }
+    int run = 1;
+    while (i < n && len[i] == 0) ++i, ++run;
+    if (run <= 2) {
+      for (int r = 0; r < run; ++r) out.push_back({0, 0, 0});
+    } else if (run <= 18) {
+      out.push_back({1, 4, static_cast<uint16_t>(run - 3)});
+    } else if (run == 19) {
+      out.push_back({0, 0, 0});
+      out.push_back({1, 4, 15});
+    } else {
+      out.push_back({2, HLZ_CBIT, static_cast<uint16_t>(run - 20)});
+    }
+  }
+  return out;
+}
+
+void write_block(HlzBitWriter& bw, std::span<const Token> toks) {
+  std::vector<uint32_t> cfreq(HLZ_NC, 0), pfreq(HLZ_NP, 0);
+  for (const Token& t : toks) {
+    cfreq[t.c]++;
+    if (t.c >= 256) pfreq[position_symbol(t.pos)]++;
+  }
+  const Code cc = make_code(cfreq);
+  const Code pc = make_code(pfreq);
+
+  bw.put(static_cast<uint32_t>(toks.size()) & 0xffff, 16);
+  if (cc.single >= 0) {
+    bw.put(0, HLZ_TBIT);
+    bw.put(0, HLZ_TBIT);
+    bw.put(0, HLZ_CBIT);
+    bw.put(static_cast<uint32_t>(cc.single), HLZ_CBIT);
+  } else {
+    int n = HLZ_NC;
+    while (n > 0 && cc.len[n - 1] == 0) --n;
+    const std::vector<TSym> ts = length_symbols(cc.len, n);
+    std::vector<uint32_t> tfreq(HLZ_NT, 0);
+    for (const TSym& t : ts) tfreq[t.sym]++;
+    const Code tc = make_code(tfreq);
+    write_pt_len(bw, tc, HLZ_TBIT, HLZ_TSPECIAL);
+    bw.put(static_cast<uint32_t>(n), HLZ_CBIT);
+    for (const TSym& t : ts) {
+      tc.put(bw, t.sym);
+      bw.put(t.extra, t.nextra);
+    }
+  }
+  write_pt_len(bw, pc, HLZ_PBIT, -1);
+
+  for (const Token& t : toks) {
+    cc.put(bw, t.c);
+    if (t.c < 256) continue;
+    const int j = position_symbol(t.pos);
+    pc.put(bw, j);
+    if (j > 1) bw.put(t.pos - (1u << (j - 1)), j - 1);
+  }
+}
+
+}  // namespace
+
+std::optional<std::vector<uint8_t>> hlz_compress(std::span<const uint8_t> data, const HlzOptions& opt) {
+  const uint32_t per_block = std::clamp<uint32_t>(opt.block_codes, 1, 0x10000);
+  const std::vector<Token> toks = parse(data, opt);
+  const size_t blocks = (toks.size() + per_block - 1) / per_block;
+  if (blocks > HLZ_MAXBLOCKS) return std::nullopt;
+
+  HlzBitWriter bw;
+  bw.bytes().push_back(static_cast<uint8_t>(blocks));
+  for (size_t b = 0; b < blocks; ++b) {
+    const size_t first = b * per_block;
+    const size_t count = std::min<size_t>(per_block, toks.size() - first);
+    write_block(bw, std::span<const Token>(toks).subspan(first, count));
+  }
+  return bw.finish();
+}
+
+}  // namespace tools
