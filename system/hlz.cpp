@@ -50,6 +50,11 @@ struct BitReader {
   bool overrun() const { return static_cast<u32>(nbits) < pad_bits; }
 };
 
+// A table entry: a symbol with its code length above bit 10, or (for longer
+// codes) a tree node, which has no length bits.
+constexpr int kLenShift = 10;
+constexpr u32 kSymMask = (1u << kLenShift) - 1;
+
 // Builds the direct lookup table of a code (tablebits wide) and the tree for
 // its longer codes. False when the lengths do not make a complete code.
 bool make_table(HLZWork* wk, int nchar, const u8* bitlen, int tablebits, u16* table) {
@@ -82,7 +87,8 @@ bool make_table(HLZWork* wk, int nchar, const u8* bitlen, int tablebits, u16* ta
     if (len == 0) continue;
     const u32 k = start[len] + weight[len];
     if (len <= tablebits) {
-      for (u32 i = start[len]; i < k; ++i) table[i] = static_cast<u16>(ch);
+      const u16 e = static_cast<u16>(ch | (len << kLenShift));
+      for (u32 i = start[len]; i < k; ++i) table[i] = e;
     } else {
       u32 code = start[len];
       u16* slot = &table[code >> jutbits];
@@ -102,12 +108,21 @@ bool make_table(HLZWork* wk, int nchar, const u8* bitlen, int tablebits, u16* ta
   return true;
 }
 
-// Walks the tree below a table entry while it names a node.
-inline u32 walk(const HLZWork* wk, u32 c, u32 nchar, u64 acc, u64 mask) {
+// Decodes one symbol: the table entry under the window's top tablebits, and
+// the tree below it for a longer code.
+inline u32 decode_sym(const HLZWork* wk, const u16* table, int tablebits, const u8* lens, u32 nchar, BitReader& br) {
+  const u32 e = table[br.peek(tablebits)];
+  u32 c = e & kSymMask;
+  if (c < nchar) {
+    br.consume(static_cast<int>(e >> kLenShift));
+    return c;
+  }
+  u64 mask = 1ull << (63 - tablebits);
   while (c >= nchar) {
-    c = (acc & mask) ? wk->right[c] : wk->left[c];
+    c = (br.acc & mask) ? wk->right[c] : wk->left[c];
     mask >>= 1;
   }
+  br.consume(lens[c]);
   return c;
 }
 
@@ -161,8 +176,7 @@ bool read_c_len(HLZWork* wk, BitReader& br) {
   u32 i = 0;
   while (i < n) {
     br.refill();
-    const u32 c = walk(wk, wk->p_table[br.peek(HLZ_PTBITS)], HLZ_NT, br.acc, 1ull << 55);
-    br.consume(wk->p_len[c]);
+    const u32 c = decode_sym(wk, wk->p_table, HLZ_PTBITS, wk->p_len, HLZ_NT, br);
     if (c <= 2) {
       u32 run = 1;
       if (c == 1) run = br.get(4) + 3;
@@ -230,10 +244,8 @@ u8* HLZDecode(const u8* src, u32 src_size, u8* dst, u32 dst_size, HLZWork* wk) {
     }
     --left_in_block;
 
-    br.refill();
-    u32 c = wk->c_table[br.peek(HLZ_CTBITS)];
-    if (c >= static_cast<u32>(HLZ_NC)) c = walk(wk, c, HLZ_NC, br.acc, 1ull << 51);
-    br.consume(wk->c_len[c]);
+    br.refill();  // a match takes at most 16 + 16 + 14 bits
+    const u32 c = decode_sym(wk, wk->c_table, HLZ_CTBITS, wk->c_len, HLZ_NC, br);
 
     if (c < 256) {
       if (br.overrun()) {
@@ -248,9 +260,7 @@ u8* HLZDecode(const u8* src, u32 src_size, u8* dst, u32 dst_size, HLZWork* wk) {
       continue;
     }
 
-    u32 j = wk->p_table[br.peek(HLZ_PTBITS)];
-    if (j >= static_cast<u32>(HLZ_NP)) j = walk(wk, j, HLZ_NP, br.acc, 1ull << 55);
-    br.consume(wk->p_len[j]);
+    const u32 j = decode_sym(wk, wk->p_table, HLZ_PTBITS, wk->p_len, HLZ_NP, br);
     const u32 pos = j <= 1 ? j : (1u << (j - 1)) + br.get(static_cast<int>(j) - 1);
     if (br.overrun()) {
       flag = HLZ_INPUT_OVERRUN;

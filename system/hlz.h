@@ -49,6 +49,7 @@ struct HLZWork {
   u32 blocksize;     // codes left in the current block
   u8 p_len[20];      // code lengths of the code-length alphabet, then of the position alphabet
   u8 c_len[HLZ_NC];  // code lengths of the literal/length alphabet
+  // Lookup tables: a symbol with its code length in bits 10 to 14, or a tree node.
   u16 p_table[1 << HLZ_PTBITS];
   u16 c_table[1 << HLZ_CTBITS];
   u16 left[2 * HLZ_NC - 1], right[2 * HLZ_NC - 1];  // tree nodes for codes longer than a table
