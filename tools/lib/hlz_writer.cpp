@@ -26,9 +26,37 @@ std::vector<uint8_t> HlzBitWriter::finish() {
   return std::move(out_);
 }
 
-// Package-merge: at every level pairs of the previous list are packaged and
-// merged with the leaves; the first 2m - 2 items of the last list give each
-// leaf its length (the number of items it appears in).
+namespace {
+
+// Huffman lengths by the two-queue method over symbols sorted by frequency;
+// false when a length exceeds max_bits.
+bool huffman_lengths(const std::vector<uint32_t>& freq, const std::vector<int>& syms, int max_bits,
+                     std::vector<uint8_t>& lengths) {
+  const int m = static_cast<int>(syms.size());
+  std::vector<uint64_t> w(2 * m - 1);
+  std::vector<int> parent(2 * m - 1, 0);
+  for (int i = 0; i < m; ++i) w[i] = freq[syms[i]];
+  int leaf = 0, inner = m;
+  for (int next = m; next < 2 * m - 1; ++next) {
+    int pick[2];
+    for (int& p : pick) p = (leaf < m && (inner >= next || w[leaf] <= w[inner])) ? leaf++ : inner++;
+    w[next] = w[pick[0]] + w[pick[1]];
+    parent[pick[0]] = parent[pick[1]] = next;
+  }
+  std::vector<int> depth(2 * m - 1, 0);
+  for (int i = 2 * m - 3; i >= 0; --i) depth[i] = depth[parent[i]] + 1;
+  for (int i = 0; i < m; ++i)
+    if (depth[i] > max_bits) return false;
+  for (int i = 0; i < m; ++i) lengths[syms[i]] = static_cast<uint8_t>(depth[i]);
+  return true;
+}
+
+}  // namespace
+
+// Plain Huffman when it keeps within max_bits; otherwise package-merge: at
+// every level pairs of the previous list are packaged and merged with the
+// leaves, and the first 2m - 2 items of the last list give each leaf its
+// length (the number of items it appears in).
 std::vector<uint8_t> hlz_code_lengths(const std::vector<uint32_t>& freq, int max_bits) {
   std::vector<uint8_t> lengths(freq.size(), 0);
   std::vector<int> syms;
@@ -36,6 +64,7 @@ std::vector<uint8_t> hlz_code_lengths(const std::vector<uint32_t>& freq, int max
     if (freq[i] > 0) syms.push_back(static_cast<int>(i));
   if (syms.size() < 2) return lengths;
   std::stable_sort(syms.begin(), syms.end(), [&](int a, int b) { return freq[a] < freq[b]; });
+  if (huffman_lengths(freq, syms, max_bits, lengths)) return lengths;
 
   struct Node {
     uint64_t w;
@@ -103,7 +132,11 @@ int position_symbol(uint32_t pos) { return pos == 0 ? 0 : std::bit_width(pos); }
 class Matcher {
  public:
   Matcher(std::span<const uint8_t> d, int max_chain)
-      : d_(d), max_chain_(max_chain), head_(1 << kHashBits, -1), prev_(d.size(), -1) {}
+      : d_(d),
+        max_chain_(max_chain),
+        hash_bits_(std::clamp(static_cast<int>(std::bit_width(d.size())), 8, 16)),
+        head_(size_t{1} << hash_bits_, -1),
+        prev_(d.size(), -1) {}
 
   void insert(size_t i) {
     if (i + 2 >= d_.size()) return;
@@ -138,14 +171,14 @@ class Matcher {
   }
 
  private:
-  static constexpr int kHashBits = 16;
   uint32_t hash(size_t i) const {
     const uint32_t v = (uint32_t{d_[i]} << 16) | (uint32_t{d_[i + 1]} << 8) | d_[i + 2];
-    return (v * 2654435761u) >> (32 - kHashBits);
+    return (v * 2654435761u) >> (32 - hash_bits_);
   }
 
   std::span<const uint8_t> d_;
   int max_chain_;
+  int hash_bits_;
   std::vector<int32_t> head_;
   std::vector<int32_t> prev_;
 };
