@@ -126,19 +126,21 @@ inline u32 decode_sym(const HLZWork* wk, const u16* table, int tablebits, const 
   return c;
 }
 
+// A code of the one symbol c: every table entry is c, and no bits are spent.
+bool single_symbol(u32 c, int nchar, u8* lens, u16* table, int tsize) {
+  if (c >= static_cast<u32>(nchar)) return false;
+  std::memset(lens, 0, static_cast<size_t>(nchar));
+  for (int i = 0; i < tsize; ++i) table[i] = static_cast<u16>(c);
+  return true;
+}
+
 // Code lengths of the code-length or the position alphabet into p_len and
 // p_table. special: the index after which a 2-bit run of zero lengths
 // follows, or -1.
 bool read_pt_len(HLZWork* wk, BitReader& br, int nn, int nbit, int special) {
   br.refill();
   const u32 n = br.get(nbit);
-  if (n == 0) {
-    const u32 c = br.get(nbit);
-    if (c >= static_cast<u32>(nn)) return false;
-    for (int i = 0; i < nn; ++i) wk->p_len[i] = 0;
-    for (u16& e : wk->p_table) e = static_cast<u16>(c);
-    return true;
-  }
+  if (n == 0) return single_symbol(br.get(nbit), nn, wk->p_len, wk->p_table, 1 << HLZ_PTBITS);
   if (n > static_cast<u32>(nn)) return false;
   u32 i = 0;
   while (i < n) {
@@ -165,13 +167,7 @@ bool read_pt_len(HLZWork* wk, BitReader& br, int nn, int nbit, int special) {
 bool read_c_len(HLZWork* wk, BitReader& br) {
   br.refill();
   const u32 n = br.get(HLZ_CBIT);
-  if (n == 0) {
-    const u32 c = br.get(HLZ_CBIT);
-    if (c >= static_cast<u32>(HLZ_NC)) return false;
-    std::memset(wk->c_len, 0, sizeof wk->c_len);
-    for (u16& e : wk->c_table) e = static_cast<u16>(c);
-    return true;
-  }
+  if (n == 0) return single_symbol(br.get(HLZ_CBIT), HLZ_NC, wk->c_len, wk->c_table, 1 << HLZ_CTBITS);
   if (n > static_cast<u32>(HLZ_NC)) return false;
   u32 i = 0;
   while (i < n) {

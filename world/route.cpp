@@ -26,12 +26,16 @@ s32 along(s32 start, s16 dir, s32 k) {
   return static_cast<s32>(static_cast<u32>(start) + static_cast<u32>(dir) * static_cast<u32>(k));
 }
 
-void route_point(const RT_WRK* rtw, s32 out[3]) {
-  const ROUTE* s = rtw->rtp.get() + rtw->plc;
+// The world position of rtw; false without a route.
+bool route_point(const RT_WRK* rtw, float out[3]) {
+  const ROUTE* s = rtw->rtp.get();
+  if (s == nullptr) return false;
+  s += rtw->plc;
   const s32 k = rtw->cnt >> 12;  // the fraction is dropped
-  out[0] = along(s->posi.vx, s->vec.vx, k);
-  out[1] = along(s->posi.vy, s->vec.vy, k);
-  out[2] = along(s->posi.vz, s->vec.vz, k);
+  out[0] = fx12_to_float(along(s->posi.vx, s->vec.vx, k));
+  out[1] = fx12_to_float(along(s->posi.vy, s->vec.vy, k));
+  out[2] = fx12_to_float(along(s->posi.vz, s->vec.vz, k));
+  return true;
 }
 
 float dist2(const float* a, const float* b) {
@@ -186,28 +190,19 @@ void MichiMove(RT_WRK* rtw, int Spd) {
   }
 }
 
-void MichiPosi(RT_WRK* rtw, float* vf) {
-  if (!rtw->rtp) return;
-  s32 p[3];
-  route_point(rtw, p);
-  vf[0] = fx12_to_float(p[0]);
-  vf[1] = fx12_to_float(p[1]);
-  vf[2] = fx12_to_float(p[2]);
-}
+void MichiPosi(RT_WRK* rtw, float* vf) { route_point(rtw, vf); }
 
 void MichiPosiXZ(RT_WRK* rtw, float* vf) {
-  if (!rtw->rtp) return;
-  s32 p[3];
-  route_point(rtw, p);
-  vf[0] = fx12_to_float(p[0]);
-  vf[2] = fx12_to_float(p[2]);
+  float p[3];
+  if (!route_point(rtw, p)) return;
+  vf[0] = p[0];
+  vf[2] = p[2];
 }
 
 float MichiPosiY(RT_WRK* rtw) {
-  if (!rtw->rtp) return 0.0f;
-  s32 p[3];
+  float p[3] = {0.0f, 0.0f, 0.0f};
   route_point(rtw, p);
-  return fx12_to_float(p[1]);
+  return p[1];
 }
 
 void GetMichiVec(RT_WRK* rtw, float* spd) {
