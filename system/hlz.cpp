@@ -188,6 +188,28 @@ bool read_c_len(HLZWork* wk, BitReader& br) {
   return make_table(wk, HLZ_NC, wk->c_len, HLZ_CTBITS, wk->c_table);
 }
 
+// A match's position: 0 and 1 as they stand, else (1 << (j - 1)) plus j - 1
+// further bits. The window holds enough bits after a refill for the whole
+// code.
+inline u32 read_position(const HLZWork* wk, BitReader& br) {
+  const u32 j = decode_sym(wk, wk->p_table, HLZ_PTBITS, wk->p_len, HLZ_NP, br);
+  return j <= 1 ? j : (1u << (j - 1)) + br.get(static_cast<int>(j) - 1);
+}
+
+// Copies len bytes from dist back; an overlapping copy repeats the bytes
+// just written.
+inline u8* copy_match(u8* out, u32 dist, u32 len) {
+  const u8* from = out - dist;
+  if (dist >= 8) {
+    for (; len >= 8; len -= 8, out += 8, from += 8) std::memcpy(out, from, 8);
+  } else if (dist == 1) {
+    std::memset(out, out[-1], len);
+    return out + len;
+  }
+  for (; len > 0; --len) *out++ = *from++;
+  return out;
+}
+
 }  // namespace
 
 const char* HLZErrorText(s32 end_flag) {
@@ -238,50 +260,52 @@ u8* HLZDecode(const u8* src, u32 src_size, u8* dst, u32 dst_size, HLZWork* wk) {
         break;
       }
     }
+
+    // While at least 8 input bytes are left the window never reaches past
+    // the input, and while a longest match fits nothing can overrun the
+    // output: codes then need no tests but the distance.
+    while (left_in_block != 0 && br.end - br.p >= 8 && out_end - out >= HLZ_MAXMATCH) {
+      --left_in_block;
+      br.refill();
+      const u32 c = decode_sym(wk, wk->c_table, HLZ_CTBITS, wk->c_len, HLZ_NC, br);
+      if (c < 256) {
+        *out++ = static_cast<u8>(c);
+        continue;
+      }
+      const u32 dist = read_position(wk, br) + 1;
+      if (dist > static_cast<u32>(out - dst)) {
+        flag = HLZ_BAD_DISTANCE;
+        break;
+      }
+      out = copy_match(out, dist, c - HLZ_THRESHOLD);
+    }
+    if (flag != HLZ_RUNNING || left_in_block == 0) continue;
+
+    // Near either end: every code is checked against both.
     --left_in_block;
-
-    br.refill();  // a match takes at most 16 + 16 + 14 bits
+    br.refill();
     const u32 c = decode_sym(wk, wk->c_table, HLZ_CTBITS, wk->c_len, HLZ_NC, br);
-
     if (c < 256) {
       if (br.overrun()) {
         flag = HLZ_INPUT_OVERRUN;
-        break;
-      }
-      if (out == out_end) {
+      } else if (out == out_end) {
         flag = HLZ_OUTPUT_OVERRUN;
-        break;
+      } else {
+        *out++ = static_cast<u8>(c);
       }
-      *out++ = static_cast<u8>(c);
       continue;
     }
-
-    const u32 j = decode_sym(wk, wk->p_table, HLZ_PTBITS, wk->p_len, HLZ_NP, br);
-    const u32 pos = j <= 1 ? j : (1u << (j - 1)) + br.get(static_cast<int>(j) - 1);
+    const u32 dist = read_position(wk, br) + 1;
+    const u32 len = c - HLZ_THRESHOLD;
     if (br.overrun()) {
       flag = HLZ_INPUT_OVERRUN;
-      break;
-    }
-    u32 len = c - HLZ_THRESHOLD;
-    const u32 dist = pos + 1;
-    if (dist > static_cast<u32>(out - dst)) {
+    } else if (dist > static_cast<u32>(out - dst)) {
       flag = HLZ_BAD_DISTANCE;
-      break;
-    }
-    if (len > static_cast<u32>(out_end - out)) {
+    } else if (len > static_cast<u32>(out_end - out)) {
       flag = HLZ_OUTPUT_OVERRUN;
-      break;
+    } else {
+      out = copy_match(out, dist, len);
     }
-    const u8* from = out - dist;
-    if (dist >= 8) {
-      for (; len >= 8; len -= 8, out += 8, from += 8) std::memcpy(out, from, 8);
-    } else if (dist == 1) {
-      std::memset(out, out[-1], len);
-      out += len;
-      len = 0;
-    }
-    // Short distances repeat the bytes just written, one at a time.
-    for (; len > 0; --len) *out++ = *from++;
   }
 
   wk->bit_buf = br.acc;

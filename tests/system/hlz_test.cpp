@@ -79,11 +79,13 @@ std::vector<RoundTrip> round_trips() {
   }();
   tools::HlzOptions literals;
   literals.max_chain = 0;
+  literals.adaptive = false;
   tools::HlzOptions one_code_blocks;
   one_code_blocks.block_codes = 1;
   tools::HlzOptions full_count;
   full_count.block_codes = 0x10000;
   full_count.max_chain = 0;
+  full_count.adaptive = false;
   tools::HlzOptions greedy;
   greedy.lazy = false;
   return {
@@ -125,6 +127,7 @@ TEST(Hlz, RoundTripsReproduceEveryByte) {
 TEST(Hlz, BlockCounts) {
   tools::HlzOptions literals;
   literals.max_chain = 0;
+  literals.adaptive = false;
   struct Case {
     size_t n;
     uint32_t block_codes;
@@ -139,6 +142,24 @@ TEST(Hlz, BlockCounts) {
   }
   literals.block_codes = 1;
   EXPECT_FALSE(tools::hlz_compress(random_bytes(256, 9), literals).has_value()) << "more than 255 blocks";
+}
+
+// Two halves of four symbols each: split at the change, each half costs two
+// bits a byte instead of three.
+TEST(Hlz, BlocksFollowChangingStatistics) {
+  Bytes input = random_bytes(40960, 13, 4);
+  for (size_t i = 20480; i < input.size(); ++i) input[i] += 4;
+  tools::HlzOptions opt;
+  opt.max_chain = 0;
+  opt.adaptive = false;
+  const Bytes fixed = compress(input, opt);
+  opt.adaptive = true;
+  const Bytes adaptive = compress(input, opt);
+  EXPECT_EQ(fixed[0], 1);
+  EXPECT_GE(adaptive[0], 2);
+  EXPECT_LT(adaptive.size(), 40960 * 2 / 8 + 200);
+  EXPECT_GT(fixed.size(), 40960 * 3 / 8 - 100);
+  EXPECT_TRUE(decode(adaptive, input.size()) == input);
 }
 
 TEST(Hlz, MatchesNeverReachPastTheLargestDistance) {

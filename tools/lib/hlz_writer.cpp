@@ -311,44 +311,116 @@ std::vector<TSym> length_symbols(const std::vector<uint8_t>& len, int n) {
   return out;
 }
 
-void write_block(HlzBitWriter& bw, std::span<const Token> toks) {
-  std::vector<uint32_t> cfreq(HLZ_NC, 0), pfreq(HLZ_NP, 0);
-  for (const Token& t : toks) {
-    cfreq[t.c]++;
-    if (t.c >= 256) pfreq[position_symbol(t.pos)]++;
-  }
-  const Code cc = make_code(cfreq);
-  const Code pc = make_code(pfreq);
+// Symbol counts of a run of codes.
+struct Hist {
+  std::vector<uint32_t> c = std::vector<uint32_t>(HLZ_NC, 0);
+  std::vector<uint32_t> p = std::vector<uint32_t>(HLZ_NP, 0);
+  uint32_t codes = 0;
 
-  bw.put(static_cast<uint32_t>(toks.size()) & 0xffff, 16);
-  if (cc.single >= 0) {
-    bw.put(0, HLZ_TBIT);
-    bw.put(0, HLZ_TBIT);
-    bw.put(0, HLZ_CBIT);
-    bw.put(static_cast<uint32_t>(cc.single), HLZ_CBIT);
-  } else {
-    int n = HLZ_NC;
-    while (n > 0 && cc.len[n - 1] == 0) --n;
-    const std::vector<TSym> ts = length_symbols(cc.len, n);
-    std::vector<uint32_t> tfreq(HLZ_NT, 0);
-    for (const TSym& t : ts) tfreq[t.sym]++;
-    const Code tc = make_code(tfreq);
-    write_pt_len(bw, tc, HLZ_TBIT, HLZ_TSPECIAL);
-    bw.put(static_cast<uint32_t>(n), HLZ_CBIT);
-    for (const TSym& t : ts) {
-      tc.put(bw, t.sym);
-      bw.put(t.extra, t.nextra);
+  explicit Hist(std::span<const Token> toks = {}) {
+    for (const Token& t : toks) {
+      c[t.c]++;
+      if (t.c >= 256) p[position_symbol(t.pos)]++;
+    }
+    codes = static_cast<uint32_t>(toks.size());
+  }
+  Hist& operator+=(const Hist& o) {
+    for (int i = 0; i < HLZ_NC; ++i) c[i] += o.c[i];
+    for (int i = 0; i < HLZ_NP; ++i) p[i] += o.p[i];
+    codes += o.codes;
+    return *this;
+  }
+};
+
+// A block's codes, and its header: the count, the code-length code, the
+// literal/length lengths in it, the position lengths.
+struct Block {
+  Code cc, pc;
+
+  explicit Block(const Hist& h) : cc(make_code(h.c)), pc(make_code(h.p)) {}
+
+  void put_header(HlzBitWriter& bw, uint32_t codes) const {
+    bw.put(codes & 0xffff, 16);
+    if (cc.single >= 0) {
+      bw.put(0, HLZ_TBIT);
+      bw.put(0, HLZ_TBIT);
+      bw.put(0, HLZ_CBIT);
+      bw.put(static_cast<uint32_t>(cc.single), HLZ_CBIT);
+    } else {
+      int n = HLZ_NC;
+      while (n > 0 && cc.len[n - 1] == 0) --n;
+      const std::vector<TSym> ts = length_symbols(cc.len, n);
+      std::vector<uint32_t> tfreq(HLZ_NT, 0);
+      for (const TSym& t : ts) tfreq[t.sym]++;
+      const Code tc = make_code(tfreq);
+      write_pt_len(bw, tc, HLZ_TBIT, HLZ_TSPECIAL);
+      bw.put(static_cast<uint32_t>(n), HLZ_CBIT);
+      for (const TSym& t : ts) {
+        tc.put(bw, t.sym);
+        bw.put(t.extra, t.nextra);
+      }
+    }
+    write_pt_len(bw, pc, HLZ_PBIT, -1);
+  }
+
+  void put_codes(HlzBitWriter& bw, std::span<const Token> toks) const {
+    for (const Token& t : toks) {
+      cc.put(bw, t.c);
+      if (t.c < 256) continue;
+      const int j = position_symbol(t.pos);
+      pc.put(bw, j);
+      if (j > 1) bw.put(t.pos - (1u << (j - 1)), j - 1);
     }
   }
-  write_pt_len(bw, pc, HLZ_PBIT, -1);
+};
 
-  for (const Token& t : toks) {
-    cc.put(bw, t.c);
-    if (t.c < 256) continue;
-    const int j = position_symbol(t.pos);
-    pc.put(bw, j);
-    if (j > 1) bw.put(t.pos - (1u << (j - 1)), j - 1);
+// Bits of a block of these counts, header included (the position extra bits
+// do not depend on the blocks and are left out).
+uint64_t block_bits(const Hist& h) {
+  const Block b(h);
+  HlzBitWriter bw;
+  b.put_header(bw, h.codes);
+  uint64_t bits = bw.bits();
+  if (b.cc.single < 0)
+    for (int i = 0; i < HLZ_NC; ++i) bits += uint64_t{h.c[i]} * b.cc.len[i];
+  if (b.pc.single < 0)
+    for (int i = 0; i < HLZ_NP; ++i) bits += uint64_t{h.p[i]} * b.pc.len[i];
+  return bits;
+}
+
+// Block sizes in whole chunks of codes (up to `most` codes a block), chosen
+// by dynamic programming for the fewest bits, so that the codes follow the
+// data's changing statistics. Coarser chunks when that needs more than 255
+// blocks; empty when even those do.
+std::vector<uint32_t> adaptive_blocks(std::span<const Token> toks, uint32_t most) {
+  for (size_t chunk = 4096; chunk <= most; chunk *= 2) {
+    const size_t n = (toks.size() + chunk - 1) / chunk;
+    const size_t span = most / chunk;
+    std::vector<Hist> hist;
+    for (size_t k = 0; k < n; ++k) hist.emplace_back(toks.subspan(k * chunk, std::min(chunk, toks.size() - k * chunk)));
+    std::vector<uint64_t> best(n + 1, UINT64_MAX);
+    std::vector<size_t> from(n + 1, 0);
+    best[0] = 0;
+    for (size_t i = 1; i <= n; ++i) {
+      Hist acc;
+      for (size_t j = i; j-- > 0 && i - j <= span;) {
+        acc += hist[j];
+        const uint64_t bits = best[j] + block_bits(acc);
+        if (bits < best[i]) {
+          best[i] = bits;
+          from[i] = j;
+        }
+      }
+    }
+    std::vector<uint32_t> sizes;
+    for (size_t i = n; i > 0; i = from[i]) {
+      uint32_t codes = 0;
+      for (size_t k = from[i]; k < i; ++k) codes += hist[k].codes;
+      sizes.push_back(codes);
+    }
+    if (sizes.size() <= HLZ_MAXBLOCKS) return {sizes.rbegin(), sizes.rend()};
   }
+  return {};
 }
 
 }  // namespace
@@ -356,15 +428,23 @@ void write_block(HlzBitWriter& bw, std::span<const Token> toks) {
 std::optional<std::vector<uint8_t>> hlz_compress(std::span<const uint8_t> data, const HlzOptions& opt) {
   const uint32_t per_block = std::clamp<uint32_t>(opt.block_codes, 1, 0x10000);
   const std::vector<Token> toks = parse(data, opt);
-  const size_t blocks = (toks.size() + per_block - 1) / per_block;
-  if (blocks > HLZ_MAXBLOCKS) return std::nullopt;
+  std::vector<uint32_t> sizes;
+  if (opt.adaptive && per_block >= 4096) sizes = adaptive_blocks(toks, per_block);
+  if (sizes.empty()) {
+    for (size_t at = 0; at < toks.size(); at += per_block)
+      sizes.push_back(static_cast<uint32_t>(std::min<size_t>(per_block, toks.size() - at)));
+  }
+  if (sizes.size() > HLZ_MAXBLOCKS) return std::nullopt;
 
   HlzBitWriter bw;
-  bw.bytes().push_back(static_cast<uint8_t>(blocks));
-  for (size_t b = 0; b < blocks; ++b) {
-    const size_t first = b * per_block;
-    const size_t count = std::min<size_t>(per_block, toks.size() - first);
-    write_block(bw, std::span<const Token>(toks).subspan(first, count));
+  bw.bytes().push_back(static_cast<uint8_t>(sizes.size()));
+  size_t at = 0;
+  for (uint32_t n : sizes) {
+    const std::span<const Token> run = std::span<const Token>(toks).subspan(at, n);
+    const Block b{Hist(run)};
+    b.put_header(bw, n);
+    b.put_codes(bw, run);
+    at += n;
   }
   return bw.finish();
 }

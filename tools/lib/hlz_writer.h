@@ -12,6 +12,9 @@ struct HlzOptions {
   // Codes (literals and matches) per block, 1 to 65536 (65536 is sent as a
   // count of 0, which the decoder's 16-bit count wraps to).
   uint32_t block_codes = 65535;
+  // Splits the codes where the data's statistics change (blocks of at most
+  // block_codes); otherwise every block but the last has block_codes codes.
+  bool adaptive = true;
   // Match search: candidates tried per position; 0 sends literals only.
   int max_chain = 1024;
   // Defers a match by one byte when the next position matches longer.
@@ -28,6 +31,7 @@ class HlzBitWriter {
   void put(uint32_t value, int nbits);  // nbits 0 to 24
   std::vector<uint8_t> finish();        // pads the last byte with zero bits
   std::vector<uint8_t>& bytes() { return out_; }
+  uint64_t bits() const { return out_.size() * 8 + static_cast<uint64_t>(nacc_); }
 
  private:
   std::vector<uint8_t> out_;
