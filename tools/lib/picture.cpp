@@ -71,7 +71,8 @@ std::vector<uint8_t> write_tim(const TimPicture& p) {
   append(out, b);
   const size_t at = out.size();
   out.resize(at + bytes, 0);
-  std::memcpy(&out[at], p.pixels.data(), p.pixels.size() < bytes ? p.pixels.size() : bytes);
+  const size_t given = p.pixels.size() < bytes ? p.pixels.size() : bytes;
+  if (given) std::memcpy(&out[at], p.pixels.data(), given);
   return out;
 }
 
