@@ -220,7 +220,7 @@ int send_tex(char* name, u32* data, int size) {
 int UgCheck_file(char* name) {
   const int fd = sceOpen(name, SCE_RDONLY);
   if (fd < 0) {
-    std::printf("cannot open file. [%s]\n", name);
+    std::printf("cannot open file. [%s]\n", name ? name : "");
     return -1;
   }
   const int size = file_size(fd);
@@ -235,7 +235,7 @@ int UgCheck_file(char* name) {
 int UgRead_file(char* name, void* buff) {
   const int fd = sceOpen(name, SCE_RDONLY);
   if (fd < 0) {
-    std::printf("cannot open file. [%s]\n", name);
+    std::printf("cannot open file. [%s]\n", name ? name : "");
     return -1;
   }
   const int size = file_size(fd);
@@ -252,7 +252,7 @@ int UgRead_file(char* name, void* buff) {
 int UgWrite_file(char* name, void* buff, int size) {
   const int fd = sceOpen(name, SCE_WRONLY | SCE_CREAT | SCE_TRUNC);
   if (fd < 0) {
-    std::printf("cannot open file. [%s]\n", name);
+    std::printf("cannot open file. [%s]\n", name ? name : "");
     return -1;
   }
   const int r = sceWrite(fd, buff, size);

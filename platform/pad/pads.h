@@ -3,9 +3,9 @@
 // Each port holds what is plugged into it (a controller kind) and the
 // library's view of it: the connection state, the mode the controller is in,
 // the command in flight, the actuator alignment and the last actuator values.
-// What the player does comes from an input script (headless runs and tests)
-// or, in a window, from the SDL keyboard and game controllers; it is sampled
-// once per field.
+// What the player does comes from an input script (headless runs and tests;
+// a script wins in a window too) or, in a window, from the SDL keyboard and
+// game controllers; it is sampled once per field.
 #pragma once
 
 #include <array>

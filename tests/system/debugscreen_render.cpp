@@ -1,7 +1,5 @@
 #include "tests/system/debugscreen_render.h"
 
-#include <cstring>
-
 #include "platform/console.h"
 #include "platform/ee/memory.h"
 #include "platform/graph/gstypes.h"
@@ -9,7 +7,7 @@
 #include "system/debugtext.h"
 #include "system/gspacket.h"
 #include "system/hostfile.h"
-#include "tools/lib/debugfont.h"
+#include "tests/system/picture_memory.h"
 
 namespace testutil {
 
@@ -44,11 +42,7 @@ std::vector<uint32_t> render_debug_screen() {
   gs.write_reg(SCE_GS_XYZ2, u64{(1728 + kW) << 4} | u64{(1936 + kH) << 4} << 16);
 
   // The font, then text in cells of two layouts.
-  UgTexAllocInit(8000);
-  const auto font = tools::debug_font_gim();
-  u8* data = ee_ptr<u8>(0x00200000);
-  std::memcpy(data, font.data(), font.size());
-  fontTexID = UgSendTex(nullptr, reinterpret_cast<u32*>(data));
+  fontTexID = load_debug_font();
   UgDefaultSysInit(kW, kH, 16, 8);
   UgPrintSysInit(1, kW, kH, 12, 6);
   for (u8* s : scr_p) UgFontScreenClr(s);

@@ -12,6 +12,7 @@
 #include "system/pad.h"
 #include "system/stagedata.h"
 #include "tests/common/console_capture.h"
+#include "tests/system/picture_memory.h"
 #include "tools/lib/debugfont.h"
 
 namespace {
@@ -156,11 +157,7 @@ TEST_F(DebugText, FullScreensSplitIntoPacketsOfAtMost511) {
 }
 
 TEST_F(DebugText, FontEnvironmentNamesTheFontsPages) {
-  UgTexAllocInit(8000);
-  u8* data = ee_ptr<u8>(0x00200000);
-  const auto font = tools::debug_font_gim();
-  std::memcpy(data, font.data(), font.size());
-  fontTexID = UgSendTex(nullptr, reinterpret_cast<u32*>(data));
+  fontTexID = testutil::load_debug_font();
   ASSERT_EQ(fontTexID, 0);
   u64 pkt[14];
   ASSERT_EQ(UgFontEnvPacket(pkt), 7);
@@ -169,16 +166,7 @@ TEST_F(DebugText, FontEnvironmentNamesTheFontsPages) {
   EXPECT_EQ(pkt[3], 0xeu) << "A+D";
   const u64 regs[] = {SCE_GS_TEXFLUSH, SCE_GS_TEX0_1, SCE_GS_TEX1_1, SCE_GS_TEXA, SCE_GS_ALPHA_1};
   for (int i = 0; i < 5; ++i) EXPECT_EQ(pkt[5 + 2 * i], regs[i]) << i;
-  const sceGsTex0 t = std::bit_cast<sceGsTex0>(pkt[6]);
-  EXPECT_EQ(t.TBP0, 8000u);
-  EXPECT_EQ(t.CBP, 8016u);
-  EXPECT_EQ(t.PSM, u64{SCE_GS_PSMT4});
-  EXPECT_EQ(t.TBW, 2u);
-  EXPECT_EQ(t.TW, 7u);
-  EXPECT_EQ(t.TH, 6u);
-  EXPECT_EQ(t.TCC, 1u);
-  EXPECT_EQ(t.CPSM, u64{SCE_GS_PSMCT16});
-  EXPECT_EQ(t.CLD, 1u);
+  EXPECT_EQ(pkt[6], UgGetTex0(0) | u64{1} << 34) << "the table's TEX0 with the texture's alpha";
   EXPECT_EQ(pkt[8], 0x60u) << "bilinear both ways";
   EXPECT_EQ(pkt[10], 0x80ull << 32) << "TA1 0x80 for the palette's alpha bit";
   EXPECT_EQ(pkt[12], 0x44u) << "(Cs - Cd) x As + Cd";
@@ -200,12 +188,11 @@ TEST_F(DebugText, FlushCyclesTheShownScreenAndClearsThemAll) {
 TEST_F(DebugText, FontComesFromEntryOneOfTheResidentData) {
   // A container of two entries: an empty one and the font.
   u32* top = ee_ptr<u32>(0x00400000);
-  const auto font = tools::debug_font_gim();
   top[0] = 2;
   top[1] = 16;
   top[2] = 32 | 3;  // the low two bits are not part of the offset
   top[4] = 0xffffffffu;
-  std::memcpy(top + 8, font.data(), font.size());
+  testutil::in_memory(tools::debug_font_gim(), 0x00400000 + 32);
   u32* const saved = SysDataTop;
   SysDataTop = top;
   UgTexAllocInit(8000);

@@ -14,6 +14,7 @@
 #include "system/gamework.h"
 #include "system/hostfile.h"
 #include "tests/common/console_capture.h"
+#include "tests/system/picture_memory.h"
 #include "tools/lib/debugfont.h"
 #include "tools/lib/picture.h"
 
@@ -23,12 +24,7 @@ namespace fs = std::filesystem;
 
 char* cstr(const std::string& s) { return const_cast<char*>(s.c_str()); }
 
-// A picture copied into main memory, where the game keeps them.
-u32* in_memory(const std::vector<uint8_t>& bytes, u32 at = 0x00200000) {
-  u8* p = ee_ptr<u8>(at);
-  std::memcpy(p, bytes.data(), bytes.size());
-  return reinterpret_cast<u32*>(p);
-}
+using testutil::in_memory;
 
 sceGsTex0 tex0_of(int i) { return std::bit_cast<sceGsTex0>(UgGetTex0(i)); }
 
