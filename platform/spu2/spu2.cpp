@@ -58,13 +58,16 @@ void Envelope::step() {
         counter = 0;
       }
       return;
-    case Phase::Decay:
-      rate_step(*this, (adsr1 >> 4) & 0x0f, -8, true, true);
-      if (level <= ((adsr1 & 0x0f) + 1) * 0x800) {
+    case Phase::Decay: {
+      // Decay falls exponentially to the sustain level (SL + 1) * 0x800.
+      const int32_t target = ((adsr1 & 0x0f) + 1) * 0x800;
+      if (level > target) rate_step(*this, (adsr1 >> 4) & 0x0f, -8, true, true);
+      if (level <= target) {
         phase = Phase::Sustain;
         counter = 0;
       }
       return;
+    }
     case Phase::Sustain: {
       const bool down = (adsr2 & 0x4000) != 0;
       const int st = (adsr2 >> 6) & 3;
