@@ -17,18 +17,6 @@ namespace {
 
 constexpr uint32_t kNoBlock = 0xffffffffu;
 
-// One rate step of the envelope: the counter advances by 0x8000 >> (shift -
-// 11) per sample and at 0x8000 the level moves by step << (11 - shift).
-inline void rate_step(Envelope& e, int shift, int step, bool exp, bool decrease) {
-  const int32_t limit = exp && !decrease && e.level > 0x6000 ? 0x20000 : 0x8000;
-  e.counter += 0x8000 >> std::max(0, shift - 11);
-  if (e.counter < limit) return;
-  e.counter -= limit;
-  int32_t s = step << std::max(0, 11 - shift);
-  if (exp && decrease) s = (s * e.level) >> 15;
-  e.level = std::clamp(e.level + s, 0, 0x7fff);
-}
-
 // Frames mixed by the end of field n: 48000 per 59.94 fields.
 uint64_t frames_by_field(uint64_t n) { return n * 4004 / 5; }
 
@@ -44,40 +32,6 @@ void Envelope::key_off() {
   if (phase != Phase::Off) {
     phase = Phase::Release;
     counter = 0;
-  }
-}
-
-void Envelope::step() {
-  switch (phase) {
-    case Phase::Off:
-      return;
-    case Phase::Attack:
-      rate_step(*this, (adsr1 >> 10) & 0x1f, 7 - ((adsr1 >> 8) & 3), (adsr1 & 0x8000) != 0, false);
-      if (level >= 0x7fff) {
-        phase = Phase::Decay;
-        counter = 0;
-      }
-      return;
-    case Phase::Decay: {
-      // Decay falls exponentially to the sustain level (SL + 1) * 0x800.
-      const int32_t target = ((adsr1 & 0x0f) + 1) * 0x800;
-      if (level > target) rate_step(*this, (adsr1 >> 4) & 0x0f, -8, true, true);
-      if (level <= target) {
-        phase = Phase::Sustain;
-        counter = 0;
-      }
-      return;
-    }
-    case Phase::Sustain: {
-      const bool down = (adsr2 & 0x4000) != 0;
-      const int st = (adsr2 >> 6) & 3;
-      rate_step(*this, (adsr2 >> 8) & 0x1f, down ? -(8 - st) : 7 - st, (adsr2 & 0x8000) != 0, down);
-      return;
-    }
-    case Phase::Release:
-      rate_step(*this, adsr2 & 0x1f, -8, (adsr2 & 0x20) != 0, true);
-      if (level <= 0) phase = Phase::Off;
-      return;
   }
 }
 
@@ -202,19 +156,37 @@ void Spu2::fetch(Voice& v, int core, int index) {
 void Spu2::render_voice(Voice& v, int core, int index, int32_t* acc, int frames) {
   const uint32_t pitch = std::min<uint32_t>(v.pitch, 0x3fff);
   const int32_t vl = v.voll, vr = v.volr;
-  for (int i = 0; i < frames && v.env.phase != Phase::Off; ++i) {
-    int32_t s = v.cur + (((v.next - v.cur) * static_cast<int32_t>(v.counter)) >> 12);
-    s = (s * v.env.level) >> 15;
+  const bool steady = v.env.steady();
+  // The play position lives in locals: acc may alias nothing of the voice,
+  // but the compiler cannot know that.
+  int32_t cur = v.cur, next = v.next;
+  uint32_t counter = v.counter;
+  int32_t level = v.env.level;
+  for (int i = 0; i < frames; ++i) {
+    int32_t s = cur + (((next - cur) * static_cast<int32_t>(counter)) >> 12);
+    s = (s * level) >> 15;
     acc[2 * i] += (s * vl) >> 14;
     acc[2 * i + 1] += (s * vr) >> 14;
-    v.env.step();
-    v.counter += pitch;
-    while (v.counter >= 0x1000) {
-      v.counter -= 0x1000;
-      v.cur = v.next;
-      fetch(v, core, index);
+    if (!steady) {
+      v.env.step();
+      level = v.env.level;
     }
+    counter += pitch;
+    while (counter >= 0x1000) {
+      counter -= 0x1000;
+      cur = next;
+      if (v.index < kBlockSamples) {
+        next = v.block[v.index++];
+      } else {
+        fetch(v, core, index);
+        next = v.next;
+      }
+    }
+    if (v.env.phase == Phase::Off) break;
   }
+  v.cur = cur;
+  v.next = next;
+  v.counter = counter;
 }
 
 void Spu2::mix(int16_t* out, int frames) {

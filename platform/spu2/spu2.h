@@ -9,6 +9,7 @@
 // interpolates linearly between source samples.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -36,8 +37,62 @@ struct Envelope {
 
   void key_on();
   void key_off();
-  void step();
+  inline void step();
+  // True while the level cannot change (a sustain whose rate never steps).
+  bool steady() const { return phase == Phase::Sustain && ((adsr2 >> 8) & 0x1f) >= 27; }
 };
+
+namespace detail {
+// One rate step of the envelope: the counter advances by 0x8000 >> (shift -
+// 11) per sample and at 0x8000 the level moves by step << (11 - shift).
+inline void rate_step(Envelope& e, int shift, int step, bool exp, bool decrease) {
+  const int32_t limit = exp && !decrease && e.level > 0x6000 ? 0x20000 : 0x8000;
+  e.counter += 0x8000 >> std::max(0, shift - 11);
+  if (e.counter < limit) return;
+  e.counter -= limit;
+  int32_t s = step << std::max(0, 11 - shift);
+  if (exp && decrease) s = (s * e.level) >> 15;
+  e.level = std::clamp(e.level + s, 0, 0x7fff);
+}
+
+}  // namespace detail
+
+inline void Envelope::step() {
+  switch (phase) {
+    case Phase::Off:
+      return;
+    case Phase::Attack:
+      detail::rate_step(*this, (adsr1 >> 10) & 0x1f, 7 - ((adsr1 >> 8) & 3), (adsr1 & 0x8000) != 0, false);
+      if (level >= 0x7fff) {
+        phase = Phase::Decay;
+        counter = 0;
+      }
+      return;
+    case Phase::Decay: {
+      // Decay falls exponentially to the sustain level (SL + 1) * 0x800.
+      const int32_t target = ((adsr1 & 0x0f) + 1) * 0x800;
+      if (level > target) detail::rate_step(*this, (adsr1 >> 4) & 0x0f, -8, true, true);
+      if (level <= target) {
+        phase = Phase::Sustain;
+        counter = 0;
+      }
+      return;
+    }
+    case Phase::Sustain: {
+      const bool down = (adsr2 & 0x4000) != 0;
+      const int st = (adsr2 >> 6) & 3;
+      detail::rate_step(*this, (adsr2 >> 8) & 0x1f, down ? -(8 - st) : 7 - st, (adsr2 & 0x8000) != 0, down);
+      return;
+    }
+    case Phase::Release:
+      detail::rate_step(*this, adsr2 & 0x1f, -8, (adsr2 & 0x20) != 0, true);
+      if (level <= 0) phase = Phase::Off;
+      return;
+  }
+}
+
+
+
 
 struct Voice {
   // Registers.
