@@ -35,7 +35,6 @@ int main(int argc, char** argv) {
   };
   const Pending pending[] = {
       {!o.dump_frames.empty(), "--dump-frames", "the GS and the display"},
-      {!o.dump_sound.empty(), "--dump-sound", "the sound processor"},
       {o.window, "--window", "the display window"},
   };
   for (const auto& p : pending) {

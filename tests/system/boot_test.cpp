@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/iop/iop.h"
 #include "platform/vblank.h"
+#include "system/cdqueue.h"
 #include "system/gamework.h"
 #include "system/main.h"
 #include "system/memory.h"
@@ -88,8 +89,8 @@ TEST(Boot, FirstFramesInitialiseTheGameOnTheBootStage) {
   EXPECT_EQ(rvDG.opflag & 6, 6);
   EXPECT_EQ(SysGbl.objwork.get(), ObjWorkBuff);
   EXPECT_EQ(SysGbl.n_objw, 128);
-  // The resident data sit below the stage mark.
-  EXPECT_EQ(buffstagetop, buffstartptrORG + 0u);
+  // The resident data (archive file 199) sit below the stage mark.
+  EXPECT_EQ(buffstagetop, buffstartptrORG + static_cast<u32>(FileData[kFileSysData].sectors) * 2048u);
 }
 
 TEST(Boot, ClearingTheRunSwitchFinishesTheFrame) {
