@@ -74,8 +74,13 @@ TEST(Boot, FirstFramesInitialiseTheGameOnTheBootStage) {
   const auto lines = boot_and_run(3, &seen);
   const auto done = std::find(lines.begin(), lines.end(), "yInitBoot ... done");
   ASSERT_NE(done, lines.end());
-  EXPECT_EQ(*(done + 1), "rvInit");
-  EXPECT_EQ(*(done + 2), "game init");
+  auto next = done + 1;
+  // The sample disc's resident data carry no debug font yet; the texture
+  // loader says so.
+  if (next != lines.end() && *next == "no support file. [no name]") ++next;
+  ASSERT_GE(lines.end() - next, 2);
+  EXPECT_EQ(*next, "rvInit");
+  EXPECT_EQ(*(next + 1), "game init");
   // The field wait for the odd field, then the game's steps.
   ASSERT_GE(seen.size(), 2u);
   EXPECT_EQ(seen[0].vision, 0x1e00);
