@@ -11,7 +11,7 @@ FUZZ_TIME ?= 60
 CLANGXX := $(shell command -v clang++ 2>/dev/null)
 FUZZERS := hlz fhm
 JOBS ?= $(shell nproc)
-PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
+PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsndfile1-dev \
             libsdl2-dev libpng-dev zlib1g-dev
 
 .PHONY: deps run test fuzz bench build-release build-asan clean

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/lib/fhm_writer.h"
+#include "tools/lib/fhm.h"
 #include "tools/lib/hlz_writer.h"
 
 namespace {

@@ -60,7 +60,8 @@ void yGameRead(int phase, u32* buf);
 int yGameReadOK();
 void ySysDataRead(u32* buf);
 
-// Entry i of the stage data file at GameDataTop (the resident system data),
-// or null when the entry is empty.
+// Entry i of the stage data file at GameDataTop (of the resident system data
+// at SysDataTop), or null when the entry is empty (its first word -1), past
+// the file's count or outside memory.
 u32* yGetDataAddr(int i);
 u32* yGetSysDataAddr(int i);

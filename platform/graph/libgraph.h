@@ -87,6 +87,30 @@ struct sceGsDBuffDc {
 } __attribute__((aligned(16)));
 static_assert(sizeof(sceGsDBuffDc) == 816);
 
+// A host-to-local image transfer: an A+D packet setting BITBLTBUF, TRXPOS,
+// TRXREG and TRXDIR, then the IMAGE tag of the pixels.
+struct sceGsLoadImage {
+  sceGifTag giftag0;
+  sceGsBitbltbuf bitbltbuf;
+  u_long bitbltbufaddr;
+  sceGsTrxpos trxpos;
+  u_long trxposaddr;
+  sceGsTrxreg trxreg;
+  u_long trxregaddr;
+  sceGsTrxdir trxdir;
+  u_long trxdiraddr;
+  sceGifTag giftag1;
+} __attribute__((aligned(16)));
+static_assert(sizeof(sceGsLoadImage) == 96);
+
+// Fills lp for an upload of a w x h rectangle at (x, y) of the buffer at
+// block dbp, dbw x 64 pixels wide, in format dpsm.
+int sceGsSetDefLoadImage(sceGsLoadImage* lp, short dbp, short dbw, short dpsm, short x, short y, short w, short h);
+// Sends the transfer of lp with the pixels at src on the GIF channel.
+int sceGsExecLoadImage(sceGsLoadImage* lp, u_long128* src);
+// Waits until the GIF paths and the GS are idle (mode 0); 0 when they are.
+int sceGsSyncPath(int mode, u_short timeout);
+
 // Waits for the next vertical blank; returns the field now shown (0 even, 1
 // odd). mode is the library's (0 wait).
 int sceGsSyncV(int mode);

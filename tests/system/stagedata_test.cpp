@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "tools/lib/fhm_writer.h"
+#include "platform/ee/memory.h"
+#include "system/memory.h"
+#include "tools/lib/fhm.h"
 
 namespace {
 
@@ -34,17 +36,25 @@ TEST(Fhm, EntriesAreFoundThroughMaskedOffsets) {
   EXPECT_EQ(*reinterpret_cast<u8*>(GetFHMAddress(p, 2)), 9);
 }
 
+// The data files lie in main memory.
+u32* place(const Bytes& b, u32 at) {
+  std::memcpy(ee_ptr<void>(at), b.data(), b.size());
+  return ee_ptr<u32>(at);
+}
+
 TEST(Fhm, EmptyEntriesGiveNullFromTheDataAccessors) {
-  Bytes stage = three_packs();
-  Bytes sys = three_packs();
   u32* const saved[2] = {GameDataTop, SysDataTop};
-  GameDataTop = words(stage);
-  SysDataTop = words(sys);
-  EXPECT_EQ(reinterpret_cast<u8*>(yGetDataAddr(0)), at(stage, 16));
+  GameDataTop = place(three_packs(), MAIN_BUFF_START);
+  SysDataTop = place(three_packs(), MAIN_BUFF_START + 0x1000);
+  u8* const stage = reinterpret_cast<u8*>(GameDataTop);
+  EXPECT_EQ(reinterpret_cast<u8*>(yGetDataAddr(0)), stage + 16);
   EXPECT_EQ(yGetDataAddr(1), nullptr);
-  EXPECT_NE(GetFHMAddress(GameDataTop, 1), nullptr) << "the plain accessor still gives the address";
-  EXPECT_EQ(reinterpret_cast<u8*>(yGetSysDataAddr(2)), at(sys, 96));
+  EXPECT_EQ(reinterpret_cast<u8*>(GetFHMAddress(GameDataTop, 1)), stage + 32) << "the plain accessor gives it";
+  EXPECT_EQ(yGetDataAddr(3), nullptr) << "past the count";
+  EXPECT_EQ(reinterpret_cast<u8*>(yGetSysDataAddr(2)), reinterpret_cast<u8*>(SysDataTop) + 96);
   EXPECT_EQ(yGetSysDataAddr(1), nullptr);
+  SysDataTop = nullptr;
+  EXPECT_EQ(yGetSysDataAddr(0), nullptr) << "before the resident data are read";
   GameDataTop = saved[0];
   SysDataTop = saved[1];
 }

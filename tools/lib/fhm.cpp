@@ -1,4 +1,4 @@
-#include "tools/lib/fhm_writer.h"
+#include "tools/lib/fhm.h"
 
 #include <cstring>
 
@@ -33,6 +33,12 @@ std::vector<uint8_t> FhmWriter::build() const {
   }
   pad_to(out, align_);
   return out;
+}
+
+std::vector<uint8_t> fhm_pack(const std::vector<std::vector<uint8_t>>& entries) {
+  FhmWriter w;
+  for (const auto& e : entries) w.add(e);
+  return w.build();
 }
 
 }  // namespace tools

@@ -1,4 +1,5 @@
-// FHM container writer.
+// FHM containers: a u32 count, u32 offsets from the container start, then
+// the entries.
 #pragma once
 
 #include <cstdint>
@@ -29,5 +30,8 @@ class FhmWriter {
   uint32_t align_;
   std::vector<Entry> entries_;
 };
+
+// The entries in order, each 16-byte aligned.
+std::vector<uint8_t> fhm_pack(const std::vector<std::vector<uint8_t>>& entries);
 
 }  // namespace tools
