@@ -1,5 +1,7 @@
 #include "world/evrt.h"
 
+#include "world/tmddraw.h"
+
 ROUTE* pEvRt[ROUTE_TABLE_SIZE];
 
 int rvInitEvRt(u32* adr) { return InstallRouteTable(pEvRt, adr, "rvInitEvRt"); }
@@ -8,5 +10,5 @@ ROUTE* GetEvRtAdrs(int rtn) { return rtn >= 0 && rtn < ROUTE_TABLE_SIZE ? pEvRt[
 
 int GetEvRtNo(ROUTE* rtp) { return FindRouteNo(pEvRt, rtp); }
 
-// Pending: the line packet over the GIF (the graphics path).
-void DrawEvRt() {}
+// Drawn with vertex kicks like the area's route view, so that its lines show.
+void DrawEvRt() { DrawRouteLines(pEvRt, 0, 255, 0, 0x80); }

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/graph/gstypes.h"
 #include "system/gamework.h"
+#include "system/gspacket.h"
 #include "system/memory.h"
 #include "tests/common/console_capture.h"
 #include "tools/lib/route_writer.h"
@@ -366,6 +368,54 @@ TEST(RouteDebug, TestMoveStepsAlongRouteZero) {
   }
   EXPECT_EQ(o.posi[1], -30.0f);
   GameGbl.kpd[0].trg = 0;
+}
+
+// The route views: one line per segment, built in the scratchpad; a
+// segment with an end off the drawing area is left out.
+TEST(RouteDebug, ViewsDrawVisibleSegments) {
+  InitMichi(place(tools::build_route_table({route_from_points({{0, 0, 0}, {100, 0, 0}, {500, 0, 0}}, false)})));
+  rvInitEvRt(
+      place(tools::build_route_table({route_from_points({{0, 0, 0}, {0, -50, 0}}, false)}), MAIN_BUFF_START + 0x1000));
+  // Screen = world + 2048 in x and y, w 100.
+  std::memset(GameGbl.wsm, 0, sizeof GameGbl.wsm);
+  GameGbl.wsm[0][0] = GameGbl.wsm[1][1] = GameGbl.wsm[3][3] = 100.0f;
+  GameGbl.wsm[3][0] = GameGbl.wsm[3][1] = 2048.0f * 100.0f;
+  GameGbl.wsm[3][2] = 100.0f;
+
+  struct View {
+    void (*draw)();
+    u8 r, g, b;
+    int x1, y1;
+  };
+  for (const View& v : {View{DrawDebugRoute, 255, 0, 255, 2148, 2048}, View{DrawEvRt, 0, 255, 0, 2048, 1998}}) {
+    std::memset(gspk::scratchpad(), 0, 64);
+    v.draw();
+    const u64* q = gspk::scratchpad();
+    EXPECT_EQ(q[0], (7ull << 28) | 3) << "END tag of the GIF tag and two quadwords";
+    sceGifTag tag;
+    std::memcpy(&tag, q + 2, 16);
+    EXPECT_EQ(tag.NLOOP, 1u) << "one visible segment";
+    EXPECT_EQ(tag.PRE, 1u);
+    EXPECT_EQ(tag.PRIM, 1u) << "lines";
+    EXPECT_EQ(tag.FLG, 1u) << "register list";
+    EXPECT_EQ(tag.NREG, 3u);
+    EXPECT_EQ(q[3], 0x551u) << "RGBAQ, XYZ2, XYZ2";
+    sceGsRgbaq c;
+    std::memcpy(&c, q + 4, 8);
+    EXPECT_EQ(c.R, v.r);
+    EXPECT_EQ(c.G, v.g);
+    EXPECT_EQ(c.B, v.b);
+    EXPECT_EQ(c.A, 0x80u);
+    sceGsXyz a, b;
+    std::memcpy(&a, q + 5, 8);
+    std::memcpy(&b, q + 6, 8);
+    EXPECT_EQ(a.X, 2048u * 16);
+    EXPECT_EQ(a.Y, 2048u * 16);
+    EXPECT_EQ(a.Z, 1u);
+    EXPECT_EQ(b.X, static_cast<u64>(v.x1) * 16);
+    EXPECT_EQ(b.Y, static_cast<u64>(v.y1) * 16);
+  }
+  std::memset(GameGbl.wsm, 0, sizeof GameGbl.wsm);
 }
 
 }  // namespace
