@@ -20,21 +20,25 @@ s32 fx_len(const ROUTE* s) { return static_cast<s32>(s->co) * FX12_ONE; }
 // Distances are kept in 28 bits; bit 27 is their sign.
 bool below_start(s32 cnt) { return (cnt & 0x08000000) != 0; }
 
-// The point k whole units into segment s, 20.12. The console's 32-bit
-// arithmetic wraps.
-s32 along(s32 start, s16 dir, s32 k) {
-  return static_cast<s32>(static_cast<u32>(start) + static_cast<u32>(dir) * static_cast<u32>(k));
+}  // namespace
+
+// The console's 32-bit arithmetic wraps.
+void RouteSegmentPoint(const ROUTE* s, s32 k, float* out) {
+  auto along = [k](s32 start, s16 dir) {
+    return fx12_to_float(static_cast<s32>(static_cast<u32>(start) + static_cast<u32>(dir) * static_cast<u32>(k)));
+  };
+  out[0] = along(s->posi.vx, s->vec.vx);
+  out[1] = along(s->posi.vy, s->vec.vy);
+  out[2] = along(s->posi.vz, s->vec.vz);
 }
+
+namespace {
 
 // The world position of rtw; false without a route.
 bool route_point(const RT_WRK* rtw, float out[3]) {
   const ROUTE* s = rtw->rtp.get();
   if (s == nullptr) return false;
-  s += rtw->plc;
-  const s32 k = rtw->cnt >> 12;  // the fraction is dropped
-  out[0] = fx12_to_float(along(s->posi.vx, s->vec.vx, k));
-  out[1] = fx12_to_float(along(s->posi.vy, s->vec.vy, k));
-  out[2] = fx12_to_float(along(s->posi.vz, s->vec.vz, k));
+  RouteSegmentPoint(s + rtw->plc, rtw->cnt >> 12, out);  // the fraction is dropped
   return true;
 }
 

@@ -75,6 +75,9 @@ int MichiBunki2Cir(RT_WRK* rtw, float* pos);
 // Debug aid: pad 1's circle steps objw along the start points of route 0.
 void testmove(_objwork* objw);
 
+// The point k whole units along segment s (posi + vec * k), world units.
+void RouteSegmentPoint(const ROUTE* s, s32 k, float* out);
+
 // Shared by the area's and the event routes' tables.
 int InstallRouteTable(ROUTE** table, u32* adr, const char* who);
 int FindRouteNo(ROUTE* const* table, const ROUTE* rtp);

@@ -35,12 +35,6 @@ u64 xyz(const float* s) {
   return gspk::reg(r);
 }
 
-void point_of(const ROUTE& s, int k, float* out) {
-  out[0] = fx12_to_float(static_cast<s32>(s.posi.vx + static_cast<s64>(s.vec.vx) * k));
-  out[1] = fx12_to_float(static_cast<s32>(s.posi.vy + static_cast<s64>(s.vec.vy) * k));
-  out[2] = fx12_to_float(static_cast<s32>(s.posi.vz + static_cast<s64>(s.vec.vz) * k));
-}
-
 }  // namespace
 
 float GetVectorLenXZ(float* vf) { return _sqrt(vf[0] * vf[0] + vf[2] * vf[2]); }
@@ -116,8 +110,8 @@ void DrawRouteLines(ROUTE* const* table, u8 r, u8 g, u8 b, u8 a) {
   for (int rt = 0; rt < ROUTE_TABLE_SIZE && table[rt]; ++rt) {
     for (const ROUTE* s = table[rt]; s->co < ROUTE_LOOP; ++s) {
       float p0[4], p1[4], s0[4], s1[4];
-      point_of(*s, 0, p0);
-      point_of(*s, s->co, p1);
+      RouteSegmentPoint(s, 0, p0);
+      RouteSegmentPoint(s, s->co, p1);
       if (!project(p0, s0) || !project(p1, s1)) continue;
       *q++ = gspk::reg(colour);
       *q++ = xyz(s0);
