@@ -28,14 +28,16 @@ void ySysDataRead(u32* buf) {
   yCdReadDataBlock(kFileSysData, buf);
 }
 
-// Pending: the container reader. Until it lands, entry lookup with the
-// masked offsets, bounded by the entry count and memory.
-u32* yGetSysDataAddr(int i) {
-  if (!SysDataTop || i < 0 || !ee::valid_range(ee_addr(SysDataTop), 4)) return nullptr;
-  const u32 count = SysDataTop[0];
-  if (static_cast<u32>(i) >= count || !ee::valid_range(ee_addr(SysDataTop + 1 + i), 4)) return nullptr;
-  const u32 adr = ee_addr(SysDataTop) + (SysDataTop[1 + i] & ~3u);
-  if (!ee::valid_range(adr, 4)) return nullptr;
-  u32* p = ee_ptr<u32>(adr);
-  return *p == 0xffffffffu ? nullptr : p;
+namespace {
+
+u32* data_entry(u32* file, int i) {
+  if (file == nullptr || i < 0 || static_cast<u32>(i) >= static_cast<u32>(GetFHMNum(file))) return nullptr;
+  u32* p = GetFHMAddress(file, i);
+  if (!ee::valid_range(reinterpret_cast<uintptr_t>(p), 4)) return nullptr;
+  return FHMIsEmpty(p) ? nullptr : p;
 }
+
+}  // namespace
+
+u32* yGetDataAddr(int i) { return data_entry(GameDataTop, i); }
+u32* yGetSysDataAddr(int i) { return data_entry(SysDataTop, i); }
