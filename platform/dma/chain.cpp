@@ -4,6 +4,11 @@
 
 #include "platform/ee/memory.h"
 
+extern "C" {
+extern char __executable_start;
+extern char _end;
+}
+
 namespace dma {
 
 const char* tag_name(TagId id) {
@@ -19,7 +24,14 @@ uint8_t* host_bytes(uint32_t addr, uint32_t bytes) {
   }
   uint32_t a = addr & ~0xfu;
   if (a >= 0x20000000u && a < 0x40000000u) a &= 0x0fffffffu;
-  if (bytes == 0 ? !ee::valid_range(a, 1) : !ee::valid_range(a, bytes)) return nullptr;
+  // Main memory and the program image are checked here first: every tag
+  // and every span of data comes through.
+  const uint64_t end = uint64_t{a} + (bytes ? bytes : 1);
+  static const uintptr_t image_lo = reinterpret_cast<uintptr_t>(&__executable_start);
+  static const uintptr_t image_hi = reinterpret_cast<uintptr_t>(&_end);
+  const bool fast = (a >= ee::main_memory_floor() && end <= ee::kDebugEnd && ee::main_memory_floor() != 0) ||
+                    (a >= image_lo && end <= image_hi);
+  if (!fast && !ee::valid_range(a, end - a)) return nullptr;
   return reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(a));
 }
 
@@ -86,7 +98,7 @@ bool ChainWalker::next(ChainStep& s) {
       s.ends = true;
       break;
   }
-  if (s.qwc && !host_bytes(s.madr, s.qwc * 16)) {
+  if (s.qwc && !(s.data = host_bytes(s.madr, s.qwc * 16))) {
     ee::fatal("DMA %s: %s tag at 0x%08x: data at 0x%08x (%u quadwords) is outside memory", who_, tag_name(s.tag.id()),
               tadr, s.madr, s.qwc);
   }

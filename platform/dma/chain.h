@@ -55,6 +55,7 @@ struct ChainStep {
   uint64_t tag_hi = 0;  // the tag's upper 64 bits
   uint32_t madr = 0;    // start of the data
   uint32_t qwc = 0;     // quadwords of data
+  uint8_t* data = nullptr;  // the data on the host (null when qwc is 0)
   bool ends = false;    // the chain ends after this step's data
 };
 

@@ -179,7 +179,8 @@ void Dmac::run(int ch) {
     holdup_[ch] = "all DMA is held by D_ENABLEW";
     return;
   }
-  auto& gif = *platform::console().gif;
+  con_ = &platform::console();
+  auto& gif = *con_->gif;
   if (ch == kGif && gif.path3_masked() && !gif.mid_tag(3)) {
     holdup_[ch] = "path 3 is masked";
     return;
@@ -217,9 +218,12 @@ void Dmac::finish(int ch) {
 }
 
 void Dmac::deliver(int ch, uint32_t madr, uint32_t qwc) {
+  if (qwc) deliver(ch, madr, bytes(ch, madr, qwc, "data"), qwc);
+}
+
+void Dmac::deliver(int ch, uint32_t madr, const uint8_t* p, uint32_t qwc) {
   if (qwc == 0) return;
-  auto& con = platform::console();
-  uint8_t* p = bytes(ch, madr, qwc, "data");
+  auto& con = *con_;
   switch (ch) {
     case kVif0:
       con.vif0->dma_data(madr, p, qwc);
@@ -245,7 +249,7 @@ void Dmac::deliver(int ch, uint32_t madr, uint32_t qwc) {
 
 bool Dmac::normal(int ch) {
   ChannelRegs& c = ch_[ch];
-  auto& con = platform::console();
+  auto& con = *con_;
   const uint32_t qwc = c.qwc;
   if (ch == kFromSpr || ch == kToSpr) {
     spr_copy(ch, c.madr, qwc);
@@ -305,7 +309,7 @@ bool Dmac::interleave(int ch) {
 
 bool Dmac::chain(int ch) {
   ChannelRegs& c = ch_[ch];
-  auto& con = platform::console();
+  auto& con = *con_;
   if (ch != kVif0 && ch != kVif1 && ch != kGif && ch != kToIpu && ch != kToSpr) {
     ee::fatal("DMA %s: chain mode is not supported on this channel", channel_name(ch));
   }
@@ -350,7 +354,7 @@ bool Dmac::chain(int ch) {
       std::memcpy(scratch(c.sadr), host_bytes(s.tag_addr, 16), 16);
       c.sadr = (c.sadr + 16) & 0x3ff0;
     }
-    deliver(ch, s.madr, s.qwc);
+    deliver(ch, s.madr, s.data, s.qwc);
     c.madr = s.madr + s.qwc * 16;
     c.qwc = 0;
     if ((c.chcr & kChcrTie) && s.tag.irq()) break;  // IRQ tag: stop after its data
@@ -366,7 +370,7 @@ bool Dmac::chain(int ch) {
 
 bool Dmac::mfifo_drain(int ch) {
   ChannelRegs& c = ch_[ch];
-  auto& con = platform::console();
+  auto& con = *con_;
   vif::Vif* vif = ch == kVif1 ? con.vif1.get() : nullptr;
   const uint32_t size = rbsr_ + 16;
   const bool tte = c.chcr & kChcrTte;

@@ -8,6 +8,10 @@
 
 #include <cstdint>
 
+namespace platform {
+class Console;
+}
+
 namespace dma {
 
 enum Channel : int {
@@ -56,6 +60,7 @@ class Dmac {
   bool interleave(int ch);
   bool mfifo_drain(int ch);
   void deliver(int ch, uint32_t madr, uint32_t qwc);
+  void deliver(int ch, uint32_t madr, const uint8_t* p, uint32_t qwc);
   void spr_copy(int ch, uint32_t madr, uint32_t qwc);
   uint8_t* bytes(int ch, uint32_t addr, uint32_t qwc, const char* what) const;
   int drain_channel() const;  // the channel D_CTRL.MFD names, or -1
@@ -66,6 +71,7 @@ class Dmac {
   uint32_t ctrl_ = 0, stat_ = 0, pcr_ = 0, sqwc_ = 0, rbsr_ = 0, rbor_ = 0, stadr_ = 0, enable_ = 0;
   uint32_t stuck_polls_ = 0;
   bool running_[kChannels] = {};
+  platform::Console* con_ = nullptr;  // the console whose units a running transfer feeds
 };
 
 }  // namespace dma

@@ -20,6 +20,18 @@ void Vif::reset() {
   code_addr_ = need_ = total_ = 0;
   buf_.clear();
   tag_addr_ = 0;
+  vu_ = nullptr;
+  gif_ = nullptr;
+}
+
+vu::Vu& Vif::vu() {
+  if (!vu_) vu_ = unit_ == 0 ? platform::console().vu0.get() : platform::console().vu1.get();
+  return *vu_;
+}
+
+gif::Gif& Vif::gif() {
+  if (!gif_) gif_ = platform::console().gif.get();
+  return *gif_;
 }
 
 uint32_t Vif::io_read32(uint32_t addr) {
@@ -97,7 +109,7 @@ void Vif::dma_chain_end() {
                   "the chain", describe(code_).c_str(), code_addr_, need_, total_);
     fail(what);
   }
-  if (unit_ == 1) platform::console().gif->check_complete(2, "VIF1 DIRECT data of the chain", tag_addr_);
+  if (unit_ == 1) gif().check_complete(2, "VIF1 DIRECT data of the chain", tag_addr_);
 }
 
 void Vif::fail(const char* what) const { ee::fatal("VIF%d: %s (DMA tag at 0x%08x)", unit_, what, tag_addr_); }
@@ -118,7 +130,7 @@ void Vif::feed(const uint32_t* w, size_t n, uint32_t addr) {
       // Path 2 takes DIRECT data as it comes, in whole quadwords.
       const size_t take = std::min<size_t>(avail, need_) & ~size_t{3};
       if (take == 0) fail("DIRECT data does not come in whole quadwords");
-      platform::console().gif->write(2, w + i, take / 4);
+      gif().write(2, w + i, take / 4);
       i += take;
       need_ -= static_cast<uint32_t>(take);
       continue;
@@ -145,6 +157,7 @@ void Vif::feed(const uint32_t* w, size_t n, uint32_t addr) {
 
 void Vif::begin(VifCode c, uint32_t addr) {
   r_.code = c.raw;
+  if (c.raw == 0) return;  // NOP, the commonest padding
   if (!known(c, unit_)) {
     char what[160];
     std::snprintf(what, sizeof what, "unknown VIFcode %s at 0x%08x", describe(c).c_str(), addr);
@@ -171,12 +184,10 @@ void Vif::begin(VifCode c, uint32_t addr) {
 }
 
 void Vif::execute(VifCode c, const uint32_t* data, uint32_t words) {
-  auto& con = platform::console();
   const uint32_t imm = c.imm();
   if (c.is_unpack()) {
-    vu::Vu& vu = unit_ == 0 ? *con.vu0 : *con.vu1;
     const uint32_t addr = c.addr() + (unit_ == 1 && c.flg() ? r_.tops : 0);
-    unpack(vu.data(), vu.data_qwords(), addr, c, reinterpret_cast<const uint8_t*>(data), size_t{words} * 4, r_.u);
+    unpack(vu().data(), vu().data_qwords(), addr, c, reinterpret_cast<const uint8_t*>(data), size_t{words} * 4, r_.u);
   } else {
     switch (c.cmd()) {
       case kStcycl:
@@ -198,7 +209,7 @@ void Vif::execute(VifCode c, const uint32_t* data, uint32_t words) {
         r_.u.mode = imm & 3;
         break;
       case kMskpath3:
-        con.gif->set_vif_mask(imm & 0x8000);
+        gif().set_vif_mask(imm & 0x8000);
         break;
       case kMark:
         r_.mark = imm;
@@ -219,7 +230,7 @@ void Vif::execute(VifCode c, const uint32_t* data, uint32_t words) {
         std::memcpy(r_.u.col, data, 16);
         break;
       case kMpg:
-        (unit_ == 0 ? *con.vu0 : *con.vu1).load_micro(imm, data, c.num() ? c.num() : 256);
+        vu().load_micro(imm, data, c.num() ? c.num() : 256);
         break;
       default:  // NOP; FLUSHE, FLUSH, FLUSHA: the unit and the paths are always idle here
         break;
@@ -227,13 +238,12 @@ void Vif::execute(VifCode c, const uint32_t* data, uint32_t words) {
   }
   if (c.irq()) {
     r_.intr = true;
-    con.kernel->raise(4 + unit_);  // INTC VIF0 / VIF1
+    platform::console().kernel->raise(4 + unit_);  // INTC VIF0 / VIF1
   }
 }
 
 void Vif::call(VifCode c) {
-  auto& con = platform::console();
-  vu::Vu& vu = unit_ == 0 ? *con.vu0 : *con.vu1;
+  vu::Vu& vu = this->vu();
   if (unit_ == 1) {
     // TOP takes the buffer just filled; TOPS moves to the other half.
     r_.top = r_.tops;

@@ -10,6 +10,13 @@
 #include "platform/vif/unpack.h"
 #include "platform/vif/vifcode.h"
 
+namespace vu {
+class Vu;
+}
+namespace gif {
+class Gif;
+}
+
 namespace vif {
 
 struct Regs {
@@ -54,6 +61,8 @@ class Vif {
   void execute(VifCode c, const uint32_t* data, uint32_t words);
   void call(VifCode c);
   [[noreturn]] void fail(const char* what) const;
+  vu::Vu& vu();
+  gif::Gif& gif();
 
   int unit_;
   Regs r_;
@@ -64,6 +73,9 @@ class Vif {
   uint32_t total_ = 0;
   std::vector<uint32_t> buf_;
   uint32_t tag_addr_ = 0;  // the DMA tag being delivered, for messages
+  // The console's VU and GIF beside this VIF, found on first use.
+  vu::Vu* vu_ = nullptr;
+  gif::Gif* gif_ = nullptr;
 };
 
 }  // namespace vif
