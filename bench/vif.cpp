@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr int kPackets = 64;        // UNPACKs of 256 quadwords (4 KB) each
+constexpr int kPackets = 64;  // UNPACKs of 256 quadwords (4 KB) each
 constexpr int kUnpackQwc = 256;
-constexpr int kWalkTags = 8192;     // CNT tags of one NOP quadword each
+constexpr int kWalkTags = 8192;  // CNT tags of one NOP quadword each
 
 alignas(64) uint32_t g_unpack_chain[(kPackets * (kUnpackQwc + 1) + 2) * 4];
 alignas(64) uint32_t g_walk_chain[(kWalkTags * 2 + 1) * 4];
@@ -87,7 +87,8 @@ void BM_Vif1UnpackV4_32(benchmark::State& state) {
   for (auto _ : state) send_vif1(g_unpack_chain);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
   state.counters["memcpy_bytes_per_second"] = memcpy_bps;
-  state.counters["fraction_of_memcpy"] = benchmark::Counter(bytes / memcpy_bps, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["fraction_of_memcpy"] =
+      benchmark::Counter(bytes / memcpy_bps, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_Vif1UnpackV4_32);
 
@@ -113,7 +114,8 @@ void BM_Vif1ChainWalk(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * (kWalkTags + 1));  // tags
   state.counters["memcpy_bytes_per_second"] = memcpy_bps;
-  state.counters["fraction_of_memcpy"] = benchmark::Counter(bytes / memcpy_bps, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["fraction_of_memcpy"] =
+      benchmark::Counter(bytes / memcpy_bps, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_Vif1ChainWalk);
 

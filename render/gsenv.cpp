@@ -13,9 +13,9 @@ rvFFDRAW rvff;
 
 namespace {
 
-constexpr u_long kOfx = 0x6c00, kOfy = 0x7900;  // drawing offset (1728, 1936) in 12.4
-constexpr u_long kEffectFrame = 0x000a00b4;     // page 0xB4, width 10, PSMCT32
-constexpr u_long kEffectZbuf = 0x3a00008c;      // page 0x8C, PSMZ16S, writes on
+constexpr u_long kOfx = 0x6c00, kOfy = 0x7900;             // drawing offset (1728, 1936) in 12.4
+constexpr u_long kEffectFrame = 0x000a00b4;                // page 0xB4, width 10, PSMCT32
+constexpr u_long kEffectZbuf = 0x3a00008c;                 // page 0x8C, PSMZ16S, writes on
 constexpr u_int kScratchSend = 0x70000000u | 0x80000000u;  // the scratchpad start as DMA sees it
 constexpr int kViewFbp = 210;  // the full-height mode's 640 x 224 view, behind the picture's depth buffer
 constexpr u_int kOne = 0x3f800000;
@@ -59,8 +59,8 @@ void send_regs(const AdPair* regs, int n, bool wait) {
 }
 
 void context2_from(const sceGsDrawEnv2& d) {
-  const AdPair regs[] = {{bits(d.frame2), SCE_GS_FRAME_2}, {bits(d.xyoffset2), SCE_GS_XYOFFSET_2},
-                         {bits(d.zbuf2), SCE_GS_ZBUF_2}};
+  const AdPair regs[] = {
+      {bits(d.frame2), SCE_GS_FRAME_2}, {bits(d.xyoffset2), SCE_GS_XYOFFSET_2}, {bits(d.zbuf2), SCE_GS_ZBUF_2}};
   send_regs(regs, 3, true);
 }
 
@@ -124,8 +124,8 @@ void rvGsSetFBA1(int value) {
 }
 
 void rvGsSetEffectFZ2() {
-  const AdPair regs[] = {{kEffectFrame, SCE_GS_FRAME_2}, {kOfx | kOfy << 32, SCE_GS_XYOFFSET_2},
-                         {kEffectZbuf, SCE_GS_ZBUF_2}};
+  const AdPair regs[] = {
+      {kEffectFrame, SCE_GS_FRAME_2}, {kOfx | kOfy << 32, SCE_GS_XYOFFSET_2}, {kEffectZbuf, SCE_GS_ZBUF_2}};
   send_regs(regs, 3, true);
 }
 
@@ -144,9 +144,9 @@ void rvGsSetDrawEnv() {
   constexpr u_long frame = 0x000a0000;  // page 0, width 10, PSMCT32
   constexpr u_long zbuf = 0x3a0000b4;   // page 0xB4, PSMZ16S
   const AdPair regs[] = {
-      {frame, SCE_GS_FRAME_1},    {kOfx | kOfy << 32, SCE_GS_XYOFFSET_1}, {zbuf, SCE_GS_ZBUF_1},
-      {frame, SCE_GS_FRAME_2},    {kOfx | kOfy << 32, SCE_GS_XYOFFSET_2}, {zbuf, SCE_GS_ZBUF_2},
-      {0, SCE_GS_RGBAQ},          {kOfx | kOfy << 16, SCE_GS_XYZ3},       {0x9400ul | 0x9500ul << 16, SCE_GS_XYZ2},
+      {frame, SCE_GS_FRAME_1}, {kOfx | kOfy << 32, SCE_GS_XYOFFSET_1}, {zbuf, SCE_GS_ZBUF_1},
+      {frame, SCE_GS_FRAME_2}, {kOfx | kOfy << 32, SCE_GS_XYOFFSET_2}, {zbuf, SCE_GS_ZBUF_2},
+      {0, SCE_GS_RGBAQ},       {kOfx | kOfy << 16, SCE_GS_XYZ3},       {0x9400ul | 0x9500ul << 16, SCE_GS_XYZ2},
   };
   send_regs(regs, 9, true);
 }

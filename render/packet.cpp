@@ -199,8 +199,7 @@ void rv_PrintOT(const void* tag) {
     const u32 id = (w[0] >> 28) & 7;
     const u32 qwc = w[0] & 0xffff;
     std::printf("addr %08x tag %08x %08x %08x %08x %s qwc %d\n", addr, w[0], w[1], w[2], w[3],
-                dma::tag_name(static_cast<dma::TagId>(id)),
-                static_cast<int>(qwc));
+                dma::tag_name(static_cast<dma::TagId>(id)), static_cast<int>(qwc));
     bool stop = false;
     switch (id) {
       case 1:  // CNT

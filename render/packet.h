@@ -33,7 +33,7 @@ extern sceDmaChan* DmaChtoIPU;
 
 extern u_long128 p1_packet_buff[2][P1_PACKET_QWC];
 extern u_long128 p1_ot_buff[2][P1OT_SIZE];
-extern s32 draw_id;              // the half being built: 0 or 1
+extern s32 draw_id;               // the half being built: 0 or 1
 extern u_long128* p1_packet_top;  // start of the current half
 extern u_long128* p1_packet;      // write pointer (uncached alias)
 extern u_long128* p1_packet_cnt;  // start of the run not yet linked (uncached alias)

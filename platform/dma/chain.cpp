@@ -79,7 +79,8 @@ bool ChainWalker::next(ChainStep& s) {
     case TagId::Call:
       s.madr = after_tag;
       if (!call_stack_) ee::fatal("DMA %s: CALL tag at 0x%08x: this channel has no call stack", who_, tadr);
-      if (st_.asp >= 2) ee::fatal("DMA %s: CALL tag at 0x%08x: call stack overflow (two calls deep already)", who_, tadr);
+      if (st_.asp >= 2)
+        ee::fatal("DMA %s: CALL tag at 0x%08x: call stack overflow (two calls deep already)", who_, tadr);
       st_.asr[st_.asp++] = after_data;
       st_.tadr = s.tag.addr();
       break;

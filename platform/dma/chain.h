@@ -52,11 +52,11 @@ struct ChainState {
 struct ChainStep {
   uint32_t tag_addr = 0;  // where the tag was read
   Tag tag;
-  uint64_t tag_hi = 0;  // the tag's upper 64 bits
-  uint32_t madr = 0;    // start of the data
-  uint32_t qwc = 0;     // quadwords of data
+  uint64_t tag_hi = 0;      // the tag's upper 64 bits
+  uint32_t madr = 0;        // start of the data
+  uint32_t qwc = 0;         // quadwords of data
   uint8_t* data = nullptr;  // the data on the host (null when qwc is 0)
-  bool ends = false;    // the chain ends after this step's data
+  bool ends = false;        // the chain ends after this step's data
 };
 
 class ChainWalker {

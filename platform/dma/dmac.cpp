@@ -65,29 +65,45 @@ uint32_t Dmac::io_read32(uint32_t addr) {
     switch (addr & 0xff) {
       case 0x00:
         if (busy(ch) && ++stuck_polls_ >= kStuckPolls) {
-          ee::fatal("DMA %s: CHCR polled %u times while the channel waits (%s); nothing can let it go", channel_name(ch),
-                    stuck_polls_, holdup_[ch] ? holdup_[ch] : "busy");
+          ee::fatal("DMA %s: CHCR polled %u times while the channel waits (%s); nothing can let it go",
+                    channel_name(ch), stuck_polls_, holdup_[ch] ? holdup_[ch] : "busy");
         }
         return c.chcr;
-      case 0x10: return c.madr;
-      case 0x20: return c.qwc;
-      case 0x30: return c.tadr;
-      case 0x40: return c.asr0;
-      case 0x50: return c.asr1;
-      case 0x80: return c.sadr;
-      default: return 0;
+      case 0x10:
+        return c.madr;
+      case 0x20:
+        return c.qwc;
+      case 0x30:
+        return c.tadr;
+      case 0x40:
+        return c.asr0;
+      case 0x50:
+        return c.asr1;
+      case 0x80:
+        return c.sadr;
+      default:
+        return 0;
     }
   }
   switch (addr) {
-    case 0x1000e000: return ctrl_;
-    case 0x1000e010: return stat_;
-    case 0x1000e020: return pcr_;
-    case 0x1000e030: return sqwc_;
-    case 0x1000e040: return rbsr_;
-    case 0x1000e050: return rbor_;
-    case 0x1000e060: return stadr_;
-    case 0x1000f520: return enable_;
-    default: return 0;
+    case 0x1000e000:
+      return ctrl_;
+    case 0x1000e010:
+      return stat_;
+    case 0x1000e020:
+      return pcr_;
+    case 0x1000e030:
+      return sqwc_;
+    case 0x1000e040:
+      return rbsr_;
+    case 0x1000e050:
+      return rbor_;
+    case 0x1000e060:
+      return stadr_;
+    case 0x1000f520:
+      return enable_;
+    default:
+      return 0;
   }
 }
 
@@ -106,11 +122,21 @@ void Dmac::io_write32(uint32_t addr, uint32_t value) {
     case 0x1000e010:  // D_STAT: writing 1 clears a status bit and toggles a mask bit
       stat_ = (stat_ & ~(value & 0xe3ff)) ^ (value & 0x63ff0000);
       break;
-    case 0x1000e020: pcr_ = value; break;
-    case 0x1000e030: sqwc_ = value; break;
-    case 0x1000e040: rbsr_ = value & 0x7ffffff0; break;
-    case 0x1000e050: rbor_ = value & 0x7ffffff0; break;
-    case 0x1000e060: stadr_ = value; break;
+    case 0x1000e020:
+      pcr_ = value;
+      break;
+    case 0x1000e030:
+      sqwc_ = value;
+      break;
+    case 0x1000e040:
+      rbsr_ = value & 0x7ffffff0;
+      break;
+    case 0x1000e050:
+      rbor_ = value & 0x7ffffff0;
+      break;
+    case 0x1000e060:
+      stadr_ = value;
+      break;
     case 0x1000f590:  // D_ENABLEW: bit 16 holds every channel
       enable_ = value;
       if (!(value & 0x10000)) {
@@ -133,13 +159,26 @@ void Dmac::write_channel(int ch, uint32_t reg, uint32_t value) {
         holdup_[ch] = nullptr;  // a stopped channel waits for nothing
       }
       break;
-    case 0x10: c.madr = value & ~0xfu; break;
-    case 0x20: c.qwc = value & 0xffff; break;
-    case 0x30: c.tadr = value & ~0xfu; break;
-    case 0x40: c.asr0 = value & ~0xfu; break;
-    case 0x50: c.asr1 = value & ~0xfu; break;
-    case 0x80: c.sadr = value & 0x3ff0; break;
-    default: break;
+    case 0x10:
+      c.madr = value & ~0xfu;
+      break;
+    case 0x20:
+      c.qwc = value & 0xffff;
+      break;
+    case 0x30:
+      c.tadr = value & ~0xfu;
+      break;
+    case 0x40:
+      c.asr0 = value & ~0xfu;
+      break;
+    case 0x50:
+      c.asr1 = value & ~0xfu;
+      break;
+    case 0x80:
+      c.sadr = value & 0x3ff0;
+      break;
+    default:
+      break;
   }
 }
 
@@ -149,9 +188,12 @@ void Dmac::resume(int ch) {
 
 int Dmac::drain_channel() const {
   switch ((ctrl_ >> 2) & 3) {
-    case 2: return kVif1;
-    case 3: return kGif;
-    default: return -1;
+    case 2:
+      return kVif1;
+    case 3:
+      return kGif;
+    default:
+      return -1;
   }
 }
 
@@ -291,7 +333,8 @@ void Dmac::spr_copy(int ch, uint32_t madr, uint32_t qwc) {
 }
 
 bool Dmac::interleave(int ch) {
-  if (ch != kFromSpr && ch != kToSpr) ee::fatal("DMA %s: interleave mode is for the scratchpad channels", channel_name(ch));
+  if (ch != kFromSpr && ch != kToSpr)
+    ee::fatal("DMA %s: interleave mode is for the scratchpad channels", channel_name(ch));
   ChannelRegs& c = ch_[ch];
   const uint32_t tqwc = (sqwc_ >> 16) & 0xff, skip = sqwc_ & 0xff;
   if (tqwc == 0 && c.qwc) ee::fatal("DMA %s: interleave with D_SQWC.TQWC 0", channel_name(ch));
@@ -416,10 +459,16 @@ bool Dmac::mfifo_drain(int ch) {
       c.madr = tag.addr() + qwc * 16;
     }
     switch (id) {
-      case TagId::Cnt: c.tadr = ring(tadr + 16 + qwc * 16); break;
-      case TagId::Next: c.tadr = ring(tag.addr()); break;
+      case TagId::Cnt:
+        c.tadr = ring(tadr + 16 + qwc * 16);
+        break;
+      case TagId::Next:
+        c.tadr = ring(tag.addr());
+        break;
       case TagId::Ref:
-      case TagId::Refs: c.tadr = ring(tadr + 16); break;
+      case TagId::Refs:
+        c.tadr = ring(tadr + 16);
+        break;
       default:  // REFE, END
         c.tadr = id == TagId::Refe ? ring(tadr + 16) : tadr;
         if (vif) vif->dma_chain_end();

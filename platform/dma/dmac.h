@@ -15,7 +15,16 @@ class Console;
 namespace dma {
 
 enum Channel : int {
-  kVif0 = 0, kVif1 = 1, kGif = 2, kFromIpu = 3, kToIpu = 4, kSif0 = 5, kSif1 = 6, kSif2 = 7, kFromSpr = 8, kToSpr = 9,
+  kVif0 = 0,
+  kVif1 = 1,
+  kGif = 2,
+  kFromIpu = 3,
+  kToIpu = 4,
+  kSif0 = 5,
+  kSif1 = 6,
+  kSif2 = 7,
+  kFromSpr = 8,
+  kToSpr = 9,
   kChannels = 10,
 };
 
@@ -25,8 +34,7 @@ const char* channel_name(int ch);
 uint32_t channel_base(int ch);
 
 // CHCR fields.
-constexpr uint32_t kChcrDir = 0x1, kChcrMod = 0xc, kChcrAsp = 0x30, kChcrTte = 0x40, kChcrTie = 0x80,
-                   kChcrStr = 0x100;
+constexpr uint32_t kChcrDir = 0x1, kChcrMod = 0xc, kChcrAsp = 0x30, kChcrTte = 0x40, kChcrTie = 0x80, kChcrStr = 0x100;
 
 struct ChannelRegs {
   uint32_t chcr = 0, madr = 0, qwc = 0, tadr = 0, asr0 = 0, asr1 = 0, sadr = 0;

@@ -44,8 +44,13 @@ static_assert(sizeof(sceDmaChan) == 0x90);
 
 // Channel numbers.
 enum {
-  SCE_DMA_VIF0 = 0, SCE_DMA_VIF1 = 1, SCE_DMA_GIF = 2, SCE_DMA_fromIPU = 3, SCE_DMA_toIPU = 4,
-  SCE_DMA_fromSPR = 8, SCE_DMA_toSPR = 9,
+  SCE_DMA_VIF0 = 0,
+  SCE_DMA_VIF1 = 1,
+  SCE_DMA_GIF = 2,
+  SCE_DMA_fromIPU = 3,
+  SCE_DMA_toIPU = 4,
+  SCE_DMA_fromSPR = 8,
+  SCE_DMA_toSPR = 9,
 };
 
 // Resets the DMA controller (mode 1): every channel idle, DMA enabled.

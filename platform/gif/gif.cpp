@@ -117,10 +117,11 @@ void Gif::xgkick(const uint8_t* mem, uint32_t mem_qwords, uint32_t qaddr) {
 void Gif::check_complete(int path, const char* where, uint32_t tag_addr) const {
   const PathState& ps = paths_[path];
   if (ps.left == 0) return;
-  ee::fatal("GIF path %d: truncated packet: %s ends inside a GIF tag (0x%016llx %016llx) with %u %s still to come "
-            "(DMA tag at 0x%08x)",
-            path, where, static_cast<unsigned long long>(ps.tag.hi), static_cast<unsigned long long>(ps.tag.lo),
-            ps.left, ps.tag.flg() == kReglist ? "register words" : "quadwords", tag_addr);
+  ee::fatal(
+      "GIF path %d: truncated packet: %s ends inside a GIF tag (0x%016llx %016llx) with %u %s still to come "
+      "(DMA tag at 0x%08x)",
+      path, where, static_cast<unsigned long long>(ps.tag.hi), static_cast<unsigned long long>(ps.tag.lo), ps.left,
+      ps.tag.flg() == kReglist ? "register words" : "quadwords", tag_addr);
 }
 
 size_t Gif::feed(int path, const uint8_t* q, size_t count, bool stop_at_eop) {

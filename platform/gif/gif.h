@@ -30,9 +30,21 @@ enum Flg : uint32_t { kPacked = 0, kReglist = 1, kImage = 2 };
 
 // PACKED register descriptors.
 enum Desc : uint32_t {
-  kPrim = 0x0, kRgbaq = 0x1, kStq = 0x2, kUv = 0x3, kXyzf2 = 0x4, kXyz2 = 0x5,
-  kTex0_1 = 0x6, kTex0_2 = 0x7, kClamp_1 = 0x8, kClamp_2 = 0x9, kFog = 0xa,
-  kXyzf3 = 0xc, kXyz3 = 0xd, kAd = 0xe, kNop = 0xf,
+  kPrim = 0x0,
+  kRgbaq = 0x1,
+  kStq = 0x2,
+  kUv = 0x3,
+  kXyzf2 = 0x4,
+  kXyz2 = 0x5,
+  kTex0_1 = 0x6,
+  kTex0_2 = 0x7,
+  kClamp_1 = 0x8,
+  kClamp_2 = 0x9,
+  kFog = 0xa,
+  kXyzf3 = 0xc,
+  kXyz3 = 0xd,
+  kAd = 0xe,
+  kNop = 0xf,
 };
 
 constexpr uint32_t kHwreg = 0x54;  // the GS register number of image data
@@ -78,9 +90,9 @@ class Gif {
  private:
   struct PathState {
     GifTag tag;
-    uint32_t left = 0;  // quadwords (PACKED, IMAGE) or 64-bit words (REGLIST) of the tag still to come
-    uint32_t reg = 0;   // next register descriptor
-    uint32_t pad = 0;   // REGLIST: a final padding word follows
+    uint32_t left = 0;    // quadwords (PACKED, IMAGE) or 64-bit words (REGLIST) of the tag still to come
+    uint32_t reg = 0;     // next register descriptor
+    uint32_t pad = 0;     // REGLIST: a final padding word follows
     bool packet = false;  // inside a packet (no EOP yet)
   };
 

@@ -202,23 +202,17 @@ int sceGsSetDefDrawEnv(sceGsDrawEnv1* draw, short psm, short w, short h, short z
 }
 
 int sceGsSetDefDrawEnv2(sceGsDrawEnv2* draw, short psm, short w, short h, short ztest, short zpsm) {
-  std::memset(draw, 0, sizeof(*draw));
-  def_frame_zbuf(draw->frame2, draw->zbuf2, psm, w, ztest, zpsm);
+  // The same values under context 2's register numbers.
+  static_assert(sizeof(sceGsDrawEnv1) == sizeof(sceGsDrawEnv2));
+  sceGsDrawEnv1 one;
+  const int n = sceGsSetDefDrawEnv(&one, psm, w, h, ztest, zpsm);
+  std::memcpy(draw, &one, sizeof one);
   draw->frame2addr = SCE_GS_FRAME_2;
   draw->zbuf2addr = SCE_GS_ZBUF_2;
-  def_xyoffset(draw->xyoffset2, w, h);
   draw->xyoffset2addr = SCE_GS_XYOFFSET_2;
-  def_scissor(draw->scissor2, w, h);
   draw->scissor2addr = SCE_GS_SCISSOR_2;
-  draw->prmodecont.AC = 1;
-  draw->prmodecontaddr = SCE_GS_PRMODECONT;
-  draw->colclamp.CLAMP = 1;
-  draw->colclampaddr = SCE_GS_COLCLAMP;
-  draw->dthe.DTHE = gs_psm_bits(psm) == 16;
-  draw->dtheaddr = SCE_GS_DTHE;
-  def_test(draw->test2, ztest);
   draw->test2addr = SCE_GS_TEST_2;
-  return 8;
+  return n;
 }
 
 int sceGsPutDrawEnv(sceGifTag* giftag) {
@@ -282,8 +276,8 @@ int sceGsSyncPath(int mode_, u_short timeout) {
   if (mode_ != 0) return 1;
   if (timeout != 0) return -1;
   const char* why = con.dmac->holdup(busy_ch);
-  ee::fatal("sceGsSyncPath: DMA %s can never end (%s): the console would wait here forever",
-            dma::channel_name(busy_ch), why ? why : "busy");
+  ee::fatal("sceGsSyncPath: DMA %s can never end (%s): the console would wait here forever", dma::channel_name(busy_ch),
+            why ? why : "busy");
 }
 
 void sceGsSetDefLoadImage(sceGsLoadImage* lp, short dbp, short dbw, short dpsm, short x, short y, short w, short h) {

@@ -42,20 +42,34 @@ uint32_t Vif::io_read32(uint32_t addr) {
     case 0x00:  // STAT: VPS (1 waiting for data), MRK, DBF, INT, FDR
       return (need_ ? 1u : 0u) | (r_.mrk ? 0x40u : 0u) | (r_.dbf ? 0x80u : 0u) | (r_.intr ? 0x800u : 0u) |
              (r_.fdr << 23);
-    case 0x20: return r_.err;
-    case 0x30: return r_.mark;
-    case 0x40: return r_.u.cycle.cl | r_.u.cycle.wl << 8;
-    case 0x50: return r_.u.mode;
-    case 0x60: return r_.num;
-    case 0x70: return r_.u.mask;
-    case 0x80: return r_.code;
-    case 0x90: return r_.itops;
-    case 0xa0: return r_.base;
-    case 0xb0: return r_.ofst;
-    case 0xc0: return r_.tops;
-    case 0xd0: return r_.itop;
-    case 0xe0: return r_.top;
-    default: return 0;
+    case 0x20:
+      return r_.err;
+    case 0x30:
+      return r_.mark;
+    case 0x40:
+      return r_.u.cycle.cl | r_.u.cycle.wl << 8;
+    case 0x50:
+      return r_.u.mode;
+    case 0x60:
+      return r_.num;
+    case 0x70:
+      return r_.u.mask;
+    case 0x80:
+      return r_.code;
+    case 0x90:
+      return r_.itops;
+    case 0xa0:
+      return r_.base;
+    case 0xb0:
+      return r_.ofst;
+    case 0xc0:
+      return r_.tops;
+    case 0xd0:
+      return r_.itop;
+    case 0xe0:
+      return r_.top;
+    default:
+      return 0;
   }
 }
 
@@ -105,8 +119,10 @@ void Vif::dma_data(uint32_t addr, const void* data, uint32_t qwc) {
 void Vif::dma_chain_end() {
   if (need_) {
     char what[200];
-    std::snprintf(what, sizeof what, "truncated packet: %s at 0x%08x still needs %u of its %u data words at the end of "
-                  "the chain", describe(code_).c_str(), code_addr_, need_, total_);
+    std::snprintf(what, sizeof what,
+                  "truncated packet: %s at 0x%08x still needs %u of its %u data words at the end of "
+                  "the chain",
+                  describe(code_).c_str(), code_addr_, need_, total_);
     fail(what);
   }
   if (unit_ == 1) gif().check_complete(2, "VIF1 DIRECT data of the chain", tag_addr_);

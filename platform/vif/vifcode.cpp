@@ -69,27 +69,48 @@ const char* name(VifCode c) {
     return names[c.cmd() & 0xf];
   }
   switch (c.cmd()) {
-    case kNop: return "NOP";
-    case kStcycl: return "STCYCL";
-    case kOffset: return "OFFSET";
-    case kBase: return "BASE";
-    case kItop: return "ITOP";
-    case kStmod: return "STMOD";
-    case kMskpath3: return "MSKPATH3";
-    case kMark: return "MARK";
-    case kFlushe: return "FLUSHE";
-    case kFlush: return "FLUSH";
-    case kFlusha: return "FLUSHA";
-    case kMscal: return "MSCAL";
-    case kMscalf: return "MSCALF";
-    case kMscnt: return "MSCNT";
-    case kStmask: return "STMASK";
-    case kStrow: return "STROW";
-    case kStcol: return "STCOL";
-    case kMpg: return "MPG";
-    case kDirect: return "DIRECT";
-    case kDirecthl: return "DIRECTHL";
-    default: return "unknown";
+    case kNop:
+      return "NOP";
+    case kStcycl:
+      return "STCYCL";
+    case kOffset:
+      return "OFFSET";
+    case kBase:
+      return "BASE";
+    case kItop:
+      return "ITOP";
+    case kStmod:
+      return "STMOD";
+    case kMskpath3:
+      return "MSKPATH3";
+    case kMark:
+      return "MARK";
+    case kFlushe:
+      return "FLUSHE";
+    case kFlush:
+      return "FLUSH";
+    case kFlusha:
+      return "FLUSHA";
+    case kMscal:
+      return "MSCAL";
+    case kMscalf:
+      return "MSCALF";
+    case kMscnt:
+      return "MSCNT";
+    case kStmask:
+      return "STMASK";
+    case kStrow:
+      return "STROW";
+    case kStcol:
+      return "STCOL";
+    case kMpg:
+      return "MPG";
+    case kDirect:
+      return "DIRECT";
+    case kDirecthl:
+      return "DIRECTHL";
+    default:
+      return "unknown";
   }
 }
 

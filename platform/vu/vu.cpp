@@ -34,7 +34,8 @@ size_t micro_image_bytes(uint32_t instructions) {
 }
 
 size_t write_micro_image(void* out, const char* kernel, uint32_t instructions, uint32_t load_addr) {
-  if (instructions < sizeof(MicroDescriptor) / 8) ee::fatal("microprogram image \"%s\": shorter than its descriptor", kernel);
+  if (instructions < sizeof(MicroDescriptor) / 8)
+    ee::fatal("microprogram image \"%s\": shorter than its descriptor", kernel);
   if (std::strlen(kernel) >= sizeof(MicroDescriptor::name)) ee::fatal("microprogram name \"%s\" is too long", kernel);
   const size_t bytes = micro_image_bytes(instructions);
   auto* q = static_cast<uint8_t*>(out);

@@ -106,56 +106,32 @@ TEST_F(DmaChain, HostBytesFollowsTheControllersAddressing) {
   EXPECT_EQ(dma::host_bytes(0, 16), nullptr);
 }
 
+// Walks a chain to its end.
+void walk(const char* who, uint32_t tadr, bool call_stack = true, uint32_t max_tags = ChainWalker::kMaxTags) {
+  ChainWalker w(who, {tadr}, call_stack, max_tags);
+  ChainStep s;
+  while (w.next(s)) {
+  }
+}
+
 TEST_F(DmaChain, BadChainsStopNamingTheChannelTagAndAddress) {
   const uint32_t b = base();
   Builder(g_mem).tag(TagId::Next, 0, b);  // a NEXT to itself
-  EXPECT_DEATH(
-      {
-        ChainWalker w("VIF1", {b}, true, 100);
-        ChainStep s;
-        while (w.next(s)) {
-        }
-      },
-      "DMA VIF1: runaway chain: more than 100 tags");
+  EXPECT_DEATH(walk("VIF1", b, true, 100), "DMA VIF1: runaway chain: more than 100 tags");
 
   std::memset(g_mem, 0, sizeof g_mem);
   Builder(g_mem).tag(TagId::Next, 0, 0x10000000);
-  EXPECT_DEATH(
-      {
-        ChainWalker w("GIF", {b});
-        ChainStep s;
-        while (w.next(s)) {
-        }
-      },
-      "DMA GIF: tag address 0x10000000 is outside memory");
+  EXPECT_DEATH(walk("GIF", b), "DMA GIF: tag address 0x10000000 is outside memory");
 
   std::memset(g_mem, 0, sizeof g_mem);
   Builder(g_mem).tag(TagId::Ref, 4, 0x00000100);
-  EXPECT_DEATH(
-      {
-        ChainWalker w("VIF0", {b});
-        ChainStep s;
-        w.next(s);
-      },
-      "DMA VIF0: REF tag at 0x[0-9a-f]+: data at 0x00000100 \\(4 quadwords\\) is outside memory");
+  EXPECT_DEATH(walk("VIF0", b),
+               "DMA VIF0: REF tag at 0x[0-9a-f]+: data at 0x00000100 \\(4 quadwords\\) is outside memory");
 
   std::memset(g_mem, 0, sizeof g_mem);
   Builder(g_mem).tag(TagId::Call, 0, b);  // calls itself
-  EXPECT_DEATH(
-      {
-        ChainWalker w("VIF1", {b});
-        ChainStep s;
-        while (w.next(s)) {
-        }
-      },
-      "call stack overflow");
-  EXPECT_DEATH(
-      {
-        ChainWalker w("toSPR", {b}, false);
-        ChainStep s;
-        w.next(s);
-      },
-      "DMA toSPR: CALL tag at .*: this channel has no call stack");
+  EXPECT_DEATH(walk("VIF1", b), "call stack overflow");
+  EXPECT_DEATH(walk("toSPR", b, false), "DMA toSPR: CALL tag at .*: this channel has no call stack");
 }
 
 }  // namespace

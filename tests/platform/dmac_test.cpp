@@ -36,9 +36,7 @@ class Dmac : public testing::Test {
 };
 
 // A GIF packet of one A+D write of LABEL = v.
-Builder& label_packet(Builder& b, uint64_t v, bool eop = true) {
-  return b.giftag(1, eop, 0, 1, 0xe).ad(kLabel, v);
-}
+Builder& label_packet(Builder& b, uint64_t v, bool eop = true) { return b.giftag(1, eop, 0, 1, 0xe).ad(kLabel, v); }
 
 TEST_F(Dmac, NormalSendByRegistersRunsToItsEndInTheWrite) {
   GsTrace t;
@@ -68,8 +66,8 @@ TEST_F(Dmac, ChainLeavesRegistersWhereTheControllerStops) {
   label_packet(far, 2);
   sceDmaSend(sceDmaGetChan(2), g_mem);
   EXPECT_EQ(t.values_of(kLabel), (std::vector<uint64_t>{1, 2}));
-  EXPECT_EQ(*D2_TADR, base + 0x40);         // END leaves TADR on itself
-  EXPECT_EQ(*D2_CHCR >> 28 & 7, 7u);        // CHCR.TAG holds the last tag's ID
+  EXPECT_EQ(*D2_TADR, base + 0x40);   // END leaves TADR on itself
+  EXPECT_EQ(*D2_CHCR >> 28 & 7, 7u);  // CHCR.TAG holds the last tag's ID
   EXPECT_EQ(*D2_CHCR & 0x100, 0u);
 }
 
@@ -125,7 +123,7 @@ TEST_F(Dmac, TagInterruptWithTieStopsAfterItsData) {
   *D2_CHCR = 0x184;  // chain, TIE, STR
   EXPECT_EQ(t.values_of(kLabel), (std::vector<uint64_t>{1}));
   EXPECT_EQ(*D2_TADR, b.start() + 0x30);  // the next tag waits
-  *D2_CHCR = 0x104;                        // started again, without TIE
+  *D2_CHCR = 0x104;                       // started again, without TIE
   EXPECT_EQ(t.values_of(kLabel), (std::vector<uint64_t>{1, 2}));
 }
 
@@ -224,7 +222,7 @@ TEST_F(Dmac, MfifoRingDrainsAsPacketsArriveAndWraps) {
   GsTrace t;
   const uint32_t ring = ee_addr(g_ring);
   *D_RBOR = ring;
-  *D_RBSR = 0xf0;  // 16 quadwords
+  *D_RBSR = 0xf0;           // 16 quadwords
   *D_CTRL = *D_CTRL | 0xc;  // the GIF channel drains the ring
   *D8_MADR = ring;
   *D2_TADR = ring;

@@ -41,7 +41,10 @@ const PackedCase kPacked[] = {
     {"PRIM keeps 11 bits", 0x0, {0xffff, 0, 0, 0}, {{0x00, 0x7ff}}},
     {"RGBA takes the low byte of each word", 0x1, {0x112, 0x234, 0x356, 0x478}, {{0x01, 0x78563412 | kQ1}}},
     {"UV keeps 14 bits", 0x3, {0xffff, 0x1234, 0, 0}, {{0x03, 0x3fff | 0x1234u << 16}}},
-    {"XYZF2", 0x4, {0x1234, 0x5678, 0xabcdef << 4, 0x5a << 4}, {{0x04, 0x1234 | 0x5678u << 16 | 0xabcdefull << 32 | 0x5aull << 56}}},
+    {"XYZF2",
+     0x4,
+     {0x1234, 0x5678, 0xabcdef << 4, 0x5a << 4},
+     {{0x04, 0x1234 | 0x5678u << 16 | 0xabcdefull << 32 | 0x5aull << 56}}},
     {"XYZF2 with ADC is XYZF3", 0x4, {1, 2, 3 << 4, 0x8000}, {{0x0c, 1 | 2u << 16 | 3ull << 32}}},
     {"XYZ2", 0x5, {0x1234, 0x5678, 0xfedcba98, 0}, {{0x05, 0x1234 | 0x5678u << 16 | 0xfedcba98ull << 32}}},
     {"XYZ2 with ADC is XYZ3", 0x5, {1, 2, 3, 0x8000}, {{0x0d, 1 | 2u << 16 | 3ull << 32}}},
@@ -129,7 +132,12 @@ TEST_F(Gif, XgkickReadsVu1MemoryUntilTheEndOfPacketWrapping) {
   // A packet from quadword 1022: a tag without EOP, its A+D, then (wrapped to 0)
   // an NLOOP 0 tag, and a last tag with EOP; what follows is not read.
   Builder(vu1.qword(1022)).giftag(1, false, 0, 1, 0xe).ad(0x62, 1);
-  Builder(vu1.qword(0)).giftag(0, false, 0, 1, 0xe).giftag(1, true, 0, 1, 0xe).ad(0x62, 2).giftag(1, true, 0, 1, 0xe).ad(0x62, 3);
+  Builder(vu1.qword(0))
+      .giftag(0, false, 0, 1, 0xe)
+      .giftag(1, true, 0, 1, 0xe)
+      .ad(0x62, 2)
+      .giftag(1, true, 0, 1, 0xe)
+      .ad(0x62, 3);
   vu1.xgkick(1022);
   EXPECT_EQ(t.values_of(0x62), (std::vector<uint64_t>{1, 2}));
 }

@@ -103,11 +103,11 @@ TEST_F(Graph, LoadImageSetsUpTheTransferAndSendsThePixels) {
     GsTrace t;
     sceGsExecLoadImage(&li, reinterpret_cast<u_long128*>(g_pixels));
     ASSERT_EQ(t.writes.size(), 4u);
-    EXPECT_EQ(t.writes[0], (testutil::GsWrite{SCE_GS_BITBLTBUF, 0x1680ull << 32 | 10ull << 48 |
-                                                                    static_cast<uint64_t>(c.psm) << 56}));
+    EXPECT_EQ(t.writes[0], (testutil::GsWrite{SCE_GS_BITBLTBUF,
+                                              0x1680ull << 32 | 10ull << 48 | static_cast<uint64_t>(c.psm) << 56}));
     EXPECT_EQ(t.writes[1], (testutil::GsWrite{SCE_GS_TRXPOS, 3ull << 32 | 5ull << 48}));
-    EXPECT_EQ(t.writes[2], (testutil::GsWrite{SCE_GS_TRXREG, static_cast<uint64_t>(c.w) |
-                                                                 static_cast<uint64_t>(c.h) << 32}));
+    EXPECT_EQ(t.writes[2],
+              (testutil::GsWrite{SCE_GS_TRXREG, static_cast<uint64_t>(c.w) | static_cast<uint64_t>(c.h) << 32}));
     EXPECT_EQ(t.writes[3], (testutil::GsWrite{SCE_GS_TRXDIR, 0}));
     ASSERT_EQ(t.image.size(), (c.bytes + 15) / 16 * 16);
     EXPECT_EQ(std::memcmp(t.image.data(), g_pixels, c.bytes), 0);

@@ -76,8 +76,10 @@ TEST_F(GsEnv, Context2FollowsTheFrameOrTheEffectBuffer) {
     W want;
   };
   const Case cases[] = {
-      {"effect buffer", rvGsSetEffectFZ2, 0, effect},  {"buffer 0", rvGsSetNormalFZ2_0, 0, buffer0},
-      {"buffer 1", rvGsSetNormalFZ2_1, 0, buffer1},    {"odd frame draws buffer 0", rvGsSetNormalFZ2, 1, buffer0},
+      {"effect buffer", rvGsSetEffectFZ2, 0, effect},
+      {"buffer 0", rvGsSetNormalFZ2_0, 0, buffer0},
+      {"buffer 1", rvGsSetNormalFZ2_1, 0, buffer1},
+      {"odd frame draws buffer 0", rvGsSetNormalFZ2, 1, buffer0},
       {"even frame draws buffer 1", rvGsSetNormalFZ2, 2, buffer1},
   };
   for (const auto& c : cases) {
@@ -171,9 +173,8 @@ TEST(TestKernel, Vu1ProgramUnpackedAndCalledByVif1DrawsItsTriangle) {
   rvInitDma();
   alignas(16) static u_long128 chain[64];
   ASSERT_LE(vu1TestTriChainQwords(), 64u);
-  const VU1TESTVTX v[3] = {{255, 0, 0, 128, 1800, 1950, 100},
-                           {0, 255, 0, 128, 2000, 1950, 100},
-                           {0, 0, 255, 128, 1900, 2100.5f, 100}};
+  const VU1TESTVTX v[3] = {
+      {255, 0, 0, 128, 1800, 1950, 100}, {0, 255, 0, 128, 2000, 1950, 100}, {0, 0, 255, 128, 1900, 2100.5f, 100}};
   vu1TestTriChain(chain, v);
   GsTrace t;
   rvDmaSendVif1(chain);

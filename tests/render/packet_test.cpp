@@ -48,8 +48,8 @@ TEST_F(Packet, InitDmaSetsTheChannelModes) {
     int id;
     uint32_t chcr;
   };
-  const Case cases[] = {{DmaChVIF0, 0, 0x44}, {DmaChVIF1, 1, 0x44}, {DmaChGIF, 2, 0x04},
-                        {DmaChfromSPR, 8, 0}, {DmaChtoSPR, 9, 0}};
+  const Case cases[] = {
+      {DmaChVIF0, 0, 0x44}, {DmaChVIF1, 1, 0x44}, {DmaChGIF, 2, 0x04}, {DmaChfromSPR, 8, 0}, {DmaChtoSPR, 9, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     EXPECT_EQ(c.handle, sceDmaGetChan(c.id));
@@ -161,9 +161,8 @@ TEST_F(Packet, Vu0ClipScreenTestsTheProjectedPoint) {
     float x, y, z;
     int off;
   };
-  const Case cases[] = {{640, 240, 100, 0},    {0, 0, 1, 0},    {641, 0, 100, 1},         {-1, 0, 100, 1},
-                        {0, -1, 100, 1},       {0, 241, 100, 1}, {0, 0, 0, 1},            {0, 0, 0xfffffe, 0},
-                        {0, 0, 0xffffff, 1},   {0, 0, -5, 1}};
+  const Case cases[] = {{640, 240, 100, 0}, {0, 0, 1, 0}, {641, 0, 100, 1},    {-1, 0, 100, 1},     {0, -1, 100, 1},
+                        {0, 241, 100, 1},   {0, 0, 0, 1}, {0, 0, 0xfffffe, 0}, {0, 0, 0xffffff, 1}, {0, 0, -5, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ", " << c.z);
     FVECTOR v = {c.x, c.y, c.z, 0.0f};
