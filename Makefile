@@ -6,7 +6,7 @@
 
 FRAMES ?= 600
 JOBS ?= $(shell nproc)
-PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
+PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsndfile1-dev \
             libsdl2-dev libpng-dev zlib1g-dev
 
 .PHONY: deps run test bench build-release build-asan clean

@@ -10,3 +10,7 @@ int yGameDataSize(int phase);
 void yGameRead(int phase, u32* buf);
 int yGameReadOK();
 void ySysDataRead(u32* buf);
+
+// The address of entry i of the resident system data, or 0 when the entry is
+// empty (its first word -1).
+u32* yGetSysDataAddr(int i);

@@ -280,7 +280,7 @@ int sceGsSyncPath(int mode_, u_short timeout) {
             why ? why : "busy");
 }
 
-void sceGsSetDefLoadImage(sceGsLoadImage* lp, short dbp, short dbw, short dpsm, short x, short y, short w, short h) {
+int sceGsSetDefLoadImage(sceGsLoadImage* lp, short dbp, short dbw, short dpsm, short x, short y, short w, short h) {
   std::memset(lp, 0, sizeof(*lp));
   gif_set_tag(&lp->giftag0, 4, 0, 0, 0, SCE_GIF_PACKED, 1, SCE_GIF_PACKED_AD);
   lp->bitbltbuf.DBP = dbp & 0x3fff;
@@ -297,6 +297,7 @@ void sceGsSetDefLoadImage(sceGsLoadImage* lp, short dbp, short dbw, short dpsm, 
   lp->trxdiraddr = SCE_GS_TRXDIR;
   const u_long qwc = image_qwords(dpsm, w, h);
   gif_set_tag(&lp->giftag1, std::min(qwc, kMaxImageQwords), 1, 0, 0, SCE_GIF_IMAGE, 0, 0);
+  return 0;
 }
 
 int sceGsExecLoadImage(sceGsLoadImage* lp, const u_long128* src) {

@@ -214,7 +214,8 @@ int sceGsSyncPath(int mode, u_short timeout);
 
 // Image load and store: w x h pixels of format psm at (x, y) of the buffer at
 // block bp, width bw (x 64 pixels).
-void sceGsSetDefLoadImage(sceGsLoadImage* lp, short dbp, short dbw, short dpsm, short x, short y, short w, short h);
+// Returns 0.
+int sceGsSetDefLoadImage(sceGsLoadImage* lp, short dbp, short dbw, short dpsm, short x, short y, short w, short h);
 // Sends the set-up and the pixels at src on path 3 and waits. Returns 0.
 int sceGsExecLoadImage(sceGsLoadImage* lp, const u_long128* src);
 void sceGsSetDefStoreImage(sceGsStoreImage* sp, short sbp, short sbw, short spsm, short x, short y, short w, short h);

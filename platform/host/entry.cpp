@@ -10,6 +10,7 @@
 #include "platform/host/game_thread.h"
 #include "platform/host/options.h"
 #include "platform/iop/iop.h"
+#include "platform/pad/pads.h"
 #include "platform/timer/timers.h"
 #include "system/main.h"
 
@@ -34,8 +35,6 @@ int main(int argc, char** argv) {
   };
   const Pending pending[] = {
       {!o.dump_frames.empty(), "--dump-frames", "the GS and the display"},
-      {!o.dump_sound.empty(), "--dump-sound", "the sound processor"},
-      {!o.input.empty(), "--input", "the pad library"},
       {o.window, "--window", "the display window"},
   };
   for (const auto& p : pending) {
@@ -49,6 +48,13 @@ int main(int argc, char** argv) {
     auto& c = platform::console();
     c.cdvd->insert(o.disc);
     c.timers->set_real_load(o.real_load);
+    if (!o.input.empty()) {
+      std::string error;
+      if (!c.pads->load_script_file(o.input, &error)) {
+        std::fprintf(stderr, "pirwen2: input script %s\n", error.c_str());
+        return 2;
+      }
+    }
     // Test hook: PW_FAIL_MODULE=NAME[:N] makes the next N loads of a module fail.
     if (const char* f = std::getenv("PW_FAIL_MODULE")) {
       const std::string spec = f;
