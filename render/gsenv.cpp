@@ -1,5 +1,6 @@
 #include "render/gsenv.h"
 
+#include <bit>
 #include <cstring>
 
 #include "platform/ee/io.h"
@@ -7,6 +8,7 @@
 #include "platform/kernel/kernel.h"
 #include "render/packet.h"
 #include "system/gamework.h"
+#include "system/gspacket.h"
 
 rvSCREEN rvScr;
 rvFFDRAW rvff;
@@ -16,7 +18,6 @@ namespace {
 constexpr u_long kOfx = 0x6c00, kOfy = 0x7900;             // drawing offset (1728, 1936) in 12.4
 constexpr u_long kEffectFrame = 0x000a00b4;                // page 0xB4, width 10, PSMCT32
 constexpr u_long kEffectZbuf = 0x3a00008c;                 // page 0x8C, PSMZ16S, writes on
-constexpr u_int kScratchSend = 0x70000000u | 0x80000000u;  // the scratchpad start as DMA sees it
 constexpr int kViewFbp = 210;  // the full-height mode's 640 x 224 view, behind the picture's depth buffer
 constexpr u_int kOne = 0x3f800000;
 
@@ -24,43 +25,28 @@ struct AdPair {
   u_long value, reg;
 };
 
-template <class T>
-u_long bits(const T& reg) {
-  u_long v;
-  std::memcpy(&v, &reg, 8);
-  return v;
-}
-
-u_long* scratch() { return ee_ptr<u_long>(ee::kScratchBase); }
-
-u_long end_tag(u_long qwc) { return 0x70000000ul | qwc; }
+using gspk::reg;
 
 // Sends the packet at the scratchpad start on the GIF channel, with tag
 // transfer set.
 void send_scratch(bool wait) {
   FlushCache(0);
   DmaChGIF->chcr |= 0x40;
-  sceDmaSend(DmaChGIF, kScratchSend);
+  sceDmaSend(DmaChGIF, gspk::scratchpad_dma(gspk::scratchpad()));
   if (wait) sceDmaSync(DmaChGIF, 0, 0);
 }
 
 // A register packet: DMA END tag, an A+D GIF tag and one pair per register.
 void send_regs(const AdPair* regs, int n, bool wait) {
-  u_long* q = scratch();
-  q[0] = end_tag(static_cast<u_long>(n) + 1);
-  q[1] = 0;
-  q[2] = gif_tag_lo(static_cast<u_long>(n), 1, 0, 0, SCE_GIF_PACKED, 1);
-  q[3] = SCE_GIF_PACKED_AD;
-  for (int i = 0; i < n; ++i) {
-    q[4 + 2 * i] = regs[i].value;
-    q[5 + 2 * i] = regs[i].reg;
-  }
+  u_long* q = gspk::dma_tag(gspk::scratchpad(), gspk::DMA_END, n + 1);
+  q = gspk::gif_tag(q, n, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  for (int i = 0; i < n; ++i) q = gspk::ad(q, regs[i].reg, regs[i].value);
   send_scratch(wait);
 }
 
 void context2_from(const sceGsDrawEnv2& d) {
   const AdPair regs[] = {
-      {bits(d.frame2), SCE_GS_FRAME_2}, {bits(d.xyoffset2), SCE_GS_XYOFFSET_2}, {bits(d.zbuf2), SCE_GS_ZBUF_2}};
+      {reg(d.frame2), SCE_GS_FRAME_2}, {reg(d.xyoffset2), SCE_GS_XYOFFSET_2}, {reg(d.zbuf2), SCE_GS_ZBUF_2}};
   send_regs(regs, 3, true);
 }
 
@@ -69,28 +55,19 @@ void put_words(u_long* q, u_int w0, u_int w1, u_int w2, u_int w3) {
   std::memcpy(q, w, 16);
 }
 
-u_int float_bits(float f) {
-  u_int v;
-  std::memcpy(&v, &f, 4);
-  return v;
-}
-
 // One full-view strip of the flicker filter: picture lines from t0 over
 // 448/512 of the texture onto the view.
 void ff_strip(u_long prim, u_int alpha, float t0) {
-  u_long* q = scratch();
-  q[0] = end_tag(13);
-  q[1] = 0;
-  q[2] = gif_tag_lo(4, 1, 1, prim, SCE_GIF_PACKED, 3);
-  q[3] = 0x512;  // ST, RGBAQ, XYZ2
+  u_long* q = gspk::dma_tag(gspk::scratchpad(), gspk::DMA_END, 13);
+  q = gspk::gif_tag(q, 4, true, true, prim, gspk::GIF_PACKED, 3, 0x512);  // ST, RGBAQ, XYZ2
   const float s1 = 640.0f / 1024.0f, t1 = t0 + 0.875f;
   const struct {
     u_int x, y;
     float s, t;
   } v[4] = {{0x6c00, 0x7900, 0, t0}, {0x9400, 0x7900, s1, t0}, {0x6c00, 0x8700, 0, t1}, {0x9400, 0x8700, s1, t1}};
   for (int i = 0; i < 4; ++i) {
-    u_long* e = q + 4 + 6 * i;
-    put_words(e, float_bits(v[i].s), float_bits(v[i].t), kOne, 0);
+    u_long* e = q + 6 * i;
+    put_words(e, std::bit_cast<u_int>(v[i].s), std::bit_cast<u_int>(v[i].t), kOne, 0);
     put_words(e + 2, 0x80, 0x80, 0x80, alpha);
     put_words(e + 4, v[i].x, v[i].y, 0, 0);
   }
@@ -156,9 +133,9 @@ void rvGsInitFF() {
   // The display shows the 224-line view as a full-height interlaced frame.
   sceGsSetDefDispEnv(&rvScr.disp, SCE_GS_PSMCT32, 640, 224, 0, 0);
   rvScr.disp.dispfb.FBP = kViewFbp;
-  DPUT_GS_PMODE(bits(rvScr.disp.pmode));
-  DPUT_GS_DISPFB2(bits(rvScr.disp.dispfb));
-  DPUT_GS_DISPLAY2(bits(rvScr.disp.display));
+  DPUT_GS_PMODE(reg(rvScr.disp.pmode));
+  DPUT_GS_DISPFB2(reg(rvScr.disp.dispfb));
+  DPUT_GS_DISPLAY2(reg(rvScr.disp.display));
 
   gif_set_tag(&rvScr.giftag_draw, 8, 1, 0, 0, SCE_GIF_PACKED, 1, SCE_GIF_PACKED_AD);
   sceGsSetDefDrawEnv(&rvScr.draw, SCE_GS_PSMCT32, 640, 448, 3, SCE_GS_PSMZ16S);
@@ -208,13 +185,11 @@ void _rvDrawTTriangle(float* p0, float* p1, float* p2, float* pos, float* rot, i
   if (sceVu0ClipScreen3(p0, p1, p2)) return;
 
   alignas(16) u_long pk[16];
-  pk[0] = end_tag(7);
-  pk[1] = 0;
-  pk[2] = gif_tag_lo(3, 1, 1, 0x0b, SCE_GIF_PACKED, 2);  // Gouraud triangle
-  pk[3] = 0x41;                                          // RGBAQ, XYZF2
+  u_long* q = gspk::dma_tag(pk, gspk::DMA_END, 7);
+  q = gspk::gif_tag(q, 3, true, true, 0x0b, gspk::GIF_PACKED, 2, 0x41);  // Gouraud triangle; RGBAQ, XYZF2
   for (int i = 0; i < 3; ++i) {
-    std::memcpy(&pk[4 + 4 * i], rgba, 16);
-    std::memcpy(&pk[6 + 4 * i], s[i], 16);
+    std::memcpy(&q[4 * i], rgba, 16);
+    std::memcpy(&q[2 + 4 * i], s[i], 16);
   }
   sceDmaSend(DmaChGIF, pk);
   sceDmaSync(DmaChGIF, 0, 0);
@@ -228,14 +203,11 @@ void _rvDraw3DLine(float* p0, float* p1, int c0, int c1) {
   sceVu0RotTransPers(s[1], GameGbl.wsm, p1, 1);
   const u_int c[2] = {static_cast<u_int>(c0), static_cast<u_int>(c1)};
 
-  u_long* q = scratch();
-  q[0] = end_tag(5);
-  q[1] = 0;
-  q[2] = gif_tag_lo(2, 1, 1, 0x09, SCE_GIF_PACKED, 2);  // Gouraud line
-  q[3] = 0x51;                                          // RGBAQ, XYZ2
+  u_long* q = gspk::dma_tag(gspk::scratchpad(), gspk::DMA_END, 5);
+  q = gspk::gif_tag(q, 2, true, true, 0x09, gspk::GIF_PACKED, 2, 0x51);  // Gouraud line; RGBAQ, XYZ2
   for (int i = 0; i < 2; ++i) {
-    put_words(q + 4 + 4 * i, c[i] & 0xff, (c[i] >> 8) & 0xff, (c[i] >> 16) & 0xff, c[i] >> 24);
-    put_words(q + 6 + 4 * i, static_cast<u_int>(s[i][0]), static_cast<u_int>(s[i][1]), 0xffff, 0);
+    put_words(q + 4 * i, c[i] & 0xff, (c[i] >> 8) & 0xff, (c[i] >> 16) & 0xff, c[i] >> 24);
+    put_words(q + 2 + 4 * i, static_cast<u_int>(s[i][0]), static_cast<u_int>(s[i][1]), 0xffff, 0);
   }
   send_scratch(true);
 }
