@@ -78,17 +78,23 @@ double seconds_of(void (*fn)(), int reps) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// Sends the chain on VIF1 over and over: bytes per second, and the fraction
+// of a memcpy of the same bytes timed in the same run just before.
+void measure(benchmark::State& state, const void* chain, double bytes, void (*reference)()) {
+  const double memcpy_bps = bytes * 2000 / seconds_of(reference, 2000);
+  const auto t0 = std::chrono::steady_clock::now();
+  for (auto _ : state) send_vif1(chain);
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  const double iterations = static_cast<double>(state.iterations());
+  state.SetBytesProcessed(static_cast<int64_t>(iterations * bytes));
+  state.counters["memcpy_bytes_per_second"] = memcpy_bps;
+  state.counters["of_memcpy"] = bytes * iterations / secs / memcpy_bps;
+}
+
 void BM_Vif1UnpackV4_32(benchmark::State& state) {
   platform::reset_console();
   build_unpack_chain();
-  const double bytes = double{kPackets} * kUnpackQwc * 16;
-  // In-run reference: memcpy of the same payload, timed right here.
-  const double memcpy_bps = bytes * 2000 / seconds_of(memcpy_unpack_bytes, 2000);
-  for (auto _ : state) send_vif1(g_unpack_chain);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-  state.counters["memcpy_bytes_per_second"] = memcpy_bps;
-  state.counters["fraction_of_memcpy"] =
-      benchmark::Counter(bytes / memcpy_bps, benchmark::Counter::kIsIterationInvariantRate);
+  measure(state, g_unpack_chain, double{kPackets} * kUnpackQwc * 16, memcpy_unpack_bytes);
 }
 BENCHMARK(BM_Vif1UnpackV4_32);
 
@@ -108,14 +114,8 @@ void memcpy_walk_bytes() {
 void BM_Vif1ChainWalk(benchmark::State& state) {
   platform::reset_console();
   build_walk_chain();
-  const double bytes = sizeof g_walk_chain;
-  const double memcpy_bps = bytes * 2000 / seconds_of(memcpy_walk_bytes, 2000);
-  for (auto _ : state) send_vif1(g_walk_chain);
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  measure(state, g_walk_chain, sizeof g_walk_chain, memcpy_walk_bytes);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * (kWalkTags + 1));  // tags
-  state.counters["memcpy_bytes_per_second"] = memcpy_bps;
-  state.counters["fraction_of_memcpy"] =
-      benchmark::Counter(bytes / memcpy_bps, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_Vif1ChainWalk);
 

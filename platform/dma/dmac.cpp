@@ -391,6 +391,7 @@ bool Dmac::chain(int ch) {
     c.tadr = walker.state().tadr;
     c.madr = s.madr;
     c.qwc = s.qwc;
+    // Tag transfer feeds the VIFs (and toSPR); the GIF takes no DMA tags.
     if (vif) {
       vif->dma_tag(s.tag_addr, s.tag_hi, tte);
     } else if (ch == kToSpr && tte) {

@@ -225,7 +225,8 @@ int sceGsExecStoreImage(sceGsStoreImage* sp, u_long128* dst);
 // Texture environments: base block tbp0, width tbw, format psm, size 2^w x
 // 2^h (w and h are log2, as TEX0 holds them), texture function tfx, CLUT at
 // cbp of format cpsm with load mode cld, filter 0 nearest or 1 bilinear,
-// clamped at the edges; flush adds TEXFLUSH. Return the A+D quadwords (4).
+// clamped at the edges. The first pair is always TEXFLUSH (flush is accepted
+// and not needed: the flush costs nothing). Return the A+D quadwords (4).
 int sceGsSetDefTexEnv(sceGsTexEnv* tp, short flush, short tbp0, short tbw, short psm, short w, short h, short tfx,
                       short cbp, short cpsm, short cld, short filter);
 int sceGsSetDefTexEnv2(sceGsTexEnv2* tp, short flush, short tbp0, short tbw, short psm, short w, short h, short tfx,
