@@ -10,6 +10,19 @@ extern char _end;
 }
 
 namespace dma {
+namespace {
+
+const uintptr_t g_image_lo = reinterpret_cast<uintptr_t>(&__executable_start);
+const uintptr_t g_image_hi = reinterpret_cast<uintptr_t>(&_end);
+
+// The lowest main-memory address, once the address space is mapped.
+uint32_t main_floor() {
+  static uint32_t floor = 0;
+  if (floor == 0) floor = ee::main_memory_floor();
+  return floor;
+}
+
+}  // namespace
 
 const char* tag_name(TagId id) {
   static const char* const names[8] = {"REFE", "CNT", "NEXT", "REF", "REFS", "CALL", "RET", "END"};
@@ -27,10 +40,8 @@ uint8_t* host_bytes(uint32_t addr, uint32_t bytes) {
   // Main memory and the program image are checked here first: every tag
   // and every span of data comes through.
   const uint64_t end = uint64_t{a} + (bytes ? bytes : 1);
-  static const uintptr_t image_lo = reinterpret_cast<uintptr_t>(&__executable_start);
-  static const uintptr_t image_hi = reinterpret_cast<uintptr_t>(&_end);
-  const bool fast = (a >= ee::main_memory_floor() && end <= ee::kDebugEnd && ee::main_memory_floor() != 0) ||
-                    (a >= image_lo && end <= image_hi);
+  const uint32_t floor = main_floor();
+  const bool fast = (floor != 0 && a >= floor && end <= ee::kDebugEnd) || (a >= g_image_lo && end <= g_image_hi);
   if (!fast && !ee::valid_range(a, end - a)) return nullptr;
   return reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(a));
 }

@@ -58,9 +58,10 @@ void element(VifCode c, const uint8_t* data, size_t bytes, uint32_t e, uint32_t 
   }
 }
 
+// VU memories are a power of two quadwords long: addresses wrap with a mask.
 void copy_qwords(uint8_t* mem, uint32_t mem_qwords, uint32_t addr, const uint8_t* src, uint32_t n) {
   while (n) {
-    addr %= mem_qwords;
+    addr &= mem_qwords - 1;
     const uint32_t run = std::min(n, mem_qwords - addr);
     std::memcpy(mem + static_cast<size_t>(addr) * 16, src, static_cast<size_t>(run) * 16);
     src += static_cast<size_t>(run) * 16;
@@ -103,7 +104,7 @@ void unpack(uint8_t* mem, uint32_t mem_qwords, uint32_t addr, VifCode c, const u
     if (consumed < elements) element(c, data, bytes, consumed, v);
     if (consume) ++consumed;
 
-    auto* dst = reinterpret_cast<uint32_t*>(mem + static_cast<size_t>(qaddr % mem_qwords) * 16);
+    auto* dst = reinterpret_cast<uint32_t*>(mem + static_cast<size_t>(qaddr & (mem_qwords - 1)) * 16);
     const uint32_t mrow = std::min(pos, 3u);
     for (uint32_t f = 0; f < 4; ++f) {
       const uint32_t m = c.masked() ? (r.mask >> (mrow * 8 + f * 2)) & 3 : 0;

@@ -19,7 +19,7 @@ struct UnpackRegs {
 };
 
 // Unpacks code c's data (exactly its data_words) to quadword addr of mem
-// (mem_qwords quadwords, wrapping). addr already holds any double-buffer
+// (mem_qwords quadwords, a power of two, wrapping). addr already holds any double-buffer
 // offset.
 void unpack(uint8_t* mem, uint32_t mem_qwords, uint32_t addr, VifCode c, const uint8_t* data, size_t bytes,
             UnpackRegs& r);

@@ -5,61 +5,6 @@
 
 namespace vif {
 
-bool known(VifCode c, int unit) {
-  if (c.is_unpack()) return c.vl() != 3 || c.vn() == 3;  // the 5-bit format is V4 only
-  switch (c.cmd()) {
-    case kNop:
-    case kStcycl:
-    case kItop:
-    case kStmod:
-    case kMark:
-    case kFlushe:
-    case kMscal:
-    case kMscnt:
-    case kStmask:
-    case kStrow:
-    case kStcol:
-    case kMpg:
-      return true;
-    case kOffset:
-    case kBase:
-    case kMskpath3:
-    case kFlush:
-    case kFlusha:
-    case kMscalf:
-    case kDirect:
-    case kDirecthl:
-      return unit == 1;
-    default:
-      return false;
-  }
-}
-
-uint32_t unpack_elements(VifCode c, Cycle cycle) {
-  const uint32_t num = c.count();
-  const uint32_t wl = cycle.wl_or_256();
-  if (wl <= cycle.cl) return num;
-  return cycle.cl * (num / wl) + std::min(num % wl, cycle.cl);
-}
-
-uint32_t data_words(VifCode c, Cycle cycle) {
-  if (c.is_unpack()) return (unpack_elements(c, cycle) * c.element_bytes() + 3) / 4;
-  switch (c.cmd()) {
-    case kStmask:
-      return 1;
-    case kStrow:
-    case kStcol:
-      return 4;
-    case kMpg:
-      return (c.num() ? c.num() : 256) * 2;
-    case kDirect:
-    case kDirecthl:
-      return (c.imm() ? c.imm() : 65536) * 4;
-    default:
-      return 0;
-  }
-}
-
 const char* name(VifCode c) {
   if (c.is_unpack()) {
     static const char* const names[16] = {"UNPACK S-32",  "UNPACK S-16",  "UNPACK S-8",  "UNPACK ?",

@@ -1,6 +1,7 @@
 // VIFcodes: IMMEDIATE 0-15, NUM 16-23, CMD 24-30, interrupt bit 31.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -59,13 +60,63 @@ struct VifCode {
 };
 
 // True for the codes VIF `unit` (0 or 1) knows.
-bool known(VifCode c, int unit);
+inline bool known(VifCode c, int unit) {
+  if (c.is_unpack()) return c.vl() != 3 || c.vn() == 3;  // the 5-bit format is V4 only
+  switch (c.cmd()) {
+    case kNop:
+    case kStcycl:
+    case kItop:
+    case kStmod:
+    case kMark:
+    case kFlushe:
+    case kMscal:
+    case kMscnt:
+    case kStmask:
+    case kStrow:
+    case kStcol:
+    case kMpg:
+      return true;
+    case kOffset:
+    case kBase:
+    case kMskpath3:
+    case kFlush:
+    case kFlusha:
+    case kMscalf:
+    case kDirect:
+    case kDirecthl:
+      return unit == 1;
+    default:
+      return false;
+  }
+}
+
+// Elements an UNPACK consumes from its data.
+inline uint32_t unpack_elements(VifCode c, Cycle cycle) {
+  const uint32_t num = c.count();
+  const uint32_t wl = cycle.wl_or_256();
+  if (wl <= cycle.cl) return num;
+  return cycle.cl * (num / wl) + std::min(num % wl, cycle.cl);
+}
 
 // Data words that follow the code (after the code word itself), given the
 // cycle register for UNPACK.
-uint32_t data_words(VifCode c, Cycle cycle);
-// Elements an UNPACK consumes from its data.
-uint32_t unpack_elements(VifCode c, Cycle cycle);
+inline uint32_t data_words(VifCode c, Cycle cycle) {
+  if (c.is_unpack()) return (unpack_elements(c, cycle) * c.element_bytes() + 3) / 4;
+  switch (c.cmd()) {
+    case kStmask:
+      return 1;
+    case kStrow:
+    case kStcol:
+      return 4;
+    case kMpg:
+      return (c.num() ? c.num() : 256) * 2;
+    case kDirect:
+    case kDirecthl:
+      return (c.imm() ? c.imm() : 65536) * 4;
+    default:
+      return 0;
+  }
+}
 
 // "NOP", "UNPACK V4-32", ... and a one-line dump of the code and its fields.
 const char* name(VifCode c);

@@ -66,7 +66,7 @@ class Vu {
   uint8_t* data() const { return data_; }
   uint32_t data_qwords() const { return data_qwords_; }
   // Quadword qaddr, wrapping as the unit's addressing does.
-  uint8_t* qword(uint32_t qaddr) const { return data_ + static_cast<size_t>(qaddr % data_qwords_) * 16; }
+  uint8_t* qword(uint32_t qaddr) const { return data_ + static_cast<size_t>(qaddr & (data_qwords_ - 1)) * 16; }
   float* vf_at(uint32_t qaddr) const { return reinterpret_cast<float*>(qword(qaddr)); }
   int32_t* vi_at(uint32_t qaddr) const { return reinterpret_cast<int32_t*>(qword(qaddr)); }
 
