@@ -282,6 +282,7 @@ TEST(TexClut, TimColoursTakeTheGsPaletteOrder) {
 }
 
 TEST(TexClear, ClearDrawsOverTheTextureAreaAndRestoresTheFrame) {
+  std::memset(&GameGbl.db, 0, sizeof GameGbl.db);  // earlier tests leave a real double buffer here
   GameGbl.fr = 1;
   GameGbl.db.draw11.frame1.FBP = 70;
   GameGbl.db.draw11.scissor1.SCAX1 = 639;
