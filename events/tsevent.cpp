@@ -8,3 +8,5 @@ void ts_cold_start() {
   tspt_deb = 0;
   ts_corvyoff = 0;
 }
+
+int ts_pt_check() { return 0; }

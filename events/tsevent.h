@@ -7,3 +7,6 @@ extern s16 tspt_deb;     // event scenes on
 extern s16 ts_corvyoff;  // effect drawing off
 
 void ts_cold_start();
+
+// 1 while an event scene other than a mini scene is requested or running.
+int ts_pt_check();

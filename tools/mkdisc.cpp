@@ -11,6 +11,19 @@
 #include "tools/lib/fhm.h"
 #include "tools/lib/iso_writer.h"
 #include "tools/lib/sample_sounds.h"
+#include "tools/lib/sample_stages.h"
+#include "tools/lib/stagedata_writer.h"
+
+namespace {
+
+// The stage data files of the sample stages and the resident system data.
+void add_stage_data(std::map<int, std::vector<uint8_t>>& files) {
+  std::map<int, tools::PackFile> stages = tools::sample_stage_files();
+  for (const auto& [number, file] : stages) files[number] = file.build();
+  files[kFileSysData] = tools::sys_data_file();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string out, iso, filedata;
@@ -31,6 +44,7 @@ int main(int argc, char** argv) {
   const std::vector<uint8_t> empty(16, 0xff);
   std::map<int, std::vector<uint8_t>> files;
   files[kFileMainBank] = tools::fhm_pack({empty, empty, tools::main_bank_pack()});
+  add_stage_data(files);
   const tools::Archive archive = tools::build_archive(files);
   if (!tools::write_file(out + "/PIRWEN2/PWDATA.BIN", archive.bytes.data(), archive.bytes.size())) {
     std::fprintf(stderr, "mkdisc: cannot write the archive under %s\n", out.c_str());
