@@ -10,6 +10,9 @@ enum { OBJR_FILTER = 16, OBJR_TAIEND = 17 };
 // Starts a filter of the type over `time` frames, drawn at priority prty:
 // claims a pool slot for its control object (none when the pool is full).
 void rvSetFilterObj(int type, int time, int prty);
+// The same for a control object of family 1 type stat1 (the filter's own, or
+// the end screen's); returns it, or null when the pool is full.
+OBJWORK* rvClaimFilterObj(int stat1, int type, int time, int prty);
 void rvFilterCtrlObj(OBJWORK* objw);
 
 // The filter drawings; env0 and env1 are the next frame's first drawing

@@ -28,9 +28,12 @@ void add_stage_data(std::map<int, std::vector<uint8_t>>& files) {
 int main(int argc, char** argv) {
   std::string out, iso, filedata;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
-    else if (!std::strcmp(argv[i], "--iso") && i + 1 < argc) iso = argv[++i];
-    else if (!std::strcmp(argv[i], "--filedata") && i + 1 < argc) filedata = argv[++i];
+    if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
+      out = argv[++i];
+    else if (!std::strcmp(argv[i], "--iso") && i + 1 < argc)
+      iso = argv[++i];
+    else if (!std::strcmp(argv[i], "--filedata") && i + 1 < argc)
+      filedata = argv[++i];
   }
   if (out.empty()) {
     std::fprintf(stderr, "usage: mkdisc --out DIR [--iso IMAGE] [--filedata SOURCE]\n");

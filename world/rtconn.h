@@ -9,8 +9,8 @@
 #include "world/objwork.h"
 
 struct RT_CONN {
-  s16 irtn;   // route of the record
-  s16 imuki;  // direction held (link) or handed to the hero (mode change)
+  s16 irtn;    // route of the record
+  s16 imuki;   // direction held (link) or handed to the hero (mode change)
   s16 nextst;  // area code (link) or hero mode (mode change)
   s16 ortn;    // destination route
   s32 irtcnt;  // distance along irtn, whole units

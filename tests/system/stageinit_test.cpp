@@ -96,15 +96,16 @@ TEST_F(StageSetUp, AreaSetUpCallsEverySubsystemInOrder) {
     int vision;
     Names calls;
   } cases[] = {
-      {0x100, join({{"memoryAreaFormat", "SfxSystemInit", "rvDecodeData", "HLZDecode", "rvLoadGms", "sceGsSyncPath",
-                     "HLZDecode", "DecodeVpm", "InitMichi", "HLZDecode", "InitHitPoly", "CamDataInit", "LgtDataInit",
-                     "CamInit", "yPkInit", "yPkSetBp", "MapConfFileRead", "_rvLightInit", "tsAreaInit", "tsInitWork",
-                     "UgZakoInitArea", "cvAreaInit", "dv_InitGblArea", "lmAreaInit"},
-                    text,
-                    kDebugPages,
-                    {"GimAreaInit", "InitGScreen", "rvWQ_InitWave", "yGameAreaStart", "rvSetRivera", "rvRtConnMng",
-                     "rvSetFilterObj"},
-                    path})},
+      {0x100,
+       join({{"memoryAreaFormat", "SfxSystemInit", "rvDecodeData",   "HLZDecode",  "rvLoadGms",       "sceGsSyncPath",
+              "HLZDecode",        "DecodeVpm",     "InitMichi",      "HLZDecode",  "InitHitPoly",     "CamDataInit",
+              "LgtDataInit",      "CamInit",       "yPkInit",        "yPkSetBp",   "MapConfFileRead", "_rvLightInit",
+              "tsAreaInit",       "tsInitWork",    "UgZakoInitArea", "cvAreaInit", "dv_InitGblArea",  "lmAreaInit"},
+             text,
+             kDebugPages,
+             {"GimAreaInit", "InitGScreen", "rvWQ_InitWave", "yGameAreaStart", "rvSetRivera", "rvRtConnMng",
+              "rvSetFilterObj"},
+             path})},
       // Game off: no area data, no enemies, no HUD on the boot areas, no
       // route links, and the pool cleared at the end.
       {0x1e00, join({{"memoryAreaFormat", "SfxSystemInit", "CamInit", "yPkInit", "yPkSetBp", "MapConfFileRead",
@@ -142,9 +143,8 @@ TEST_F(StageSetUp, AreaSetUpCallsEverySubsystemInOrder) {
 TEST_F(StageSetUp, StageSetUpCallsEverySubsystemInOrder) {
   const Names both = {"rvGsSetNormalFZ2_0", "rvWipeEffBClear", "rvGsSetNormalFZ2_1", "rvWipeEffBClear",
                       "InitAllObjWork"};
-  const Names middle = {"SetSfxData",       "UgZakoInitStage", "yInitStage1", "lmStageInit1", "GimStageInit",
-                        "tsStageDataLoad",  "cvStageInitB",    "dv_InitGbl",  "memoryAreaptrSet",
-                        "rvAreaInit"};
+  const Names middle = {"SetSfxData",      "UgZakoInitStage", "yInitStage1", "lmStageInit1",     "GimStageInit",
+                        "tsStageDataLoad", "cvStageInitB",    "dv_InitGbl",  "memoryAreaptrSet", "rvAreaInit"};
   {
     place(0x100, 1);
     testutil::StepTrace trace;
@@ -199,7 +199,7 @@ TEST_F(StageSetUp, BrokenOrMissingAreaDataCountAsAbsent) {
     const char* line;  // the console line that reports it
     int decoded;
     int route_max;
-    int dg_flag;                // bits 0x8 and 0x10 of rvDG.flag
+    int dg_flag;               // bits 0x8 and 0x10 of rvDG.flag
     const char* missing_call;  // a call the area set-up leaves out
   } cases[] = {
       {"textures", [] { clear_entry(0, AREA_GMS); }, "area 00: no texture images", full, 2, 0, "rvLoadGms"},

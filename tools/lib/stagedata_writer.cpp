@@ -35,11 +35,25 @@ Bytes compressed(const Bytes& data) {
   return *z;
 }
 
-// u32 (not read), u32 n = 0: the header of the camera and light blocks.
-Bytes list_block_header() {
+// The camera and light blocks: u32 (not read), u32 n = 0, then the key
+// lists of routes 0, 1, ...; the last record of a list gets route_end, the
+// last of all also all_end.
+template <class Key>
+Bytes route_lists(const std::vector<std::vector<Key>>& lists, u8 route_end, u8 all_end) {
+  if (lists.empty()) throw std::invalid_argument("a block of route lists without lists");
   Bytes out;
   append_u32(out, 0);
   append_u32(out, 0);
+  for (size_t r = 0; r < lists.size(); ++r) {
+    if (lists[r].empty()) throw std::invalid_argument("an empty route list");
+    for (size_t i = 0; i < lists[r].size(); ++i) {
+      Key k = lists[r][i];
+      k.flg = 0;
+      if (i + 1 == lists[r].size()) k.flg |= route_end;
+      if (i + 1 == lists[r].size() && r + 1 == lists.size()) k.flg |= all_end;
+      append(out, k);
+    }
+  }
   return out;
 }
 
@@ -99,18 +113,8 @@ Bytes map_pack_empty() {
 
 Bytes camera_block(const std::vector<std::vector<rvCamMNG>>& lists, const std::vector<rvCamNOR>& normal,
                    const std::vector<rvCamFIX>& fixed) {
-  if (lists.empty() || normal.empty()) throw std::invalid_argument("camera data need a list and a normal record");
-  Bytes out = list_block_header();
-  for (size_t r = 0; r < lists.size(); ++r) {
-    if (lists[r].empty()) throw std::invalid_argument("a camera list without selectors");
-    for (size_t i = 0; i < lists[r].size(); ++i) {
-      rvCamMNG m = lists[r][i];
-      m.flg = 0;
-      if (i + 1 == lists[r].size()) m.flg |= CAMMNG_ROUTE_END;
-      if (i + 1 == lists[r].size() && r + 1 == lists.size()) m.flg |= CAMMNG_ALL_END;
-      append(out, m);
-    }
-  }
+  if (normal.empty()) throw std::invalid_argument("camera data need a normal record");
+  Bytes out = route_lists(lists, CAMMNG_ROUTE_END, CAMMNG_ALL_END);
   for (size_t i = 0; i < normal.size(); ++i) {
     rvCamNOR n = normal[i];
     n.flg &= ~CAMNOR_LAST;
@@ -122,18 +126,8 @@ Bytes camera_block(const std::vector<std::vector<rvCamMNG>>& lists, const std::v
 }
 
 Bytes light_block(const std::vector<std::vector<rvLgtMNG>>& lists, const std::vector<LgtWorkDat>& sets) {
-  if (lists.empty() || sets.empty()) throw std::invalid_argument("light data need a list and a light set");
-  Bytes out = list_block_header();
-  for (size_t r = 0; r < lists.size(); ++r) {
-    if (lists[r].empty()) throw std::invalid_argument("a light list without records");
-    for (size_t i = 0; i < lists[r].size(); ++i) {
-      rvLgtMNG m = lists[r][i];
-      m.flg = 0;
-      if (i + 1 == lists[r].size()) m.flg |= LGT_ROUTE_END;
-      if (i + 1 == lists[r].size() && r + 1 == lists.size()) m.flg |= LGT_ALL_END;
-      append(out, m);
-    }
-  }
+  if (sets.empty()) throw std::invalid_argument("light data need a light set");
+  Bytes out = route_lists(lists, LGT_ROUTE_END, LGT_ALL_END);
   for (const LgtWorkDat& s : sets) append(out, s);
   return out;
 }
