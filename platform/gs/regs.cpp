@@ -276,7 +276,18 @@ std::string describe(uint32_t reg, uint64_t value) {
   }
   for (const FieldDesc& f : d->fields) {
     const uint64_t v = field(value, f.lo, f.bits);
-    if (v < f.values.size()) {
+    const std::string fname = f.name;
+    const bool is_psm = fname.size() >= 3 && fname.compare(fname.size() - 3, 3, "PSM") == 0;
+    if (is_psm) {
+      // ZBUF and CPSM hold the low four bits of a format.
+      const uint64_t code = reg == kZbuf_1 || reg == kZbuf_2 ? (0x30 | v) : v;
+      const bool known = psm_of(code) == static_cast<Psm>(code) || code == 0;
+      if (known) {
+        std::snprintf(buf, sizeof buf, " %s=%s", f.name, psm_name(static_cast<Psm>(code)));
+      } else {
+        std::snprintf(buf, sizeof buf, " %s=0x%llx", f.name, static_cast<unsigned long long>(v));
+      }
+    } else if (v < f.values.size()) {
       std::snprintf(buf, sizeof buf, " %s=%s", f.name, f.values[v]);
     } else if (f.bits <= 3) {
       std::snprintf(buf, sizeof buf, " %s=%llu", f.name, static_cast<unsigned long long>(v));

@@ -98,6 +98,13 @@ inline uint64_t clamp(gs::Wrap wms, gs::Wrap wmt, uint32_t minu = 0, uint32_t ma
   return uint64_t(wms) | uint64_t(wmt) << 2 | uint64_t{minu} << 4 | uint64_t{maxu} << 14 | uint64_t{minv} << 24 |
          uint64_t{maxv} << 34;
 }
+// The dither matrix, entries -4 .. 3 by row y & 3 and column x & 3.
+inline uint64_t dimx(const int m[4][4]) {
+  uint64_t v = 0;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) v |= static_cast<uint64_t>(m[r][c] & 7) << (r * 16 + c * 4);
+  return v;
+}
 inline uint64_t texa(uint32_t ta0, bool aem, uint32_t ta1) { return ta0 | uint64_t{aem} << 15 | uint64_t{ta1} << 32; }
 inline uint64_t texclut(uint32_t cbw, uint32_t cou, uint32_t cov) { return cbw | cou << 6 | uint64_t{cov} << 12; }
 inline uint64_t bitbltbuf(uint32_t sbp, uint32_t sbw, Psm spsm, uint32_t dbp, uint32_t dbw, Psm dpsm) {
