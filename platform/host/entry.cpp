@@ -33,10 +33,8 @@ int main(int argc, char** argv) {
     const char* what;
   };
   const Pending pending[] = {
-      {!o.dump_frames.empty(), "--dump-frames", "the GS and the display"},
       {!o.dump_sound.empty(), "--dump-sound", "the sound processor"},
       {!o.input.empty(), "--input", "the pad library"},
-      {o.window, "--window", "the display window"},
   };
   for (const auto& p : pending) {
     if (p.asked) {
