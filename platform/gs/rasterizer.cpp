@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/gs/pixel.h"
+#include "platform/gs/span.h"
 
 namespace gs {
 namespace {
@@ -21,7 +22,7 @@ int64_t to_fixed(double v, int frac_bits) {
   const double s = v * static_cast<double>(int64_t{1} << frac_bits);
   if (!(s > -4.0e18)) return s != s ? 0 : INT64_MIN / 2;
   if (s > 4.0e18) return INT64_MAX / 2;
-  return static_cast<int64_t>(std::floor(s + 0.5));
+  return pixel::floor_i64(s + 0.5);
 }
 
 // A linear attribute over the window: value at pixel (px, py).
@@ -202,183 +203,6 @@ void Rasterizer::prepare_texture(const Box& b) {
 
 namespace {
 
-// The state a span function reads as fixed or variable: the generic policy
-// reads everything from the state; specialised ones fix some of it.
-struct Generic {
-  static Psm fpsm(const DrawState& s) { return s.fpsm; }
-  static bool tme(const DrawState& s) { return s.tme; }
-  static bool fge(const DrawState& s) { return s.fge; }
-  static bool abe(const DrawState& s) { return s.abe; }
-  static ZTest ztst(const DrawState& s) { return s.ztst; }
-};
-
-template <class P>
-void span_impl(const DrawState& s, LocalMemory& mem, const TextureCache::View& tex, int y, int x0, int x1,
-               const Rasterizer::Span& at) {
-  using namespace pixel;
-  const ZTest ztst = P::ztst(s);
-  if (ztst == ZTest::Never) return;
-  const Psm fpsm = P::fpsm(s);
-  const bool f16 = psm_bits(fpsm) == 16, f24 = fpsm == Psm::CT24 || fpsm == Psm::Z24;
-  const uint32_t fbase = LocalMemory::row_base(fpsm, s.fbp, s.fbw, y);
-  const uint16_t* ftab = LocalMemory::row_table(fpsm, y);
-  const int fsh = f16 ? 12 : 11;
-  const uint32_t famask = f16 ? 0x1fffff : 0xfffff;
-  const uint32_t keep_base = f16 ? mask16(s.fbmsk) : f24 ? (s.fbmsk | 0xff000000) : s.fbmsk;
-  const uint32_t keep_all = f16 ? 0xffff : 0xffffffff;
-
-  const bool zread = ztst == ZTest::GEqual || ztst == ZTest::Greater;
-  const bool zwrite = s.zwrite;
-  const bool z16 = psm_bits(s.zpsm) == 16, z24 = s.zpsm == Psm::Z24;
-  const uint32_t zbase = LocalMemory::row_base(s.zpsm, s.zbp, s.zbw, y);
-  const uint16_t* ztab = LocalMemory::row_table(s.zpsm, y);
-  const int zsh = z16 ? 12 : 11;
-  const uint32_t zamask = z16 ? 0x1fffff : 0xfffff;
-
-  mem.mark_pages((fbase >> fsh) + (x0 >> 6), ((x1 - 1) >> 6) - (x0 >> 6) + 2);
-  if (zwrite) mem.mark_pages((zbase >> zsh) + (x0 >> 6), ((x1 - 1) >> 6) - (x0 >> 6) + 2);
-
-  uint32_t* const W = mem.words();
-  uint16_t* const H = mem.halves();
-  const bool tme = P::tme(s), fge = P::fge(s), abe = P::abe(s);
-  const float su = 16.0f * static_cast<float>(1u << s.tw), sv = 16.0f * static_cast<float>(1u << s.th);
-  const bool lod_varies = !s.fst && s.mag_linear != s.min_linear;
-  const float lod_k = static_cast<float>(s.lod_k) / 16.0f;
-  // With UV coordinates (or LCM) the level of detail is K alone.
-  const bool fixed_linear = (s.fst || s.lcm) ? (s.lod_k <= 0 ? s.mag_linear : s.min_linear) : s.mag_linear;
-
-  int64_t r = at.r, g = at.g, b = at.b, a = at.a, f = at.f, u = at.u, v = at.v, z = at.z;
-  for (int x = x0; x < x1; ++x, r += at.dr, g += at.dg, b += at.db, a += at.da, f += at.df, u += at.du, v += at.dv,
-           z += at.dz) {
-    uint32_t cr = clamp8(r >> 32), cg = clamp8(g >> 32), cb = clamp8(b >> 32), ca = clamp8(a >> 32);
-    if (tme) {
-      int32_t tu, tv;
-      bool linear = fixed_linear;
-      if (s.fst) {
-        tu = static_cast<int32_t>(std::clamp<int64_t>(u >> 32, -(1 << 30), 1 << 30));
-        tv = static_cast<int32_t>(std::clamp<int64_t>(v >> 32, -(1 << 30), 1 << 30));
-      } else {
-        const float i = static_cast<float>(x - x0);
-        const float q = at.q + at.dq * i;
-        const float inv = 1.0f / q;
-        tu = coord((at.s + at.ds * i) * inv * su);
-        tv = coord((at.t + at.dt * i) * inv * sv);
-        if (lod_varies && !s.lcm) {
-          const float lod = std::log2(std::fabs(inv)) * static_cast<float>(1u << s.lod_l) + lod_k;
-          linear = lod <= 0 ? s.mag_linear : s.min_linear;
-        }
-      }
-      const Rgba t = linear ? bilinear(tex, s.wrap_u, s.wrap_v, tu, tv) : nearest(tex, s.wrap_u, s.wrap_v, tu, tv);
-      texture_function(s.tfx, s.tcc, t, cr, cg, cb, ca);
-    }
-    if (fge) fog(s, clamp8(f >> 32), cr, cg, cb);
-
-    bool fb_write = true, z_write = zwrite;
-    uint32_t keep = keep_base;
-    if (s.ate && !alpha_test(s.atst, ca, s.aref)) {
-      switch (s.afail) {
-        case AFail::Keep: continue;
-        case AFail::FbOnly: z_write = false; break;
-        case AFail::ZbOnly: fb_write = false; break;
-        case AFail::RgbOnly:
-          z_write = false;
-          if (!f16 && !f24) keep |= 0xff000000;
-          break;
-      }
-    }
-
-    const uint32_t fa = (fbase + ((x >> 6) << fsh) + ftab[x & 63]) & famask;
-    uint32_t dst = 0;
-    bool have_dst = false;
-    if (s.date && !f24) {
-      dst = f16 ? H[fa] : W[fa];
-      have_dst = true;
-      const bool msb = f16 ? (dst >> 15) & 1 : dst >> 31;
-      if (msb != s.datm) continue;
-    }
-
-    uint32_t za = 0, zv = 0;
-    if (zread || z_write) {
-      za = (zbase + ((x >> 6) << zsh) + ztab[x & 63]) & zamask;
-      const int64_t zi = z >> 16;
-      zv = zi < 0 ? 0 : zi > static_cast<int64_t>(s.zmax) ? s.zmax : static_cast<uint32_t>(zi);
-      if (zread) {
-        const uint32_t zd = z16 ? H[za] : z24 ? (W[za] & 0xffffff) : W[za];
-        if (ztst == ZTest::GEqual ? zv < zd : zv <= zd) continue;
-      }
-    }
-
-    if (fb_write && keep != keep_all) {
-      if (abe && !(s.pabe && ca < 0x80)) {
-        if (!have_dst) {
-          dst = f16 ? H[fa] : W[fa];
-          have_dst = true;
-        }
-        int32_t dr, dg, db, da;
-        if (f16) {
-          dr = (dst & 0x1f) << 3;
-          dg = ((dst >> 5) & 0x1f) << 3;
-          db = ((dst >> 10) & 0x1f) << 3;
-          da = (dst & 0x8000) ? 0x80 : 0;
-        } else {
-          dr = dst & 0xff;
-          dg = (dst >> 8) & 0xff;
-          db = (dst >> 16) & 0xff;
-          da = f24 ? 0x80 : static_cast<int32_t>(dst >> 24);
-        }
-        const int32_t c = s.blend_c == 0 ? static_cast<int32_t>(ca) : s.blend_c == 1 ? da : s.blend_fix;
-        int32_t br = blend(s.blend_a, s.blend_b, s.blend_d, static_cast<int32_t>(cr), dr, c);
-        int32_t bg = blend(s.blend_a, s.blend_b, s.blend_d, static_cast<int32_t>(cg), dg, c);
-        int32_t bb = blend(s.blend_a, s.blend_b, s.blend_d, static_cast<int32_t>(cb), db, c);
-        if (s.dthe) {
-          const int32_t d = s.dm[y & 3][x & 3];
-          br += d;
-          bg += d;
-          bb += d;
-        }
-        if (s.colclamp) {
-          cr = clamp8(br);
-          cg = clamp8(bg);
-          cb = clamp8(bb);
-        } else {
-          cr = br & 0xff;
-          cg = bg & 0xff;
-          cb = bb & 0xff;
-        }
-      } else if (s.dthe) {
-        const int32_t d = s.dm[y & 3][x & 3];
-        if (s.colclamp) {
-          cr = clamp8(static_cast<int32_t>(cr) + d);
-          cg = clamp8(static_cast<int32_t>(cg) + d);
-          cb = clamp8(static_cast<int32_t>(cb) + d);
-        } else {
-          cr = (cr + d) & 0xff;
-          cg = (cg + d) & 0xff;
-          cb = (cb + d) & 0xff;
-        }
-      }
-      if (s.fba) ca |= 0x80;
-      uint32_t out = f16 ? pack16(cr, cg, cb, ca) : (cr | cg << 8 | cb << 16 | ca << 24);
-      if (keep) {
-        if (!have_dst) dst = f16 ? H[fa] : W[fa];
-        out = (dst & keep) | (out & ~keep);
-      }
-      if (f16)
-        H[fa] = static_cast<uint16_t>(out);
-      else
-        W[fa] = out;
-    }
-    if (z_write) {
-      if (z16)
-        H[za] = static_cast<uint16_t>(zv);
-      else if (z24)
-        W[za] = (W[za] & 0xff000000) | zv;
-      else
-        W[za] = zv;
-    }
-  }
-}
-
 // Advances a span's start by n pixels.
 void skip(Rasterizer::Span& at, int n) {
   at.r += at.dr * n;
@@ -408,7 +232,7 @@ void Rasterizer::span(int y, int x0, int x1, const Span& at0) {
   x1 = std::min(x1, s_.scissor_x1 + 1);
   if (x0 >= x1) return;
   pixels_ += static_cast<uint64_t>(x1 - x0);
-  span_impl<Generic>(s_, mem_, tex_, y, x0, x1, at);
+  draw_span(s_, mem_, tex_, y, x0, x1, at);
 }
 
 namespace {
@@ -491,19 +315,31 @@ void Rasterizer::triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
     prepare_texture(texel_box(vs, 3));
   }
 
+  // Each edge bounds the row's span: inside means
+  // dx * (y - py) - dy * (x - px) - bias >= 0 at x = 16 * pixel. The bound
+  // floor(N / D) is stepped from row to row without dividing.
   struct Edge {
-    int64_t dx, dy, px, py, bias;
+    int64_t dx, dy, n;      // n: the numerator at the current row
+    int64_t q, r, d;        // n = q * d + r, 0 <= r < d (dy != 0)
+    int64_t step_q, step_r;  // the same for n's step of 16 dx a row
   } e[3];
+  const int64_t yy0 = int64_t{py0} * 16;
   for (int i = 0; i < 3; ++i) {
     const Vertex& p = *v[i];
     const Vertex& q = *v[(i + 1) % 3];
-    e[i].dx = q.x - p.x;
-    e[i].dy = q.y - p.y;
-    e[i].px = p.x;
-    e[i].py = p.y;
+    Edge& ed = e[i];
+    ed.dx = q.x - p.x;
+    ed.dy = q.y - p.y;
     // Top-left rule: pixels on a top or left edge belong to the triangle.
-    const bool top_left = e[i].dy < 0 || (e[i].dy == 0 && e[i].dx > 0);
-    e[i].bias = top_left ? 0 : 1;
+    const bool top_left = ed.dy < 0 || (ed.dy == 0 && ed.dx > 0);
+    ed.n = ed.dx * (yy0 - p.y) + ed.dy * p.x - (top_left ? 0 : 1);
+    if (ed.dy != 0) {
+      ed.d = 16 * std::abs(ed.dy);
+      ed.q = floor_div(ed.n, ed.d);
+      ed.r = ed.n - ed.q * ed.d;
+      ed.step_q = floor_div(16 * ed.dx, ed.d);
+      ed.step_r = 16 * ed.dx - ed.step_q * ed.d;
+    }
   }
 
   const double x0 = v[0]->x, y0 = v[0]->y;
@@ -539,21 +375,47 @@ void Rasterizer::triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
     }
   }
 
-  // Flat shading takes the colour of the last vertex sent.
-  const Span flat = flat_span(c, c);
+  // Flat shading takes the colour of the last vertex sent. The steps along
+  // x are the triangle's; only the values at each span's start change.
+  Span flat = flat_span(c, c);
+  if (s_.iip) {
+    flat.dr = to_fixed(pr.step(), 32);
+    flat.dg = to_fixed(pg.step(), 32);
+    flat.db = to_fixed(pb.step(), 32);
+    flat.da = to_fixed(pa.step(), 32);
+  }
+  flat.dz = to_fixed(pz.step(), 16);
+  flat.df = to_fixed(pf.step(), 32);
+  if (s_.tme) {
+    if (s_.fst) {
+      flat.du = to_fixed(pu.step(), 32);
+      flat.dv = to_fixed(pv.step(), 32);
+    } else {
+      flat.ds = static_cast<float>(ps.step());
+      flat.dt = static_cast<float>(pt.step());
+      flat.dq = static_cast<float>(pq.step());
+    }
+  }
+  const bool use_z = s_.zwrite || s_.ztst == ZTest::GEqual || s_.ztst == ZTest::Greater;
   for (int py = py0; py <= py1; ++py) {
-    const int64_t yy = int64_t{py} * 16;
     int64_t xl = s_.scissor_x0, xr = s_.scissor_x1;
     bool empty = false;
-    for (const Edge& ed : e) {
-      // Inside: dx * (y - py) - dy * (x - px) - bias >= 0, with x = 16 * pixel.
-      const int64_t cst = ed.dx * (yy - ed.py) + ed.dy * ed.px - ed.bias;
+    for (Edge& ed : e) {
       if (ed.dy > 0) {
-        xr = std::min(xr, floor_div(cst, 16 * ed.dy));
+        xr = std::min(xr, ed.q);  // x <= n / (16 dy)
       } else if (ed.dy < 0) {
-        xl = std::max(xl, ceil_div(-cst, -16 * ed.dy));
-      } else if (cst < 0) {
+        xl = std::max(xl, -ed.q);  // x >= -n / (16 |dy|)
+      } else if (ed.n < 0) {
         empty = true;
+      }
+      ed.n += 16 * ed.dx;
+      if (ed.dy != 0) {
+        ed.q += ed.step_q;
+        ed.r += ed.step_r;
+        if (ed.r >= ed.d) {
+          ++ed.q;
+          ed.r -= ed.d;
+        }
       }
     }
     if (empty || xl > xr) continue;
@@ -564,28 +426,17 @@ void Rasterizer::triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
       at.g = to_fixed(pg.at(ix, py), 32);
       at.b = to_fixed(pb.at(ix, py), 32);
       at.a = to_fixed(pa.at(ix, py), 32);
-      at.dr = to_fixed(pr.step(), 32);
-      at.dg = to_fixed(pg.step(), 32);
-      at.db = to_fixed(pb.step(), 32);
-      at.da = to_fixed(pa.step(), 32);
     }
-    at.z = to_fixed(pz.at(ix, py), 16);
-    at.dz = to_fixed(pz.step(), 16);
-    at.f = to_fixed(pf.at(ix, py), 32);
-    at.df = to_fixed(pf.step(), 32);
+    if (use_z) at.z = to_fixed(pz.at(ix, py), 16);
+    if (s_.fge) at.f = to_fixed(pf.at(ix, py), 32);
     if (s_.tme) {
       if (s_.fst) {
         at.u = to_fixed(pu.at(ix, py), 32);
         at.v = to_fixed(pv.at(ix, py), 32);
-        at.du = to_fixed(pu.step(), 32);
-        at.dv = to_fixed(pv.step(), 32);
       } else {
         at.s = static_cast<float>(ps.at(ix, py));
         at.t = static_cast<float>(pt.at(ix, py));
         at.q = static_cast<float>(pq.at(ix, py));
-        at.ds = static_cast<float>(ps.step());
-        at.dt = static_cast<float>(pt.step());
-        at.dq = static_cast<float>(pq.step());
       }
     }
     span(py, ix, static_cast<int>(xr) + 1, at);
@@ -635,6 +486,13 @@ void Rasterizer::sprite(const Vertex& a, const Vertex& b) {
   }
 }
 
-bool Rasterizer::fill_sprite_fast(int, int, int, int, const Vertex&) { return false; }
+bool Rasterizer::fill_sprite_fast(int x0, int y0, int x1, int y1, const Vertex& c) {
+  uint32_t r = c.r, g = c.g, b = c.b;
+  if (s_.fge) pixel::fog(s_, c.f, r, g, b);
+  const uint32_t z = std::min(c.z, s_.zmax);
+  if (!fill_rect(s_, mem_, x0, y0, x1, y1, r | g << 8 | b << 16 | uint32_t{c.a} << 24, z)) return false;
+  pixels_ += static_cast<uint64_t>(x1 - x0) * static_cast<uint64_t>(y1 - y0);
+  return true;
+}
 
 }  // namespace gs

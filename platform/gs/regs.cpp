@@ -36,15 +36,6 @@ const char* psm_name(Psm p) {
   return "?";
 }
 
-int psm_bits(Psm p) {
-  switch (p) {
-    case Psm::CT16: case Psm::CT16S: case Psm::Z16: case Psm::Z16S: return 16;
-    case Psm::T8: return 8;
-    case Psm::T4: return 4;
-    default: return 32;
-  }
-}
-
 namespace {
 float as_float(uint32_t bits) {
   float f;

@@ -107,7 +107,14 @@ Psm psm_of(uint64_t raw);
 inline Psm zpsm_of(uint64_t raw4) { return psm_of(0x30 | (raw4 & 0xf)); }
 const char* psm_name(Psm p);
 // Bits per pixel of a format (CT24 and Z24 occupy 32).
-int psm_bits(Psm p);
+inline int psm_bits(Psm p) {
+  switch (p) {
+    case Psm::CT16: case Psm::CT16S: case Psm::Z16: case Psm::Z16S: return 16;
+    case Psm::T8: return 8;
+    case Psm::T4: return 4;
+    default: return 32;
+  }
+}
 inline bool psm_is_palette(Psm p) {
   return p == Psm::T8 || p == Psm::T4 || p == Psm::T8H || p == Psm::T4HL || p == Psm::T4HH;
 }

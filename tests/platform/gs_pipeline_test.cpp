@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "tests/platform/gs_test_util.h"
 
@@ -259,7 +260,9 @@ TEST_P(GsDepth, TestsMasksAndClamps) {
   d.set(gs::kZbuf_1, zbuf(64, zpsm));
   sprite_z(0xfedcba98, rgba(7, 0, 0));
   EXPECT_EQ(zat(0, 0), std::min(0xfedcba98u, zmax));
-  if (zpsm == Psm::Z24) EXPECT_EQ(g.memory().words()[64 * 2048 + 24 * 64] >> 24, 0u) << "bits 24-31 untouched";
+  if (zpsm == Psm::Z24) {
+    EXPECT_EQ(g.memory().words()[64 * 2048 + 24 * 64] >> 24, 0u) << "bits 24-31 untouched";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, GsDepth, testing::Values(Psm::Z32, Psm::Z24, Psm::Z16, Psm::Z16S),
@@ -421,6 +424,47 @@ TEST_F(GsCoverage, BadRegisterValuesWrapOrAreIgnored) {
   // Scissor past the frame's width draws into the next page columns.
   d.set(gs::kScissor_1, scissor(0, 2047, 0, 2047));
   d.fill(2000, 2000, 2048, 2048, rgba(1, 1, 1));
+}
+
+// Flat sprites are filled by whole pages and blocks where they can be; the
+// result must be the pixel path's, for every frame and depth format, at
+// block and page boundaries and off them, with masks.
+TEST(GsFill, PageAndBlockFillsMatchThePixelPath) {
+  std::mt19937 rng(5);
+  const Psm formats[] = {Psm::CT32, Psm::CT24, Psm::CT16, Psm::CT16S, Psm::Z32, Psm::Z16S};
+  const Psm depths[] = {Psm::Z32, Psm::Z24, Psm::Z16, Psm::Z16S};
+  for (int round = 0; round < 24; ++round) {
+    const Psm fpsm = formats[round % 6], zpsm = depths[round % 4];
+    const uint32_t fbp = round % 3 == 0 ? 0 : 7, fbw = 2 + round % 3;
+    const uint32_t fbmsk = round % 4 == 3 ? 0x00ff00f0u : 0;
+    const int x0 = static_cast<int>(rng() % 100), y0 = static_cast<int>(rng() % 80);
+    const int x1 = x0 + 1 + static_cast<int>(rng() % 150), y1 = y0 + 1 + static_cast<int>(rng() % 90);
+    const uint64_t colour = rgba(rng() & 0xff, rng() & 0xff, rng() & 0xff, rng() & 0xff);
+    const uint32_t z = static_cast<uint32_t>(rng());
+    std::vector<uint8_t> results[2];
+    for (int slow = 0; slow < 2; ++slow) {
+      platform::reset_console();
+      gs::Gs& g = gsu();
+      Drawer d(g);
+      // Something to mask against.
+      for (uint32_t i = 0; i < 0x20000; ++i) g.memory().words()[i] = i * 2654435761u;
+      d.set(gs::kFrame_1, frame(fbp, fbw, fpsm, fbmsk));
+      d.set(gs::kZbuf_1, zbuf(40, zpsm));
+      d.set(gs::kXyoffset_1, 0);
+      d.set(gs::kScissor_1, scissor(0, 2047, 0, 2047));
+      d.set(gs::kTest_1, TestReg{}.raw());
+      d.set(gs::kFba_1, round % 5 == 0);
+      // Blending Cs * 1.0 gives the same pixels through the span path.
+      d.set(gs::kAlpha_1, alpha(0, 2, 2, 2, 0x80));
+      d.set(gs::kPrim, prim(PrimType::Sprite, slow ? uint32_t{kAbe} : 0u));
+      d.set(gs::kRgbaq, colour);
+      d.set(gs::kXyz2, xyz(x0 * 16, y0 * 16, z));
+      d.set(gs::kXyz2, xyz(x1 * 16, y1 * 16, z));
+      results[slow].assign(g.memory().bytes(), g.memory().bytes() + 0x100000);
+    }
+    EXPECT_TRUE(results[0] == results[1]) << gs::psm_name(fpsm) << "/" << gs::psm_name(zpsm) << " (" << x0 << ", "
+                                          << y0 << ")-(" << x1 << ", " << y1 << ") fbp " << fbp << " fbw " << fbw;
+  }
 }
 
 TEST_F(GsCoverage, ScanMaskSkipsLines) {
