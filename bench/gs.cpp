@@ -75,7 +75,8 @@ void BM_Memset(benchmark::State& state) {
     std::memset(a.data(), ++i, kFrameBytes);
     benchmark::ClobberMemory();
   }
-  state.counters["Mpix/s"] = benchmark::Counter(double(state.iterations()) * kW * kH / 1e6, benchmark::Counter::kIsRate);
+  state.counters["Mpix/s"] =
+      benchmark::Counter(double(state.iterations()) * kW * kH / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Memset);
 
@@ -85,7 +86,8 @@ void BM_Memcpy(benchmark::State& state) {
     std::memcpy(a.data(), b.data(), kFrameBytes);
     benchmark::ClobberMemory();
   }
-  state.counters["Mpix/s"] = benchmark::Counter(double(state.iterations()) * kW * kH / 1e6, benchmark::Counter::kIsRate);
+  state.counters["Mpix/s"] =
+      benchmark::Counter(double(state.iterations()) * kW * kH / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_Memcpy);
 

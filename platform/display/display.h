@@ -16,9 +16,9 @@ class Window;
 class Display {
  public:
   struct Config {
-    std::string dump_dir;          // --dump-frames DIR: empty for none
-    int every = 1;                 // --every K: dump fields whose number is a multiple of K
-    bool window = false;           // --window
+    std::string dump_dir;  // --dump-frames DIR: empty for none
+    int every = 1;         // --every K: dump fields whose number is a multiple of K
+    bool window = false;   // --window
     std::string screenshot_dir = ".";
   };
 

@@ -26,7 +26,8 @@ std::unique_ptr<Window> Window::open(int w, int h, std::string* error) {
   std::unique_ptr<Window> win(new Window);
   win->w_ = w;
   win->h_ = h;
-  win->window_ = SDL_CreateWindow("pirwen2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+  win->window_ =
+      SDL_CreateWindow("pirwen2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
   if (win->window_) win->renderer_ = SDL_CreateRenderer(win->window_, -1, 0);
   if (win->renderer_) {
     SDL_RenderSetLogicalSize(win->renderer_, w, h);

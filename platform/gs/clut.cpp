@@ -14,9 +14,17 @@ void Clut::on_tex0(const Tex0& t, const Texclut& texclut, const LocalMemory& mem
   if (!psm_is_palette(t.psm())) return;
   const uint32_t cbp = t.cbp();
   switch (t.cld()) {
-    case 1: load(t, texclut, mem); break;
-    case 2: cbp0_ = cbp; load(t, texclut, mem); break;
-    case 3: cbp1_ = cbp; load(t, texclut, mem); break;
+    case 1:
+      load(t, texclut, mem);
+      break;
+    case 2:
+      cbp0_ = cbp;
+      load(t, texclut, mem);
+      break;
+    case 3:
+      cbp1_ = cbp;
+      load(t, texclut, mem);
+      break;
     case 4:
       if (cbp != cbp0_) {
         cbp0_ = cbp;
@@ -29,7 +37,8 @@ void Clut::on_tex0(const Tex0& t, const Texclut& texclut, const LocalMemory& mem
         load(t, texclut, mem);
       }
       break;
-    default: break;  // 0 keeps the buffer; 6 and 7 are reserved
+    default:
+      break;  // 0 keeps the buffer; 6 and 7 are reserved
   }
 }
 

@@ -36,10 +36,18 @@ void Gs::write_reg(uint32_t reg, uint64_t v) {
       queued_ = 0;
       state_dirty_ = true;
       return;
-    case kRgbaq: regs_.rgbaq.raw = v; return;
-    case kSt: regs_.st.raw = v & kStMask; return;
-    case kUv: regs_.uv.raw = v; return;
-    case kFog: regs_.fog.raw = v; return;
+    case kRgbaq:
+      regs_.rgbaq.raw = v;
+      return;
+    case kSt:
+      regs_.st.raw = v & kStMask;
+      return;
+    case kUv:
+      regs_.uv.raw = v;
+      return;
+    case kFog:
+      regs_.fog.raw = v;
+      return;
     case kXyzf2:
     case kXyzf3: {
       const Xyzf p{v};
@@ -64,33 +72,92 @@ void Gs::write_reg(uint32_t reg, uint64_t v) {
       clut_.on_tex0(t, regs_.texclut, mem_);
       break;
     }
-    case kClamp_1: case kClamp_2: ctx(kClamp_1).clamp.raw = v; break;
-    case kTex1_1: case kTex1_2: ctx(kTex1_1).tex1.raw = v; break;
-    case kXyoffset_1: case kXyoffset_2: ctx(kXyoffset_1).xyoffset.raw = v; break;
-    case kMiptbp1_1: case kMiptbp1_2: ctx(kMiptbp1_1).miptbp1.raw = v; break;
-    case kMiptbp2_1: case kMiptbp2_2: ctx(kMiptbp2_1).miptbp2.raw = v; break;
-    case kScissor_1: case kScissor_2: ctx(kScissor_1).scissor.raw = v; break;
-    case kAlpha_1: case kAlpha_2: ctx(kAlpha_1).alpha.raw = v; break;
-    case kTest_1: case kTest_2: ctx(kTest_1).test.raw = v; break;
-    case kFba_1: case kFba_2: ctx(kFba_1).fba.raw = v; break;
-    case kFrame_1: case kFrame_2: ctx(kFrame_1).frame.raw = v; break;
-    case kZbuf_1: case kZbuf_2: ctx(kZbuf_1).zbuf.raw = v; break;
-    case kPrmodecont: regs_.prmodecont.raw = v; break;
-    case kPrmode: regs_.prmode.raw = v; break;
-    case kTexclut: regs_.texclut.raw = v; break;
-    case kScanmsk: regs_.scanmsk.raw = v; break;
-    case kTexa: regs_.texa.raw = v; break;
-    case kFogcol: regs_.fogcol.raw = v; break;
+    case kClamp_1:
+    case kClamp_2:
+      ctx(kClamp_1).clamp.raw = v;
+      break;
+    case kTex1_1:
+    case kTex1_2:
+      ctx(kTex1_1).tex1.raw = v;
+      break;
+    case kXyoffset_1:
+    case kXyoffset_2:
+      ctx(kXyoffset_1).xyoffset.raw = v;
+      break;
+    case kMiptbp1_1:
+    case kMiptbp1_2:
+      ctx(kMiptbp1_1).miptbp1.raw = v;
+      break;
+    case kMiptbp2_1:
+    case kMiptbp2_2:
+      ctx(kMiptbp2_1).miptbp2.raw = v;
+      break;
+    case kScissor_1:
+    case kScissor_2:
+      ctx(kScissor_1).scissor.raw = v;
+      break;
+    case kAlpha_1:
+    case kAlpha_2:
+      ctx(kAlpha_1).alpha.raw = v;
+      break;
+    case kTest_1:
+    case kTest_2:
+      ctx(kTest_1).test.raw = v;
+      break;
+    case kFba_1:
+    case kFba_2:
+      ctx(kFba_1).fba.raw = v;
+      break;
+    case kFrame_1:
+    case kFrame_2:
+      ctx(kFrame_1).frame.raw = v;
+      break;
+    case kZbuf_1:
+    case kZbuf_2:
+      ctx(kZbuf_1).zbuf.raw = v;
+      break;
+    case kPrmodecont:
+      regs_.prmodecont.raw = v;
+      break;
+    case kPrmode:
+      regs_.prmode.raw = v;
+      break;
+    case kTexclut:
+      regs_.texclut.raw = v;
+      break;
+    case kScanmsk:
+      regs_.scanmsk.raw = v;
+      break;
+    case kTexa:
+      regs_.texa.raw = v;
+      break;
+    case kFogcol:
+      regs_.fogcol.raw = v;
+      break;
     case kTexflush:
       // Decoded textures follow local memory writes by themselves.
       return;
-    case kDimx: regs_.dimx.raw = v; break;
-    case kDthe: regs_.dthe.raw = v; break;
-    case kColclamp: regs_.colclamp.raw = v; break;
-    case kPabe: regs_.pabe.raw = v; break;
-    case kBitbltbuf: regs_.bitbltbuf.raw = v; return;
-    case kTrxpos: regs_.trxpos.raw = v; return;
-    case kTrxreg: regs_.trxreg.raw = v; return;
+    case kDimx:
+      regs_.dimx.raw = v;
+      break;
+    case kDthe:
+      regs_.dthe.raw = v;
+      break;
+    case kColclamp:
+      regs_.colclamp.raw = v;
+      break;
+    case kPabe:
+      regs_.pabe.raw = v;
+      break;
+    case kBitbltbuf:
+      regs_.bitbltbuf.raw = v;
+      return;
+    case kTrxpos:
+      regs_.trxpos.raw = v;
+      return;
+    case kTrxreg:
+      regs_.trxreg.raw = v;
+      return;
     case kTrxdir:
       regs_.trxdir.raw = v;
       transfer_.start(regs_, mem_);
@@ -176,14 +243,23 @@ void Gs::draw_queued() {
     state_dirty_ = false;
   }
   switch (regs_.prim.prim()) {
-    case PrimType::Point: raster_.point(queue_[0]); break;
+    case PrimType::Point:
+      raster_.point(queue_[0]);
+      break;
     case PrimType::Line:
-    case PrimType::LineStrip: raster_.line(queue_[0], queue_[1]); break;
+    case PrimType::LineStrip:
+      raster_.line(queue_[0], queue_[1]);
+      break;
     case PrimType::Triangle:
     case PrimType::TriStrip:
-    case PrimType::TriFan: raster_.triangle(queue_[0], queue_[1], queue_[2]); break;
-    case PrimType::Sprite: raster_.sprite(queue_[0], queue_[1]); break;
-    case PrimType::Invalid: break;
+    case PrimType::TriFan:
+      raster_.triangle(queue_[0], queue_[1], queue_[2]);
+      break;
+    case PrimType::Sprite:
+      raster_.sprite(queue_[0], queue_[1]);
+      break;
+    case PrimType::Invalid:
+      break;
   }
 }
 
@@ -195,18 +271,30 @@ void Gs::read_hwreg(void* out, size_t bytes) { transfer_.read(mem_, static_cast<
 
 uint64_t Gs::priv_read64(uint32_t addr) {
   switch (addr) {
-    case kPmode: return regs_.pmode.raw;
-    case kSmode1: return regs_.smode1;
-    case kSmode2: return regs_.smode2.raw;
-    case kDispfb1: return regs_.dispfb[0].raw;
-    case kDisplay1: return regs_.display[0].raw;
-    case kDispfb2: return regs_.dispfb[1].raw;
-    case kDisplay2: return regs_.display[1].raw;
-    case kBgcolor: return regs_.bgcolor.raw;
-    case kCsr: return regs_.csr | kCsrFifoEmpty;
-    case kImr: return regs_.imr;
-    case kBusdir: return regs_.busdir;
-    case kSiglblid: return regs_.siglblid;
+    case kPmode:
+      return regs_.pmode.raw;
+    case kSmode1:
+      return regs_.smode1;
+    case kSmode2:
+      return regs_.smode2.raw;
+    case kDispfb1:
+      return regs_.dispfb[0].raw;
+    case kDisplay1:
+      return regs_.display[0].raw;
+    case kDispfb2:
+      return regs_.dispfb[1].raw;
+    case kDisplay2:
+      return regs_.display[1].raw;
+    case kBgcolor:
+      return regs_.bgcolor.raw;
+    case kCsr:
+      return regs_.csr | kCsrFifoEmpty;
+    case kImr:
+      return regs_.imr;
+    case kBusdir:
+      return regs_.busdir;
+    case kSiglblid:
+      return regs_.siglblid;
     default:
       if (addr >= kPmode && addr < kPmode + 0x100) return regs_.other_priv[(addr - kPmode) >> 4];
       return 0;
@@ -221,14 +309,30 @@ void Gs::priv_write64(uint32_t addr, uint64_t v) {
     return;
   }
   switch (addr) {
-    case kPmode: regs_.pmode.raw = v; return;
-    case kSmode1: regs_.smode1 = v; return;
-    case kSmode2: regs_.smode2.raw = v; return;
-    case kDispfb1: regs_.dispfb[0].raw = v; return;
-    case kDisplay1: regs_.display[0].raw = v; return;
-    case kDispfb2: regs_.dispfb[1].raw = v; return;
-    case kDisplay2: regs_.display[1].raw = v; return;
-    case kBgcolor: regs_.bgcolor.raw = v; return;
+    case kPmode:
+      regs_.pmode.raw = v;
+      return;
+    case kSmode1:
+      regs_.smode1 = v;
+      return;
+    case kSmode2:
+      regs_.smode2.raw = v;
+      return;
+    case kDispfb1:
+      regs_.dispfb[0].raw = v;
+      return;
+    case kDisplay1:
+      regs_.display[0].raw = v;
+      return;
+    case kDispfb2:
+      regs_.dispfb[1].raw = v;
+      return;
+    case kDisplay2:
+      regs_.display[1].raw = v;
+      return;
+    case kBgcolor:
+      regs_.bgcolor.raw = v;
+      return;
     case kCsr: {
       // Event bits clear where 1 is written; FIELD and the rest are read-only.
       constexpr uint64_t events = kCsrSignal | kCsrFinish | kCsrHsint | kCsrVsint | kCsrEdwint;
@@ -240,9 +344,15 @@ void Gs::priv_write64(uint32_t addr, uint64_t v) {
       }
       return;
     }
-    case kImr: regs_.imr = v; return;
-    case kBusdir: regs_.busdir = v; return;
-    case kSiglblid: regs_.siglblid = v; return;
+    case kImr:
+      regs_.imr = v;
+      return;
+    case kBusdir:
+      regs_.busdir = v;
+      return;
+    case kSiglblid:
+      regs_.siglblid = v;
+      return;
     default:
       if (addr >= kPmode && addr < kPmode + 0x100) regs_.other_priv[(addr - kPmode) >> 4] = v;
       return;

@@ -39,8 +39,8 @@ enum Layout { L32, L32Z, L16, L16S, L16Z, L16SZ, L8, L4, kLayouts };
 
 // In-page unit offsets of every layout, [y][x] over one page.
 struct Tables {
-  uint16_t t32[2][32][64];   // CT32 family, Z32 family
-  uint16_t t16[4][64][64];   // CT16, CT16S, Z16, Z16S
+  uint16_t t32[2][32][64];  // CT32 family, Z32 family
+  uint16_t t16[4][64][64];  // CT16, CT16S, Z16, Z16S
   uint16_t t8[64][128];
   uint16_t t4[128][128];
 };
@@ -74,14 +74,23 @@ constexpr Tables kTables = make_tables();
 
 Layout layout_of(Psm psm) {
   switch (psm) {
-    case Psm::CT16: return L16;
-    case Psm::CT16S: return L16S;
-    case Psm::Z16: return L16Z;
-    case Psm::Z16S: return L16SZ;
-    case Psm::T8: return L8;
-    case Psm::T4: return L4;
-    case Psm::Z32: case Psm::Z24: return L32Z;
-    default: return L32;
+    case Psm::CT16:
+      return L16;
+    case Psm::CT16S:
+      return L16S;
+    case Psm::Z16:
+      return L16Z;
+    case Psm::Z16S:
+      return L16SZ;
+    case Psm::T8:
+      return L8;
+    case Psm::T4:
+      return L4;
+    case Psm::Z32:
+    case Psm::Z24:
+      return L32Z;
+    default:
+      return L32;
   }
 }
 
@@ -95,10 +104,17 @@ constexpr uint32_t kNibbleMask = LocalMemory::kBytes * 2 - 1;
 const PsmInfo& psm_info(Psm psm) {
   static const PsmInfo k32{64, 32, 32, 64}, k16{64, 64, 16, 128}, k8{128, 64, 8, 256}, k4{128, 128, 4, 512};
   switch (layout_of(psm)) {
-    case L16: case L16S: case L16Z: case L16SZ: return k16;
-    case L8: return k8;
-    case L4: return k4;
-    default: return k32;
+    case L16:
+    case L16S:
+    case L16Z:
+    case L16SZ:
+      return k16;
+    case L8:
+      return k8;
+    case L4:
+      return k4;
+    default:
+      return k32;
   }
 }
 
@@ -122,9 +138,13 @@ void LocalMemory::mark_pages(uint32_t first, uint32_t count) {
 uint32_t LocalMemory::unit_address(Psm psm, uint32_t bp, uint32_t bw, uint32_t x, uint32_t y) {
   const Layout l = layout_of(psm);
   switch (l) {
-    case L32: case L32Z:
+    case L32:
+    case L32Z:
       return ((bp + (y >> 5) * bw * 32 + (x >> 6) * 32) * 64 + kTables.t32[l == L32Z][y & 31][x & 63]) & kWordMask;
-    case L16: case L16S: case L16Z: case L16SZ:
+    case L16:
+    case L16S:
+    case L16Z:
+    case L16SZ:
       return ((bp + (y >> 6) * bw * 32 + (x >> 6) * 32) * 128 + kTables.t16[l - L16][y & 63][x & 63]) & kHalfMask;
     case L8:
       return ((bp + (y >> 6) * (bw >> 1) * 32 + (x >> 7) * 32) * 256 + kTables.t8[y & 63][x & 127]) & kByteMask;
@@ -136,18 +156,27 @@ uint32_t LocalMemory::unit_address(Psm psm, uint32_t bp, uint32_t bw, uint32_t x
 uint32_t LocalMemory::byte_address(Psm psm, uint32_t bp, uint32_t bw, uint32_t x, uint32_t y) {
   const uint32_t a = unit_address(psm, bp, bw, x, y);
   switch (psm_info(psm).unit_bits) {
-    case 32: return a * 4;
-    case 16: return a * 2;
-    case 8: return a;
-    default: return a >> 1;
+    case 32:
+      return a * 4;
+    case 16:
+      return a * 2;
+    case 8:
+      return a;
+    default:
+      return a >> 1;
   }
 }
 
 const uint16_t* LocalMemory::row_table(Psm psm, uint32_t y) {
   const Layout l = layout_of(psm);
   switch (l) {
-    case L16: case L16S: case L16Z: case L16SZ: return kTables.t16[l - L16][y & 63];
-    default: return kTables.t32[l == L32Z][y & 31];
+    case L16:
+    case L16S:
+    case L16Z:
+    case L16SZ:
+      return kTables.t16[l - L16][y & 63];
+    default:
+      return kTables.t32[l == L32Z][y & 31];
   }
 }
 
@@ -159,14 +188,27 @@ uint32_t LocalMemory::row_base(Psm psm, uint32_t bp, uint32_t bw, uint32_t y) {
 uint32_t LocalMemory::read(Psm psm, uint32_t bp, uint32_t bw, uint32_t x, uint32_t y) const {
   const uint32_t a = unit_address(psm, bp, bw, x, y);
   switch (psm) {
-    case Psm::CT32: case Psm::Z32: return words()[a];
-    case Psm::CT24: case Psm::Z24: return words()[a] & 0xffffff;
-    case Psm::CT16: case Psm::CT16S: case Psm::Z16: case Psm::Z16S: return halves()[a];
-    case Psm::T8: return bytes()[a];
-    case Psm::T4: return (bytes()[a >> 1] >> ((a & 1) * 4)) & 0xf;
-    case Psm::T8H: return words()[a] >> 24;
-    case Psm::T4HL: return (words()[a] >> 24) & 0xf;
-    case Psm::T4HH: return words()[a] >> 28;
+    case Psm::CT32:
+    case Psm::Z32:
+      return words()[a];
+    case Psm::CT24:
+    case Psm::Z24:
+      return words()[a] & 0xffffff;
+    case Psm::CT16:
+    case Psm::CT16S:
+    case Psm::Z16:
+    case Psm::Z16S:
+      return halves()[a];
+    case Psm::T8:
+      return bytes()[a];
+    case Psm::T4:
+      return (bytes()[a >> 1] >> ((a & 1) * 4)) & 0xf;
+    case Psm::T8H:
+      return words()[a] >> 24;
+    case Psm::T4HL:
+      return (words()[a] >> 24) & 0xf;
+    case Psm::T4HH:
+      return words()[a] >> 28;
   }
   return 0;
 }
@@ -175,19 +217,38 @@ void LocalMemory::write(Psm psm, uint32_t bp, uint32_t bw, uint32_t x, uint32_t 
   const uint32_t a = unit_address(psm, bp, bw, x, y);
   uint32_t* w = words();
   switch (psm) {
-    case Psm::CT32: case Psm::Z32: w[a] = v; break;
-    case Psm::CT24: case Psm::Z24: w[a] = (w[a] & 0xff000000) | (v & 0xffffff); break;
-    case Psm::CT16: case Psm::CT16S: case Psm::Z16: case Psm::Z16S: halves()[a] = static_cast<uint16_t>(v); break;
-    case Psm::T8: bytes()[a] = static_cast<uint8_t>(v); break;
+    case Psm::CT32:
+    case Psm::Z32:
+      w[a] = v;
+      break;
+    case Psm::CT24:
+    case Psm::Z24:
+      w[a] = (w[a] & 0xff000000) | (v & 0xffffff);
+      break;
+    case Psm::CT16:
+    case Psm::CT16S:
+    case Psm::Z16:
+    case Psm::Z16S:
+      halves()[a] = static_cast<uint16_t>(v);
+      break;
+    case Psm::T8:
+      bytes()[a] = static_cast<uint8_t>(v);
+      break;
     case Psm::T4: {
       uint8_t& byte = bytes()[a >> 1];
       const int sh = (a & 1) * 4;
       byte = static_cast<uint8_t>((byte & ~(0xf << sh)) | ((v & 0xf) << sh));
       break;
     }
-    case Psm::T8H: w[a] = (w[a] & 0x00ffffff) | (v << 24); break;
-    case Psm::T4HL: w[a] = (w[a] & 0xf0ffffff) | ((v & 0xf) << 24); break;
-    case Psm::T4HH: w[a] = (w[a] & 0x0fffffff) | ((v & 0xf) << 28); break;
+    case Psm::T8H:
+      w[a] = (w[a] & 0x00ffffff) | (v << 24);
+      break;
+    case Psm::T4HL:
+      w[a] = (w[a] & 0xf0ffffff) | ((v & 0xf) << 24);
+      break;
+    case Psm::T4HH:
+      w[a] = (w[a] & 0x0fffffff) | ((v & 0xf) << 28);
+      break;
   }
   const int ub = psm_info(psm).unit_bits;
   const uint32_t byte = ub == 32 ? a * 4 : ub == 16 ? a * 2 : ub == 8 ? a : a >> 1;

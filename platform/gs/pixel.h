@@ -81,8 +81,7 @@ GS_INLINE void texture_function(Tfx tfx, bool tcc, Rgba t, uint32_t& r, uint32_t
 }
 
 // Fog: f = 255 leaves the colour, 0 gives the fog colour.
-GS_INLINE void fog(uint32_t fog_r, uint32_t fog_g, uint32_t fog_b, uint32_t f, uint32_t& r, uint32_t& g,
-                   uint32_t& b) {
+GS_INLINE void fog(uint32_t fog_r, uint32_t fog_g, uint32_t fog_b, uint32_t f, uint32_t& r, uint32_t& g, uint32_t& b) {
   r = (f * r + (255 - f) * fog_r) >> 8;
   g = (f * g + (255 - f) * fog_g) >> 8;
   b = (f * b + (255 - f) * fog_b) >> 8;
@@ -93,14 +92,22 @@ GS_INLINE void fog(const DrawState& s, uint32_t f, uint32_t& r, uint32_t& g, uin
 
 GS_INLINE bool alpha_test(ATest t, uint32_t a, uint32_t ref) {
   switch (t) {
-    case ATest::Never: return false;
-    case ATest::Always: return true;
-    case ATest::Less: return a < ref;
-    case ATest::LEqual: return a <= ref;
-    case ATest::Equal: return a == ref;
-    case ATest::GEqual: return a >= ref;
-    case ATest::Greater: return a > ref;
-    case ATest::NotEqual: return a != ref;
+    case ATest::Never:
+      return false;
+    case ATest::Always:
+      return true;
+    case ATest::Less:
+      return a < ref;
+    case ATest::LEqual:
+      return a <= ref;
+    case ATest::Equal:
+      return a == ref;
+    case ATest::GEqual:
+      return a >= ref;
+    case ATest::Greater:
+      return a > ref;
+    case ATest::NotEqual:
+      return a != ref;
   }
   return true;
 }

@@ -35,8 +35,14 @@ struct Plane {
 
 Psm frame_format(Psm p) {
   switch (p) {
-    case Psm::CT32: case Psm::CT24: case Psm::CT16: case Psm::CT16S:
-    case Psm::Z32: case Psm::Z24: case Psm::Z16: case Psm::Z16S:
+    case Psm::CT32:
+    case Psm::CT24:
+    case Psm::CT16:
+    case Psm::CT16S:
+    case Psm::Z32:
+    case Psm::Z24:
+    case Psm::Z16:
+    case Psm::Z16S:
       return p;
     default:
       return Psm::CT32;
@@ -319,8 +325,8 @@ void Rasterizer::triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
   // dx * (y - py) - dy * (x - px) - bias >= 0 at x = 16 * pixel. The bound
   // floor(N / D) is stepped from row to row without dividing.
   struct Edge {
-    int64_t dx, dy, n;      // n: the numerator at the current row
-    int64_t q, r, d;        // n = q * d + r, 0 <= r < d (dy != 0)
+    int64_t dx, dy, n;       // n: the numerator at the current row
+    int64_t q, r, d;         // n = q * d + r, 0 <= r < d (dy != 0)
     int64_t step_q, step_r;  // the same for n's step of 16 dx a row
   } e[3];
   const int64_t yy0 = int64_t{py0} * 16;

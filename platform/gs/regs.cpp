@@ -9,8 +9,19 @@ namespace gs {
 
 Psm psm_of(uint64_t raw) {
   switch (raw) {
-    case 0x00: case 0x01: case 0x02: case 0x0a: case 0x13: case 0x14: case 0x1b:
-    case 0x24: case 0x2c: case 0x30: case 0x31: case 0x32: case 0x3a:
+    case 0x00:
+    case 0x01:
+    case 0x02:
+    case 0x0a:
+    case 0x13:
+    case 0x14:
+    case 0x1b:
+    case 0x24:
+    case 0x2c:
+    case 0x30:
+    case 0x31:
+    case 0x32:
+    case 0x3a:
       return static_cast<Psm>(raw);
     default:
       return Psm::CT32;
@@ -19,19 +30,32 @@ Psm psm_of(uint64_t raw) {
 
 const char* psm_name(Psm p) {
   switch (p) {
-    case Psm::CT32: return "PSMCT32";
-    case Psm::CT24: return "PSMCT24";
-    case Psm::CT16: return "PSMCT16";
-    case Psm::CT16S: return "PSMCT16S";
-    case Psm::T8: return "PSMT8";
-    case Psm::T4: return "PSMT4";
-    case Psm::T8H: return "PSMT8H";
-    case Psm::T4HL: return "PSMT4HL";
-    case Psm::T4HH: return "PSMT4HH";
-    case Psm::Z32: return "PSMZ32";
-    case Psm::Z24: return "PSMZ24";
-    case Psm::Z16: return "PSMZ16";
-    case Psm::Z16S: return "PSMZ16S";
+    case Psm::CT32:
+      return "PSMCT32";
+    case Psm::CT24:
+      return "PSMCT24";
+    case Psm::CT16:
+      return "PSMCT16";
+    case Psm::CT16S:
+      return "PSMCT16S";
+    case Psm::T8:
+      return "PSMT8";
+    case Psm::T4:
+      return "PSMT4";
+    case Psm::T8H:
+      return "PSMT8H";
+    case Psm::T4HL:
+      return "PSMT4HL";
+    case Psm::T4HH:
+      return "PSMT4HH";
+    case Psm::Z32:
+      return "PSMZ32";
+    case Psm::Z24:
+      return "PSMZ24";
+    case Psm::Z16:
+      return "PSMZ16";
+    case Psm::Z16S:
+      return "PSMZ16S";
   }
   return "?";
 }
@@ -64,8 +88,8 @@ struct RegDesc {
   std::vector<FieldDesc> fields;
 };
 
-const std::vector<const char*> kPrimNames = {"POINT", "LINE", "LINESTRIP", "TRIANGLE",
-                                             "TRISTRIP", "TRIFAN", "SPRITE", "RESERVED"};
+const std::vector<const char*> kPrimNames = {"POINT",    "LINE",   "LINESTRIP", "TRIANGLE",
+                                             "TRISTRIP", "TRIFAN", "SPRITE",    "RESERVED"};
 const std::vector<const char*> kWrapNames = {"REPEAT", "CLAMP", "REGION_CLAMP", "REGION_REPEAT"};
 
 const std::vector<FieldDesc>& prim_fields() {
@@ -106,8 +130,11 @@ const RegDesc* desc_of(uint32_t reg) {
                             {{"LCM", 0, 1, {}},
                              {"MXL", 2, 3, {}},
                              {"MMAG", 5, 1, {"NEAREST", "LINEAR"}},
-                             {"MMIN", 6, 3, {"NEAREST", "LINEAR", "NEAREST_MIPMAP_NEAREST", "NEAREST_MIPMAP_LINEAR",
-                                             "LINEAR_MIPMAP_NEAREST", "LINEAR_MIPMAP_LINEAR", "6", "7"}},
+                             {"MMIN",
+                              6,
+                              3,
+                              {"NEAREST", "LINEAR", "NEAREST_MIPMAP_NEAREST", "NEAREST_MIPMAP_LINEAR",
+                               "LINEAR_MIPMAP_NEAREST", "LINEAR_MIPMAP_LINEAR", "6", "7"}},
                              {"MTBA", 9, 1, {}},
                              {"L", 19, 2, {}},
                              {"K", 32, 12, {}}}};
@@ -124,24 +151,32 @@ const RegDesc* desc_of(uint32_t reg) {
   static const RegDesc prmode{"PRMODE", {prim_fields().begin() + 1, prim_fields().end()}};
   static const RegDesc texclut{"TEXCLUT", {{"CBW", 0, 6, {}}, {"COU", 6, 6, {}}, {"COV", 12, 10, {}}}};
   static const RegDesc scanmsk{"SCANMSK", {{"MSK", 0, 2, {"NORMAL", "RESERVED", "SKIP_EVEN", "SKIP_ODD"}}}};
-  static const RegDesc miptbp1{
-      "MIPTBP1",
-      {{"TBP1", 0, 14, {}}, {"TBW1", 14, 6, {}}, {"TBP2", 20, 14, {}}, {"TBW2", 34, 6, {}}, {"TBP3", 40, 14, {}},
-       {"TBW3", 54, 6, {}}}};
-  static const RegDesc miptbp2{
-      "MIPTBP2",
-      {{"TBP4", 0, 14, {}}, {"TBW4", 14, 6, {}}, {"TBP5", 20, 14, {}}, {"TBW5", 34, 6, {}}, {"TBP6", 40, 14, {}},
-       {"TBW6", 54, 6, {}}}};
+  static const RegDesc miptbp1{"MIPTBP1",
+                               {{"TBP1", 0, 14, {}},
+                                {"TBW1", 14, 6, {}},
+                                {"TBP2", 20, 14, {}},
+                                {"TBW2", 34, 6, {}},
+                                {"TBP3", 40, 14, {}},
+                                {"TBW3", 54, 6, {}}}};
+  static const RegDesc miptbp2{"MIPTBP2",
+                               {{"TBP4", 0, 14, {}},
+                                {"TBW4", 14, 6, {}},
+                                {"TBP5", 20, 14, {}},
+                                {"TBW5", 34, 6, {}},
+                                {"TBP6", 40, 14, {}},
+                                {"TBW6", 54, 6, {}}}};
   static const RegDesc texa{"TEXA", {{"TA0", 0, 8, {}}, {"AEM", 15, 1, {}}, {"TA1", 32, 8, {}}}};
   static const RegDesc fogcol{"FOGCOL", {{"FCR", 0, 8, {}}, {"FCG", 8, 8, {}}, {"FCB", 16, 8, {}}}};
   static const RegDesc texflush{"TEXFLUSH", {}};
   static const RegDesc scissor{
       "SCISSOR", {{"SCAX0", 0, 11, {}}, {"SCAX1", 16, 11, {}}, {"SCAY0", 32, 11, {}}, {"SCAY1", 48, 11, {}}}};
   static const std::vector<const char*> abd = {"Cs", "Cd", "0", "RESERVED"};
-  static const RegDesc alpha{
-      "ALPHA",
-      {{"A", 0, 2, abd}, {"B", 2, 2, abd}, {"C", 4, 2, {"As", "Ad", "FIX", "RESERVED"}}, {"D", 6, 2, abd},
-       {"FIX", 32, 8, {}}}};
+  static const RegDesc alpha{"ALPHA",
+                             {{"A", 0, 2, abd},
+                              {"B", 2, 2, abd},
+                              {"C", 4, 2, {"As", "Ad", "FIX", "RESERVED"}},
+                              {"D", 6, 2, abd},
+                              {"FIX", 32, 8, {}}}};
   static const RegDesc dimx{"DIMX", {}};
   static const RegDesc dthe{"DTHE", {{"DTHE", 0, 1, {}}}};
   static const RegDesc colclamp{"COLCLAMP", {{"CLAMP", 0, 1, {}}}};
@@ -157,8 +192,8 @@ const RegDesc* desc_of(uint32_t reg) {
        {"ZTST", 17, 2, {"NEVER", "ALWAYS", "GEQUAL", "GREATER"}}}};
   static const RegDesc pabe{"PABE", {{"PABE", 0, 1, {}}}};
   static const RegDesc fba{"FBA", {{"FBA", 0, 1, {}}}};
-  static const RegDesc frame{
-      "FRAME", {{"FBP", 0, 9, {}}, {"FBW", 16, 6, {}}, {"PSM", 24, 6, {}}, {"FBMSK", 32, 32, {}}}};
+  static const RegDesc frame{"FRAME",
+                             {{"FBP", 0, 9, {}}, {"FBW", 16, 6, {}}, {"PSM", 24, 6, {}}, {"FBMSK", 32, 32, {}}}};
   static const RegDesc zbuf{"ZBUF", {{"ZBP", 0, 9, {}}, {"PSM", 24, 4, {}}, {"ZMSK", 32, 1, {}}}};
   static const RegDesc bitbltbuf{"BITBLTBUF",
                                  {{"SBP", 0, 14, {}},
@@ -171,65 +206,141 @@ const RegDesc* desc_of(uint32_t reg) {
       "TRXPOS",
       {{"SSAX", 0, 11, {}}, {"SSAY", 16, 11, {}}, {"DSAX", 32, 11, {}}, {"DSAY", 48, 11, {}}, {"DIR", 59, 2, {}}}};
   static const RegDesc trxreg{"TRXREG", {{"RRW", 0, 12, {}}, {"RRH", 32, 12, {}}}};
-  static const RegDesc trxdir{
-      "TRXDIR", {{"XDIR", 0, 2, {"HOST_TO_LOCAL", "LOCAL_TO_HOST", "LOCAL_TO_LOCAL", "OFF"}}}};
+  static const RegDesc trxdir{"TRXDIR", {{"XDIR", 0, 2, {"HOST_TO_LOCAL", "LOCAL_TO_HOST", "LOCAL_TO_LOCAL", "OFF"}}}};
   static const RegDesc hwreg{"HWREG", {}};
   static const RegDesc signal{"SIGNAL", {{"ID", 0, 32, {}}, {"IDMSK", 32, 32, {}}}};
   static const RegDesc finish{"FINISH", {}};
   static const RegDesc label{"LABEL", {{"ID", 0, 32, {}}, {"IDMSK", 32, 32, {}}}};
 
   switch (reg) {
-    case kPrim: return &prim;
-    case kRgbaq: return &rgbaq;
-    case kSt: return &st;
-    case kUv: return &uv;
-    case kXyzf2: case kXyzf3: return &xyzf;
-    case kXyz2: case kXyz3: return &xyz;
-    case kTex0_1: case kTex0_2: return &tex0;
-    case kClamp_1: case kClamp_2: return &clamp;
-    case kFog: return &fog;
-    case kTex1_1: case kTex1_2: return &tex1;
-    case kTex2_1: case kTex2_2: return &tex2;
-    case kXyoffset_1: case kXyoffset_2: return &xyoffset;
-    case kPrmodecont: return &prmodecont;
-    case kPrmode: return &prmode;
-    case kTexclut: return &texclut;
-    case kScanmsk: return &scanmsk;
-    case kMiptbp1_1: case kMiptbp1_2: return &miptbp1;
-    case kMiptbp2_1: case kMiptbp2_2: return &miptbp2;
-    case kTexa: return &texa;
-    case kFogcol: return &fogcol;
-    case kTexflush: return &texflush;
-    case kScissor_1: case kScissor_2: return &scissor;
-    case kAlpha_1: case kAlpha_2: return &alpha;
-    case kDimx: return &dimx;
-    case kDthe: return &dthe;
-    case kColclamp: return &colclamp;
-    case kTest_1: case kTest_2: return &test;
-    case kPabe: return &pabe;
-    case kFba_1: case kFba_2: return &fba;
-    case kFrame_1: case kFrame_2: return &frame;
-    case kZbuf_1: case kZbuf_2: return &zbuf;
-    case kBitbltbuf: return &bitbltbuf;
-    case kTrxpos: return &trxpos;
-    case kTrxreg: return &trxreg;
-    case kTrxdir: return &trxdir;
-    case kHwreg: return &hwreg;
-    case kSignal: return &signal;
-    case kFinish: return &finish;
-    case kLabel: return &label;
-    default: return nullptr;
+    case kPrim:
+      return &prim;
+    case kRgbaq:
+      return &rgbaq;
+    case kSt:
+      return &st;
+    case kUv:
+      return &uv;
+    case kXyzf2:
+    case kXyzf3:
+      return &xyzf;
+    case kXyz2:
+    case kXyz3:
+      return &xyz;
+    case kTex0_1:
+    case kTex0_2:
+      return &tex0;
+    case kClamp_1:
+    case kClamp_2:
+      return &clamp;
+    case kFog:
+      return &fog;
+    case kTex1_1:
+    case kTex1_2:
+      return &tex1;
+    case kTex2_1:
+    case kTex2_2:
+      return &tex2;
+    case kXyoffset_1:
+    case kXyoffset_2:
+      return &xyoffset;
+    case kPrmodecont:
+      return &prmodecont;
+    case kPrmode:
+      return &prmode;
+    case kTexclut:
+      return &texclut;
+    case kScanmsk:
+      return &scanmsk;
+    case kMiptbp1_1:
+    case kMiptbp1_2:
+      return &miptbp1;
+    case kMiptbp2_1:
+    case kMiptbp2_2:
+      return &miptbp2;
+    case kTexa:
+      return &texa;
+    case kFogcol:
+      return &fogcol;
+    case kTexflush:
+      return &texflush;
+    case kScissor_1:
+    case kScissor_2:
+      return &scissor;
+    case kAlpha_1:
+    case kAlpha_2:
+      return &alpha;
+    case kDimx:
+      return &dimx;
+    case kDthe:
+      return &dthe;
+    case kColclamp:
+      return &colclamp;
+    case kTest_1:
+    case kTest_2:
+      return &test;
+    case kPabe:
+      return &pabe;
+    case kFba_1:
+    case kFba_2:
+      return &fba;
+    case kFrame_1:
+    case kFrame_2:
+      return &frame;
+    case kZbuf_1:
+    case kZbuf_2:
+      return &zbuf;
+    case kBitbltbuf:
+      return &bitbltbuf;
+    case kTrxpos:
+      return &trxpos;
+    case kTrxreg:
+      return &trxreg;
+    case kTrxdir:
+      return &trxdir;
+    case kHwreg:
+      return &hwreg;
+    case kSignal:
+      return &signal;
+    case kFinish:
+      return &finish;
+    case kLabel:
+      return &label;
+    default:
+      return nullptr;
   }
 }
 
 // Registers that exist once per context carry a _1/_2 suffix.
 int context_of(uint32_t reg) {
   switch (reg) {
-    case kTex0_1: case kClamp_1: case kTex1_1: case kTex2_1: case kXyoffset_1: case kMiptbp1_1: case kMiptbp2_1:
-    case kScissor_1: case kAlpha_1: case kTest_1: case kFba_1: case kFrame_1: case kZbuf_1:
+    case kTex0_1:
+    case kClamp_1:
+    case kTex1_1:
+    case kTex2_1:
+    case kXyoffset_1:
+    case kMiptbp1_1:
+    case kMiptbp2_1:
+    case kScissor_1:
+    case kAlpha_1:
+    case kTest_1:
+    case kFba_1:
+    case kFrame_1:
+    case kZbuf_1:
       return 1;
-    case kTex0_2: case kClamp_2: case kTex1_2: case kTex2_2: case kXyoffset_2: case kMiptbp1_2: case kMiptbp2_2:
-    case kScissor_2: case kAlpha_2: case kTest_2: case kFba_2: case kFrame_2: case kZbuf_2:
+    case kTex0_2:
+    case kClamp_2:
+    case kTex1_2:
+    case kTex2_2:
+    case kXyoffset_2:
+    case kMiptbp1_2:
+    case kMiptbp2_2:
+    case kScissor_2:
+    case kAlpha_2:
+    case kTest_2:
+    case kFba_2:
+    case kFrame_2:
+    case kZbuf_2:
       return 2;
     default:
       return 0;

@@ -109,10 +109,17 @@ const char* psm_name(Psm p);
 // Bits per pixel of a format (CT24 and Z24 occupy 32).
 inline int psm_bits(Psm p) {
   switch (p) {
-    case Psm::CT16: case Psm::CT16S: case Psm::Z16: case Psm::Z16S: return 16;
-    case Psm::T8: return 8;
-    case Psm::T4: return 4;
-    default: return 32;
+    case Psm::CT16:
+    case Psm::CT16S:
+    case Psm::Z16:
+    case Psm::Z16S:
+      return 16;
+    case Psm::T8:
+      return 8;
+    case Psm::T4:
+      return 4;
+    default:
+      return 32;
   }
 }
 inline bool psm_is_palette(Psm p) {
@@ -426,16 +433,16 @@ struct RegisterFile {
   uint64_t finish = 0;  // 0x61
   SignalReg label;      // 0x62
 
-  Pmode pmode;          // 0x12000000
-  uint64_t smode1 = 0;  // 0x12000010
-  Smode2 smode2;        // 0x12000020
-  Dispfb dispfb[2];     // 0x12000070, 0x12000090
-  Display display[2];   // 0x12000080, 0x120000a0
-  Bgcolor bgcolor;      // 0x120000e0
-  uint64_t csr = 0;     // 0x12001000 (the event bits; FIELD and FIFO are added on reads)
-  uint64_t imr = 0;     // 0x12001010
-  uint64_t busdir = 0;  // 0x12001040
-  uint64_t siglblid = 0;  // 0x12001080: SIGID 0-31, LBLID 32-63
+  Pmode pmode;                   // 0x12000000
+  uint64_t smode1 = 0;           // 0x12000010
+  Smode2 smode2;                 // 0x12000020
+  Dispfb dispfb[2];              // 0x12000070, 0x12000090
+  Display display[2];            // 0x12000080, 0x120000a0
+  Bgcolor bgcolor;               // 0x120000e0
+  uint64_t csr = 0;              // 0x12001000 (the event bits; FIELD and FIFO are added on reads)
+  uint64_t imr = 0;              // 0x12001010
+  uint64_t busdir = 0;           // 0x12001040
+  uint64_t siglblid = 0;         // 0x12001080: SIGID 0-31, LBLID 32-63
   uint64_t other_priv[16] = {};  // the rest of 0x12000000-0x120000f0, kept as written
 };
 

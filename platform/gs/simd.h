@@ -13,9 +13,9 @@ namespace gs::simd {
 using V = __m128i;
 
 GS_SIMD V widen(uint32_t p0, uint32_t p1) {
-  return _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p0)),
-                                              _mm_cvtsi32_si128(static_cast<int>(p1))),
-                           _mm_setzero_si128());
+  return _mm_unpacklo_epi8(
+      _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p0)), _mm_cvtsi32_si128(static_cast<int>(p1))),
+      _mm_setzero_si128());
 }
 // Back to bytes, each lane saturated to 0 .. 255.
 GS_SIMD void narrow(V v, uint32_t& p0, uint32_t& p1) {

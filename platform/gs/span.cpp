@@ -46,7 +46,9 @@ GS_INLINE int32_t wrap(const WrapAxis& w, int32_t c) {
   if constexpr (K == WrapKind::Clamp) return std::min(std::max(c, w.lo), w.hi);
   return w.apply(c);
 }
-WrapKind wrap_kind(Wrap m) { return m == Wrap::Repeat ? WrapKind::Repeat : m == Wrap::RegionRepeat ? WrapKind::General : WrapKind::Clamp; }
+WrapKind wrap_kind(Wrap m) {
+  return m == Wrap::Repeat ? WrapKind::Repeat : m == Wrap::RegionRepeat ? WrapKind::General : WrapKind::Clamp;
+}
 
 // CONST_V: the texture row is the same for the whole span (UV sprites).
 template <bool FST, bool GOURAUD, WrapKind K, bool CONST_V>
@@ -167,9 +169,15 @@ void shade(const DrawState& s, const TextureCache::View& tex, const Rasterizer::
           shade_bilinear2<FST, GOURAUD, K, false>(s, tex, start, at, i0, n, out);
       };
       switch (k) {
-        case WrapKind::Repeat: run(std::integral_constant<WrapKind, WrapKind::Repeat>{}); break;
-        case WrapKind::Clamp: run(std::integral_constant<WrapKind, WrapKind::Clamp>{}); break;
-        case WrapKind::General: run(std::integral_constant<WrapKind, WrapKind::General>{}); break;
+        case WrapKind::Repeat:
+          run(std::integral_constant<WrapKind, WrapKind::Repeat>{});
+          break;
+        case WrapKind::Clamp:
+          run(std::integral_constant<WrapKind, WrapKind::Clamp>{});
+          break;
+        case WrapKind::General:
+          run(std::integral_constant<WrapKind, WrapKind::General>{});
+          break;
       }
       return;
     }
@@ -279,9 +287,14 @@ void write(const DrawState& s, LocalMemory& mem, const Row& fr, const Row& zr, i
     uint32_t kp = keep_base;
     if (ate && !alpha_test(atst, ca, aref)) {
       switch (afail) {
-        case AFail::Keep: continue;
-        case AFail::FbOnly: z_write = false; break;
-        case AFail::ZbOnly: fb_write = false; break;
+        case AFail::Keep:
+          continue;
+        case AFail::FbOnly:
+          z_write = false;
+          break;
+        case AFail::ZbOnly:
+          fb_write = false;
+          break;
         case AFail::RgbOnly:
           z_write = false;
           if (!F16 && !f24) kp |= 0xff000000;
@@ -445,9 +458,12 @@ ShadeFn pick_shade(const DrawState& s, bool gouraud) {
 template <bool ABE>
 WriteFn write_for(ZMode z, bool f16) {
   switch (z) {
-    case ZMode::None: return f16 ? write<ABE, ZMode::None, true> : write<ABE, ZMode::None, false>;
-    case ZMode::Z32: return f16 ? write<ABE, ZMode::Z32, true> : write<ABE, ZMode::Z32, false>;
-    case ZMode::Z16: return f16 ? write<ABE, ZMode::Z16, true> : write<ABE, ZMode::Z16, false>;
+    case ZMode::None:
+      return f16 ? write<ABE, ZMode::None, true> : write<ABE, ZMode::None, false>;
+    case ZMode::Z32:
+      return f16 ? write<ABE, ZMode::Z32, true> : write<ABE, ZMode::Z32, false>;
+    case ZMode::Z16:
+      return f16 ? write<ABE, ZMode::Z16, true> : write<ABE, ZMode::Z16, false>;
   }
   return nullptr;
 }
@@ -577,8 +593,8 @@ void fill_buffer(LocalMemory& mem, Psm psm, uint32_t bp, uint32_t bw, int x0, in
       const int rx0 = std::max(x0, px * info.page_w), rx1 = std::min(x1, (px + 1) * info.page_w);
       // The page's 32 blocks follow its first one; they are one contiguous
       // 8 KB when that block starts a page of memory.
-      const uint32_t first_block = (bp + (static_cast<uint32_t>(py) * bw + static_cast<uint32_t>(px)) * 32) &
-                                   (LocalMemory::kBlocks - 1);
+      const uint32_t first_block =
+          (bp + (static_cast<uint32_t>(py) * bw + static_cast<uint32_t>(px)) * 32) & (LocalMemory::kBlocks - 1);
       mem.mark_pages(first_block >> 5, (first_block & 31) ? 2 : 1);
       if (rx1 - rx0 == info.page_w && ry1 - ry0 == info.page_h && (first_block & 31) == 0) {
         fill_units(first_block * (page_units / 32), page_units);

@@ -7,9 +7,18 @@ namespace {
 
 bool uses_texa(const Tex0& t) {
   switch (t.psm()) {
-    case Psm::CT24: case Psm::CT16: case Psm::CT16S: case Psm::Z24: case Psm::Z16: case Psm::Z16S: return true;
-    case Psm::CT32: case Psm::Z32: return false;
-    default: return t.cpsm() != Psm::CT32;
+    case Psm::CT24:
+    case Psm::CT16:
+    case Psm::CT16S:
+    case Psm::Z24:
+    case Psm::Z16:
+    case Psm::Z16S:
+      return true;
+    case Psm::CT32:
+    case Psm::Z32:
+      return false;
+    default:
+      return t.cpsm() != Psm::CT32;
   }
 }
 
@@ -19,9 +28,16 @@ Rgba palette_entry(const Clut& clut, const Tex0& t, const Texa& texa, uint32_t i
 
 Rgba decode(uint32_t raw, Psm psm, const Texa& texa) {
   switch (psm) {
-    case Psm::CT24: case Psm::Z24: return expand24(raw, texa);
-    case Psm::CT16: case Psm::CT16S: case Psm::Z16: case Psm::Z16S: return expand16(raw, texa);
-    default: return raw;
+    case Psm::CT24:
+    case Psm::Z24:
+      return expand24(raw, texa);
+    case Psm::CT16:
+    case Psm::CT16S:
+    case Psm::Z16:
+    case Psm::Z16S:
+      return expand16(raw, texa);
+    default:
+      return raw;
   }
 }
 
@@ -36,8 +52,8 @@ Rgba fetch_texel(const LocalMemory& mem, const Clut& clut, const Tex0& t, const 
 TextureCache::View TextureCache::get(LocalMemory& mem, const Clut& clut, const Tex0& t, const Texa& texa, uint32_t w,
                                      uint32_t h, uint32_t u0, uint32_t v0, uint32_t u1, uint32_t v1) {
   Key key;
-  key.tex0 = t.raw & 0x3fffffull;                        // TBP0, TBW
-  key.tex0 |= static_cast<uint64_t>(t.psm()) << 20;      // PSM
+  key.tex0 = t.raw & 0x3fffffull;                    // TBP0, TBW
+  key.tex0 |= static_cast<uint64_t>(t.psm()) << 20;  // PSM
   if (psm_is_palette(t.psm())) {
     key.tex0 |= t.raw & (0xfull << 51 | 1ull << 55 | 0x1full << 56);  // CPSM, CSM, CSA
     key.clut_version = clut.version();

@@ -40,8 +40,8 @@ class TextureCache {
 
   // The texels of tex0's texture over [0, w) x [0, h), with those inside the
   // inclusive box (u0, v0)-(u1, v1) up to date.
-  View get(LocalMemory& mem, const Clut& clut, const Tex0& tex0, const Texa& texa, uint32_t w, uint32_t h,
-           uint32_t u0, uint32_t v0, uint32_t u1, uint32_t v1);
+  View get(LocalMemory& mem, const Clut& clut, const Tex0& tex0, const Texa& texa, uint32_t w, uint32_t h, uint32_t u0,
+           uint32_t v0, uint32_t u1, uint32_t v1);
   void clear() { entries_.clear(); }
 
  private:

@@ -6,11 +6,23 @@ namespace gs {
 
 int transfer_bits(Psm psm) {
   switch (psm) {
-    case Psm::CT24: case Psm::Z24: return 24;
-    case Psm::CT16: case Psm::CT16S: case Psm::Z16: case Psm::Z16S: return 16;
-    case Psm::T8: case Psm::T8H: return 8;
-    case Psm::T4: case Psm::T4HL: case Psm::T4HH: return 4;
-    default: return 32;
+    case Psm::CT24:
+    case Psm::Z24:
+      return 24;
+    case Psm::CT16:
+    case Psm::CT16S:
+    case Psm::Z16:
+    case Psm::Z16S:
+      return 16;
+    case Psm::T8:
+    case Psm::T8H:
+      return 8;
+    case Psm::T4:
+    case Psm::T4HL:
+    case Psm::T4HH:
+      return 4;
+    default:
+      return 32;
   }
 }
 
@@ -96,7 +108,8 @@ void Transfer::read(const LocalMemory& mem, uint8_t* out, size_t bytes) {
     const uint32_t x = (x0_ + x_) & 2047, y = (y0_ + y_) & 2047;
     if (bits_ == 4) {
       uint8_t byte = static_cast<uint8_t>(mem.read(psm_, bp_, bw_, x, y) & 0xf);
-      if (next_pixel()) byte |= static_cast<uint8_t>((mem.read(psm_, bp_, bw_, (x0_ + x_) & 2047, (y0_ + y_) & 2047) & 0xf) << 4);
+      if (next_pixel())
+        byte |= static_cast<uint8_t>((mem.read(psm_, bp_, bw_, (x0_ + x_) & 2047, (y0_ + y_) & 2047) & 0xf) << 4);
       if (dir_ == XDir::LocalToHost) next_pixel();
       out[i++] = byte;
       continue;

@@ -11,6 +11,7 @@
 #include "platform/host/options.h"
 #include "platform/iop/iop.h"
 #include "platform/timer/timers.h"
+#include "platform/vblank.h"
 #include "system/main.h"
 
 #ifndef PW_SAMPLE_DISC
@@ -43,7 +44,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  return host::run_on_game_thread([&] {
+  return host::run_on_game_thread([&]() -> int {
     auto& c = platform::console();
     c.cdvd->insert(o.disc);
     c.timers->set_real_load(o.real_load);
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
       const int n = colon == std::string::npos ? 1 : std::atoi(spec.c_str() + colon + 1);
       c.iop->fail_module(spec.substr(0, colon), n);
     }
-    return game::main(argc, argv);
+    // Ending through finish_run closes the window (and every other output)
+    // here, on the game thread that opened it.
+    platform::finish_run(game::main(argc, argv));
   });
 }

@@ -35,12 +35,11 @@ void load_bars(Drawer& d) { d.upload(kTexBp, 1, Psm::CT32, 0, 0, 8, 8, bars_text
 
 // A 4 x 4 checker of four colours at block 640, for filtering and wrapping.
 void load_checker(Drawer& d) {
-  const std::vector<uint32_t> t = {rgba(255, 0, 0, 0x80),   rgba(0, 255, 0, 0x80),   rgba(0, 0, 255, 0x80),
-                                   rgba(255, 255, 0, 0x80), rgba(0, 255, 255, 0x80), rgba(255, 0, 255, 0x80),
-                                   rgba(255, 255, 255, 0x80), rgba(0, 0, 0, 0x80),   rgba(128, 64, 0, 0x80),
-                                   rgba(0, 64, 128, 0x80),  rgba(64, 128, 0, 0x80),  rgba(128, 0, 64, 0x80),
-                                   rgba(32, 32, 32, 0x80),  rgba(200, 100, 50, 0x80), rgba(50, 100, 200, 0x80),
-                                   rgba(100, 200, 50, 0x80)};
+  const std::vector<uint32_t> t = {
+      rgba(255, 0, 0, 0x80),   rgba(0, 255, 0, 0x80),    rgba(0, 0, 255, 0x80),     rgba(255, 255, 0, 0x80),
+      rgba(0, 255, 255, 0x80), rgba(255, 0, 255, 0x80),  rgba(255, 255, 255, 0x80), rgba(0, 0, 0, 0x80),
+      rgba(128, 64, 0, 0x80),  rgba(0, 64, 128, 0x80),   rgba(64, 128, 0, 0x80),    rgba(128, 0, 64, 0x80),
+      rgba(32, 32, 32, 0x80),  rgba(200, 100, 50, 0x80), rgba(50, 100, 200, 0x80),  rgba(100, 200, 50, 0x80)};
   d.upload(640, 1, Psm::CT32, 0, 0, 4, 4, t);
 }
 
@@ -105,7 +104,8 @@ void alpha_fail_case(Drawer& d, AFail mode) {
   d.set(gs::kTest_1, TestReg{.ztst = ZTest::Always}.raw());
   d.fill(0, 0, kW, kH, rgba(60, 60, 60, 0x11));
   // An alpha ramp in x, tested alpha >= 0x40, drawn at depth 0x8000.
-  d.set(gs::kTest_1, TestReg{.ate = true, .atst = ATest::GEqual, .aref = 0x40, .afail = mode, .ztst = ZTest::Always}.raw());
+  d.set(gs::kTest_1,
+        TestReg{.ate = true, .atst = ATest::GEqual, .aref = 0x40, .afail = mode, .ztst = ZTest::Always}.raw());
   d.set(gs::kPrim, prim(PrimType::Triangle, kIip));
   d.vertex(0, 0, rgba(255, 0, 0, 0x00), 0x8000);
   d.vertex(32 * 16, 0, rgba(255, 0, 0, 0x80), 0x8000);
@@ -201,8 +201,7 @@ std::vector<GoldenCase> golden_cases() {
                  d.set(gs::kPrim, prim(PrimType::TriFan));
                  d.vertex(16 * 16, 16 * 16, rgba(255, 255, 255));
                  const int pts[6][2] = {{30, 16}, {24, 29}, {8, 29}, {2, 16}, {8, 3}, {24, 3}};
-                 for (int i = 0; i < 6; ++i)
-                   d.vertex(pts[i][0] * 16, pts[i][1] * 16, rgba(i * 50, 255 - i * 40, 128));
+                 for (int i = 0; i < 6; ++i) d.vertex(pts[i][0] * 16, pts[i][1] * 16, rgba(i * 50, 255 - i * 40, 128));
                }});
   c.push_back({"sprite", [](Drawer& d) {
                  background(d);
@@ -220,7 +219,8 @@ std::vector<GoldenCase> golden_cases() {
                  d.vertex(32 * 16, 32 * 16, rgba(0, 255, 0, 0x40));
                  d.vertex(0, 28 * 16, rgba(0, 0, 255, 0x00));
                }});
-  c.push_back({"gouraud_ct16", [](Drawer& d) {
+  c.push_back({"gouraud_ct16",
+               [](Drawer& d) {
                  d.fill(0, 0, kW, kH, rgba(0, 0, 0, 0));
                  d.set(gs::kPrim, prim(PrimType::Triangle, kIip));
                  d.vertex(0, 0, rgba(255, 0, 0, 0xff));
@@ -228,7 +228,8 @@ std::vector<GoldenCase> golden_cases() {
                  d.vertex(0, 32 * 16, rgba(0, 0, 255, 0x80));
                },
                Psm::CT16});
-  c.push_back({"gouraud_ct16_dither", [](Drawer& d) {
+  c.push_back({"gouraud_ct16_dither",
+               [](Drawer& d) {
                  d.fill(0, 0, kW, kH, rgba(0, 0, 0, 0));
                  const int m[4][4] = {{-4, 2, -3, 3}, {0, -2, 1, -1}, {-3, 3, -4, 2}, {1, -1, 0, -2}};
                  d.set(gs::kDimx, dimx(m));
@@ -271,33 +272,34 @@ std::vector<GoldenCase> golden_cases() {
                  tex_sprite(d, 0, 0, 32, 32, 0, 0, 4, 4, rgba(0x80, 0x80, 0x80));
                }});
   // Perspective: a textured quad receding, with ST and Q.
-  c.push_back({"perspective_stq", [](Drawer& d) {
-                 background(d);
-                 load_checker(d);
-                 texture(d, Tex0Reg{.tbp = 640, .tw = 2, .th = 2}, clamp(Wrap::Repeat, Wrap::Repeat), tex1(false, 0));
-                 d.set(gs::kPrim, prim(PrimType::TriStrip, kTme));
-                 struct V {
-                   int x, y;
-                   float s, t, q;
-                 } vs[4] = {{12, 4, 0, 0, 1.0f / 4}, {20, 4, 2.0f / 4, 0, 1.0f / 4}, {0, 31, 0, 2, 1}, {32, 31, 2, 2, 1}};
-                 for (const V& v : vs) {
-                   d.set(gs::kSt, st(v.s, v.t));
-                   d.set(gs::kRgbaq, rgbaq(0x80, 0x80, 0x80, 0x80, v.q));
-                   d.set(gs::kXyz2, xyz(v.x * 16, v.y * 16));
-                 }
-               }});
+  c.push_back(
+      {"perspective_stq", [](Drawer& d) {
+         background(d);
+         load_checker(d);
+         texture(d, Tex0Reg{.tbp = 640, .tw = 2, .th = 2}, clamp(Wrap::Repeat, Wrap::Repeat), tex1(false, 0));
+         d.set(gs::kPrim, prim(PrimType::TriStrip, kTme));
+         struct V {
+           int x, y;
+           float s, t, q;
+         } vs[4] = {{12, 4, 0, 0, 1.0f / 4}, {20, 4, 2.0f / 4, 0, 1.0f / 4}, {0, 31, 0, 2, 1}, {32, 31, 2, 2, 1}};
+         for (const V& v : vs) {
+           d.set(gs::kSt, st(v.s, v.t));
+           d.set(gs::kRgbaq, rgbaq(0x80, 0x80, 0x80, 0x80, v.q));
+           d.set(gs::kXyz2, xyz(v.x * 16, v.y * 16));
+         }
+       }});
   // Wrap modes (regions: MIN 1, MAX 2).
   c.push_back({"wrap_repeat", [](Drawer& d) { wrap_case(d, Wrap::Repeat); }});
   c.push_back({"wrap_clamp", [](Drawer& d) { wrap_case(d, Wrap::Clamp); }});
   c.push_back({"wrap_region_clamp", [](Drawer& d) { wrap_case(d, Wrap::RegionClamp); }});
   c.push_back({"wrap_region_repeat", [](Drawer& d) { wrap_case(d, Wrap::RegionRepeat); }});
   // The blend equations the game uses.
-  c.push_back({"blend_mix_as", [](Drawer& d) { blend_case(d, alpha(0, 1, 0, 1)); }});         // 0x44
-  c.push_back({"blend_mix_fix", [](Drawer& d) { blend_case(d, alpha(0, 1, 2, 1, 0x60)); }});  // 0x64
-  c.push_back({"blend_add", [](Drawer& d) { blend_case(d, alpha(0, 2, 0, 1)); }});            // 0x48
-  c.push_back({"blend_subtract", [](Drawer& d) { blend_case(d, alpha(2, 0, 0, 1)); }});       // 0x42
+  c.push_back({"blend_mix_as", [](Drawer& d) { blend_case(d, alpha(0, 1, 0, 1)); }});            // 0x44
+  c.push_back({"blend_mix_fix", [](Drawer& d) { blend_case(d, alpha(0, 1, 2, 1, 0x60)); }});     // 0x64
+  c.push_back({"blend_add", [](Drawer& d) { blend_case(d, alpha(0, 2, 0, 1)); }});               // 0x48
+  c.push_back({"blend_subtract", [](Drawer& d) { blend_case(d, alpha(2, 0, 0, 1)); }});          // 0x42
   c.push_back({"blend_source_fix", [](Drawer& d) { blend_case(d, alpha(0, 2, 2, 2, 0x80)); }});  // 0xa8
-  c.push_back({"blend_source_as", [](Drawer& d) { blend_case(d, alpha(0, 2, 0, 2)); }});      // 0x88
+  c.push_back({"blend_source_as", [](Drawer& d) { blend_case(d, alpha(0, 2, 0, 2)); }});         // 0x88
   c.push_back({"blend_mix_ad", [](Drawer& d) { blend_case(d, alpha(0, 1, 1, 1)); }});
   c.push_back({"blend_add_wrap", [](Drawer& d) { blend_case(d, alpha(0, 2, 0, 1), false); }});
   c.push_back({"blend_add_pabe", [](Drawer& d) { blend_case(d, alpha(0, 2, 0, 1), true, true); }});
@@ -344,7 +346,8 @@ std::vector<GoldenCase> golden_cases() {
                  d.vertex(32 * 16, 0, rgba(0, 255, 0, 0));
                  d.vertex(0, 32 * 16, rgba(0, 0, 255, 0));
                }});
-  c.push_back({"fba_ct16", [](Drawer& d) {
+  c.push_back({"fba_ct16",
+               [](Drawer& d) {
                  d.fill(0, 0, kW, kH, rgba(0, 0, 0, 0));
                  d.set(gs::kFba_1, 1);
                  d.fill(4, 4, 16, 28, rgba(255, 128, 0, 0x00));
@@ -382,17 +385,45 @@ std::vector<GoldenCase> golden_cases() {
                  d.upload(768, 2, Psm::T4, 0, 0, 8, 8, t);
                  d.set(gs::kTexa, texa(0, false, 0x80));
                  // Palette one loaded at CSA 0, palette two at CSA 1.
-                 texture(d, Tex0Reg{.tbp = 768, .tbw = 2, .psm = Psm::T4, .tw = 3, .th = 3, .cbp = 700,
-                                    .cpsm = Psm::CT16, .csa = 0, .cld = 1});
-                 d.set(gs::kTex0_1, Tex0Reg{.tbp = 768, .tbw = 2, .psm = Psm::T4, .tw = 3, .th = 3, .cbp = 704,
-                                            .cpsm = Psm::CT16, .csa = 1, .cld = 1}
+                 texture(d, Tex0Reg{.tbp = 768,
+                                    .tbw = 2,
+                                    .psm = Psm::T4,
+                                    .tw = 3,
+                                    .th = 3,
+                                    .cbp = 700,
+                                    .cpsm = Psm::CT16,
+                                    .csa = 0,
+                                    .cld = 1});
+                 d.set(gs::kTex0_1, Tex0Reg{.tbp = 768,
+                                            .tbw = 2,
+                                            .psm = Psm::T4,
+                                            .tw = 3,
+                                            .th = 3,
+                                            .cbp = 704,
+                                            .cpsm = Psm::CT16,
+                                            .csa = 1,
+                                            .cld = 1}
                                         .raw());
-                 d.set(gs::kTex0_1, Tex0Reg{.tbp = 768, .tbw = 2, .psm = Psm::T4, .tw = 3, .th = 3, .cbp = 700,
-                                            .cpsm = Psm::CT16, .csa = 0, .cld = 0}
+                 d.set(gs::kTex0_1, Tex0Reg{.tbp = 768,
+                                            .tbw = 2,
+                                            .psm = Psm::T4,
+                                            .tw = 3,
+                                            .th = 3,
+                                            .cbp = 700,
+                                            .cpsm = Psm::CT16,
+                                            .csa = 0,
+                                            .cld = 0}
                                         .raw());
                  tex_sprite(d, 0, 0, 32, 16, 0, 0, 8, 8, rgba(0x80, 0x80, 0x80));
-                 d.set(gs::kTex0_1, Tex0Reg{.tbp = 768, .tbw = 2, .psm = Psm::T4, .tw = 3, .th = 3, .cbp = 700,
-                                            .cpsm = Psm::CT16, .csa = 1, .cld = 0}
+                 d.set(gs::kTex0_1, Tex0Reg{.tbp = 768,
+                                            .tbw = 2,
+                                            .psm = Psm::T4,
+                                            .tw = 3,
+                                            .th = 3,
+                                            .cbp = 700,
+                                            .cpsm = Psm::CT16,
+                                            .csa = 1,
+                                            .cld = 0}
                                         .raw());
                  tex_sprite(d, 0, 16, 32, 32, 0, 0, 8, 8, rgba(0x80, 0x80, 0x80));
                }});
@@ -406,8 +437,15 @@ std::vector<GoldenCase> golden_cases() {
                  d.upload(768, 2, Psm::T8, 0, 0, 16, 16, ramp8());
                  d.set(gs::kTexa, texa(0, false, 0x80));
                  d.set(gs::kTexclut, texclut(4, 1, 5));
-                 texture(d, Tex0Reg{.tbp = 768, .tbw = 2, .psm = Psm::T8, .tw = 4, .th = 4, .cbp = 700,
-                                    .cpsm = Psm::CT16, .csm2 = true, .cld = 1});
+                 texture(d, Tex0Reg{.tbp = 768,
+                                    .tbw = 2,
+                                    .psm = Psm::T8,
+                                    .tw = 4,
+                                    .th = 4,
+                                    .cbp = 700,
+                                    .cpsm = Psm::CT16,
+                                    .csm2 = true,
+                                    .cld = 1});
                  tex_sprite(d, 0, 0, 32, 32, 0, 0, 16, 16, rgba(0x80, 0x80, 0x80));
                }});
   // A 4-bit texture in the high nibbles of a page that also holds a 24-bit picture.

@@ -128,9 +128,9 @@ TEST_F(GsCoverage, TextureFunctionArithmetic) {
     bool tcc;
     uint32_t want;
   } cases[] = {
-      {Tfx::Modulate, false, rgba(100, 100, 99, 0x60)},   {Tfx::Modulate, true, rgba(100, 100, 99, 0x30)},
-      {Tfx::Decal, false, rgba(200, 100, 50, 0x60)},      {Tfx::Decal, true, rgba(200, 100, 50, 0x40)},
-      {Tfx::Highlight, false, rgba(196, 196, 195, 0x60)}, {Tfx::Highlight, true, rgba(196, 196, 195, 0xa0)},
+      {Tfx::Modulate, false, rgba(100, 100, 99, 0x60)},    {Tfx::Modulate, true, rgba(100, 100, 99, 0x30)},
+      {Tfx::Decal, false, rgba(200, 100, 50, 0x60)},       {Tfx::Decal, true, rgba(200, 100, 50, 0x40)},
+      {Tfx::Highlight, false, rgba(196, 196, 195, 0x60)},  {Tfx::Highlight, true, rgba(196, 196, 195, 0xa0)},
       {Tfx::Highlight2, false, rgba(196, 196, 195, 0x60)}, {Tfx::Highlight2, true, rgba(196, 196, 195, 0x40)},
   };
   for (const Case& c : cases) {
@@ -205,10 +205,10 @@ TEST_F(GsCoverage, AlphaTestMethods) {
     uint32_t a;
     bool pass;
   } cases[] = {
-      {ATest::Never, 0x40, false},   {ATest::Always, 0x00, true},  {ATest::Less, 0x3f, true},
-      {ATest::Less, 0x40, false},    {ATest::LEqual, 0x40, true},  {ATest::LEqual, 0x41, false},
-      {ATest::Equal, 0x40, true},    {ATest::Equal, 0x41, false},  {ATest::GEqual, 0x40, true},
-      {ATest::GEqual, 0x3f, false},  {ATest::Greater, 0x40, false}, {ATest::Greater, 0x41, true},
+      {ATest::Never, 0x40, false},    {ATest::Always, 0x00, true},   {ATest::Less, 0x3f, true},
+      {ATest::Less, 0x40, false},     {ATest::LEqual, 0x40, true},   {ATest::LEqual, 0x41, false},
+      {ATest::Equal, 0x40, true},     {ATest::Equal, 0x41, false},   {ATest::GEqual, 0x40, true},
+      {ATest::GEqual, 0x3f, false},   {ATest::Greater, 0x40, false}, {ATest::Greater, 0x41, true},
       {ATest::NotEqual, 0x40, false}, {ATest::NotEqual, 0x00, true},
   };
   for (const Case& c : cases) {
@@ -282,7 +282,8 @@ TEST_F(GsCoverage, FogAndFrameMasks) {
   d.set(gs::kPrim, prim(PrimType::Sprite, kFge));
   d.set(gs::kXyz2, xyz(0, 0));
   d.set(gs::kXyz2, xyz(16, 16));
-  EXPECT_EQ(d.pixel(0, 0), rgba((128 * 100 + 127 * 0xf0) >> 8, (128 * 100 + 127 * 0xc0) >> 8, (128 * 100 + 127 * 0x30) >> 8));
+  EXPECT_EQ(d.pixel(0, 0),
+            rgba((128 * 100 + 127 * 0xf0) >> 8, (128 * 100 + 127 * 0xc0) >> 8, (128 * 100 + 127 * 0x30) >> 8));
 
   // FBMSK on a 16-bit frame: the mask's bits 3-7, 11-15, 19-23 and 31 keep
   // the pixel's colour and alpha bits.
@@ -462,8 +463,8 @@ TEST(GsFill, PageAndBlockFillsMatchThePixelPath) {
       d.set(gs::kXyz2, xyz(x1 * 16, y1 * 16, z));
       results[slow].assign(g.memory().bytes(), g.memory().bytes() + 0x100000);
     }
-    EXPECT_TRUE(results[0] == results[1]) << gs::psm_name(fpsm) << "/" << gs::psm_name(zpsm) << " (" << x0 << ", "
-                                          << y0 << ")-(" << x1 << ", " << y1 << ") fbp " << fbp << " fbw " << fbw;
+    EXPECT_TRUE(results[0] == results[1]) << gs::psm_name(fpsm) << "/" << gs::psm_name(zpsm) << " (" << x0 << ", " << y0
+                                          << ")-(" << x1 << ", " << y1 << ") fbp " << fbp << " fbw " << fbw;
   }
 }
 
