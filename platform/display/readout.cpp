@@ -72,7 +72,7 @@ void fetch_row(const gs::LocalMemory& mem, const Circuit& c, int y, uint32_t* ou
     }
     if (p16) {
       const uint32_t v = h[(base + ((bx >> 6) << 12) + tab[bx & 63]) & 0x1fffff];
-      out[x] = (v & 0x1f) << 3 | ((v >> 5) & 0x1f) << 11 | ((v >> 10) & 0x1f) << 19 | ((v & 0x8000) ? 0x80u << 24 : 0);
+      out[x] = gs::widen16(v);
     } else {
       const uint32_t v = w[(base + ((bx >> 6) << 11) + tab[bx & 63]) & 0xfffff];
       out[x] = c.psm == gs::Psm::CT24 ? (v & 0xffffff) | 0x80u << 24 : v;

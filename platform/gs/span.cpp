@@ -35,8 +35,76 @@ Row row_of(Psm psm, uint32_t bp, uint32_t bw, int y) {
 
 inline uint32_t pack32(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
 
-// Stage 1 for bilinear filtering with MODULATE or DECAL and no fog, two
-// pixels at a time.
+// The attributes walked along a span: colour, fog and UV accumulators in
+// locals (stores to out may alias anything, as strict aliasing is off, so
+// nothing is read back from memory in the loops), ST and Q evaluated from
+// the span's start.
+struct Walk {
+  int64_t r, g, b, a, f, u, v;
+  int64_t dr, dg, db, da, df, du, dv;
+  float s0, t0, q0, ds, dt, dq, su, sv;
+  Walk(const DrawState& s, const Rasterizer::Span& start, const Rasterizer::Span& at)
+      : r(at.r),
+        g(at.g),
+        b(at.b),
+        a(at.a),
+        f(at.f),
+        u(at.u),
+        v(at.v),
+        dr(at.dr),
+        dg(at.dg),
+        db(at.db),
+        da(at.da),
+        df(at.df),
+        du(at.du),
+        dv(at.dv),
+        s0(start.s),
+        t0(start.t),
+        q0(start.q),
+        ds(start.ds),
+        dt(start.dt),
+        dq(start.dq),
+        su(16.0f * static_cast<float>(1u << s.tw)),
+        sv(16.0f * static_cast<float>(1u << s.th)) {}
+  void store(Rasterizer::Span& at) const {
+    at.r = r;
+    at.g = g;
+    at.b = b;
+    at.a = a;
+    at.f = f;
+    at.u = u;
+    at.v = v;
+  }
+  GS_INLINE uint32_t colour() const {
+    return pack32(clamp8(r >> 32), clamp8(g >> 32), clamp8(b >> 32), clamp8(a >> 32));
+  }
+  GS_INLINE void step_colour() {
+    r += dr;
+    g += dg;
+    b += db;
+    a += da;
+  }
+  static GS_INLINE int32_t uv(int64_t c) {
+    return static_cast<int32_t>(std::clamp<int64_t>(c >> 32, -(1 << 30), 1 << 30));
+  }
+  // Pixel i's texel coordinates in 1/16 texel; inv is 1/Q (1 with UV).
+  template <bool FST>
+  GS_INLINE void coords(int i, int32_t& tu, int32_t& tv, float& inv) {
+    if constexpr (FST) {
+      tu = uv(u);
+      tv = uv(v);
+      u += du;
+      v += dv;
+      inv = 1.0f;
+    } else {
+      const float fi = static_cast<float>(i);
+      inv = 1.0f / (q0 + dq * fi);
+      tu = coord((s0 + ds * fi) * inv * su);
+      tv = coord((t0 + dt * fi) * inv * sv);
+    }
+  }
+};
+
 // How texel indices wrap: a mask (REPEAT), a clamp (CLAMP, REGION_CLAMP) or
 // the general form.
 enum class WrapKind { Repeat, Clamp, General };
@@ -50,85 +118,66 @@ WrapKind wrap_kind(Wrap m) {
   return m == Wrap::Repeat ? WrapKind::Repeat : m == Wrap::RegionRepeat ? WrapKind::General : WrapKind::Clamp;
 }
 
-// CONST_V: the texture row is the same for the whole span (UV sprites).
+// Stage 1 for bilinear filtering with MODULATE or DECAL and no fog, two
+// pixels at a time. CONST_V: the texture row is the same for the whole
+// span (UV sprites).
 template <bool FST, bool GOURAUD, WrapKind K, bool CONST_V>
 void shade_bilinear2(const DrawState& s, const TextureCache::View& tex, const Rasterizer::Span& start,
                      Rasterizer::Span& at, int i0, int n, uint32_t* out) {
-  int64_t r = at.r, g = at.g, b = at.b, a = at.a, u = at.u, v = at.v;
-  const int64_t dr = at.dr, dg = at.dg, db = at.db, da = at.da, du = at.du, dv = at.dv;
-  const float s0 = start.s, t0 = start.t, q0 = start.q, ds = start.ds, dt = start.dt, dq = start.dq;
-  const float su = 16.0f * static_cast<float>(1u << s.tw), sv = 16.0f * static_cast<float>(1u << s.th);
+  Walk w(s, start, at);
   const WrapAxis wu = s.wrap_u, wv = s.wrap_v;
   const Rgba* const texels = tex.texels;
   const uint32_t stride = tex.stride;
   const bool modulate = s.tfx == Tfx::Modulate, tcc = s.tcc;
   const simd::V amask = simd::alpha_mask();
-  const uint32_t flat = pack32(clamp8(r >> 32), clamp8(g >> 32), clamp8(b >> 32), clamp8(a >> 32));
+  const uint32_t flat = w.colour();
   const simd::V flat_v = simd::widen(flat, flat);
 
-  const int32_t tv_row = static_cast<int32_t>(std::clamp<int64_t>(v >> 32, -(1 << 30), 1 << 30)) - 8;
+  const int32_t tv_row = Walk::uv(w.v) - 8;
   const uint32_t fv_row = tv_row & 15;
   const Rgba* const row0 = texels + static_cast<uint32_t>(wrap<K>(wv, tv_row >> 4)) * stride;
   const Rgba* const row1 = texels + static_cast<uint32_t>(wrap<K>(wv, (tv_row >> 4) + 1)) * stride;
 
-  // One pixel's four texels and weights; advances the UV accumulators.
+  // One pixel's four texels and weights.
   auto fetch = [&](int k, uint32_t* t, uint32_t& fu, uint32_t& fv) {
-    if constexpr (CONST_V) {
-      const int32_t tu = static_cast<int32_t>(std::clamp<int64_t>(u >> 32, -(1 << 30), 1 << 30)) - 8;
-      u += du;
-      fu = tu & 15;
-      fv = fv_row;
-      const uint32_t x0 = wrap<K>(wu, tu >> 4), x1 = wrap<K>(wu, (tu >> 4) + 1);
-      t[0] = row0[x0];
-      t[1] = row0[x1];
-      t[2] = row1[x0];
-      t[3] = row1[x1];
-      return;
-    }
     int32_t tu, tv;
-    if constexpr (FST) {
-      tu = static_cast<int32_t>(std::clamp<int64_t>(u >> 32, -(1 << 30), 1 << 30));
-      tv = static_cast<int32_t>(std::clamp<int64_t>(v >> 32, -(1 << 30), 1 << 30));
-      u += du;
-      v += dv;
+    const Rgba *r0 = row0, *r1 = row1;
+    if constexpr (CONST_V) {
+      tu = Walk::uv(w.u) - 8;
+      w.u += w.du;
+      fv = fv_row;
     } else {
-      const float i = static_cast<float>(i0 + k);
-      const float inv = 1.0f / (q0 + dq * i);
-      tu = coord((s0 + ds * i) * inv * su);
-      tv = coord((t0 + dt * i) * inv * sv);
+      float inv;
+      w.coords<FST>(i0 + k, tu, tv, inv);
+      tu -= 8;
+      tv -= 8;
+      fv = tv & 15;
+      r0 = texels + static_cast<uint32_t>(wrap<K>(wv, tv >> 4)) * stride;
+      r1 = texels + static_cast<uint32_t>(wrap<K>(wv, (tv >> 4) + 1)) * stride;
     }
-    tu -= 8;
-    tv -= 8;
     fu = tu & 15;
-    fv = tv & 15;
     const uint32_t x0 = wrap<K>(wu, tu >> 4), x1 = wrap<K>(wu, (tu >> 4) + 1);
-    const Rgba* r0 = texels + static_cast<uint32_t>(wrap<K>(wv, tv >> 4)) * stride;
-    const Rgba* r1 = texels + static_cast<uint32_t>(wrap<K>(wv, (tv >> 4) + 1)) * stride;
     t[0] = r0[x0];
     t[1] = r0[x1];
     t[2] = r1[x0];
     t[3] = r1[x1];
   };
-  auto vertex = [&]() {
-    const uint32_t c = pack32(clamp8(r >> 32), clamp8(g >> 32), clamp8(b >> 32), clamp8(a >> 32));
-    r += dr;
-    g += dg;
-    b += db;
-    a += da;
-    return c;
-  };
 
   for (int k = 0; k < n; k += 2) {
-    uint32_t ta[4], tb[4], fu0, fv0, fu1 = 0, fv1 = 0;
-    fetch(k, ta, fu0, fv0);
+    uint32_t ta[4], tb[4] = {0, 0, 0, 0}, fu0, fv0, fu1 = 0, fv1 = 0;
     uint32_t c0 = flat, c1 = flat;
-    if constexpr (GOURAUD) c0 = vertex();
+    fetch(k, ta, fu0, fv0);
+    if constexpr (GOURAUD) {
+      c0 = w.colour();
+      w.step_colour();
+    }
     const bool two = k + 1 < n;
     if (two) {
       fetch(k + 1, tb, fu1, fv1);
-      if constexpr (GOURAUD) c1 = vertex();
-    } else {
-      tb[0] = tb[1] = tb[2] = tb[3] = 0;
+      if constexpr (GOURAUD) {
+        c1 = w.colour();
+        w.step_colour();
+      }
     }
     const simd::V t = simd::bilinear2(ta, tb, fu0, fv0, fu1, fv1);
     const simd::V cf = GOURAUD ? simd::widen(c0, c1) : flat_v;
@@ -140,22 +189,15 @@ void shade_bilinear2(const DrawState& s, const TextureCache::View& tex, const Ra
     out[k] = o0;
     if (two) out[k + 1] = o1;
   }
-  at.r = r;
-  at.g = g;
-  at.b = b;
-  at.a = a;
-  at.u = u;
-  at.v = v;
+  w.store(at);
 }
 
 // Stage 1: the source colour of n pixels (texture, texture function, fog),
 // advancing the colour, fog and UV accumulators in at. i0 is the first
-// pixel's index in the span (ST and Q are evaluated from the span start).
+// pixel's index in the span.
 template <TexMode T, bool FST, bool GOURAUD>
 void shade(const DrawState& s, const TextureCache::View& tex, const Rasterizer::Span& start, Rasterizer::Span& at,
            int i0, int n, uint32_t* out) {
-  // Everything in locals: stores to out may alias anything (no strict
-  // aliasing), and the loop should not reload the state after each one.
   if constexpr (T == TexMode::Bilinear) {
     if (!s.fge && (s.tfx == Tfx::Modulate || s.tfx == Tfx::Decal)) {
       const WrapKind ku = wrap_kind(s.wms), kv = wrap_kind(s.wmt);
@@ -182,11 +224,8 @@ void shade(const DrawState& s, const TextureCache::View& tex, const Rasterizer::
       return;
     }
   }
-  int64_t r = at.r, g = at.g, b = at.b, a = at.a, f = at.f, u = at.u, v = at.v;
-  const int64_t dr = at.dr, dg = at.dg, db = at.db, da = at.da, df = at.df, du = at.du, dv = at.dv;
-  const float s0 = start.s, t0 = start.t, q0 = start.q, ds = start.ds, dt = start.dt, dq = start.dq;
-  const uint32_t fr = clamp8(r >> 32), fg = clamp8(g >> 32), fb = clamp8(b >> 32), fa = clamp8(a >> 32);
-  const float su = 16.0f * static_cast<float>(1u << s.tw), sv = 16.0f * static_cast<float>(1u << s.th);
+  Walk w(s, start, at);
+  const uint32_t flat = w.colour();
   const float lod_k = static_cast<float>(s.lod_k) / 16.0f, lod_scale = static_cast<float>(1u << s.lod_l);
   const bool fge = s.fge, mag_linear = s.mag_linear, min_linear = s.min_linear, tcc = s.tcc;
   const Tfx tfx = s.tfx;
@@ -194,51 +233,31 @@ void shade(const DrawState& s, const TextureCache::View& tex, const Rasterizer::
   const TextureCache::View tv_ = tex;
   const uint32_t fog_r = s.fog_r, fog_g = s.fog_g, fog_b = s.fog_b;
   for (int k = 0; k < n; ++k) {
-    uint32_t cr = fr, cg = fg, cb = fb, ca = fa;
+    uint32_t c = flat;
     if constexpr (GOURAUD) {
-      cr = clamp8(r >> 32);
-      cg = clamp8(g >> 32);
-      cb = clamp8(b >> 32);
-      ca = clamp8(a >> 32);
-      r += dr;
-      g += dg;
-      b += db;
-      a += da;
+      c = w.colour();
+      w.step_colour();
     }
+    uint32_t cr = c & 0xff, cg = (c >> 8) & 0xff, cb = (c >> 16) & 0xff, ca = c >> 24;
     if constexpr (T != TexMode::None) {
       int32_t tu, tv;
+      float inv;
+      w.coords<FST>(i0 + k, tu, tv, inv);
       bool linear = T == TexMode::Bilinear;
-      if constexpr (FST) {
-        tu = static_cast<int32_t>(std::clamp<int64_t>(u >> 32, -(1 << 30), 1 << 30));
-        tv = static_cast<int32_t>(std::clamp<int64_t>(v >> 32, -(1 << 30), 1 << 30));
-        u += du;
-        v += dv;
-      } else {
-        const float i = static_cast<float>(i0 + k);
-        const float inv = 1.0f / (q0 + dq * i);
-        tu = coord((s0 + ds * i) * inv * su);
-        tv = coord((t0 + dt * i) * inv * sv);
-        if constexpr (T == TexMode::PerPixel) {
-          const float lod = std::log2(std::fabs(inv)) * lod_scale + lod_k;
-          linear = lod <= 0 ? mag_linear : min_linear;
-        }
+      if constexpr (T == TexMode::PerPixel) {
+        const float lod = std::log2(std::fabs(inv)) * lod_scale + lod_k;
+        linear = lod <= 0 ? mag_linear : min_linear;
       }
       const Rgba t = linear ? bilinear(tv_, wu, wv, tu, tv) : nearest(tv_, wu, wv, tu, tv);
       texture_function(tfx, tcc, t, cr, cg, cb, ca);
     }
     if (fge) {
-      fog(fog_r, fog_g, fog_b, clamp8(f >> 32), cr, cg, cb);
-      f += df;
+      fog(fog_r, fog_g, fog_b, clamp8(w.f >> 32), cr, cg, cb);
+      w.f += w.df;
     }
     out[k] = pack32(cr, cg, cb, ca);
   }
-  at.r = r;
-  at.g = g;
-  at.b = b;
-  at.a = a;
-  at.f = f;
-  at.u = u;
-  at.v = v;
+  w.store(at);
 }
 
 // Stage 2: tests, blending and writes of n pixels from x0 with colours col,

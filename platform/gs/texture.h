@@ -16,9 +16,14 @@ namespace gs {
 // A texel or pixel as RGBA bytes: R bits 0-7, G 8-15, B 16-23, A 24-31.
 using Rgba = uint32_t;
 
+// A 16-bit pixel's colour bits widened to 8 (<< 3).
+inline Rgba rgb16(uint32_t p) { return (p & 0x1f) << 3 | ((p >> 5) & 0x1f) << 11 | ((p >> 10) & 0x1f) << 19; }
+// A 16-bit pixel as the frame holds it: the A bit as alpha 0x80.
+inline Rgba widen16(uint32_t p) { return rgb16(p) | ((p & 0x8000) ? 0x80u << 24 : 0); }
+
 // A 16-bit or 24-bit colour made RGBA by TEXA.
 inline Rgba expand16(uint32_t p, const Texa& texa) {
-  const uint32_t rgb = (p & 0x1f) << 3 | ((p >> 5) & 0x1f) << 11 | ((p >> 10) & 0x1f) << 19;
+  const uint32_t rgb = rgb16(p);
   const uint32_t a = (p & 0x8000) ? texa.ta1() : (texa.aem() && (p & 0x7fff) == 0) ? 0 : texa.ta0();
   return rgb | a << 24;
 }

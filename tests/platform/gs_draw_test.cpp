@@ -384,47 +384,26 @@ std::vector<GoldenCase> golden_cases() {
                  for (int i = 0; i < 32; ++i) t[i] = static_cast<uint8_t>((2 * i) % 16 | ((2 * i + 1) % 16) << 4);
                  d.upload(768, 2, Psm::T4, 0, 0, 8, 8, t);
                  d.set(gs::kTexa, texa(0, false, 0x80));
-                 // Palette one loaded at CSA 0, palette two at CSA 1.
-                 texture(d, Tex0Reg{.tbp = 768,
-                                    .tbw = 2,
-                                    .psm = Psm::T4,
-                                    .tw = 3,
-                                    .th = 3,
-                                    .cbp = 700,
-                                    .cpsm = Psm::CT16,
-                                    .csa = 0,
-                                    .cld = 1});
-                 d.set(gs::kTex0_1, Tex0Reg{.tbp = 768,
-                                            .tbw = 2,
-                                            .psm = Psm::T4,
-                                            .tw = 3,
-                                            .th = 3,
-                                            .cbp = 704,
-                                            .cpsm = Psm::CT16,
-                                            .csa = 1,
-                                            .cld = 1}
-                                        .raw());
-                 d.set(gs::kTex0_1, Tex0Reg{.tbp = 768,
-                                            .tbw = 2,
-                                            .psm = Psm::T4,
-                                            .tw = 3,
-                                            .th = 3,
-                                            .cbp = 700,
-                                            .cpsm = Psm::CT16,
-                                            .csa = 0,
-                                            .cld = 0}
-                                        .raw());
+                 // Palette one loaded at CSA 0, palette two at CSA 1, then each drawn.
+                 auto t4 = [&](uint32_t cbp, uint32_t csa, uint32_t cld) {
+                   d.set(gs::kTex0_1, Tex0Reg{.tbp = 768,
+                                              .tbw = 2,
+                                              .psm = Psm::T4,
+                                              .tw = 3,
+                                              .th = 3,
+                                              .cbp = cbp,
+                                              .cpsm = Psm::CT16,
+                                              .csa = csa,
+                                              .cld = cld}
+                                          .raw());
+                 };
+                 d.set(gs::kClamp_1, 0);
+                 d.set(gs::kTex1_1, 0);
+                 t4(700, 0, 1);
+                 t4(704, 1, 1);
+                 t4(700, 0, 0);
                  tex_sprite(d, 0, 0, 32, 16, 0, 0, 8, 8, rgba(0x80, 0x80, 0x80));
-                 d.set(gs::kTex0_1, Tex0Reg{.tbp = 768,
-                                            .tbw = 2,
-                                            .psm = Psm::T4,
-                                            .tw = 3,
-                                            .th = 3,
-                                            .cbp = 700,
-                                            .cpsm = Psm::CT16,
-                                            .csa = 1,
-                                            .cld = 0}
-                                        .raw());
+                 t4(700, 1, 0);
                  tex_sprite(d, 0, 16, 32, 32, 0, 0, 8, 8, rgba(0x80, 0x80, 0x80));
                }});
   c.push_back({"clut_csm2", [](Drawer& d) {

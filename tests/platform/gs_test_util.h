@@ -14,6 +14,7 @@
 #include "platform/display/image.h"
 #include "platform/gs/gs.h"
 #include "platform/gs/regs.h"
+#include "platform/gs/texture.h"
 
 namespace gstest {
 
@@ -187,8 +188,7 @@ class Drawer {
   // 0x80).
   uint32_t pixel(int x, int y) const {
     const uint32_t v = gs_.memory().read(psm_, fbp_ * 32, (w_ + 63) / 64, x, y);
-    if (gs::psm_bits(psm_) == 16)
-      return (v & 0x1f) << 3 | ((v >> 5) & 0x1f) << 11 | ((v >> 10) & 0x1f) << 19 | ((v & 0x8000) ? 0x80u << 24 : 0);
+    if (gs::psm_bits(psm_) == 16) return gs::widen16(v);
     if (psm_ == Psm::CT24) return v | 0xff000000u;
     return v;
   }
