@@ -4,12 +4,16 @@
 
 namespace gs {
 
-Gs::Gs() { reset(); }
+Gs::Gs() { reset_state(); }  // local memory starts cleared
 
 void Gs::reset() {
+  mem_.clear();
+  reset_state();
+}
+
+void Gs::reset_state() {
   regs_ = RegisterFile{};
   regs_.prmodecont.raw = 1;
-  mem_.clear();
   clut_.reset();
   cache_.clear();
   transfer_.cancel();

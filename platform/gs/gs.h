@@ -45,6 +45,7 @@ class Gs {
   const Rasterizer& rasterizer() const { return raster_; }
 
  private:
+  void reset_state();
   void push_vertex(uint32_t x, uint32_t y, uint32_t z, uint8_t f, bool kick);
   void draw_queued();
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 
 #include "tests/platform/gs_test_util.h"
@@ -434,6 +435,7 @@ TEST(GsFill, PageAndBlockFillsMatchThePixelPath) {
   std::mt19937 rng(5);
   const Psm formats[] = {Psm::CT32, Psm::CT24, Psm::CT16, Psm::CT16S, Psm::Z32, Psm::Z16S};
   const Psm depths[] = {Psm::Z32, Psm::Z24, Psm::Z16, Psm::Z16S};
+  std::unique_ptr<gs::Gs> units[2] = {std::make_unique<gs::Gs>(), std::make_unique<gs::Gs>()};
   for (int round = 0; round < 24; ++round) {
     const Psm fpsm = formats[round % 6], zpsm = depths[round % 4];
     const uint32_t fbp = round % 3 == 0 ? 0 : 7, fbw = 2 + round % 3;
@@ -444,8 +446,8 @@ TEST(GsFill, PageAndBlockFillsMatchThePixelPath) {
     const uint32_t z = static_cast<uint32_t>(rng());
     std::vector<uint8_t> results[2];
     for (int slow = 0; slow < 2; ++slow) {
-      platform::reset_console();
-      gs::Gs& g = gsu();
+      gs::Gs& g = *units[slow];
+      g.reset();
       Drawer d(g);
       // Something to mask against.
       for (uint32_t i = 0; i < 0x20000; ++i) g.memory().words()[i] = i * 2654435761u;
