@@ -17,6 +17,8 @@ namespace gs {
 class Gs {
  public:
   Gs();
+  Gs(const Gs&) = delete;  // the rasterizer refers to the members
+  Gs& operator=(const Gs&) = delete;
   void reset();
 
   // The general-register interface the GIF drives: one register write

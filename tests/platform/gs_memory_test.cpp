@@ -16,8 +16,8 @@ using namespace gstest;
 
 gs::Gs& gsu() { return *platform::console().gs; }
 
-// The block-in-page arrangements as the reference lists them, row by row.
-TEST(GsMemory, BlocksInPageFollowTheReferenceTables) {
+// The block-in-page arrangements of the hardware, row by row.
+TEST(GsMemory, BlocksInPageFollowTheHardwareTables) {
   const int b32[4][8] = {{0, 1, 4, 5, 16, 17, 20, 21},
                          {2, 3, 6, 7, 18, 19, 22, 23},
                          {8, 9, 12, 13, 24, 25, 28, 29},
@@ -38,7 +38,7 @@ TEST(GsMemory, BlocksInPageFollowTheReferenceTables) {
     }
 }
 
-// Pixels inside blocks and pages: anchors worked out from the reference's
+// Pixels inside blocks and pages: anchors worked out from the hardware's
 // column formulas, and the page and width arithmetic around them.
 TEST(GsMemory, PixelAddressesInsideBlocksAndPages) {
   struct Case {
