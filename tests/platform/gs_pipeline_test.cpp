@@ -7,6 +7,7 @@
 #include <memory>
 #include <random>
 
+#include "platform/gs/pixel.h"
 #include "tests/platform/gs_test_util.h"
 
 namespace {
@@ -167,6 +168,36 @@ TEST_F(GsCoverage, BilinearWeightsAreSixteenths) {
   for (int x = 0; x < 8; ++x) EXPECT_EQ(d.pixel(x, 0) & 0xff, want[x]) << x;
 }
 
+// MMAG filters where the level of detail is 0 or less, MMIN beyond: the
+// level is log2(1 / Q) * 2^L + K, or K alone with LCM.
+TEST_F(GsCoverage, LevelOfDetailPicksTheFilter) {
+  d.upload(512, 1, Psm::CT32, 0, 0, 2, 1, std::vector<uint32_t>{rgba(0, 0, 0, 0), rgba(160, 160, 160, 160)});
+  d.set(gs::kTex0_1, Tex0Reg{.tbp = 512, .tw = 1, .th = 0}.raw());
+  d.set(gs::kClamp_1, clamp(gs::Wrap::Clamp, gs::Wrap::Clamp));
+  struct Case {
+    float q;
+    uint64_t tex1;
+    bool linear;
+  } cases[] = {
+      {1.0f, tex1(true, 0), true},              // LOD 0: magnification
+      {0.25f, tex1(true, 0), false},            // LOD 2: minification, nearest
+      {0.25f, tex1(false, 1), true},            // minification, linear
+      {1.0f, tex1(true, 0, false, -32), true},  // K -2
+      {1.0f, tex1(true, 0, true, 16), false},   // LCM: K 1 alone
+  };
+  for (const Case& c : cases) {
+    d.set(gs::kTex1_1, c.tex1);
+    // u = x / 4 texel at every pixel; S and T scaled by Q.
+    d.set(gs::kPrim, prim(PrimType::Sprite, kTme));
+    d.set(gs::kRgbaq, rgbaq(0x80, 0x80, 0x80, 0x80, c.q));
+    d.set(gs::kSt, st(0, 0.25f * c.q));
+    d.set(gs::kXyz2, xyz(0, 0));
+    d.set(gs::kSt, st(1.0f * c.q, 0.25f * c.q));
+    d.set(gs::kXyz2, xyz(8 * 16, 16));
+    EXPECT_EQ(d.pixel(3, 0) & 0xff, c.linear ? 40u : 0u) << "Q " << c.q << " TEX1 " << std::hex << c.tex1;
+  }
+}
+
 struct BlendCase {
   uint64_t alpha;
   bool colclamp;
@@ -191,6 +222,23 @@ TEST_F(GsCoverage, BlendEquations) {
     d.fill(0, 0, 1, 1, rgba(250, 120, 30, 0x40), kAbe);
     EXPECT_EQ(d.pixel(0, 0), c.want) << std::hex << c.alpha;
   }
+  // Destination alpha of 24-bit and 16-bit frames: 24-bit reads as 1.0 (and
+  // keeps its top byte); 16-bit reads 1.0 with the A bit set, 0 without.
+  d.set(gs::kAlpha_1, alpha(0, 1, 1, 1));
+  d.set(gs::kFrame_1, frame(0, 1, Psm::CT24));
+  d.fill(0, 0, 1, 1, rgba(10, 20, 30, 0x00));
+  g.memory().words()[0] |= 0x5a000000;
+  d.fill(0, 0, 1, 1, rgba(250, 120, 30, 0x40), kAbe);
+  EXPECT_EQ(g.memory().words()[0], 0x5a000000u | (rgba(250, 120, 30, 0) & 0xffffff));
+  d.set(gs::kFrame_1, frame(0, 1, Psm::CT16));
+  for (const uint32_t a_bit : {0x80u, 0x00u}) {
+    d.fill(0, 0, 1, 1, rgba(80, 80, 80, a_bit));
+    d.fill(0, 0, 1, 1, rgba(240, 160, 0, 0x80), kAbe);
+    const uint32_t want = a_bit ? gs::pixel::pack16(240, 160, 0, 0x80) : gs::pixel::pack16(80, 80, 80, 0x80);
+    EXPECT_EQ(g.memory().read(Psm::CT16, 0, 1, 0, 0), want) << "A bit " << a_bit;
+  }
+  d.set(gs::kFrame_1, frame(0, 1, Psm::CT32));
+
   // PABE: a source alpha below 0x80 is written unblended.
   d.set(gs::kColclamp, 1);
   d.set(gs::kPabe, 1);
