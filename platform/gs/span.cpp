@@ -260,6 +260,72 @@ void shade(const DrawState& s, const TextureCache::View& tex, const Rasterizer::
   w.store(at);
 }
 
+// Blending of two pixels on a 32-bit frame: the selectors as lane masks.
+struct PairBlend {
+  simd::V ma_s, ma_d, mb_s, mb_d, md_s, md_d, mc_s, mc_d, mc_f, fix, amask, k80, k7f, kff;
+  bool f24, colclamp, pabe;
+  PairBlend(const DrawState& s, bool f24_) : f24(f24_), colclamp(s.colclamp), pabe(s.pabe) {
+    const simd::V zero = _mm_setzero_si128(), ones = _mm_set1_epi16(-1);
+    auto mask = [&](uint32_t sel, uint32_t which) { return sel == which ? ones : zero; };
+    ma_s = mask(s.blend_a, 0);
+    ma_d = mask(s.blend_a, 1);
+    mb_s = mask(s.blend_b, 0);
+    mb_d = mask(s.blend_b, 1);
+    md_s = mask(s.blend_d, 0);
+    md_d = mask(s.blend_d, 1);
+    mc_s = mask(s.blend_c, 0);
+    mc_d = mask(s.blend_c, 1);
+    mc_f = mask(s.blend_c, 2);
+    fix = _mm_set1_epi16(static_cast<int16_t>(s.blend_fix));
+    amask = simd::alpha_mask();
+    k80 = _mm_set1_epi16(0x80);
+    k7f = _mm_set1_epi16(0x7f);
+    kff = _mm_set1_epi16(0xff);
+  }
+  static GS_INLINE simd::V pick(simd::V ms, simd::V md, simd::V cs, simd::V cd) {
+    return _mm_or_si128(_mm_and_si128(ms, cs), _mm_and_si128(md, cd));
+  }
+  // Sources c0, c1 over destinations d0, d1.
+  GS_INLINE void run(uint32_t c0, uint32_t c1, uint32_t d0, uint32_t d1, uint32_t& o0, uint32_t& o1) const {
+    const simd::V cs = simd::widen(c0, c1);
+    simd::V cd = simd::widen(d0, d1);
+    if (f24) cd = simd::select(amask, k80, cd);  // a 24-bit target's alpha reads as 1.0
+    const simd::V as = simd::alpha_lanes(cs);
+    const simd::V c = _mm_or_si128(pick(mc_s, mc_d, as, simd::alpha_lanes(cd)), _mm_and_si128(mc_f, fix));
+    simd::V res = simd::blend(pick(ma_s, ma_d, cs, cd), pick(mb_s, mb_d, cs, cd), c, pick(md_s, md_d, cs, cd));
+    if (!colclamp) res = _mm_and_si128(res, kff);
+    res = simd::select(amask, cs, res);  // alpha is not blended
+    if (pabe) res = simd::select(_mm_cmpgt_epi16(as, k7f), res, cs);
+    simd::narrow(res, o0, o1);
+  }
+};
+
+// Stage 2 when every pixel writes its colour and nothing else decides:
+// no tests, no depth buffer, a 32-bit frame, blending.
+void write_blend_only(const DrawState& s, LocalMemory& mem, const Row& fr, int x0, int n, const uint32_t* col) {
+  uint32_t* const W = mem.words();
+  const bool f24 = s.fpsm == Psm::CT24 || s.fpsm == Psm::Z24;
+  const uint32_t keep = f24 ? (s.fbmsk | 0xff000000) : s.fbmsk;
+  const uint32_t fba = s.fba ? 0x80000000u : 0;
+  const Row frow = fr;
+  const PairBlend pb(s, f24);
+  int k = 0;
+  for (; k + 2 <= n; k += 2) {
+    const uint32_t a0 = frow.at(x0 + k), a1 = frow.at(x0 + k + 1);
+    const uint32_t d0 = W[a0], d1 = W[a1];
+    uint32_t o0, o1;
+    pb.run(col[k], col[k + 1], d0, d1, o0, o1);
+    W[a0] = (d0 & keep) | ((o0 | fba) & ~keep);
+    W[a1] = (d1 & keep) | ((o1 | fba) & ~keep);
+  }
+  if (k < n) {
+    const uint32_t a0 = frow.at(x0 + k), d0 = W[a0];
+    uint32_t o0, o1;
+    pb.run(col[k], 0, d0, 0, o0, o1);
+    W[a0] = (d0 & keep) | ((o0 | fba) & ~keep);
+  }
+}
+
 // Stage 2: tests, blending and writes of n pixels from x0 with colours col,
 // advancing the depth accumulator z. Three passes: the tests decide what
 // each pixel writes, then the colours are blended (two at a time on 32-bit
@@ -345,32 +411,13 @@ void write(const DrawState& s, LocalMemory& mem, const Row& fr, const Row& zr, i
 
   // Pass 2: the colours to store.
   if constexpr (ABE && !F16) {
-    using simd::V;
-    const V zero = _mm_setzero_si128(), ones = _mm_set1_epi16(-1);
-    auto sel_mask = [&](uint32_t sel, uint32_t which) { return sel == which ? ones : zero; };
-    const V ma_s = sel_mask(sel_a, 0), ma_d = sel_mask(sel_a, 1), mb_s = sel_mask(sel_b, 0), mb_d = sel_mask(sel_b, 1);
-    const V md_s = sel_mask(sel_d, 0), md_d = sel_mask(sel_d, 1);
-    const V mc_s = sel_mask(sel_c, 0), mc_d = sel_mask(sel_c, 1), mc_f = sel_mask(sel_c, 2);
-    const V fix_v = _mm_set1_epi16(static_cast<int16_t>(fix)), amask = simd::alpha_mask();
-    const V k80 = _mm_set1_epi16(0x80), k7f = _mm_set1_epi16(0x7f), kff = _mm_set1_epi16(0xff);
-    auto pick = [](V ms, V md, V cs, V cd) { return _mm_or_si128(_mm_and_si128(ms, cs), _mm_and_si128(md, cd)); };
+    const PairBlend pb(s, f24);
     for (int k = 0; k < n; k += 2) {
       const bool two = k + 1 < n;
       const bool w0 = what[k] & kColour, w1 = two && (what[k + 1] & kColour);
       if (!w0 && !w1) continue;
-      const uint32_t c1 = two ? col[k + 1] : 0;
-      const V cs = simd::widen(col[k], c1);
-      V cd = simd::widen(w0 ? W[fa[k]] : 0, w1 ? W[fa[k + 1]] : 0);
-      if (f24) cd = simd::select(amask, k80, cd);  // a 24-bit target's alpha reads as 1.0
-      const V as = simd::alpha_lanes(cs);
-      const V c = _mm_or_si128(pick(mc_s, mc_d, as, simd::alpha_lanes(cd)), _mm_and_si128(mc_f, fix_v));
-      V res = simd::blend(pick(ma_s, ma_d, cs, cd), pick(mb_s, mb_d, cs, cd), c, pick(md_s, md_d, cs, cd));
-      if (!colclamp) res = _mm_and_si128(res, kff);
-      res = simd::select(amask, cs, res);  // alpha is not blended
-      if (pabe) res = simd::select(_mm_cmpgt_epi16(as, k7f), res, cs);
-      uint32_t o0, o1;
-      simd::narrow(res, o0, o1);
-      out[k] = o0;
+      uint32_t o1;
+      pb.run(col[k], two ? col[k + 1] : 0, w0 ? W[fa[k]] : 0, w1 ? W[fa[k + 1]] : 0, out[k], o1);
       if (two) out[k + 1] = o1;
     }
   } else {
@@ -528,10 +575,15 @@ void draw_span(const DrawState& s, LocalMemory& mem, const TextureCache::View& t
   Rasterizer::Span at = start;
   int64_t z = start.z;
   uint32_t col[kChunk];
+  const bool blend_only =
+      s.abe && !f16 && zmode == ZMode::None && !s.ate && !(s.date && s.fpsm != Psm::CT24 && s.fpsm != Psm::Z24);
   for (int x = x0; x < x1; x += kChunk) {
     const int n = std::min(kChunk, x1 - x);
     shade_fn(s, tex, start, at, x - x0, n, col);
-    write_fn(s, mem, fr, zr, y, x, n, col, z, start.dz);
+    if (blend_only)
+      write_blend_only(s, mem, fr, x, n, col);
+    else
+      write_fn(s, mem, fr, zr, y, x, n, col, z, start.dz);
   }
 }
 
