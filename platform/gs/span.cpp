@@ -326,6 +326,45 @@ void write_blend_only(const DrawState& s, LocalMemory& mem, const Row& fr, int x
   }
 }
 
+// Stage 2 of opaque drawing with a depth test: no blending, no alpha tests,
+// no frame mask, so each pixel's depth result alone decides. One pass,
+// without branches on the results.
+template <ZMode Z, bool F16>
+void write_depth_only(const DrawState& s, LocalMemory& mem, const Row& fr, const Row& zr, int x0, int n,
+                      const uint32_t* col, int64_t& z_io, int64_t dz) {
+  uint32_t* const W = mem.words();
+  uint16_t* const H = mem.halves();
+  const bool zread = s.ztst == ZTest::GEqual || s.ztst == ZTest::Greater, zgreater = s.ztst == ZTest::Greater;
+  const bool zwrite = s.zwrite, z24 = s.zpsm == Psm::Z24;
+  const uint32_t zmax = s.zmax, fba = s.fba ? 0x80000000u : 0;
+  const uint32_t top = (s.fpsm == Psm::CT24 || s.fpsm == Psm::Z24) ? 0xff000000u : 0;  // bits a 24-bit frame keeps
+  const Row frow = fr, zrow = zr;
+  int64_t z = z_io;
+  for (int k = 0; k < n; ++k, z += dz) {
+    const int x = x0 + k;
+    const uint32_t a = frow.at(x), b = zrow.at(x);
+    const int64_t zi = z >> 16;
+    const uint32_t zv = zi < 0 ? 0 : zi > static_cast<int64_t>(zmax) ? zmax : static_cast<uint32_t>(zi);
+    const uint32_t zold = Z == ZMode::Z16 ? H[b] : W[b];
+    const uint32_t zd = Z == ZMode::Z16 ? zold : z24 ? (zold & 0xffffff) : zold;
+    const bool pass = !zread || (zgreater ? zv > zd : zv >= zd);
+    const uint32_t c = col[k] | fba;
+    if constexpr (F16) {
+      const uint32_t o = pack16(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff, c >> 24);
+      H[a] = static_cast<uint16_t>(pass ? o : H[a]);
+    } else {
+      const uint32_t old = W[a];
+      W[a] = pass ? (old & top) | (c & ~top) : old;
+    }
+    const uint32_t znew = Z == ZMode::Z16 ? zv : z24 ? (zold & 0xff000000) | zv : zv;
+    if constexpr (Z == ZMode::Z16)
+      H[b] = static_cast<uint16_t>(pass && zwrite ? znew : zold);
+    else
+      W[b] = pass && zwrite ? znew : zold;
+  }
+  z_io = z;
+}
+
 // Stage 2: tests, blending and writes of n pixels from x0 with colours col,
 // advancing the depth accumulator z. Three passes: the tests decide what
 // each pixel writes, then the colours are blended (two at a time on 32-bit
@@ -570,18 +609,30 @@ void draw_span(const DrawState& s, LocalMemory& mem, const TextureCache::View& t
   mem.mark_pages(fr.page(x0), fr.page(x1 - 1) - fr.page(x0) + 2);
   if (s.zwrite) mem.mark_pages(zr.page(x0), zr.page(x1 - 1) - zr.page(x0) + 2);
 
-  prefetch_span(s, mem, y, x0, x1);
+  // Short spans mostly reuse the lines of the rows just drawn.
+  if (x1 - x0 >= 32) prefetch_span(s, mem, y, x0, x1);
 
   Rasterizer::Span at = start;
   int64_t z = start.z;
   uint32_t col[kChunk];
-  const bool blend_only =
-      s.abe && !f16 && zmode == ZMode::None && !s.ate && !(s.date && s.fpsm != Psm::CT24 && s.fpsm != Psm::Z24);
+  const bool date = s.date && s.fpsm != Psm::CT24 && s.fpsm != Psm::Z24;
+  const bool blend_only = s.abe && !f16 && zmode == ZMode::None && !s.ate && !date;
+  using DepthFn =
+      void (*)(const DrawState&, LocalMemory&, const Row&, const Row&, int, int, const uint32_t*, int64_t&, int64_t);
+  DepthFn depth_only = nullptr;
+  if (!s.abe && !s.ate && !date && s.fbmsk == 0 && !(f16 && s.dthe) && zmode != ZMode::None) {
+    if (zmode == ZMode::Z16)
+      depth_only = f16 ? write_depth_only<ZMode::Z16, true> : write_depth_only<ZMode::Z16, false>;
+    else
+      depth_only = f16 ? write_depth_only<ZMode::Z32, true> : write_depth_only<ZMode::Z32, false>;
+  }
   for (int x = x0; x < x1; x += kChunk) {
     const int n = std::min(kChunk, x1 - x);
     shade_fn(s, tex, start, at, x - x0, n, col);
     if (blend_only)
       write_blend_only(s, mem, fr, x, n, col);
+    else if (depth_only)
+      depth_only(s, mem, fr, zr, x, n, col, z, start.dz);
     else
       write_fn(s, mem, fr, zr, y, x, n, col, z, start.dz);
   }
