@@ -3,13 +3,18 @@
 #   make test   installs what is missing, builds with ASan+UBSan, and runs every test
 # and one more measures:
 #   make bench  builds the release configuration and runs every benchmark
+# make test ends with make fuzz: each libFuzzer target runs FUZZ_TIME seconds
+# (built with clang, skipped when clang++ is missing).
 
 FRAMES ?= 600
+FUZZ_TIME ?= 60
+CLANGXX := $(shell command -v clang++ 2>/dev/null)
+FUZZERS := hlz fhm
 JOBS ?= $(shell nproc)
-PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev \
+PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsndfile1-dev \
             libsdl2-dev libpng-dev zlib1g-dev
 
-.PHONY: deps run test bench build-release build-asan clean
+.PHONY: deps run test fuzz bench build-release build-asan clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
@@ -32,6 +37,23 @@ run: build-release
 
 test: build-asan
 	ctest --preset asan -j $(JOBS)
+	@$(MAKE) --no-print-directory fuzz
+
+fuzz:
+ifeq ($(CLANGXX),)
+	@echo "clang++ not found: fuzz targets skipped"
+else
+	cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=$(CLANGXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build build/fuzz -j $(JOBS)
+	build/fuzz/fuzz_seeds build/fuzz/corpus
+	@for f in $(FUZZERS); do \
+	  echo "== fuzz_$$f for $(FUZZ_TIME) s"; \
+	  if ASAN_OPTIONS=max_malloc_fill_size=0:quarantine_size_mb=16 build/fuzz/fuzz_$$f -max_total_time=$(FUZZ_TIME) -timeout=10 -close_fd_mask=1 -print_final_stats=1 \
+	       -artifact_prefix=build/fuzz/ build/fuzz/corpus/$$f >build/fuzz/$$f.log 2>&1; then \
+	    grep -E "^(Done|stat::number_of_executed_units)" build/fuzz/$$f.log; \
+	  else tail -40 build/fuzz/$$f.log; echo "fuzz_$$f failed: see build/fuzz/"; exit 1; fi; \
+	done
+endif
 
 bench: build-release
 	@for b in build/release/bench_*; do [ -x "$$b" ] && { echo "== $$b"; "$$b"; } ; done; true

@@ -32,7 +32,7 @@ Console::Console()
       iop(std::make_unique<iop::Iop>()),
       spu2(std::make_unique<spu2::Spu2>()),
       cdvd(std::make_unique<cdvd::Cdvd>()),
-      pads(std::make_unique<pad::Pads>()),
+      pads(std::make_unique<padlib::Pads>()),
       display(std::make_unique<display::Display>()),
       hostfs(std::make_unique<hostfs::HostFs>()) {}
 

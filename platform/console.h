@@ -37,7 +37,7 @@ class Spu2;
 namespace cdvd {
 class Cdvd;
 }
-namespace pad {
+namespace padlib {
 class Pads;
 }
 namespace display {
@@ -67,7 +67,7 @@ class Console {
   std::unique_ptr<iop::Iop> iop;
   std::unique_ptr<spu2::Spu2> spu2;
   std::unique_ptr<cdvd::Cdvd> cdvd;
-  std::unique_ptr<pad::Pads> pads;
+  std::unique_ptr<padlib::Pads> pads;
   std::unique_ptr<display::Display> display;
   std::unique_ptr<hostfs::HostFs> hostfs;
 };

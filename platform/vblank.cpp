@@ -7,6 +7,7 @@
 #include "platform/display/display.h"
 #include "platform/gs/gs.h"
 #include "platform/host/options.h"
+#include "platform/iop/iop.h"
 #include "platform/kernel/kernel.h"
 #include "platform/pad/pads.h"
 #include "platform/spu2/spu2.h"
@@ -25,6 +26,7 @@ void set_vblank_hook(std::function<void(uint64_t)> h) { hook() = std::move(h); }
 int vertical_blank() {
   auto& c = console();
   c.display->vblank(c.timers->field());
+  c.iop->vblank();
   c.spu2->mix_field();
   c.timers->advance_field();
   const uint64_t field = c.timers->field();

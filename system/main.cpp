@@ -153,6 +153,7 @@ void rvInitPS2() {
 
 void UgMainInit(int argc, char** argv) {
   UgZakoFuncOn = 1;
+  memtest = 0;  // the program buffer's report marker
   ugDebData.debp = &ugDebTestData;
   UGDEBDATAEX& d = ugDebTestData;
   d.ugzcom_mode = 0;

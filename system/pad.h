@@ -1,4 +1,6 @@
-// Pads: the per-frame snapshot the game state keeps, and the pad calls.
+// Pads: the per-frame snapshot the game state keeps, the two controller
+// objects that follow each port through connection, modes and actuators, and
+// the getters the rest of the game reads them with.
 #pragma once
 
 #include "platform/ee/eetypes.h"
@@ -37,8 +39,123 @@ enum : u32 {
   PAD_LEFT = 0x8000,
 };
 
+// exec_status bits.
+enum : u32 {
+  PADEX_STICK_TO_BUTTONS = 0x1,
+  PADEX_BUTTONS_TO_STICK = 0x2,
+  PADEX_NO_ANALOG = 0x8,
+  PADEX_PRESSURE = 0x10,
+  PADEX_ACT_ON = 0x40,
+  PADEX_ACT_ALIGNED = 0x80,
+  PADEX_VALID = 0x100,
+};
+
+struct CPadSetup {
+  s32 port, slot;
+};
+
+struct CPressButton {
+  static constexpr u32 default_pressure = 255;
+  u32 pressure;
+  u32 last_pressure;
+};
+
+// One analog stick.
+struct CAnalogPad {
+  s32 ih, iv;      // centred position, -128 .. 128
+  s32 direction;   // 1 right, 3 down, 5 left, 7 up, diagonals between; 0 centred or weak
+  float angle;     // radians
+  float scalar;    // distance from centre
+  float lscalar;   // strength after the dead zone and the clamp
+  float fh, fv;    // the stick vector of strength lscalar
+  s32 ldirection;  // last direction while pushed
+  float langle;    // last angle while pushed
+
+  void Makeup(int x, int y);
+  void AttachFrom(int lvl);
+};
+static_assert(sizeof(CAnalogPad) == 40);
+
+// The twist controller's state.
+struct CTorqPad {
+  s32 angle;
+  CPressButton pb[3];
+};
+
+// The dial controller's state.
+struct CJogPad {
+  float angle;
+  s32 rotate, direction_flag, motor, safety_mode, safety_cnt;
+  u8 act_data[6];
+};
+
+struct CBasicPad {
+  u8 raw[64];  // the library's report
+  u32 id;      // port 0 or 1
+  u32 exec_status;
+  u32 pad_status;
+  u32 fix_pad_status;
+  u32 phase;
+  u32 info_mode;
+  u32 info_mode_ex;
+  u32 kind;  // 7 analog with actuators, 5 digital, 0x300 twist-and-dial kind, 0 other
+  u32 stable_counter;
+  s32 looks;  // 1 digital, 2 analog, 3 analog with pressure, 4 no actuators, 5 FindCTP1, 6 dial, 9 other
+  s32 error_count;
+  u32 lvl, lvl_last, trg, rep, rep_last, repcnt, repmask, repf, reps;
+  u8 act_data[6];
+  CAnalogPad analog[2];  // right stick, left stick
+  CPressButton pb[12];
+  CTorqPad neg;
+  CJogPad jog;
+
+  void Open(const void* dma);
+  void Close();
+  void Clear(int mode);
+  void SetPressureMode(const bool& on);
+  u32 GetModeID();
+  void Read();
+  void Update(bool no_read);
+  void DTOA();
+  CPadSetup PadPortSlot() const { return {static_cast<s32>(id), 0}; }
+};
+
+struct CPadControl {
+  CBasicPad paddata[2];
+
+  void Init();
+  void Open();
+  void Close();
+  void Update(bool no_read);
+  void Clear(int port, int mode);
+  void ClearAll(int mode);
+};
+
+extern CPadControl pad;
+
+// Direction (0 .. 8) to direction buttons.
+extern const u32 analog_to_degital[9];
+// The twelve pressure buttons in report order.
+extern const u32 PadPressKeyAssignFromDigital[12];
+
 void rvInitPad();
 void rvGetPad();
 u32 rvGetPlvl(int port);
 u32 rvGetPtrg(int port);
 u32 rvGetPrep(int port);
+int rvGetPr3ih(int port);
+int rvGetPr3iv(int port);
+int rvGetPr3dir(int port);
+float rvGetPr3fh(int port);
+float rvGetPr3fv(int port);
+float rvGetPr3angle(int port);
+float rvGetPr3scalar(int port);
+float rvGetPr3lscalar(int port);
+int rvGetPl3ih(int port);
+int rvGetPl3iv(int port);
+int rvGetPl3dir(int port);
+float rvGetPl3fh(int port);
+float rvGetPl3fv(int port);
+float rvGetPl3angle(int port);
+float rvGetPl3scalar(int port);
+float rvGetPl3lscalar(int port);

@@ -54,6 +54,7 @@ void do_map() {
   map_fixed(g_floor, kMainSize - g_floor, "main memory");
   map_fixed(kDebugBase, kDebugEnd - kDebugBase, "debug memory");
   map_fixed(kScratchBase, kScratchSize, "scratchpad");
+  map_fixed(kVuMemBase, kVuMemSize, "VU memory");
 }
 
 }  // namespace

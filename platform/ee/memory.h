@@ -20,8 +20,10 @@ constexpr uint32_t kDebugBase = 0x02000000;  // extra memory of the development 
 constexpr uint32_t kDebugEnd = 0x08000000;
 constexpr uint32_t kScratchBase = 0x70000000;  // scratchpad RAM
 constexpr uint32_t kScratchSize = 0x4000;      // 16 KB
-constexpr uint32_t kStackBase = 0x00800000;    // the game thread's stack
-constexpr uint32_t kStackSize = 0x00400000;    // up to the main buffer at 0xC00000
+constexpr uint32_t kVuMemBase = 0x11000000;    // the VU0 and VU1 micro and data memory windows
+constexpr uint32_t kVuMemSize = 0x10000;
+constexpr uint32_t kStackBase = 0x00800000;  // the game thread's stack
+constexpr uint32_t kStackSize = 0x00400000;  // up to the main buffer at 0xC00000
 
 // Maps the address space; stops the program with a message when a mapping
 // cannot be placed. Safe to call more than once.

@@ -214,3 +214,44 @@ enum : int {
 
 static_assert(sizeof(sceGsRgbaq) == 8 && sizeof(sceGsTex0) == 8 && sizeof(sceGsFrame) == 8 && sizeof(sceGsTest) == 8 &&
               sizeof(sceGsDimx) == 8 && sizeof(sceGsTrxpos) == 8);
+
+// GIF tag modes and the A+D descriptor.
+enum : u_long {
+  SCE_GIF_PACKED = 0,
+  SCE_GIF_REGLIST = 1,
+  SCE_GIF_IMAGE = 2,
+  SCE_GIF_PACKED_AD = 0x0e,
+};
+
+// The first 64 bits of a GIF tag: NLOOP, EOP, PRE with PRIM, FLG, NREG.
+constexpr u_long gif_tag_lo(u_long nloop, u_long eop, u_long pre, u_long prim, u_long flg, u_long nreg) {
+  return (nloop & 0x7fff) | (eop & 1) << 15 | (pre & 1) << 46 | (prim & 0x7ff) << 47 | (flg & 3) << 58 |
+         (nreg & 0xf) << 60;
+}
+inline void gif_set_tag(sceGifTag* t, u_long nloop, u_long eop, u_long pre, u_long prim, u_long flg, u_long nreg,
+                        u_long regs) {
+  u_long w[2] = {gif_tag_lo(nloop, eop, pre, prim, flg, nreg), regs};
+  __builtin_memcpy(t, w, 16);
+}
+
+// Bits per pixel of a storage format (32, 24, 16, 8 or 4).
+constexpr int gs_psm_bits(int psm) {
+  switch (psm) {
+    case SCE_GS_PSMCT32:
+    case SCE_GS_PSMZ32:
+      return 32;
+    case SCE_GS_PSMCT24:
+    case SCE_GS_PSMZ24:
+      return 24;
+    case SCE_GS_PSMCT16:
+    case SCE_GS_PSMCT16S:
+    case SCE_GS_PSMZ16:
+    case SCE_GS_PSMZ16S:
+      return 16;
+    case SCE_GS_PSMT8:
+    case SCE_GS_PSMT8H:
+      return 8;
+    default:
+      return 4;
+  }
+}

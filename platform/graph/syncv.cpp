@@ -2,6 +2,3 @@
 #include "platform/vblank.h"
 
 int sceGsSyncV(int) { return platform::vertical_blank(); }
-
-// Pending: the path reset proper (the GIF and GS units).
-void sceGsResetPath() {}

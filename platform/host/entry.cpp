@@ -10,6 +10,7 @@
 #include "platform/host/game_thread.h"
 #include "platform/host/options.h"
 #include "platform/iop/iop.h"
+#include "platform/pad/pads.h"
 #include "platform/timer/timers.h"
 #include "platform/vblank.h"
 #include "system/main.h"
@@ -27,27 +28,17 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // Parts of the console that are not built yet.
-  struct Pending {
-    bool asked;
-    const char* flag;
-    const char* what;
-  };
-  const Pending pending[] = {
-      {!o.dump_sound.empty(), "--dump-sound", "the sound processor"},
-      {!o.input.empty(), "--input", "the pad library"},
-  };
-  for (const auto& p : pending) {
-    if (p.asked) {
-      std::fprintf(stderr, "pirwen2: %s needs %s, which is not built yet\n", p.flag, p.what);
-      return 2;
-    }
-  }
-
   return host::run_on_game_thread([&]() -> int {
     auto& c = platform::console();
     c.cdvd->insert(o.disc);
     c.timers->set_real_load(o.real_load);
+    if (!o.input.empty()) {
+      std::string error;
+      if (!c.pads->load_script_file(o.input, &error)) {
+        std::fprintf(stderr, "pirwen2: input script %s\n", error.c_str());
+        return 2;
+      }
+    }
     // Test hook: PW_FAIL_MODULE=NAME[:N] makes the next N loads of a module fail.
     if (const char* f = std::getenv("PW_FAIL_MODULE")) {
       const std::string spec = f;

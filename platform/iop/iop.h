@@ -1,4 +1,11 @@
-// The input/output processor: reboot and module loading.
+// The input/output processor: its 2 MB of memory, reboot, module loading and
+// the SIF (DMA into IOP memory and remote procedure calls).
+//
+// The IOP side runs in the same process as the game. A module is "loaded"
+// when its file is found on the disc and names a module: the system modules
+// always load; a module that a piece of IOP code registered under its name
+// (register_module) is started by calling its start function, as the
+// console's loader calls a module's entry.
 #pragma once
 
 #include <cstdint>
@@ -6,7 +13,21 @@
 #include <string>
 #include <vector>
 
+struct sceSifClientData;
+struct sceSifServeData;
+
 namespace iop {
+
+constexpr uint32_t kMemSize = 0x200000;    // 2 MB
+constexpr uint32_t kHeapBase = 0x20000;    // below: the IOP kernel and the system modules
+constexpr uint32_t kHeapEnd = kMemSize;
+
+// Start function of a module: returns 0 to stay resident, non-zero to unload.
+using ModuleStart = int (*)(int argc, char** argv);
+
+// Makes the module named name (the name its file carries) start through fn.
+// Called by IOP code at program start-up.
+bool register_module(const char* name, ModuleStart fn);
 
 class Iop {
  public:
@@ -16,7 +37,7 @@ class Iop {
   // Test hook: the next n loads of a module whose path contains name fail.
   void fail_module(const std::string& name, int n) { fail_[name] = n; }
 
-  // Loads the module at a disc path; returns its id (0 or more) or a negative
+  // Loads the module at a disc path; returns its id (1 or more) or a negative
   // error.
   int load_module(const std::string& path);
   // Reboots the IOP with a replacement image; false when the image is missing.
@@ -25,15 +46,62 @@ class Iop {
   const std::vector<std::string>& loaded() const { return loaded_; }
   int reboots() const { return reboots_; }
 
+  // IOP memory. Both stop the program on a range outside the 2 MB.
+  uint8_t* mem(uint32_t addr, uint32_t size);
+  uint32_t addr_of(const void* p) const;
+  bool contains(const void* p, uint32_t size) const;
+
+  // The IOP heap (the system memory allocator): 16-byte aligned blocks; 0 when
+  // the memory is exhausted.
+  uint32_t alloc(uint32_t size);
+
+  // SIF RPC servers registered by IOP code.
+  void add_server(sceSifServeData* sd);
+  sceSifServeData* find_server(uint32_t id) const;
+
+  // A no-wait call that has been issued and not yet completed.
+  struct PendingCall {
+    sceSifClientData* client;
+    uint32_t fno;
+    uint32_t recv;   // EE address
+    int recv_size;
+    int send_size;
+  };
+  std::vector<PendingCall>& pending() { return pending_; }
+
+  // Handlers IOP code runs at every vertical blank, before the sound
+  // processor mixes the field.
+  using VblankHandler = int (*)(void*);
+  void add_vblank_handler(VblankHandler h, void* arg) { vblank_.push_back({h, arg}); }
+  void vblank();
+
+  // Ids of SIF DMA transfers, 1 to 0xffff.
+  unsigned int next_dma_id() { return dma_id_ = dma_id_ % 0xffff + 1; }
+
  private:
+  unsigned int dma_id_ = 0;
+  std::vector<uint8_t> mem_;
+  uint32_t heap_top_ = kHeapBase;
   std::map<std::string, int> fail_;
   std::vector<std::string> loaded_;
+  std::vector<sceSifServeData*> servers_;
+  std::vector<PendingCall> pending_;
+  std::vector<std::pair<VblankHandler, void*>> vblank_;
   int reboots_ = 0;
 };
 
 }  // namespace iop
 
-// SIF and IOP-loading calls of the kernel library.
+// IOP memory as seen by IOP code: an IOP address as a host pointer to size
+// bytes (stops the program when they leave IOP memory), and back.
+void* iop_mem(uint32_t addr, uint32_t size);
+template <class T>
+inline T* iop_ptr(uint32_t addr) {
+  return static_cast<T*>(iop_mem(addr, sizeof(T)));
+}
+uint32_t iop_addr(const void* p);
+
+// SIF and IOP-loading calls of the kernel library (main-processor side).
 int sceSifInitRpc(unsigned int mode);
 int sceSifRebootIop(const char* image);
 int sceSifSyncIop();
@@ -42,6 +110,12 @@ int sceSifLoadFileReset();
 int sceSifLoadModule(const char* path, int arg_len, const char* args);
 void sceSifExitCmd();
 int sceFsReset();
+
+// IOP kernel calls for IOP code.
+int RegisterVblankHandler(int edge, int priority, int (*handler)(void*), void* arg);
+// A block of IOP memory (its IOP address), 0 when none is left.
+uint32_t AllocSysMemory(int type, uint32_t size, void* addr);
+int GetThreadIdIop();
 
 // Error codes of the module loader.
 constexpr int SCE_EBINDMISS = 0x10000;

@@ -1,4 +1,4 @@
-// Device resets of the VIFs, VUs and GIF.
+// Device resets of the VIFs, VUs and GIF, and the GIF's mode switches.
 #pragma once
 
 void sceDevVif0Reset();
@@ -6,3 +6,5 @@ void sceDevVif1Reset();
 void sceDevVu0Reset();
 void sceDevVu1Reset();
 void sceDevGifReset();
+// GIF_MODE.IMT: path-3 IMAGE data in slices (1) or whole (0). Returns the old value.
+int sceDevGifPutImtMode(int imt);

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/iop/iop.h"
 #include "platform/vblank.h"
+#include "system/cdqueue.h"
 #include "system/gamework.h"
 #include "system/main.h"
 #include "system/memory.h"
@@ -73,8 +74,13 @@ TEST(Boot, FirstFramesInitialiseTheGameOnTheBootStage) {
   const auto lines = boot_and_run(3, &seen);
   const auto done = std::find(lines.begin(), lines.end(), "yInitBoot ... done");
   ASSERT_NE(done, lines.end());
-  EXPECT_EQ(*(done + 1), "rvInit");
-  EXPECT_EQ(*(done + 2), "game init");
+  auto next = done + 1;
+  // The sample disc's resident data carry no debug font yet; the texture
+  // loader says so.
+  if (next != lines.end() && *next == "no support file. [no name]") ++next;
+  ASSERT_GE(lines.end() - next, 2);
+  EXPECT_EQ(*next, "rvInit");
+  EXPECT_EQ(*(next + 1), "game init");
   // The field wait for the odd field, then the game's steps.
   ASSERT_GE(seen.size(), 2u);
   EXPECT_EQ(seen[0].vision, 0x1e00);
@@ -83,8 +89,8 @@ TEST(Boot, FirstFramesInitialiseTheGameOnTheBootStage) {
   EXPECT_EQ(rvDG.opflag & 6, 6);
   EXPECT_EQ(SysGbl.objwork.get(), ObjWorkBuff);
   EXPECT_EQ(SysGbl.n_objw, 128);
-  // The resident data sit below the stage mark.
-  EXPECT_EQ(buffstagetop, buffstartptrORG + 0u);
+  // The resident data (archive file 199) sit below the stage mark.
+  EXPECT_EQ(buffstagetop, buffstartptrORG + static_cast<u32>(FileData[kFileSysData].sectors) * 2048u);
 }
 
 TEST(Boot, ClearingTheRunSwitchFinishesTheFrame) {

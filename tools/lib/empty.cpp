@@ -1,1 +1,1 @@
-// Keeps the tools library non-empty while it has no writers of its own.
+// Keeps the tools library non-empty.

@@ -1,0 +1,4 @@
+#include "effects/framework/cvobjfunc.h"
+
+// Pending: the effect type table.
+void cvObjFunc(OBJWORK*) {}

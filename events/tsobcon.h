@@ -1,0 +1,6 @@
+// Map-object controllers and event triggers.
+#pragma once
+
+#include "world/objwork.h"
+
+void ts_work_obcon(OBJWORK* objw);

@@ -1,0 +1,4 @@
+#include "frontend/lmobjfunc.h"
+
+// Pending: the front-end object types.
+void lmObjFunc(OBJWORK*) {}

@@ -1,0 +1,4 @@
+#include "render/filter.h"
+
+// Pending: the filter control object's steps.
+void rvFilterCtrlObj(OBJWORK*) {}

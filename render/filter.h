@@ -1,0 +1,6 @@
+// Full-screen filters.
+#pragma once
+
+#include "world/objwork.h"
+
+void rvFilterCtrlObj(OBJWORK* objw);

@@ -1,0 +1,4 @@
+#include "world/camtest.h"
+
+// Pending: the camera test object's steps.
+void rvOCamTest(OBJWORK*) {}

@@ -1,0 +1,4 @@
+#include "world/objkazd.h"
+
+// Pending: the wind bullet's steps.
+void ObjKazd(OBJWORK*) {}

@@ -1,0 +1,6 @@
+// The wind bullet.
+#pragma once
+
+#include "world/objwork.h"
+
+void ObjKazd(OBJWORK* objw);

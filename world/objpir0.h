@@ -1,0 +1,6 @@
+// The hero object.
+#pragma once
+
+#include "world/objwork.h"
+
+void ObjPir(OBJWORK* objw);

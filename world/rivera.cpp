@@ -1,0 +1,4 @@
+#include "world/rivera.h"
+
+// Pending: the support ghost's steps.
+void rvRivera(OBJWORK*) {}

@@ -1,0 +1,6 @@
+// The support ghost.
+#pragma once
+
+#include "world/objwork.h"
+
+void rvRivera(OBJWORK* objw);
