@@ -26,3 +26,15 @@ void ySysDataRead(u32* buf) {
   SysDataTop = buf;
   yCdReadDataBlock(kFileSysData, buf);
 }
+
+// Pending: the rest of the container readers (the resident system data's
+// entries). These are what the sound banks need of them.
+u32 GetFHMNum(u32* p) { return p[0]; }
+
+u32* GetFHMAddress(u32* p, int i) { return ee_ptr_add(p, static_cast<ptrdiff_t>(p[1 + i] & ~3u)); }
+
+u32* yGetDataAddr(int i) {
+  if (!GameDataTop) return nullptr;
+  u32* e = GetFHMAddress(GameDataTop, i);
+  return e[0] == 0xffffffffu ? nullptr : e;
+}
