@@ -184,19 +184,39 @@ int claim(int voice, int level, int group, int flag) {
   return obj;
 }
 
-// The stage bank's program of a sound word, or -1 with the words given.
-int stage_program(u64 word, int program, const char* no_bank, const char* bad) {
+// The bank program of a sound word: stage-bank words go through the stage
+// program table. -1, with the words given, when there is none.
+int word_program(u64 word, const char* no_bank, const char* bad) {
+  const SeWord w = se_word(word);
+  if (!w.bank) return w.program;
   if (!SndData.stageBank) {
     std::printf("%s", no_bank);
     return -1;
   }
-  const int m = SndData.stageTbl[program];
+  const int m = SndData.stageTbl[w.program];
   if (m < 0) {
     std::printf(bad, static_cast<unsigned long>(word));
     return -1;
   }
   return m;
 }
+
+// Distance, pan and the volumes a new sound starts with.
+void start_volumes(int obj) {
+  SEOBJ& o = SeObj[obj];
+  ySeDist(obj);
+  ySePan(obj);
+  set_volumes(o);
+  o.VolLbak = o.VolL;
+  o.VolRbak = o.VolR;
+}
+
+void key_on(const SEOBJ& o, int effect, int bank, int program, int note, float left, float right) {
+  ySndPkKeyOn(static_cast<u8>(o.Vnum[0]), static_cast<u8>(effect), static_cast<u8>(bank), static_cast<u8>(program),
+              static_cast<u8>(note), left, right);
+}
+
+int word_effect(const SeWord& w) { return (w.flag & SEFLAG_REVERB) ? 1 : SndData.effMix; }
 
 void random_bend(int obj, int down, int up) {
   const int r = dvGetRand() % (down + up + 1);
@@ -305,12 +325,9 @@ int ySeGetVoice(int group, int level) {
 
 int ySeKeyOn(u64 word, const float* pos, int) {
   const SeWord w = se_word(word);
-  int program = w.program;
-  if (w.bank) {
-    program = stage_program(word, program, "NO STAGEBANK\n",
-                            "\n\n\n\n!!!!!!!!!!!!!!!! BAD PROGRAM NUMBER=%016lx !!!!!!!!!!!!!!!!\n\n\n\n");
-    if (program < 0) return -1;
-  }
+  const int program = word_program(word, "NO STAGEBANK\n",
+                                   "\n\n\n\n!!!!!!!!!!!!!!!! BAD PROGRAM NUMBER=%016lx !!!!!!!!!!!!!!!!\n\n\n\n");
+  if (program < 0) return -1;
   const int level = (w.flag & SEFLAG_PRI2) ? 2 : 1;
   const int obj = claim(ySeGetVoice(w.group, level), level, w.group, w.flag);
   if (obj < 0) return -1;
@@ -322,14 +339,8 @@ int ySeKeyOn(u64 word, const float* pos, int) {
   } else {
     set_position(o, pos);
   }
-  ySeDist(obj);
-  ySePan(obj);
-  set_volumes(o);
-  o.VolLbak = o.VolL;
-  o.VolRbak = o.VolR;
-  const int effect = (w.flag & SEFLAG_REVERB) ? 1 : SndData.effMix;
-  ySndPkKeyOn(static_cast<u8>(o.Vnum[0]), static_cast<u8>(effect), static_cast<u8>(w.bank), static_cast<u8>(program),
-              static_cast<u8>(w.note), o.VolL, o.VolR);
+  start_volumes(obj);
+  key_on(o, word_effect(w), w.bank, program, w.note, o.VolL, o.VolR);
   if (w.flag & SEFLAG_BEND) {
     int down = w.bendDown, up = w.bendUp;
     if (down > 1200) {
@@ -359,12 +370,8 @@ int ySeKeyOnEv(int program, int note, const float* pos, int flag) {
   } else if (pos) {
     set_position(o, pos);
   }
-  ySeDist(obj);
-  ySePan(obj);
-  set_volumes(o);
-  o.VolLbak = o.VolL;
-  o.VolRbak = o.VolR;
-  ySndPkKeyOn(static_cast<u8>(o.Vnum[0]), 3, 1, static_cast<u8>(program), static_cast<u8>(note), o.VolL, o.VolR);
+  start_volumes(obj);
+  key_on(o, 3, 1, program, note, o.VolL, o.VolR);
   return obj;
 }
 
@@ -373,12 +380,9 @@ int ySeEnvKeyOn(int index) {
   if (index < 0 || index >= list_length(list)) return -1;
   const ENVSE& e = list[index];
   const SeWord w = se_word(e.splt);
-  int program = w.program;
-  if (w.bank) {
-    program = stage_program(e.splt, program, "NO STAGEBANK ENV\n",
-                            "\n\n\n\n!!!!!!!!!!!!!!!! BAD PROGRAM NUMBER ENV=%016lx !!!!!!!!!!!!!!!!\n\n\n\n");
-    if (program < 0) return -1;
-  }
+  const int program = word_program(e.splt, "NO STAGEBANK ENV\n",
+                                   "\n\n\n\n!!!!!!!!!!!!!!!! BAD PROGRAM NUMBER ENV=%016lx !!!!!!!!!!!!!!!!\n\n\n\n");
+  if (program < 0) return -1;
   const int level = (w.flag & SEFLAG_PRI2) ? 2 : 1;
   const int obj = claim(ySeGetVoice(3, level), level, 3, w.flag);
   if (obj < 0) return -1;
@@ -386,14 +390,8 @@ int ySeEnvKeyOn(int index) {
   o.OVol = e.vol;
   const float p[3] = {e.posx, e.posy, e.posz};
   set_position(o, p);
-  ySeDist(obj);
-  ySePan(obj);
-  set_volumes(o);
-  o.VolLbak = o.VolL;
-  o.VolRbak = o.VolR;
-  const int effect = (w.flag & SEFLAG_REVERB) ? 1 : SndData.effMix;
-  ySndPkKeyOn(static_cast<u8>(o.Vnum[0]), static_cast<u8>(effect), static_cast<u8>(w.bank), static_cast<u8>(program),
-              static_cast<u8>(w.note), 0.0f, 0.0f);
+  start_volumes(obj);
+  key_on(o, word_effect(w), w.bank, program, w.note, 0.0f, 0.0f);  // the update brings it in
   if (w.flag & SEFLAG_BEND) {
     random_bend(obj, w.bendDown, w.bendUp);
   } else if (e.pitch != 0) {

@@ -1,7 +1,8 @@
 #include "tools/lib/voice_pack.h"
 
-#include <cstdio>
 #include <stdexcept>
+
+#include "tools/lib/table_source.h"
 
 namespace tools {
 
@@ -21,17 +22,10 @@ VoicePack write_voice_pack(const std::vector<std::vector<uint8_t>>& clips) {
 }
 
 std::string ppttable_source(const VoicePack& pack) {
-  std::string s =
-      "// Written by the voice-clip pack writer together with PPTPACK.BIN: the\n"
-      "// pack's clip table {first sector, sectors}. Do not edit.\n"
-      "#include \"system/ppt.h\"\n\n"
-      "yPPTTBL PptTable[kPptClips] = {\n";
-  char line[64];
-  for (const auto& row : pack.table) {
-    std::snprintf(line, sizeof line, "    {%d, %d},\n", row.top, row.nsector);
-    s += line;
-  }
-  return s + "};\n";
+  std::vector<std::pair<int, int>> rows;
+  for (const auto& row : pack.table) rows.emplace_back(row.top, row.nsector);
+  return pair_table_source("the voice-clip pack writer together with PPTPACK.BIN:\n// the pack's clip table", "system/ppt.h",
+                           "yPPTTBL PptTable[kPptClips]", rows);
 }
 
 }  // namespace tools
