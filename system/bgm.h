@@ -21,8 +21,8 @@ static_assert(sizeof(yBGMTBL) == 12);
 extern yBGMTBL BgmTable[BGM_MAXNUM];
 extern float BgmLoopSecond[BGM_MAXNUM];
 
-constexpr int kBgmFill = 256;               // sectors per music buffer
-constexpr int kBgmBufferBytes = 0x80000;    // 512 KB
+constexpr int kBgmFill = 256;                        // sectors per music buffer
+constexpr int kBgmBufferBytes = 0x80000;             // 512 KB
 constexpr float kBgmSectorsPerSecond = 12.3046875f;  // per channel
 constexpr int kBgmBytesPerSecond = 25200;            // per channel
 

@@ -5,8 +5,8 @@
 #include "events/tsevent.h"
 #include "stage/yevent.h"
 #include "system/bgm.h"
-#include "system/ppt.h"
 #include "system/gamework.h"
+#include "system/ppt.h"
 #include "system/se.h"
 #include "system/sound.h"
 
@@ -21,16 +21,16 @@ constexpr BGMAREA kNone{-1, -1, 0.0f, 0.0f};
 constexpr BGMAREA song(int no, float fade_out, float fade_in = 0.0f) { return {no, 0, fade_in, fade_out}; }
 
 constexpr BGMAREA kBgmSilent[kBgmSlots] = {kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone};
-constexpr BGMAREA kBgm1Start[kBgmSlots] = {song(BGM001, 1.0f), song(BGM040, 0.5f), song(BGM058, 1.0f),
-                                           kNone, kNone, kNone, kNone, kNone};
+constexpr BGMAREA kBgm1Start[kBgmSlots] = {
+    song(BGM001, 1.0f), song(BGM040, 0.5f), song(BGM058, 1.0f), kNone, kNone, kNone, kNone, kNone};
 constexpr BGMAREA kBgm1Field[kBgmSlots] = {song(BGM001, 1.0f), kNone, kNone, kNone, kNone, kNone, kNone, kNone};
-constexpr BGMAREA kBgm1End[kBgmSlots] = {song(BGM001, 1.0f), song(BGM040, 1.0f, 1.0f), kNone, kNone,
-                                         kNone, kNone, kNone, kNone};
-constexpr BGMAREA kBgm5Start[kBgmSlots] = {song(BGM009, 1.0f), song(BGM060, 1.0f), kNone, kNone,
-                                           kNone, kNone, kNone, kNone};
+constexpr BGMAREA kBgm1End[kBgmSlots] = {
+    song(BGM001, 1.0f), song(BGM040, 1.0f, 1.0f), kNone, kNone, kNone, kNone, kNone, kNone};
+constexpr BGMAREA kBgm5Start[kBgmSlots] = {
+    song(BGM009, 1.0f), song(BGM060, 1.0f), kNone, kNone, kNone, kNone, kNone, kNone};
 constexpr BGMAREA kBgm5Field[kBgmSlots] = {song(BGM009, 1.0f), kNone, kNone, kNone, kNone, kNone, kNone, kNone};
-constexpr BGMAREA kBgm5End[kBgmSlots] = {song(BGM009, 1.0f), song(BGM045, 1.0f), song(BGM036, 1.0f), kNone,
-                                         kNone, kNone, kNone, kNone};
+constexpr BGMAREA kBgm5End[kBgmSlots] = {
+    song(BGM009, 1.0f), song(BGM045, 1.0f), song(BGM036, 1.0f), kNone, kNone, kNone, kNone, kNone};
 
 struct BgmTableOfAreas {
   const BGMAREA* p[kBgmStages][kBgmAreas];

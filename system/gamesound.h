@@ -7,8 +7,8 @@
 
 // One music slot of an area.
 struct BGMAREA {
-  s32 bgmNo;  // song 0-7, -1 no music
-  s32 bgmCh;  // stereo pair
+  s32 bgmNo;              // song 0-7, -1 no music
+  s32 bgmCh;              // stereo pair
   float fadeIn, fadeOut;  // seconds
 };
 static_assert(sizeof(BGMAREA) == 16);

@@ -49,7 +49,7 @@ constexpr ENVSE kEnv1Birds[] = {
 // vents.
 constexpr u64 kS5HumA = 0x004B04B021A39D01, kS5HumB = 0x004B04B021A39D00, kS5Vent = 0x000C80C809A39D02;
 constexpr ENVSE kEnv5Hall[] = {
-    env(kS5HumA, 1.0f, 0.0f, -100.0f, 400.0f, 0),      env(kS5HumB, 0.8f, 600.0f, -100.0f, 900.0f, 300),
+    env(kS5HumA, 1.0f, 0.0f, -100.0f, 400.0f, 0),        env(kS5HumB, 0.8f, 600.0f, -100.0f, 900.0f, 300),
     env(kS5HumA, 0.6f, -600.0f, -200.0f, 1400.0f, -300), env(kS5HumB, 0.9f, 200.0f, -100.0f, 1900.0f, 700),
     env(kS5HumA, 0.4f, -300.0f, -400.0f, 2400.0f, 100),  env(kS5HumB, 0.7f, 700.0f, -100.0f, 2900.0f, -200),
     env(kS5HumA, 1.0f, -700.0f, -100.0f, 3400.0f, 500),  env(kS5HumB, 0.5f, 0.0f, -300.0f, 3900.0f, 0),
@@ -58,11 +58,16 @@ constexpr ENVSE kEnv5Hall[] = {
     env(kS5HumA, 0.7f, 0.0f, -100.0f, 6400.0f, -300),    kEnvEnd,
 };
 constexpr ENVSE kEnv5Works[] = {
-    env(kS5HumA, 0.9f, 300.0f, -100.0f, 500.0f, 0),     env(kS5HumB, 0.6f, -500.0f, -100.0f, 1100.0f, 200),
-    env(kS5HumA, 0.8f, 600.0f, -300.0f, 1700.0f, -200), env(kS5HumB, 1.0f, -200.0f, -100.0f, 2300.0f, 400),
-    env(kS5HumA, 0.5f, 400.0f, -200.0f, 2900.0f, 700),  env(kS5HumB, 0.7f, -600.0f, -100.0f, 3500.0f, -100),
-    env(kS5HumA, 0.4f, 100.0f, -400.0f, 4100.0f, 300),  env(kS5HumB, 0.9f, 700.0f, -100.0f, 4700.0f, 0),
-    env(kS5HumA, 0.6f, -300.0f, -100.0f, 5300.0f, 100), env(kS5Vent, 1.0f, 0.0f, 0.0f, 2000.0f, 0),
+    env(kS5HumA, 0.9f, 300.0f, -100.0f, 500.0f, 0),
+    env(kS5HumB, 0.6f, -500.0f, -100.0f, 1100.0f, 200),
+    env(kS5HumA, 0.8f, 600.0f, -300.0f, 1700.0f, -200),
+    env(kS5HumB, 1.0f, -200.0f, -100.0f, 2300.0f, 400),
+    env(kS5HumA, 0.5f, 400.0f, -200.0f, 2900.0f, 700),
+    env(kS5HumB, 0.7f, -600.0f, -100.0f, 3500.0f, -100),
+    env(kS5HumA, 0.4f, 100.0f, -400.0f, 4100.0f, 300),
+    env(kS5HumB, 0.9f, 700.0f, -100.0f, 4700.0f, 0),
+    env(kS5HumA, 0.6f, -300.0f, -100.0f, 5300.0f, 100),
+    env(kS5Vent, 1.0f, 0.0f, 0.0f, 2000.0f, 0),
     kEnvEnd,
 };
 constexpr ENVSE kEnv5Vents[] = {

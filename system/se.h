@@ -11,12 +11,8 @@ struct SeWord {
   int note, program, bank, group, flag, bendUp, bendDown;
 };
 constexpr SeWord se_word(u64 w) {
-  return {static_cast<int>(w & 0xff),
-          static_cast<int>((w >> 8) & 0x7f),
-          static_cast<int>((w >> 15) & 1),
-          static_cast<int>((w >> 16) & 0xf),
-          static_cast<int>((w >> 24) & 0xff),
-          static_cast<int>((w >> 32) & 0xfff),
+  return {static_cast<int>(w & 0xff),         static_cast<int>((w >> 8) & 0x7f),  static_cast<int>((w >> 15) & 1),
+          static_cast<int>((w >> 16) & 0xf),  static_cast<int>((w >> 24) & 0xff), static_cast<int>((w >> 32) & 0xfff),
           static_cast<int>((w >> 44) & 0xfff)};
 }
 constexpr u64 se_pack(int note, int program, int bank, int group, int flag, int bend_up = 0, int bend_down = 0) {

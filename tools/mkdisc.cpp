@@ -33,10 +33,14 @@ bool write_text(const std::string& path, const std::string& text) {
 int main(int argc, char** argv) {
   std::string out, iso, filedata, ppttable;
   for (int i = 1; i < argc; ++i) {
-    if (!std::strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
-    else if (!std::strcmp(argv[i], "--iso") && i + 1 < argc) iso = argv[++i];
-    else if (!std::strcmp(argv[i], "--filedata") && i + 1 < argc) filedata = argv[++i];
-    else if (!std::strcmp(argv[i], "--ppttable") && i + 1 < argc) ppttable = argv[++i];
+    if (!std::strcmp(argv[i], "--out") && i + 1 < argc)
+      out = argv[++i];
+    else if (!std::strcmp(argv[i], "--iso") && i + 1 < argc)
+      iso = argv[++i];
+    else if (!std::strcmp(argv[i], "--filedata") && i + 1 < argc)
+      filedata = argv[++i];
+    else if (!std::strcmp(argv[i], "--ppttable") && i + 1 < argc)
+      ppttable = argv[++i];
   }
   if (out.empty()) {
     std::fprintf(stderr, "usage: mkdisc --out DIR [--iso IMAGE] [--filedata SOURCE] [--ppttable SOURCE]\n");

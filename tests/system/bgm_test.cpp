@@ -107,8 +107,8 @@ TEST_F(BgmFixture, BuffersAreFilledFromTheDiscAsTheDriverAsks) {
     for (size_t i = 0; i < c.tail.size(); ++i) {
       const Fill& f = fills[c.from + i];
       const Fill& e = c.tail[i];
-      EXPECT_TRUE(f == e) << c.name << " read " << c.from + i << ": " << f.sector << " " << f.sectors << " "
-                          << f.buffer << " " << f.offset << " " << f.finetop << " " << f.fine;
+      EXPECT_TRUE(f == e) << c.name << " read " << c.from + i << ": " << f.sector << " " << f.sectors << " " << f.buffer
+                          << " " << f.offset << " " << f.finetop << " " << f.fine;
     }
   }
 }

@@ -151,10 +151,10 @@ TEST_F(GameSoundFixture, TheHerosDeathFadesTheMusicOnlyWhenTheRestartPlaysOther)
     size_t sounds;
     bool fades;
   } cases[] = {
-    {"restart on the same song", 0x0101, 0, 0x0101, DEAD_DAMAGE, 2, false},
-    {"restart on another song", 0x0100, 1, 0x0100, DEAD_FALL, 2, true},
-    {"no restart point", 0x0100, 0, -1, DEAD_DROWN, 3, true},
-    {"a pattern without sounds", 0x0100, 0, 0x0100, 7, 0, false},
+      {"restart on the same song", 0x0101, 0, 0x0101, DEAD_DAMAGE, 2, false},
+      {"restart on another song", 0x0100, 1, 0x0100, DEAD_FALL, 2, true},
+      {"no restart point", 0x0100, 0, -1, DEAD_DROWN, 3, true},
+      {"a pattern without sounds", 0x0100, 0, 0x0100, 7, 0, false},
   };
   for (const auto& c : cases) {
     testutil::begin_capture();

@@ -123,8 +123,8 @@ TEST_F(SeFixture, VoiceGroupsAreCutFromTheChainBySizeOfTheStage) {
     size_t sizes[4];
     int first[4];
   } cases[] = {
-      {0x0100, {24, 6, 2, 8}, {0, 1, 13, 17}},   // core 0 voice 0, core 1 voices 0, 6, 8
-      {0x0503, {18, 6, 2, 14}, {0, 36, 1, 5}},   // core 0 voices 0, 18, core 1 voices 0, 2
+      {0x0100, {24, 6, 2, 8}, {0, 1, 13, 17}},  // core 0 voice 0, core 1 voices 0, 6, 8
+      {0x0503, {18, 6, 2, 14}, {0, 36, 1, 5}},  // core 0 voices 0, 18, core 1 voices 0, 2
   };
   for (const auto& c : cases) {
     GameGbl.vision = c.vision;
@@ -365,9 +365,7 @@ TEST_F(SeFixture, CallsOnInvalidOrFreeObjectsChangeNothing) {
 
 TEST_F(SeFixture, ObjectVolumeInDecibelsFollowsTheVolumeLaw) {
   const int obj = ySeKeyOn(se_pack(60, 0, 0, 0, 0), nullptr, 0);
-  const struct {
-    float db, vol;
-  } cases[] = {{0.0f, 1.0f}, {-15.0f, ySndFader2(0.5f)}, {-40.0f, 0.0f}, {6.0f, 1.0f}};
+  const struct { float db, vol; } cases[] = {{0.0f, 1.0f}, {-15.0f, ySndFader2(0.5f)}, {-40.0f, 0.0f}, {6.0f, 1.0f}};
   for (const auto& c : cases) {
     ySeSetObjdB(obj, c.db);
     EXPECT_FLOAT_EQ(SeObj[obj].OVol, c.vol) << c.db;

@@ -33,10 +33,10 @@ std::vector<u8> read_bytes(const std::string& path) {
 // loop point itself (0.25 s: 3 sectors and 256 bytes into each channel).
 // The rest of the disc is the sample disc's.
 struct MixFixture : testing::Test {
-  static constexpr int kChSize = 130;                   // sectors per channel
+  static constexpr int kChSize = 130;                            // sectors per channel
   static constexpr int kSongSamples = kChSize * 2048 / 16 * 28;  // 465920
-  static constexpr int kMarkA = 3 * 2048 / 16 * 28;     // 10752
-  static constexpr int kMarkB = (3 * 2048 + 256) / 16 * 28;  // 11200
+  static constexpr int kMarkA = 3 * 2048 / 16 * 28;              // 10752
+  static constexpr int kMarkB = (3 * 2048 + 256) / 16 * 28;      // 11200
 
   std::string dir = "/tmp/pw_mix_" + std::to_string(getpid());
   yBGMTBL saved_row{};
@@ -50,7 +50,8 @@ struct MixFixture : testing::Test {
     BgmLoopSecond[0] = 0.25f;
     std::vector<int16_t> song(kSongSamples, 0);
     for (int at : {kMarkA, kMarkB}) {
-      for (int i = 0; i < 200; ++i) song[at + i] = static_cast<int16_t>(20000 * std::cos(2 * M_PI * 2000 * i / 44100.0));
+      for (int i = 0; i < 200; ++i)
+        song[at + i] = static_cast<int16_t>(20000 * std::cos(2 * M_PI * 2000 * i / 44100.0));
     }
     const auto ch = tools::adpcm_encode_stream(song);
     const auto pack = tools::write_music_pack({tools::MusicSong{{ch, ch}}}, BgmTable, 1);

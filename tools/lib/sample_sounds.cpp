@@ -167,7 +167,8 @@ std::vector<std::vector<uint8_t>> tune_channels(const Tune& tune, int transpose)
   const double len = tune.beat * double(tune.melody.size());
   Wave mel(samples(len), 0.0), bass(samples(len), 0.0);
   for (size_t i = 0; i < tune.melody.size(); ++i) {
-    if (tune.melody[i] >= 0) note(mel, tune.beat * double(i), midi_hz(tune.melody[i] + transpose), tune.beat * 1.6, 7000.0);
+    if (tune.melody[i] >= 0)
+      note(mel, tune.beat * double(i), midi_hz(tune.melody[i] + transpose), tune.beat * 1.6, 7000.0);
   }
   for (size_t i = 0; i < tune.bass.size(); ++i) {
     const double at = tune.beat * 4.0 * double(i);
@@ -201,19 +202,19 @@ const Tune kTuneB{{69, -1, 72, 71, 69, 64, -1, 67, 69, 72, 76, 74, 72, 71, 69, -
 
 std::vector<uint8_t> main_bank_pack() {
   std::vector<BankTone> tones;
-  tones.push_back(one_shot(blip(880.0, 0.15)));                     // 0
-  tones.push_back(one_shot(blip(440.0, 0.3)));                      // 1
-  tones.push_back(one_shot(blip(220.0, 0.5)));                      // 2
-  tones.push_back(loop_tone(sine(441.0, 0.2, kRate, 8000.0)));      // 3 held until keyed off
-  tones.push_back(one_shot(jingle({79, 76, 72, 67}, 0.15), 11));    // 4 damage
+  tones.push_back(one_shot(blip(880.0, 0.15)));                       // 0
+  tones.push_back(one_shot(blip(440.0, 0.3)));                        // 1
+  tones.push_back(one_shot(blip(220.0, 0.5)));                        // 2
+  tones.push_back(loop_tone(sine(441.0, 0.2, kRate, 8000.0)));        // 3 held until keyed off
+  tones.push_back(one_shot(jingle({79, 76, 72, 67}, 0.15), 11));      // 4 damage
   tones.push_back(one_shot(sweep(1200.0, 150.0, 1.0, 10000.0), 12));  // 5 fall
-  tones.push_back(one_shot(jingle({60, 64, 67, 72, 76}, 0.08), 14));   // 6 bubbles
+  tones.push_back(one_shot(jingle({60, 64, 67, 72, 76}, 0.08), 14));  // 6 bubbles
   tones.push_back(one_shot(sweep(300.0, 120.0, 0.5, 12000.0), 15));   // 7 gulp
   tones.push_back(one_shot(sweep(700.0, 400.0, 0.3, 9000.0), 25));    // 8 cry
-  tones.push_back(one_shot(blip(1500.0, 0.05), 2));                  // 9 cursor
-  tones.push_back(one_shot(jingle({76, 83}, 0.1), 1));               // 10 decided
-  tones.push_back(one_shot(jingle({71, 64}, 0.1), 0));               // 11 cancelled
-  tones.push_back(one_shot(jingle({84, 88, 91, 96}, 0.05), 0));      // 12 sparkle
+  tones.push_back(one_shot(blip(1500.0, 0.05), 2));                   // 9 cursor
+  tones.push_back(one_shot(jingle({76, 83}, 0.1), 1));                // 10 decided
+  tones.push_back(one_shot(jingle({71, 64}, 0.1), 0));                // 11 cancelled
+  tones.push_back(one_shot(jingle({84, 88, 91, 96}, 0.05), 0));       // 12 sparkle
   std::vector<BankProgram> programs(13);
   programs[0].splits = {on(11, 4), on(12, 5), on(14, 6), on(15, 7), every(0)};
   programs[1].splits = {on(11, 8), on(12, 8), on(25, 8), on(29, 8), every(1)};
@@ -269,8 +270,7 @@ std::vector<uint8_t> sample_music_pack() {
 
 VoicePack sample_voice_pack() {
   const double long_clip = 111 * 2048.0 / 12600.0 - 0.02;  // just inside 111 sectors
-  return write_voice_pack({adpcm_encode_stream(speech(1.2, 180.0, 3, 7)),
-                           adpcm_encode_stream(speech(2.0, 120.0, 4, 8)),
+  return write_voice_pack({adpcm_encode_stream(speech(1.2, 180.0, 3, 7)), adpcm_encode_stream(speech(2.0, 120.0, 4, 8)),
                            adpcm_encode_stream(speech(long_clip, 150.0, 5, 9))});
 }
 

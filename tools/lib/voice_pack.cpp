@@ -24,8 +24,8 @@ VoicePack write_voice_pack(const std::vector<std::vector<uint8_t>>& clips) {
 std::string ppttable_source(const VoicePack& pack) {
   std::vector<std::pair<int, int>> rows;
   for (const auto& row : pack.table) rows.emplace_back(row.top, row.nsector);
-  return pair_table_source("the voice-clip pack writer together with PPTPACK.BIN:\n// the pack's clip table", "system/ppt.h",
-                           "yPPTTBL PptTable[kPptClips]", rows);
+  return pair_table_source("the voice-clip pack writer together with PPTPACK.BIN:\n// the pack's clip table",
+                           "system/ppt.h", "yPPTTBL PptTable[kPptClips]", rows);
 }
 
 }  // namespace tools
