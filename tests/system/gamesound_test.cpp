@@ -98,7 +98,9 @@ TEST_F(GameSoundFixture, AreaChangesKeepOrChangeTheMusicByTheirSlots) {
     EXPECT_EQ(yBgmGetPlayNo(), c.after) << c.name;
     EXPECT_EQ(s.longest_fade, c.fade) << c.name;
     EXPECT_EQ((s.commands & STRCMD_BGM_PLAY) != 0, c.restarts) << c.name;
-    if (c.before == c.after) EXPECT_EQ(BgmData.cdTop, top) << c.name;
+    if (c.before == c.after) {
+      EXPECT_EQ(BgmData.cdTop, top) << c.name;
+    }
     EXPECT_EQ(GameData.BGMmode, BGMMODE_GAME) << c.name;
   }
 }
@@ -138,7 +140,9 @@ TEST_F(GameSoundFixture, EventRequestsSwitchTheAreasSlot) {
     EXPECT_EQ(s.longest_fade, c.fade) << c.name;
     EXPECT_EQ(yBgmGetPlayNo(), c.song) << c.name;
     EXPECT_EQ(GameData.BGMid, c.id) << c.name;
-    if (c.song >= 0) EXPECT_EQ(BgmData.bgmVol, yBgmGetDefVol(c.song)) << c.name;
+    if (c.song >= 0) {
+      EXPECT_EQ(BgmData.bgmVol, yBgmGetDefVol(c.song)) << c.name;
+    }
   }
 }
 
@@ -169,7 +173,9 @@ TEST_F(GameSoundFixture, TheHerosDeathFadesTheMusicOnlyWhenTheRestartPlaysOther)
     testutil::end_capture();
     EXPECT_EQ(snd_only(testutil::snd_pending(), SNDCMD_KEYON).size(), c.sounds) << c.name;
     EXPECT_EQ(BgmData.fadeFlag == 1, c.fades) << c.name;
-    if (c.fades) EXPECT_EQ(BgmData.fadeMax, 60) << c.name;
+    if (c.fades) {
+      EXPECT_EQ(BgmData.fadeMax, 60) << c.name;
+    }
   }
 }
 

@@ -183,7 +183,9 @@ TEST_F(SeFixture, AFullGroupStealsByPriorityThenAge) {
       EXPECT_EQ(list(c.group, c.level).back(), SeObj[obj].Vnum[0]) << c.name;
     }
     for (size_t i = 0; i < objs.size(); ++i) {
-      if (static_cast<int>(i) != c.stolen) EXPECT_EQ(SeObj[objs[i]].Pri, c.playing[i]) << c.name;
+      if (static_cast<int>(i) != c.stolen) {
+        EXPECT_EQ(SeObj[objs[i]].Pri, c.playing[i]) << c.name;
+      }
     }
   }
   testutil::begin_capture();
