@@ -2,9 +2,12 @@
 
 s16 tspt_deb;
 s16 ts_corvyoff;
+s16 tspt_flag;
 
 // Pending: the seen-scene flags and the event-scene request.
 void ts_cold_start() {
   tspt_deb = 0;
   ts_corvyoff = 0;
 }
+
+int ts_pt_check() { return (tspt_flag & 11) != 0 ? 1 : 0; }
