@@ -2,6 +2,7 @@
 
 s16 tspt_deb;
 s16 ts_corvyoff;
+s16 tspt_flag;
 
 // Pending: the seen-scene flags and the event-scene request.
 void ts_cold_start() {
@@ -9,4 +10,4 @@ void ts_cold_start() {
   ts_corvyoff = 0;
 }
 
-int ts_pt_check() { return 0; }
+int ts_pt_check() { return (tspt_flag & 11) != 0 ? 1 : 0; }

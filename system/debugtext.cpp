@@ -249,6 +249,18 @@ void UgFontScreenClr(u8* scr) {
   if (scr) std::memset(scr, 0, DEBUG_SCREEN_BYTES);
 }
 
+namespace {
+// Textured, blended sprites with texel coordinates.
+sceGsPrim font_sprite_prim() {
+  sceGsPrim prim{};
+  prim.PRIM = 6;
+  prim.TME = 1;
+  prim.ABE = 1;
+  prim.FST = 1;
+  return prim;
+}
+}  // namespace
+
 int UgFontEnvPacket(u64* pkt) {
   const TEXINFO& t = texinfo[font_loaded() ? fontTexID : 0];
   sceGsTex0 tex0{};
@@ -272,14 +284,17 @@ int UgFontEnvPacket(u64* pkt) {
   alpha.B = 1;
   alpha.C = 0;
   alpha.D = 1;
-  u64* p = gspk::dma_tag(pkt, gspk::DMA_END, 1 + 5);
-  p = gspk::gif_tag(p, 5, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  // The sprite packets that follow are REGLIST, where the GIF ignores the
+  // tag's PRIM field, so the primitive is set here.
+  u64* p = gspk::dma_tag(pkt, gspk::DMA_END, 1 + 6);
+  p = gspk::gif_tag(p, 6, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
   p = gspk::ad(p, SCE_GS_TEXFLUSH, 0);
   p = gspk::ad(p, SCE_GS_TEX0_1, gspk::reg(tex0));
   p = gspk::ad(p, SCE_GS_TEX1_1, gspk::reg(tex1));
   p = gspk::ad(p, SCE_GS_TEXA, gspk::reg(texa));
-  gspk::ad(p, SCE_GS_ALPHA_1, gspk::reg(alpha));
-  return 7;
+  p = gspk::ad(p, SCE_GS_ALPHA_1, gspk::reg(alpha));
+  gspk::ad(p, SCE_GS_PRIM, gspk::reg(font_sprite_prim()));
+  return 8;
 }
 
 int UgFontSpritePacket(int id, const u8* scr, int* cell, u64* pkt) {
@@ -301,11 +316,7 @@ int UgFontSpritePacket(int id, const u8* scr, int* cell, u64* pkt) {
     ++n;
   }
   if (n == 0) return 0;
-  sceGsPrim prim{};
-  prim.PRIM = 6;  // sprite
-  prim.TME = 1;
-  prim.ABE = 1;
-  prim.FST = 1;  // UV: texel coordinates
+  const sceGsPrim prim = font_sprite_prim();
   constexpr u64 kRegs = SCE_GS_UV | SCE_GS_XYZ2 << 4 | SCE_GS_UV << 8 | SCE_GS_XYZ2 << 12;
   u64* p = gspk::dma_tag(pkt, gspk::DMA_END, 1 + 2 * n);
   gspk::gif_tag(p, n, true, true, gspk::reg(prim), gspk::GIF_REGLIST, 4, kRegs);

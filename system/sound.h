@@ -1,4 +1,5 @@
-// Sound control: start-up, the per-frame sound step, banks.
+// Sound control: the sound state, start-up, the volume law, the master fade
+// and mute, the area reverb, the per-frame sound step and the sound banks.
 #pragma once
 
 #include "platform/ee/memory.h"
@@ -9,13 +10,13 @@ struct ySNDDATA {
   s32 iopBankAddr;
   s32 stageBank;
   s16 stageTblNum;
-  s16 stageTbl[1024];
-  EEPtr<u8> Pk;  // write position in SndPacket
+  s16 stageTbl[1024];  // stage program table: sound word program -> bank program, -1 none
+  EEPtr<u8> Pk;        // write position in SndPacket
   s32 PkNum;
   s32 PkMax;
-  s32 fadeFlag;
+  s32 fadeFlag;  // master fade: 0 none, 1 fading out, 2 silent pause after it
   float fadeCnt, fadeMax;
-  s32 ObjList;
+  s32 ObjList;  // first free SE object
   s32 VoiceStat[2];
   s32 KeyonV[2];
   s32 Mute;
@@ -25,24 +26,56 @@ struct ySNDDATA {
   float bgmMVol;
   float seMVol;
   s32 seObjID;
-  float effVol;
-  float effVolBak;
+  float effVol;     // wanted reverb return
+  float effVolBak;  // reverb return last sent
   s32 effChange;
   s32 effMode, effDepth, effDelay, effFeed;
   s32 effMix;
   float pptMVol;
   float pptFadeCnt;
-  s32 pptFade;
+  s32 pptFade;  // music ducking: 0 none, 1 going down, 2 down, 3 coming back
   s32 envNum;
   s32 envObj[16];
 };
+static_assert(offsetof(ySNDDATA, stageTbl) == 14 && offsetof(ySNDDATA, Pk) == 2064);
 
 extern ySNDDATA SndData;
 extern EEPtr<ySNDDATA> sD;
 
+// One area's reverb.
+struct EFXSE {
+  s32 efx;  // the driver's reverb mode, 0 off
+  float vol;
+  s32 delay;
+  s32 feed;
+  s32 dry;
+  s32 work[4];
+};
+static_assert(sizeof(EFXSE) == 36);
+
+constexpr int kSndStages = 50;
+constexpr int kEfxAreas = 20;
+// The reverb of a stage and area; the shared "off" record outside the table.
+const EFXSE* yEfxSE(int stage, int area);
+
+constexpr int kBankSlot = 0x8000;     // header slots of banks 0 and 1 in the bank area
+constexpr int kBankWindow = 0x10000;  // the body window, one piece at a time
+constexpr int kBankPiece = 0x10000;
+constexpr int kMainBankBlock = 0x200000;
+
 void ySndInit();
 void ySndReset();
 void ySndMain();
+void ySndSetMVol(float volume);
+void ySndFadeOutAll(int frames);
+void ySndMute();
+void ySndSetStereo(int stereo);
+void ySndEffSetArea();
+void ySndEffSetVol(int volume);
+void ySndBankSet(u32* pack, int id);
 void ySndBankSetMain();
+void ySndBankSetStage();
+int JamGetHdSize(const void* hd);
+int JamGetBdSize(const void* hd);
 int ySndFader(float v);
 float ySndFader2(float v);

@@ -1,12 +1,77 @@
 #include "platform/display/display.h"
 
-#include "platform/ee/memory.h"
+#include <cstdio>
+
+#include "platform/console.h"
+#include "platform/display/readout.h"
+#include "platform/display/window.h"
+#include "platform/gs/gs.h"
+#include "platform/host/options.h"
+#include "platform/vblank.h"
 
 namespace display {
 
-Display::Display() { reset(); }
-void Display::reset() {}
-void Display::vblank(uint64_t) {}
-void Display::finish() {}
+Display::Display() {
+  const host::Options& o = host::options();
+  config_.dump_dir = o.dump_frames;
+  config_.every = o.every;
+  config_.window = o.window;
+  reset();
+}
+
+Display::~Display() = default;
+
+void Display::reset() {
+  picture_ = Image(kWidth, kHeight, 0xff000000u);
+  dump_failed_ = false;
+  on_close = [] { platform::finish_run(0); };
+}
+
+void Display::configure(const Config& c) {
+  config_ = c;
+  if (config_.every < 1) config_.every = 1;
+  dump_failed_ = false;
+}
+
+bool Display::save(const std::string& path) const {
+  std::string err;
+  if (write_png(path, picture_, &err)) return true;
+  std::fprintf(stderr, "pirwen2: %s\n", err.c_str());
+  return false;
+}
+
+void Display::vblank(uint64_t field) {
+  field_ = field;
+  read_out(*platform::console().gs, (field & 1) != 0, picture_);
+
+  if (!config_.dump_dir.empty() && !dump_failed_ && field % static_cast<uint64_t>(config_.every) == 0) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/field-%06llu.png", static_cast<unsigned long long>(field));
+    // A dump that cannot be written is reported once; the run goes on.
+    if (!save(config_.dump_dir + name)) dump_failed_ = true;
+  }
+
+  if (!config_.window) return;
+  if (!window_) {
+    std::string err;
+    window_ = Window::open(kWidth, kHeight, &err);
+    if (!window_) {
+      std::fprintf(stderr, "pirwen2: --window: cannot open a window: %s\n", err.c_str());
+      config_.window = false;
+      platform::finish_run(1);
+    }
+  }
+  const Window::Events ev = window_->present(picture_);
+  if (ev.screenshot) {
+    char name[64];
+    std::snprintf(name, sizeof name, "/screenshot-%06llu.png", static_cast<unsigned long long>(field));
+    const std::string path = config_.screenshot_dir + name;
+    if (save(path)) std::fprintf(stderr, "pirwen2: screenshot saved to %s\n", path.c_str());
+  }
+  if (ev.close && on_close) on_close();
+  window_->pace();
+}
+
+void Display::finish() { window_.reset(); }
 
 }  // namespace display

@@ -1,18 +1,53 @@
-// What the screen shows: readout after each vertical blank.
+// What the screen shows: readout after each vertical blank, written as PNG
+// files (--dump-frames) and shown in a window (--window).
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/display/image.h"
 
 namespace display {
 
+class Window;
+
 class Display {
  public:
+  struct Config {
+    std::string dump_dir;  // --dump-frames DIR: empty for none
+    int every = 1;         // --every K: dump fields whose number is a multiple of K
+    bool window = false;   // --window
+    std::string screenshot_dir = ".";
+  };
+
+  // Configured from the command line (host::options()).
   Display();
+  ~Display();
   void reset();
-  // Reads out the displayed buffer (and writes or shows it).
+  void configure(const Config& c);
+
+  // The vertical blank that ends field `field`: reads out what it showed,
+  // then writes it, shows it and paces to the console's rate.
   void vblank(uint64_t field);
   // The run ends: outputs are closed.
   void finish();
+
+  // The picture as of the last readout (640 x 448).
+  const Image& picture() const { return picture_; }
+  // Saves the picture as a PNG; false (with a console message) on failure.
+  bool save(const std::string& path) const;
+
+  // What closing the window does (ends the run; tests replace it).
+  std::function<void()> on_close;
+
+ private:
+  Config config_;
+  Image picture_;
+  std::unique_ptr<Window> window_;
+  bool dump_failed_ = false;
+  uint64_t field_ = 0;
 };
 
 }  // namespace display

@@ -5,11 +5,20 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/gs/clut.h"
+#include "platform/gs/local_memory.h"
+#include "platform/gs/rasterizer.h"
+#include "platform/gs/regs.h"
+#include "platform/gs/texture.h"
+#include "platform/gs/transfer.h"
+
 namespace gs {
 
 class Gs {
  public:
   Gs();
+  Gs(const Gs&) = delete;  // the rasterizer refers to the members
+  Gs& operator=(const Gs&) = delete;
   void reset();
 
   // The general-register interface the GIF drives: one register write
@@ -29,6 +38,30 @@ class Gs {
 
   // Tests may watch every general-register write.
   std::function<void(uint32_t reg, uint64_t value)> trace;
+
+  // For the display, tests and tools.
+  const RegisterFile& regs() const { return regs_; }
+  LocalMemory& memory() { return mem_; }
+  const LocalMemory& memory() const { return mem_; }
+  const Clut& clut() const { return clut_; }
+  const Rasterizer& rasterizer() const { return raster_; }
+
+ private:
+  void reset_state();
+  void push_vertex(uint32_t x, uint32_t y, uint32_t z, uint8_t f, bool kick);
+  void draw_queued();
+
+  RegisterFile regs_;
+  LocalMemory mem_;
+  Clut clut_;
+  TextureCache cache_;
+  Rasterizer raster_{mem_, clut_, cache_};
+  Transfer transfer_;
+  bool state_dirty_ = true;
+
+  // The vertex queue: up to three vertices of the primitive being built.
+  Vertex queue_[3];
+  int queued_ = 0;
 };
 
 }  // namespace gs

@@ -12,6 +12,7 @@
 #include "platform/iop/iop.h"
 #include "platform/pad/pads.h"
 #include "platform/timer/timers.h"
+#include "platform/vblank.h"
 #include "system/main.h"
 
 #ifndef PW_SAMPLE_DISC
@@ -27,24 +28,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // Parts of the console that are not built yet.
-  struct Pending {
-    bool asked;
-    const char* flag;
-    const char* what;
-  };
-  const Pending pending[] = {
-      {!o.dump_frames.empty(), "--dump-frames", "the GS and the display"},
-      {o.window, "--window", "the display window"},
-  };
-  for (const auto& p : pending) {
-    if (p.asked) {
-      std::fprintf(stderr, "pirwen2: %s needs %s, which is not built yet\n", p.flag, p.what);
-      return 2;
-    }
-  }
-
-  return host::run_on_game_thread([&] {
+  return host::run_on_game_thread([&]() -> int {
     auto& c = platform::console();
     c.cdvd->insert(o.disc);
     c.timers->set_real_load(o.real_load);
@@ -62,6 +46,8 @@ int main(int argc, char** argv) {
       const int n = colon == std::string::npos ? 1 : std::atoi(spec.c_str() + colon + 1);
       c.iop->fail_module(spec.substr(0, colon), n);
     }
-    return game::main(argc, argv);
+    // Ending through finish_run closes the window (and every other output)
+    // here, on the game thread that opened it.
+    platform::finish_run(game::main(argc, argv));
   });
 }

@@ -29,6 +29,7 @@ struct QueueFixture : testing::Test {
     archive = tools::build_archive({{0, file(0, 3)}, {1, file(1, 1)}, {5, file(5, 2)}});
     ASSERT_TRUE(tools::write_iop_modules(dir));
     ASSERT_TRUE(tools::write_file(dir + "/PIRWEN2/PWDATA.BIN", archive.bytes.data(), archive.bytes.size()));
+    ASSERT_TRUE(testutil::write_stream_packs(dir));
     std::memcpy(saved, FileData, sizeof saved);
     std::memcpy(FileData, archive.table, sizeof saved);
     testutil::begin_capture();

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/cdvd/cdvd.h"
 #include "platform/console.h"
@@ -15,8 +17,17 @@
 #include "system/ppt.h"
 #include "system/sndrpc.h"
 #include "system/sound.h"
+#include "tools/lib/disc_layout.h"
 
 namespace testutil {
+
+// The stream start-up looks for the music and voice-clip packs on every
+// disc: a test disc gets a sector of each.
+inline bool write_stream_packs(const std::string& dir) {
+  const std::vector<u8> sector(2048, 0);
+  return tools::write_file(dir + "/PIRWEN2/BGMPACK.BIN", sector.data(), sector.size()) &&
+         tools::write_file(dir + "/PIRWEN2/PPTPACK.BIN", sector.data(), sector.size());
+}
 
 inline void start_link(const char* disc = PW_SAMPLE_DISC) {
   std::memset(&SndData, 0, sizeof SndData);
@@ -30,6 +41,9 @@ inline void start_link(const char* disc = PW_SAMPLE_DISC) {
   yRpc(0x08000000);
   yCdInit();
   ySndInit();
+  // The start-up's commands (master volume, reverb off) leave in a packet of
+  // their own, so that a test starts on an empty one.
+  ySndPkSend();
 }
 
 // Uploads a bank pack (FHM: header, body) as the bank upload does.

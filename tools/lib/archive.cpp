@@ -1,6 +1,6 @@
 #include "tools/lib/archive.h"
 
-#include <cstdio>
+#include "tools/lib/table_source.h"
 
 namespace tools {
 
@@ -19,17 +19,10 @@ Archive build_archive(const std::map<int, std::vector<uint8_t>>& files) {
 }
 
 std::string filedata_source(const Archive& a) {
-  std::string s =
-      "// Written by the archive builder together with PWDATA.BIN: the archive's\n"
-      "// file table {first sector, sectors}. Do not edit.\n"
-      "#include \"system/cdqueue.h\"\n\n"
-      "yCDFILEDATA FileData[kArchiveFiles] = {\n";
-  char line[64];
-  for (int i = 0; i < kArchiveFiles; ++i) {
-    std::snprintf(line, sizeof line, "    {%d, %d},\n", a.table[i].lsn, a.table[i].sectors);
-    s += line;
-  }
-  return s + "};\n";
+  std::vector<std::pair<int, int>> rows;
+  for (const auto& f : a.table) rows.emplace_back(f.lsn, f.sectors);
+  return pair_table_source("the archive builder together with PWDATA.BIN: the\n// archive's file table", "system/cdqueue.h",
+                           "yCDFILEDATA FileData[kArchiveFiles]", rows);
 }
 
 }  // namespace tools

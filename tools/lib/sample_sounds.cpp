@@ -1,36 +1,277 @@
 #include "tools/lib/sample_sounds.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/lib/adpcm_encoder.h"
 #include "tools/lib/fhm.h"
+#include "tools/lib/music_pack.h"
 #include "tools/lib/sndbank_writer.h"
 
 namespace tools {
 
 namespace {
 
+constexpr int kRate = 44100;
+constexpr int kClipRate = 22050;
+constexpr double kTau = 2 * M_PI;
+
+using Wave = std::vector<double>;
+
+std::vector<int16_t> pcm(const Wave& w, double gain = 1.0) {
+  std::vector<int16_t> out(w.size());
+  for (size_t i = 0; i < w.size(); ++i) out[i] = static_cast<int16_t>(std::clamp(w[i] * gain, -32000.0, 32000.0));
+  return out;
+}
+
+size_t samples(double seconds, int rate = kRate) { return static_cast<size_t>(seconds * rate); }
+
 // A tone with a short decay, for menu and hit sounds.
 std::vector<int16_t> blip(double hz, double seconds) {
-  auto s = sine(hz, seconds, 44100, 12000.0);
+  auto s = sine(hz, seconds, kRate, 12000.0);
   for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>(s[i] * (1.0 - double(i) / double(s.size())));
   return s;
 }
 
+// Adds a plucked note: a sine with a touch of its octave, fast attack and
+// an exponential decay.
+void note(Wave& w, double at, double hz, double len, double amp, int rate = kRate) {
+  const size_t a = samples(at, rate), n = samples(len, rate);
+  for (size_t i = 0; i < n && a + i < w.size(); ++i) {
+    const double t = double(i) / rate;
+    const double env = std::min(1.0, t / 0.005) * std::exp(-3.5 * t / len) * (1.0 - double(i) / double(n));
+    w[a + i] += amp * env * (std::sin(kTau * hz * t) + 0.3 * std::sin(kTau * 2 * hz * t));
+  }
+}
+
+double midi_hz(int key) { return 440.0 * std::pow(2.0, (key - 69) / 12.0); }
+
+// A sequence of notes one after the other (keys, each lasting len).
+std::vector<int16_t> jingle(std::initializer_list<int> keys, double len) {
+  Wave w(samples(len * double(keys.size()) + 0.3), 0.0);
+  double at = 0;
+  for (int k : keys) {
+    note(w, at, midi_hz(k), len + 0.25, 9000.0);
+    at += len;
+  }
+  return pcm(w);
+}
+
+std::vector<int16_t> sweep(double from, double to, double seconds, double amp) {
+  const size_t n = samples(seconds);
+  std::vector<int16_t> out(n);
+  double phase = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const double t = double(i) / double(n);
+    phase += kTau * (from + (to - from) * t) / kRate;
+    out[i] = static_cast<int16_t>(amp * std::sin(phase) * (1.0 - t));
+  }
+  return out;
+}
+
+// Deterministic noise.
+struct Noise {
+  uint32_t s = 0x12345678;
+  double next() {
+    s = s * 1664525u + 1013904223u;
+    return double(s >> 8) / double(1u << 23) - 1.0;
+  }
+};
+
+// Noise through a one-pole low-pass (cut 0..1), its loudness following
+// swell(t) over a loop of the given length.
+template <class Swell>
+std::vector<int16_t> noise_loop(double seconds, double cut, double amp, Swell swell, uint32_t seed) {
+  Noise n{seed};
+  Wave w(samples(seconds));
+  double lp = 0;
+  for (size_t i = 0; i < w.size(); ++i) {
+    lp += cut * (n.next() - lp);
+    w[i] = amp * swell(double(i) / double(w.size())) * lp;
+  }
+  // Cross-fade the ends so the loop has no seam.
+  const size_t fade = samples(0.05);
+  for (size_t i = 0; i < fade; ++i) {
+    const double k = double(i) / double(fade);
+    w[i] = w[i] * k + w[w.size() - fade + i] * (1.0 - k);
+  }
+  w.resize(w.size() - fade);
+  return pcm(w);
+}
+
+BankTone loop_tone(std::vector<int16_t> s) {
+  BankTone t;
+  t.samples = std::move(s);
+  t.loop_start = 0;
+  t.adsr1 = 0x1a0f;  // a soft attack
+  t.adsr2 = 0x1fcd;  // a slow release
+  return t;
+}
+
+BankTone one_shot(std::vector<int16_t> s, uint8_t base_note = 60) {
+  BankTone t;
+  t.samples = std::move(s);
+  t.base_note = base_note;
+  return t;
+}
+
+BankSplit on(int key, int tone) { return {static_cast<uint8_t>(key), static_cast<uint8_t>(key), tone}; }
+BankSplit every(int tone) { return {0, 127, tone}; }
+
+// ---- speech-like clips: a buzz shaped by the formants of a vowel sequence
+
+struct Vowel {
+  double f1, f2;
+};
+constexpr Vowel kVowels[] = {{800, 1200}, {500, 1900}, {300, 2300}, {500, 900}, {320, 800}};
+
+double formant_gain(double f, const Vowel& v) {
+  auto peak = [](double x, double c, double bw) { return std::exp(-(x - c) * (x - c) / (2 * bw * bw)); };
+  return peak(f, v.f1, 90) + 0.7 * peak(f, v.f2, 120) + 0.3 * peak(f, 2800, 200);
+}
+
+// Syllables of 0.2 s with a pause every `phrase` syllables, until `seconds`.
+std::vector<int16_t> speech(double seconds, double f0, int phrase, uint32_t seed) {
+  Noise n{seed};
+  Wave w(samples(seconds, kClipRate), 0.0);
+  const double syl = 0.2;
+  double at = 0.05;
+  for (int k = 0; at + syl < seconds - 0.05; ++k) {
+    const Vowel& v = kVowels[static_cast<size_t>((n.next() + 1.0) * 2.5) % 5];
+    const double pitch = f0 * (1.0 + 0.08 * n.next());
+    const size_t a = samples(at, kClipRate), len = samples(syl, kClipRate);
+    double phase = 0;
+    for (size_t i = 0; i < len && a + i < w.size(); ++i) {
+      const double t = double(i) / double(len);
+      const double hz = pitch * (1.0 + 0.1 * (0.5 - t));
+      phase += kTau * hz / kClipRate;
+      double s = 0;
+      for (int h = 1; h * hz < 4000.0; ++h) s += formant_gain(h * hz, v) * std::sin(h * phase) / std::sqrt(double(h));
+      w[a + i] += 6000.0 * std::sin(M_PI * t) * s;
+    }
+    at += syl + ((k + 1) % phrase == 0 ? 0.35 : 0.03);
+  }
+  return pcm(w);
+}
+
+// ---- music: two short tunes
+
+// A tune of eighth notes over a bass line; keys of -1 rest. Left gets more
+// melody, right more bass.
+struct Tune {
+  std::vector<int> melody, bass;
+  double beat;  // seconds per eighth
+};
+
+std::vector<std::vector<uint8_t>> tune_channels(const Tune& tune, int transpose) {
+  const double len = tune.beat * double(tune.melody.size());
+  Wave mel(samples(len), 0.0), bass(samples(len), 0.0);
+  for (size_t i = 0; i < tune.melody.size(); ++i) {
+    if (tune.melody[i] >= 0)
+      note(mel, tune.beat * double(i), midi_hz(tune.melody[i] + transpose), tune.beat * 1.6, 7000.0);
+  }
+  for (size_t i = 0; i < tune.bass.size(); ++i) {
+    const double at = tune.beat * 4.0 * double(i);
+    if (tune.bass[i] >= 0 && at < len) note(bass, at, midi_hz(tune.bass[i] + transpose), tune.beat * 3.5, 6000.0);
+  }
+  // The last notes die out before the tune's end, so it repeats cleanly.
+  const size_t tail = samples(tune.beat * 2);
+  for (size_t i = 0; i < tail; ++i) {
+    const double k = 1.0 - double(i) / double(tail);
+    mel[mel.size() - tail + i] *= k;
+    bass[bass.size() - tail + i] *= k;
+  }
+  Wave l(mel.size()), r(mel.size());
+  for (size_t i = 0; i < mel.size(); ++i) {
+    l[i] = 0.8 * mel[i] + 0.5 * bass[i];
+    r[i] = 0.5 * mel[i] + 0.8 * bass[i];
+  }
+  return {adpcm_encode_stream(pcm(l)), adpcm_encode_stream(pcm(r))};
+}
+
+const Tune kTuneA{{72, 74, 76, 79, 81, 79, 76, 74, 72, 76, 79, 84, 81, 79, 76, -1,
+                   74, 76, 79, 81, 84, 81, 79, 76, 74, 72, 74, 76, 72, -1, -1, -1},
+                  {48, 45, 41, 43, 48, 45, 43, -1},
+                  0.25};
+const Tune kTuneB{{69, -1, 72, 71, 69, 64, -1, 67, 69, 72, 76, 74, 72, 71, 69, -1,
+                   76, -1, 74, 72, 71, 69, 71, 72, 69, -1, 64, -1, 69, -1, -1, -1},
+                  {45, 41, 43, 40, 45, 41, 40, -1},
+                  0.28};
+
 }  // namespace
 
 std::vector<uint8_t> main_bank_pack() {
-  std::vector<BankTone> tones(4);
-  tones[0].samples = blip(880.0, 0.15);
-  tones[1].samples = blip(440.0, 0.3);
-  tones[2].samples = blip(220.0, 0.5);
-  // A held tone that loops until it is keyed off.
-  tones[3].samples = sine(441.0, 0.2, 44100, 8000.0);
-  tones[3].loop_start = 0;
-  tones[3].adsr1 = 0x1a0f;  // a soft attack
-  tones[3].adsr2 = 0x1fcd;  // a slow release
-  const Bank b = write_bank(tones);
-  return fhm_pack({b.hd, b.bd});
+  std::vector<BankTone> tones;
+  tones.push_back(one_shot(blip(880.0, 0.15)));                       // 0
+  tones.push_back(one_shot(blip(440.0, 0.3)));                        // 1
+  tones.push_back(one_shot(blip(220.0, 0.5)));                        // 2
+  tones.push_back(loop_tone(sine(441.0, 0.2, kRate, 8000.0)));        // 3 held until keyed off
+  tones.push_back(one_shot(jingle({79, 76, 72, 67}, 0.15), 11));      // 4 damage
+  tones.push_back(one_shot(sweep(1200.0, 150.0, 1.0, 10000.0), 12));  // 5 fall
+  tones.push_back(one_shot(jingle({60, 64, 67, 72, 76}, 0.08), 14));  // 6 bubbles
+  tones.push_back(one_shot(sweep(300.0, 120.0, 0.5, 12000.0), 15));   // 7 gulp
+  tones.push_back(one_shot(sweep(700.0, 400.0, 0.3, 9000.0), 25));    // 8 cry
+  tones.push_back(one_shot(blip(1500.0, 0.05), 2));                   // 9 cursor
+  tones.push_back(one_shot(jingle({76, 83}, 0.1), 1));                // 10 decided
+  tones.push_back(one_shot(jingle({71, 64}, 0.1), 0));                // 11 cancelled
+  tones.push_back(one_shot(jingle({84, 88, 91, 96}, 0.05), 0));       // 12 sparkle
+  std::vector<BankProgram> programs(13);
+  programs[0].splits = {on(11, 4), on(12, 5), on(14, 6), on(15, 7), every(0)};
+  programs[1].splits = {on(11, 8), on(12, 8), on(25, 8), on(29, 8), every(1)};
+  programs[2].splits = {every(2)};
+  programs[3].splits = {every(3)};
+  programs[10].splits = {on(0, 11), on(1, 10), every(9)};
+  programs[12].splits = {every(12)};
+  return bank_pack(write_bank(tones, programs));
+}
+
+std::vector<uint8_t> stage1_bank_pack() {
+  auto flat = [](double) { return 1.0; };
+  auto gusts = [](double t) { return 0.6 + 0.4 * std::sin(kTau * t) * std::sin(kTau * t); };
+  std::vector<BankTone> tones;
+  tones.push_back(loop_tone(noise_loop(2.0, 0.02, 30000.0, gusts, 1)));  // 0 wind
+  tones.push_back(loop_tone(noise_loop(1.5, 0.5, 3000.0, gusts, 2)));    // 1 leaves
+  Wave hum(samples(1.0));
+  for (size_t i = 0; i < hum.size(); ++i) {
+    const double t = double(i) / kRate;
+    hum[i] = 3000.0 * (std::sin(kTau * 110 * t) + 0.5 * std::sin(kTau * 220 * t) + 0.25 * std::sin(kTau * 330 * t));
+  }
+  tones.push_back(loop_tone(pcm(hum)));                                 // 2 hum
+  tones.push_back(loop_tone(noise_loop(1.5, 0.25, 6000.0, flat, 3)));   // 3 stream
+  tones.push_back(loop_tone(noise_loop(1.5, 0.08, 12000.0, flat, 4)));  // 4 rush
+  Wave birds(samples(3.0), 0.0);
+  for (double at : {0.2, 0.45, 1.6}) {
+    const size_t a = samples(at), n = samples(0.12);
+    double phase = 0;
+    for (size_t i = 0; i < n; ++i) {
+      const double t = double(i) / double(n);
+      phase += kTau * (3000.0 + 1500.0 * std::sin(M_PI * t)) / kRate;
+      birds[a + i] += 8000.0 * std::sin(M_PI * t) * std::sin(phase);
+    }
+  }
+  tones.push_back(loop_tone(pcm(birds)));  // 5 birds
+  std::vector<BankProgram> programs(1);
+  programs[0].splits = {on(0, 2), on(2, 5), on(3, 0), on(4, 1), on(5, 3), on(6, 4)};
+  // Sound words name stage program 23.
+  std::vector<int16_t> table(24, -1);
+  table[23] = 0;
+  return stage_bank_pack(write_bank(tones, programs), table);
+}
+
+std::vector<uint8_t> sample_music_pack() {
+  const auto a = tune_channels(kTuneA, 0);
+  const auto a_up = tune_channels(kTuneA, 12);
+  const auto b = tune_channels(kTuneB, 0);
+  std::vector<MusicSong> songs(BGM_MAXNUM);
+  for (int i = 0; i < BGM_MAXNUM; ++i) songs[i].channels = i % 2 == 0 ? a : b;
+  songs[BGM000].channels = {a[0], a[1], a_up[0], a_up[1]};
+  return write_music_pack(songs, BgmTable, BGM_MAXNUM);
+}
+
+VoicePack sample_voice_pack() {
+  const double long_clip = 111 * 2048.0 / 12600.0 - 0.02;  // just inside 111 sectors
+  return write_voice_pack({adpcm_encode_stream(speech(1.2, 180.0, 3, 7)), adpcm_encode_stream(speech(2.0, 120.0, 4, 8)),
+                           adpcm_encode_stream(speech(long_clip, 150.0, 5, 9))});
 }
 
 }  // namespace tools

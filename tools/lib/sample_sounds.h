@@ -1,13 +1,30 @@
-// The sample disc's sounds.
+// The sample disc's sounds, all made here: the main and stage sound banks,
+// the music pack and the voice-clip pack.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "tools/lib/voice_pack.h"
+
 namespace tools {
 
 // The main sound bank's pack (an FHM of header and body), as archive file
-// 198 holds it in its entry 2.
+// 198 holds it in its entry 2. Programs 0-3 play a short, a middle and a
+// long blip and a held tone on every note; notes of the death jingles,
+// menu sounds and the hero's cries have their own sounds.
 std::vector<uint8_t> main_bank_pack();
+
+// The stage bank of stage 1 (header, body, stage program table): its
+// environment loops (wind, leaves, hum, stream, rush, birds).
+std::vector<uint8_t> stage1_bank_pack();
+
+// The music pack: the game's 8 songs made of two short tunes (song 2's
+// second pair plays the first tune an octave up).
+std::vector<uint8_t> sample_music_pack();
+
+// The voice-clip pack: clip 0 (1.2 s), clip 1 (2 s) and clip 2, the longest
+// a slot holds with room to spare (111 sectors).
+VoicePack sample_voice_pack();
 
 }  // namespace tools

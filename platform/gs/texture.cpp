@@ -1,0 +1,125 @@
+#include "platform/gs/texture.h"
+
+#include <algorithm>
+
+namespace gs {
+namespace {
+
+bool uses_texa(const Tex0& t) {
+  switch (t.psm()) {
+    case Psm::CT24:
+    case Psm::CT16:
+    case Psm::CT16S:
+    case Psm::Z24:
+    case Psm::Z16:
+    case Psm::Z16S:
+      return true;
+    case Psm::CT32:
+    case Psm::Z32:
+      return false;
+    default:
+      return t.cpsm() != Psm::CT32;
+  }
+}
+
+Rgba palette_entry(const Clut& clut, const Tex0& t, const Texa& texa, uint32_t i) {
+  return t.cpsm() == Psm::CT32 ? clut.entry32(t, i) : expand16(clut.entry16(t, i), texa);
+}
+
+Rgba decode(uint32_t raw, Psm psm, const Texa& texa) {
+  switch (psm) {
+    case Psm::CT24:
+    case Psm::Z24:
+      return expand24(raw, texa);
+    case Psm::CT16:
+    case Psm::CT16S:
+    case Psm::Z16:
+    case Psm::Z16S:
+      return expand16(raw, texa);
+    default:
+      return raw;
+  }
+}
+
+}  // namespace
+
+Rgba fetch_texel(const LocalMemory& mem, const Clut& clut, const Tex0& t, const Texa& texa, uint32_t u, uint32_t v) {
+  const uint32_t raw = mem.read(t.psm(), t.tbp0(), t.tbw(), u & 2047, v & 2047);
+  if (psm_is_palette(t.psm())) return palette_entry(clut, t, texa, raw);
+  return decode(raw, t.psm(), texa);
+}
+
+TextureCache::View TextureCache::get(LocalMemory& mem, const Clut& clut, const Tex0& t, const Texa& texa, uint32_t w,
+                                     uint32_t h, uint32_t u0, uint32_t v0, uint32_t u1, uint32_t v1) {
+  Key key;
+  key.tex0 = t.raw & 0x3fffffull;                    // TBP0, TBW
+  key.tex0 |= static_cast<uint64_t>(t.psm()) << 20;  // PSM
+  if (psm_is_palette(t.psm())) {
+    key.tex0 |= t.raw & (0xfull << 51 | 1ull << 55 | 0x1full << 56);  // CPSM, CSM, CSA
+    key.clut_version = clut.version();
+  }
+  if (uses_texa(t)) key.texa = texa.raw & 0xff000080ffull;
+  key.w = w;
+  key.h = h;
+
+  Entry* e = nullptr;
+  for (Entry& c : entries_)
+    if (c.key == key) {
+      e = &c;
+      break;
+    }
+  if (!e) {
+    if (entries_.size() < kEntries) {
+      entries_.emplace_back();
+      e = &entries_.back();
+    } else {
+      e = &*std::min_element(entries_.begin(), entries_.end(),
+                             [](const Entry& a, const Entry& b) { return a.last_use < b.last_use; });
+    }
+    const PsmInfo& info = psm_info(t.psm());
+    e->key = key;
+    e->texels.assign(static_cast<size_t>(w) * h, 0);
+    e->tiles_x = (w + info.page_w - 1) / info.page_w;
+    e->tiles_y = (h + info.page_h - 1) / info.page_h;
+    e->tile_stamp.assign(static_cast<size_t>(e->tiles_x) * e->tiles_y, 0);
+  }
+  e->last_use = ++use_clock_;
+
+  const PsmInfo& info = psm_info(t.psm());
+  const bool half_width = t.psm() == Psm::T8 || t.psm() == Psm::T4;
+  const uint32_t bwp = half_width ? t.tbw() >> 1 : t.tbw();
+  u1 = std::min(u1, w - 1);
+  v1 = std::min(v1, h - 1);
+  for (uint32_t ty = v0 / info.page_h; ty <= v1 / info.page_h; ++ty)
+    for (uint32_t tx = u0 / info.page_w; tx <= u1 / info.page_w; ++tx) {
+      const uint64_t stamp = e->tile_stamp[ty * e->tiles_x + tx];
+      const uint32_t base = (t.tbp0() + (ty * bwp + tx) * 32) & (LocalMemory::kBlocks - 1);
+      const uint32_t p0 = base >> 5, p1 = ((base + 31) & (LocalMemory::kBlocks - 1)) >> 5;
+      if (stamp == 0 || mem.page_stamp(p0) >= stamp || mem.page_stamp(p1) >= stamp)
+        decode_tile(*e, mem, clut, t, texa, tx, ty);
+    }
+  return View{e->texels.data(), w};
+}
+
+void TextureCache::decode_tile(Entry& e, LocalMemory& mem, const Clut& clut, const Tex0& t, const Texa& texa,
+                               uint32_t tx, uint32_t ty) {
+  e.tile_stamp[ty * e.tiles_x + tx] = mem.snapshot();
+  const PsmInfo& info = psm_info(t.psm());
+  const uint32_t x0 = tx * info.page_w, y0 = ty * info.page_h;
+  const uint32_t x1 = std::min<uint32_t>(x0 + info.page_w, e.key.w), y1 = std::min<uint32_t>(y0 + info.page_h, e.key.h);
+  Rgba palette[256];
+  const bool pal = psm_is_palette(t.psm());
+  if (pal) {
+    const uint32_t n = (t.psm() == Psm::T8 || t.psm() == Psm::T8H) ? 256 : 16;
+    for (uint32_t i = 0; i < n; ++i) palette[i] = palette_entry(clut, t, texa, i);
+  }
+  for (uint32_t y = y0; y < y1; ++y) {
+    Rgba* row = &e.texels[static_cast<size_t>(y) * e.key.w];
+    for (uint32_t x = x0; x < x1; ++x) {
+      const uint32_t raw = mem.read(t.psm(), t.tbp0(), t.tbw(), x, y);
+      row[x] = pal ? palette[raw] : decode(raw, t.psm(), texa);
+    }
+  }
+}
+
+}  // namespace gs

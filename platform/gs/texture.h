@@ -1,0 +1,75 @@
+// Textures as the rasterizer samples them: local-memory texels decoded to
+// RGBA (CLUT and TEXA applied) into a small cache of linear images. A cached
+// image is decoded page by page, on demand, and a page is decoded again when
+// local memory under it was written after it was decoded.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/gs/clut.h"
+#include "platform/gs/local_memory.h"
+#include "platform/gs/regs.h"
+
+namespace gs {
+
+// A texel or pixel as RGBA bytes: R bits 0-7, G 8-15, B 16-23, A 24-31.
+using Rgba = uint32_t;
+
+// A 16-bit pixel's colour bits widened to 8 (<< 3).
+inline Rgba rgb16(uint32_t p) { return (p & 0x1f) << 3 | ((p >> 5) & 0x1f) << 11 | ((p >> 10) & 0x1f) << 19; }
+// A 16-bit pixel as the frame holds it: the A bit as alpha 0x80.
+inline Rgba widen16(uint32_t p) { return rgb16(p) | ((p & 0x8000) ? 0x80u << 24 : 0); }
+
+// A 16-bit or 24-bit colour made RGBA by TEXA.
+inline Rgba expand16(uint32_t p, const Texa& texa) {
+  const uint32_t rgb = rgb16(p);
+  const uint32_t a = (p & 0x8000) ? texa.ta1() : (texa.aem() && (p & 0x7fff) == 0) ? 0 : texa.ta0();
+  return rgb | a << 24;
+}
+inline Rgba expand24(uint32_t p, const Texa& texa) {
+  p &= 0xffffff;
+  const uint32_t a = (texa.aem() && p == 0) ? 0 : texa.ta0();
+  return p | a << 24;
+}
+
+// One texture's texels from local memory (no cache): tests and the decoder.
+Rgba fetch_texel(const LocalMemory& mem, const Clut& clut, const Tex0& tex0, const Texa& texa, uint32_t u, uint32_t v);
+
+class TextureCache {
+ public:
+  struct View {
+    const Rgba* texels = nullptr;
+    uint32_t stride = 0;  // texels per row
+  };
+
+  // The texels of tex0's texture over [0, w) x [0, h), with those inside the
+  // inclusive box (u0, v0)-(u1, v1) up to date.
+  View get(LocalMemory& mem, const Clut& clut, const Tex0& tex0, const Texa& texa, uint32_t w, uint32_t h, uint32_t u0,
+           uint32_t v0, uint32_t u1, uint32_t v1);
+  void clear() { entries_.clear(); }
+
+ private:
+  struct Key {
+    uint64_t tex0 = 0;  // the TEX0 fields that decide texels
+    uint64_t texa = 0;
+    uint64_t clut_version = 0;
+    uint32_t w = 0, h = 0;
+    bool operator==(const Key&) const = default;
+  };
+  struct Entry {
+    Key key;
+    uint64_t last_use = 0;
+    std::vector<Rgba> texels;
+    std::vector<uint64_t> tile_stamp;  // per format page of the texture: decode time, 0 never
+    uint32_t tiles_x = 0, tiles_y = 0;
+  };
+  void decode_tile(Entry& e, LocalMemory& mem, const Clut& clut, const Tex0& tex0, const Texa& texa, uint32_t tx,
+                   uint32_t ty);
+
+  static constexpr size_t kEntries = 16;
+  std::vector<Entry> entries_;
+  uint64_t use_clock_ = 0;
+};
+
+}  // namespace gs
