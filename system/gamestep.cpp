@@ -22,7 +22,7 @@
 #include "render/vpo.h"
 #include "render/wipe.h"
 #include "stage/ugzako.h"
-#include "stage/yevobj.h"
+#include "stage/yevent.h"
 #include "system/debugtext.h"
 #include "system/endscreen.h"
 #include "system/gameflow.h"

@@ -1,5 +1,0 @@
-#include "stage/yevobj.h"
-
-// Pending: the event tables and objects.
-void yEvInitFrame() {}
-void yEvObjMain() {}
