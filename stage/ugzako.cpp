@@ -3,3 +3,8 @@
 int UgZakoFuncOn;
 UGDEBDATA ugDebData;
 UGDEBDATAEX ugDebTestData;
+
+// Pending: the hit tables, the spawner, the placement data and the flags.
+void UgZakoJobMain() {}
+void UgZakoInitStage() {}
+void UgZakoInitArea() {}

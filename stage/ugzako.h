@@ -30,6 +30,11 @@ struct UGDEBDATA {
   EEPtr<UGDEBDATAEX> debp;
 };
 
-extern int UgZakoFuncOn;
+extern int UgZakoFuncOn;  // the enemy jobs run while non-zero
 extern UGDEBDATA ugDebData;
 extern UGDEBDATAEX ugDebTestData;
+
+// The enemy and item job of a game frame, and its stage and area starts.
+void UgZakoJobMain();
+void UgZakoInitStage();
+void UgZakoInitArea();

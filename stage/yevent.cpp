@@ -7,3 +7,5 @@ void yEvAreaInit() {}
 void yEvObjAllDel() {}
 void yEvPushRestart() {}
 void yEvPopRestart() {}
+void yEvInitFrame() {}
+void yEvObjMain() {}

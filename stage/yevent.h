@@ -1,5 +1,5 @@
 // The route-following event objects: the entry points of the stage and area
-// flow.
+// flow and of the frame.
 #pragma once
 
 void yEvStageInit();
@@ -7,3 +7,6 @@ void yEvAreaInit();
 void yEvObjAllDel();
 void yEvPushRestart();
 void yEvPopRestart();
+// The event objects' drawing set-up and their step, inside the frame's draw pass.
+void yEvInitFrame();
+void yEvObjMain();

@@ -8,6 +8,8 @@
 
 u32* GameDataTop;
 u32* SysDataTop;
+u32 GameDataSize;
+u32 SysDataSize;
 
 namespace {
 int stage_file(int phase) { return ((GameGbl.vision >> 7) & 0x1fe) + phase; }
@@ -17,6 +19,7 @@ int yGameDataSize(int phase) { return yCdGetSize(stage_file(phase)) * 2048; }
 
 void yGameRead(int phase, u32* buf) {
   GameDataTop = buf;
+  GameDataSize = static_cast<u32>(yGameDataSize(phase));
   yCdReadData(stage_file(phase), buf);
   std::printf("GameDataTop=%08x mode=%d\n", ee_addr(buf), phase);
 }
@@ -25,6 +28,7 @@ int yGameReadOK() { return yCdReadSync(); }
 
 void ySysDataRead(u32* buf) {
   SysDataTop = buf;
+  SysDataSize = static_cast<u32>(yCdGetSize(kFileSysData)) * 2048;
   yCdReadDataBlock(kFileSysData, buf);
 }
 
@@ -41,3 +45,12 @@ u32* data_entry(u32* file, int i) {
 
 u32* yGetDataAddr(int i) { return data_entry(GameDataTop, i); }
 u32* yGetSysDataAddr(int i) { return data_entry(SysDataTop, i); }
+
+u32* yGetDataEntry(int i, u32* size) {
+  if (GameDataTop == nullptr) return nullptr;
+  u32 n = 0;
+  u32* p = GetFHMEntry(GameDataTop, GameDataSize, i, &n);
+  if (p == nullptr || n < 4 || FHMIsEmpty(p)) return nullptr;
+  if (size) *size = n;
+  return p;
+}

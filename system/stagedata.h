@@ -22,6 +22,25 @@ enum {
   DATA_DORVA = 5,
   DATA_POMEL = 6,
   DATA_LUMEK = 7,  // 2D system data of the front end
+  DATA_PACKS = 8,
+};
+
+// Entries of the resident system data that the system reads.
+enum { SYSDATA_DEBUG_FONT = 1, SYSDATA_FRONTEND = 7 };
+
+// Entries of the game-flow pack (pack DATA_ROVIK of the phase-1 file).
+enum { GFP_AREA_TABLE = 0, GFP_MODEL = 1, GFP_GIMMICK = 2, GFP_ENTRIES };
+
+// The area table is an FHM container: entry 0 the stage's route links, entry
+// a + 1 the block of area a. An area block has these six entries.
+enum {
+  AREA_GMS = 0,     // texture images, HLZ-compressed
+  AREA_MAP = 1,     // map data (VPM), HLZ-compressed
+  AREA_ROUTE = 2,   // route table
+  AREA_HIT = 3,     // hit map, HLZ-compressed
+  AREA_CAMERA = 4,  // camera data
+  AREA_LIGHT = 5,   // light data
+  AREA_ENTRIES
 };
 
 inline int GetFHMNum(u32* p) { return static_cast<int>(p[0]); }
@@ -32,6 +51,14 @@ inline u32* GetFHMAddress(u32* p, int i) {
 }
 
 inline bool FHMIsEmpty(const u32* entry) { return entry[0] == FHM_EMPTY; }
+
+// A route-link, camera or light block is absent when its words at byte
+// offsets 0, 16, 32 and 48 are all -1 (FHM_EMPTY_BLOCK_BYTES of -1 are).
+// A block of `size` bytes too short to carry those words counts as absent.
+inline bool FHMBlockAbsent(const u32* block, u32 size) {
+  if (block == nullptr || size < 52) return true;
+  return block[0] == FHM_EMPTY && block[4] == FHM_EMPTY && block[8] == FHM_EMPTY && block[12] == FHM_EMPTY;
+}
 
 // Entry i of a container of `size` bytes from outside data, checked: null
 // when the offset table does not fit, i is not below the count or the entry
@@ -54,6 +81,9 @@ inline u32* GetFHMEntry(u32* p, u32 size, int i, u32* entry_size) {
 
 extern u32* GameDataTop;
 extern u32* SysDataTop;
+// Bytes of the files there, as the archive gives them (0 before a read).
+extern u32 GameDataSize;
+extern u32 SysDataSize;
 
 int yGameDataSize(int phase);
 void yGameRead(int phase, u32* buf);
@@ -65,3 +95,7 @@ void ySysDataRead(u32* buf);
 // the file's count or outside memory.
 u32* yGetDataAddr(int i);
 u32* yGetSysDataAddr(int i);
+
+// Entry i of the stage data file, checked against the file's size (see
+// GetFHMEntry); null also when it is empty. *size gets its bytes.
+u32* yGetDataEntry(int i, u32* size);

@@ -12,9 +12,20 @@
 #include "tools/lib/fhm.h"
 #include "tools/lib/iso_writer.h"
 #include "tools/lib/sample_sounds.h"
+#include "tools/lib/sample_stages.h"
+#include "tools/lib/stagedata_writer.h"
 #include "tools/lib/voice_pack.h"
 
 namespace {
+
+// The stage data files of the sample stages and the resident system data.
+// Stage 1's first data file carries the stage sound bank in its sound pack.
+void add_stage_data(std::map<int, std::vector<uint8_t>>& files) {
+  std::map<int, tools::PackFile> stages = tools::sample_stage_files();
+  stages[tools::stage_file_no(tools::kSampleStage, 0)].set_pack(DATA_YELNIK, tools::stage1_bank_pack());
+  for (const auto& [number, file] : stages) files[number] = file.build();
+  files[kFileSysData] = tools::sys_data_file();
+}
 
 bool write(const std::string& path, const std::vector<uint8_t>& bytes) {
   if (tools::write_file(path, bytes.data(), bytes.size())) return true;
@@ -54,9 +65,7 @@ int main(int argc, char** argv) {
   const std::vector<uint8_t> empty(16, 0xff);
   std::map<int, std::vector<uint8_t>> files;
   files[kFileMainBank] = tools::fhm_pack({empty, empty, tools::main_bank_pack()});
-  // Stage 1's first data file: its sound pack is entry 2 (the stage data
-  // writer fills the other entries).
-  files[2] = tools::fhm_pack({empty, empty, tools::stage1_bank_pack()});
+  add_stage_data(files);
   const tools::Archive archive = tools::build_archive(files);
   const tools::VoicePack voices = tools::sample_voice_pack();
   if (!write(out + "/PIRWEN2/PWDATA.BIN", archive.bytes) ||

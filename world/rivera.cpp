@@ -2,3 +2,5 @@
 
 // Pending: the support ghost's steps.
 void rvRivera(OBJWORK*) {}
+
+void rvSetRivera() {}

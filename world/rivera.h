@@ -4,3 +4,5 @@
 #include "world/objwork.h"
 
 void rvRivera(OBJWORK* objw);
+// Area start of the support ghost: nothing to do.
+void rvSetRivera();

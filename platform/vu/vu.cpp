@@ -1,6 +1,7 @@
 #include "platform/vu/vu.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <map>
 
@@ -88,6 +89,7 @@ void Vu::reset_unit() {
   std::memset(vi, 0, sizeof(vi));
   vf[0][3] = 1.0f;  // vf0 is the constant (0, 0, 0, 1)
   top = itop = tpc = 0;
+  r = 0;
 }
 
 const Vu::Program* Vu::program_at(uint32_t addr) const {
@@ -159,3 +161,7 @@ void Vu::xgkick(uint32_t qaddr) const {
 }  // namespace vu
 
 void vcallms(uint32_t byte_addr) { platform::console().vu0->call(byte_addr / 8); }
+
+void vrinit(float f) { platform::console().vu0->r = std::bit_cast<uint32_t>(f) & 0x7fffff; }
+
+float vrget() { return std::bit_cast<float>(platform::console().vu0->r | 0x3f800000u); }

@@ -92,6 +92,7 @@ class Vu {
   uint32_t top = 0;
   uint32_t itop = 0;
   uint32_t tpc = 0;
+  uint32_t r = 0;  // R, the random-number register: 23 fraction bits
 
  private:
   struct Program {
@@ -117,3 +118,7 @@ class Vu {
 
 // VCALLMS: the EE starts a VU0 microprogram at a byte address of micro memory.
 void vcallms(uint32_t byte_addr);
+// VRINIT R, fs: VU0's random-number register takes the 23 fraction bits of f.
+void vrinit(float f);
+// VRGET: the register as a float in [1, 2).
+float vrget();

@@ -74,13 +74,12 @@ TEST(Boot, FirstFramesInitialiseTheGameOnTheBootStage) {
   const auto lines = boot_and_run(3, &seen);
   const auto done = std::find(lines.begin(), lines.end(), "yInitBoot ... done");
   ASSERT_NE(done, lines.end());
-  auto next = done + 1;
-  // The sample disc's resident data carry no debug font yet; the texture
-  // loader says so.
-  if (next != lines.end() && *next == "no support file. [no name]") ++next;
-  ASSERT_GE(lines.end() - next, 2);
+  // The debug font of the resident data loads without a word; then the
+  // first step of the game.
+  const auto next = done + 1;
+  ASSERT_NE(next, lines.end());
   EXPECT_EQ(*next, "rvInit");
-  EXPECT_EQ(*(next + 1), "game init");
+  EXPECT_NE(std::find(next, lines.end(), "game init"), lines.end());
   // The field wait for the odd field, then the game's steps.
   ASSERT_GE(seen.size(), 2u);
   EXPECT_EQ(seen[0].vision, 0x1e00);

@@ -8,6 +8,7 @@
 #include "platform/ee/memory.h"
 #include "system/memory.h"
 #include "tools/lib/fhm.h"
+#include "tools/lib/stagedata_writer.h"
 
 namespace {
 
@@ -98,6 +99,67 @@ TEST(Fhm, CheckedEntriesStayInsideTheContainer) {
   // A count whose table would not fit is refused.
   words(c)[0] = 0x40000000;
   EXPECT_EQ(GetFHMEntry(words(c), size, 0, &n), nullptr);
+}
+
+TEST(Fhm, StageDataEntriesAreCheckedAgainstTheFileSize) {
+  u32* const saved = GameDataTop;
+  const u32 saved_size = GameDataSize;
+  const Bytes file = three_packs();
+  GameDataTop = place(file, MAIN_BUFF_START);
+  u8* const stage = reinterpret_cast<u8*>(GameDataTop);
+  u32 n = 0;
+  GameDataSize = static_cast<u32>(file.size());
+  EXPECT_EQ(reinterpret_cast<u8*>(yGetDataEntry(0, &n)), stage + 16);
+  EXPECT_EQ(n, 16u);
+  EXPECT_EQ(yGetDataEntry(1, &n), nullptr) << "empty";
+  EXPECT_EQ(reinterpret_cast<u8*>(yGetDataEntry(2, &n)), stage + 96);
+  EXPECT_EQ(yGetDataEntry(3, &n), nullptr) << "past the count";
+  GameDataSize = 64;  // a file cut short: entry 2 lies past its end
+  EXPECT_EQ(yGetDataEntry(2, &n), nullptr);
+  EXPECT_NE(yGetDataAddr(2), nullptr) << "the plain accessor does not know the size";
+  GameDataTop = saved;
+  GameDataSize = saved_size;
+}
+
+// The camera, light and route-link blocks carry the end marks their readers
+// stop at, whatever flags the caller left in the records.
+TEST(StageDataWriter, ListBlocksCarryTheirEndMarks) {
+  rvCamMNG sel{};
+  sel.flg = 0xff;
+  rvCamNOR nor{};
+  nor.flg = CAMNOR_LAST | 2;
+  Bytes cam = tools::camera_block({{sel, sel}, {sel}}, {nor, nor});
+  ASSERT_EQ(cam.size(), 8 + 3 * sizeof(rvCamMNG) + 2 * sizeof(rvCamNOR));
+  const auto* m = reinterpret_cast<const rvCamMNG*>(cam.data() + 8);
+  EXPECT_EQ(m[0].flg, 0);
+  EXPECT_EQ(m[1].flg, CAMMNG_ROUTE_END);
+  EXPECT_EQ(m[2].flg, CAMMNG_ROUTE_END | CAMMNG_ALL_END);
+  const auto* nr = reinterpret_cast<const rvCamNOR*>(m + 3);
+  EXPECT_EQ(nr[0].flg, 2);
+  EXPECT_EQ(nr[1].flg, CAMNOR_LAST | 2);
+  EXPECT_FALSE(FHMBlockAbsent(reinterpret_cast<const u32*>(cam.data()), static_cast<u32>(cam.size())));
+
+  Bytes light = tools::light_block({{rvLgtMNG{}}, {rvLgtMNG{}, rvLgtMNG{}}}, {LgtWorkDat{}});
+  ASSERT_EQ(light.size(), 8 + 3 * sizeof(rvLgtMNG) + sizeof(LgtWorkDat));
+  const auto* k = reinterpret_cast<const rvLgtMNG*>(light.data() + 8);
+  EXPECT_EQ(k[0].flg, LGT_ROUTE_END);
+  EXPECT_EQ(k[1].flg, 0);
+  EXPECT_EQ(k[2].flg, LGT_ROUTE_END | LGT_ALL_END);
+
+  RT_CONN start{};
+  start.ortn = 3;
+  RT_CONN link{};
+  link.mode = RTCONN_LINK;
+  Bytes links = tools::route_link_block(start, {{link}, {}});
+  const auto* w = reinterpret_cast<const u32*>(links.data());
+  EXPECT_EQ(w[0], RTCONN_VERSION);
+  EXPECT_EQ(reinterpret_cast<const RT_CONN*>(links.data() + 16)->ortn, 3);
+  const auto* c = reinterpret_cast<const RT_CONN*>(links.data() + 48);
+  ASSERT_EQ(links.size(), 48 + 4 * sizeof(RT_CONN));
+  EXPECT_EQ(c[0].mode, RTCONN_LINK);
+  EXPECT_EQ(c[1].mode, RTCONN_AREA_END);
+  EXPECT_EQ(c[2].mode, RTCONN_AREA_END);
+  EXPECT_EQ(c[3].mode, RTCONN_ALL_END);
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+#include "devtools/ypacket.h"
+
+yGLOBAL yG;
+
+// Pending: the packet builder.
+void yPkInit(yPACKET_DATA*) {}
+void yPkSetBp(int) {}

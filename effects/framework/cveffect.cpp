@@ -1,0 +1,10 @@
+#include "effects/framework/cveffect.h"
+
+void cvEff2End() {}
+void cvStageInitB() {}
+
+// Pending: the effect classes, their textures and the stage's effect data.
+void cvEffectMain(kPadDATA*, kPadDATA*) {}
+void cvEff2Begin() {}
+void cvStageInitA() {}
+void cvAreaInit() {}

@@ -1,0 +1,9 @@
+#include "render/map.h"
+
+// Pending: the renderer's pack, the area packs and the map work.
+void tsStageDataLoad() {}
+void tsAreaInit() {}
+void tsInitWork() {}
+void MapConfFileRead() {}
+void tsMainWork() {}
+void tsMainDraw() {}

@@ -1,0 +1,9 @@
+// The map renderer's stage and area loading and its two per-frame steps.
+#pragma once
+
+void tsStageDataLoad();
+void tsAreaInit();
+void tsInitWork();
+void MapConfFileRead();
+void tsMainWork();
+void tsMainDraw();

@@ -1,0 +1,9 @@
+#include "render/mirror.h"
+
+s32 tsmirflush;
+
+// Pending: the mirror data, the mirror pass and its flushes.
+void rvMirDraw() {}
+int ts_check_mir() { return 0; }
+void tsPathClear() {}
+void tsPathFlushOld() {}

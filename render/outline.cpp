@@ -1,0 +1,4 @@
+#include "render/outline.h"
+
+// Pending: the outline environment.
+void OutLineEnvInit(int, int) {}

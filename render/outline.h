@@ -1,0 +1,4 @@
+// The model outline pass.
+#pragma once
+
+void OutLineEnvInit(int frame, int field);

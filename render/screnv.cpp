@@ -1,0 +1,4 @@
+#include "render/screnv.h"
+
+// Pending: ScreenInit and the light environment.
+SCRENV Scr;

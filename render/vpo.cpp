@@ -1,0 +1,5 @@
+#include "render/vpo.h"
+
+// Pending: the object-model pass.
+void tsDrawVpo_st() {}
+void tsDrawVpo_end() {}

@@ -1,0 +1,4 @@
+#include "render/water.h"
+
+// Pending: the area's water record and the movie slots.
+void rvWQ_InitWave() {}

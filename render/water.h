@@ -1,0 +1,4 @@
+// Water and movie effects of the area.
+#pragma once
+
+void rvWQ_InitWave();

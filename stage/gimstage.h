@@ -1,0 +1,5 @@
+// The gimmicks' stage and area set-ups.
+#pragma once
+
+void GimStageInit(int vision);
+void GimAreaInit(int vision);

@@ -1,0 +1,95 @@
+// The game booted on the sample disc without its main loop, so that a test
+// can drive the game's steps one call at a time.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "events/tsevent.h"
+#include "platform/cdvd/cdvd.h"
+#include "platform/console.h"
+#include "system/gamestep.h"
+#include "system/gamework.h"
+#include "system/main.h"
+#include "system/memory.h"
+#include "system/pad.h"
+#include "system/steptrace.h"
+#include "tests/common/console_capture.h"
+
+namespace testutil {
+
+// The boot of game::main up to its loop, with the area code set to vision.
+inline void boot_game(int vision) {
+  platform::console().cdvd->insert(PW_SAMPLE_DISC);
+  memorySysFormat();
+  yInitBoot();
+  SysGbl.irqc = 0;
+  init_config_system();
+  rvInitPad();
+  UgMainInit(0, nullptr);
+  rvInitSys();
+  ts_cold_start();
+  SysGbl.fmode = 1;
+  GameGbl.vision = vision;
+}
+
+// GameInit, then GameLoad until the stage is in; returns the load frames.
+inline int load_stage(int max_frames = 100) {
+  GameInit(&SysGbl);
+  int frames = 0;
+  while (SysGbl.smode == 1 && frames < max_frames) {
+    yLoopTop();
+    GameLoad(&SysGbl);
+    ++frames;
+  }
+  return frames;
+}
+
+inline void play_frame() {
+  yLoopTop();
+  GameMain(&SysGbl);
+}
+
+// The calls the steps make while it lives, as "name(arguments)".
+class StepTrace {
+ public:
+  StepTrace() {
+    calls().clear();
+    rvStepTrace = [](const char* call) { calls().emplace_back(call); };
+  }
+  ~StepTrace() { rvStepTrace = nullptr; }
+  StepTrace(const StepTrace&) = delete;
+  StepTrace& operator=(const StepTrace&) = delete;
+
+  // The names of the calls, in order.
+  std::vector<std::string> names() const {
+    std::vector<std::string> out;
+    for (const std::string& c : calls()) out.push_back(c.substr(0, c.find('(')));
+    return out;
+  }
+  int count(const std::string& name) const {
+    int n = 0;
+    for (const std::string& s : names()) n += s == name;
+    return n;
+  }
+  bool has(const std::string& name) const { return count(name) > 0; }
+
+ private:
+  static std::vector<std::string>& calls() {
+    static std::vector<std::string> c;
+    return c;
+  }
+};
+
+// True when `want` appears in `seen` in this order, other names between.
+inline bool in_order(const std::vector<std::string>& seen, const std::vector<std::string>& want) {
+  size_t k = 0;
+  for (const std::string& s : seen) {
+    if (k < want.size() && s == want[k]) ++k;
+  }
+  return k == want.size();
+}
+
+}  // namespace testutil

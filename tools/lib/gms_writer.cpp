@@ -1,0 +1,56 @@
+#include "tools/lib/gms_writer.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "system/gspacket.h"
+
+namespace tools {
+
+namespace {
+
+constexpr size_t kMaxImageQwc = 0x7fff;  // NLOOP of an IMAGE GIF tag
+
+void put_qword(std::vector<uint8_t>& out, const u64* q) {
+  const auto* b = reinterpret_cast<const uint8_t*>(q);
+  out.insert(out.end(), b, b + 16);
+}
+
+}  // namespace
+
+std::vector<uint8_t> build_gms(const std::vector<GmsImage>& images) {
+  std::vector<uint8_t> out;
+  u64 q[12];
+  for (const GmsImage& im : images) {
+    const size_t qwc = (im.pixels.size() + 15) / 16;
+    if (qwc == 0 || qwc > kMaxImageQwc) throw std::invalid_argument("GMS picture of no or too many quadwords");
+    sceGsBitbltbuf bb{};
+    bb.DBP = static_cast<u64>(im.dbp);
+    bb.DBW = static_cast<u64>(im.dbw);
+    bb.DPSM = static_cast<u64>(im.psm);
+    sceGsTrxpos pos{};
+    pos.DSAX = static_cast<u64>(im.x);
+    pos.DSAY = static_cast<u64>(im.y);
+    sceGsTrxreg reg{};
+    reg.RRW = static_cast<u64>(im.w);
+    reg.RRH = static_cast<u64>(im.h);
+    u64* p = gspk::dma_tag(q, gspk::DMA_CNT, 5);
+    p = gspk::gif_tag(p, 4, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+    p = gspk::ad(p, SCE_GS_BITBLTBUF, gspk::reg(bb));
+    p = gspk::ad(p, SCE_GS_TRXPOS, gspk::reg(pos));
+    p = gspk::ad(p, SCE_GS_TRXREG, gspk::reg(reg));
+    gspk::ad(p, SCE_GS_TRXDIR, 0);  // host to local
+    for (int i = 0; i < 6; ++i) put_qword(out, q + 2 * i);
+    p = gspk::dma_tag(q, gspk::DMA_CNT, static_cast<int>(qwc) + 1);
+    gspk::gif_tag(p, static_cast<int>(qwc), true, false, 0, gspk::GIF_IMAGE, 0, 0);
+    put_qword(out, q);
+    put_qword(out, q + 2);
+    out.insert(out.end(), im.pixels.begin(), im.pixels.end());
+    out.resize(out.size() + (qwc * 16 - im.pixels.size()), 0);
+  }
+  gspk::dma_tag(q, gspk::DMA_END, 0);
+  put_qword(out, q);
+  return out;
+}
+
+}  // namespace tools

@@ -1,0 +1,22 @@
+// GMS images: ready-made DMA chains for the GIF channel that load pictures
+// into GS memory. Per picture an A+D packet sets BITBLTBUF, TRXPOS, TRXREG
+// and TRXDIR and an IMAGE packet carries the pixels; an END tag closes the
+// chain. Every tag is CNT, so the chain holds no address and can lie anywhere.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace tools {
+
+struct GmsImage {
+  int dbp = 0;  // GS block of the destination buffer
+  int dbw = 1;  // its width, 64-pixel units
+  int psm = 0;  // pixel storage mode
+  int x = 0, y = 0, w = 0, h = 0;
+  std::vector<uint8_t> pixels;  // rows packed without padding
+};
+
+std::vector<uint8_t> build_gms(const std::vector<GmsImage>& images);
+
+}  // namespace tools

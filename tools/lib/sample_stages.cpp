@@ -1,0 +1,132 @@
+#include "tools/lib/sample_stages.h"
+
+#include "platform/graph/gstypes.h"
+#include "tools/lib/fhm.h"
+#include "tools/lib/route_writer.h"
+
+namespace tools {
+
+namespace {
+
+// A 16 x 16 checker of two colours (RGBA bytes), 32-bit pixels.
+GmsImage checker(int dbp, uint32_t a, uint32_t b) {
+  GmsImage im;
+  im.dbp = dbp;
+  im.dbw = 1;
+  im.psm = SCE_GS_PSMCT32;
+  im.w = im.h = 16;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const uint32_t c = ((x ^ y) & 4) ? a : b;
+      for (int k = 0; k < 4; ++k) im.pixels.push_back(static_cast<uint8_t>(c >> (8 * k)));
+    }
+  }
+  return im;
+}
+
+constexpr int kAreaTextureBlock = 0x3000;
+constexpr int kStageTextureBlock = 0x3100;
+
+// The stage's start on route 0 of area 0; the end of that route leads to
+// area 1, whose route 0 leads back.
+Bytes sample_route_links() {
+  RT_CONN start{};
+  RT_CONN to1{};
+  to1.irtn = 0;
+  to1.imuki = 1;  // right held
+  to1.nextst = 0x101;
+  to1.irtcnt = 1950;
+  to1.mode = RTCONN_LINK;
+  RT_CONN to0{};
+  to0.irtn = 0;
+  to0.imuki = 2;  // left held
+  to0.nextst = 0x100;
+  to0.ortcnt = 1900;
+  to0.irtcnt = 20;
+  to0.mode = RTCONN_LINK;
+  return route_link_block(start, {{to1}, {to0}});
+}
+
+Bytes sample_camera(int routes) {
+  const rvCamNOR follow{400, 11, 0, 0, 0, -40, 582, 0};
+  std::vector<std::vector<rvCamMNG>> lists(static_cast<size_t>(routes), {rvCamMNG{0, 0, 0, 0, CAMMNG_NORMAL, 0}});
+  return camera_block(lists, {follow});
+}
+
+Bytes sample_light(int routes) {
+  LgtWorkDat set{};
+  set.lgt[0] = {-7, 16, 48, 52, 30, 0, 0};
+  set.lgt[1] = {112, -48, 9, 10, 3, 0, 0};
+  set.lgt[2] = {0, -89, 0, 0, 0, 0, 0};
+  set.amb[0] = 28;
+  set.amb[1] = 35;
+  set.amb[2] = 48;
+  std::vector<std::vector<rvLgtMNG>> lists(static_cast<size_t>(routes), {rvLgtMNG{0, LGT_NO_HEIGHT, 0, 0, 0, 0}});
+  return light_block(lists, {set});
+}
+
+PackFile boot_phase1() {
+  std::vector<Bytes> blocks(kSampleBootAreas, build_area_block(AreaBlock{}));
+  PackFile f;
+  f.set_pack(DATA_ROVIK, build_game_flow_pack(build_area_table({}, blocks)));
+  f.set_pack(DATA_TAMSEL, map_pack_empty());
+  return f;
+}
+
+PackFile stage_phase0() {
+  PackFile f;
+  f.set_pack(DATA_ROVIK, fhm_pack({build_gms({sample_stage_texture()})}));
+  return f;
+}
+
+PackFile stage_phase1() {
+  std::vector<Bytes> blocks;
+  for (int a = 0; a < kSampleAreas; ++a) blocks.push_back(build_area_block(sample_area(a)));
+  PackFile f;
+  f.set_pack(DATA_ROVIK, build_game_flow_pack(build_area_table(sample_route_links(), blocks)));
+  f.set_pack(DATA_TAMSEL, map_pack_empty());
+  return f;
+}
+
+}  // namespace
+
+std::vector<std::vector<ROUTE>> sample_routes(int area) {
+  if (area == 0) {
+    return {route_from_points({{0, 0, 0}, {1000, 0, 0}, {2000, -200, 0}}, false),
+            route_from_points({{0, 0, 500}, {500, 0, 500}, {500, 0, 1000}, {0, 0, 1000}}, true)};
+  }
+  return {route_from_points({{0, 0, 0}, {1500, 0, 300}}, false)};
+}
+
+GmsImage sample_area_texture(int area) {
+  return checker(kAreaTextureBlock, area == 0 ? 0xff3060c0u : 0xff30c060u, 0xff101010u);
+}
+
+GmsImage sample_stage_texture() { return checker(kStageTextureBlock, 0xffc0c0c0u, 0xff404040u); }
+
+bool sample_area_has_camera(int area) { return area == 0; }
+
+AreaBlock sample_area(int area) {
+  const auto routes = sample_routes(area);
+  AreaBlock a;
+  a.textures = build_gms({sample_area_texture(area)});
+  a.map = vpm_empty();
+  a.routes = build_route_table(routes);
+  a.hit_map = hit_map_empty();
+  if (sample_area_has_camera(area)) {
+    a.camera = sample_camera(static_cast<int>(routes.size()));
+    a.light = sample_light(static_cast<int>(routes.size()));
+  }
+  return a;
+}
+
+std::map<int, PackFile> sample_stage_files() {
+  std::map<int, PackFile> files;
+  files[stage_file_no(kSampleBootStage, 0)] = PackFile{};
+  files[stage_file_no(kSampleBootStage, 1)] = boot_phase1();
+  files[stage_file_no(kSampleStage, 0)] = stage_phase0();
+  files[stage_file_no(kSampleStage, 1)] = stage_phase1();
+  return files;
+}
+
+}  // namespace tools

@@ -1,0 +1,34 @@
+// The sample disc's stages: the boot pseudo-stage (stage 30, five empty
+// areas, game off) and the playable stage 1 with two areas.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "tools/lib/gms_writer.h"
+#include "tools/lib/stagedata_writer.h"
+#include "world/route.h"
+
+namespace tools {
+
+constexpr int kSampleBootStage = 30;
+constexpr int kSampleBootAreas = 5;
+constexpr int kSampleStage = 1;
+constexpr int kSampleAreas = 2;
+
+// Archive number of a stage's data file.
+constexpr int stage_file_no(int stage, int phase) { return 2 * stage + phase; }
+
+// The stage data files by archive number, each still open to other writers
+// (see PackFile::set_pack).
+std::map<int, PackFile> sample_stage_files();
+
+// Parts of the playable stage, for tests.
+std::vector<std::vector<ROUTE>> sample_routes(int area);
+GmsImage sample_area_texture(int area);
+GmsImage sample_stage_texture();  // uploaded after the phase-0 file
+AreaBlock sample_area(int area);
+// Area 0 has camera and light data; area 1 has neither.
+bool sample_area_has_camera(int area);
+
+}  // namespace tools

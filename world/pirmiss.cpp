@@ -1,0 +1,4 @@
+#include "world/pirmiss.h"
+
+// Pending: the miss sequence and its overlay.
+void rvPirMissMain() {}
