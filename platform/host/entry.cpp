@@ -41,10 +41,10 @@ int main(int argc, char** argv) {
     }
     // Test hook: PW_FAIL_MODULE=NAME[:N] makes the next N loads of a module fail.
     if (const char* f = std::getenv("PW_FAIL_MODULE")) {
-      const std::string spec = f;
-      const auto colon = spec.find(':');
-      const int n = colon == std::string::npos ? 1 : std::atoi(spec.c_str() + colon + 1);
-      c.iop->fail_module(spec.substr(0, colon), n);
+      const std::string arg = f;
+      const auto colon = arg.find(':');
+      const int n = colon == std::string::npos ? 1 : std::atoi(arg.c_str() + colon + 1);
+      c.iop->fail_module(arg.substr(0, colon), n);
     }
     // Ending through finish_run closes the window (and every other output)
     // here, on the game thread that opened it.
