@@ -3,6 +3,7 @@
 #include "platform/graph/gstypes.h"
 #include "tools/lib/fhm.h"
 #include "tools/lib/route_writer.h"
+#include "tools/lib/sample_world.h"
 
 namespace tools {
 
@@ -27,22 +28,25 @@ GmsImage checker(int dbp, uint32_t a, uint32_t b) {
 constexpr int kAreaTextureBlock = 0x3000;
 constexpr int kStageTextureBlock = 0x3100;
 
-// The stage's start on route 0 of area 0; the end of that route leads to
-// area 1, whose route 0 leads back.
+// The stage's start on route 0 of area 0; near the end of that route a link
+// leads to area 1, whose route 0 leads back near its start.
 Bytes sample_route_links() {
   RT_CONN start{};
+  start.ortn = 0;
+  start.ortcnt = sample::kA0StartCnt;
   RT_CONN to1{};
   to1.irtn = 0;
   to1.imuki = 1;  // right held
   to1.nextst = 0x101;
-  to1.irtcnt = 1950;
+  to1.irtcnt = sample::kA0LinkCnt;
+  to1.ortcnt = sample::kA1ArriveCnt;
   to1.mode = RTCONN_LINK;
   RT_CONN to0{};
   to0.irtn = 0;
   to0.imuki = 2;  // left held
   to0.nextst = 0x100;
-  to0.ortcnt = 1900;
-  to0.irtcnt = 20;
+  to0.ortcnt = sample::kA0ReturnCnt;
+  to0.irtcnt = sample::kA1BackCnt;
   to0.mode = RTCONN_LINK;
   return route_link_block(start, {{to1}, {to0}});
 }
@@ -91,11 +95,9 @@ PackFile stage_phase1() {
 }  // namespace
 
 std::vector<std::vector<ROUTE>> sample_routes(int area) {
-  if (area == 0) {
-    return {route_from_points({{0, 0, 0}, {1000, 0, 0}, {2000, -200, 0}}, false),
-            route_from_points({{0, 0, 500}, {500, 0, 500}, {500, 0, 1000}, {0, 0, 1000}}, true)};
-  }
-  return {route_from_points({{0, 0, 0}, {1500, 0, 300}}, false)};
+  std::vector<std::vector<ROUTE>> out;
+  for (const sample::Route& r : sample::stage1_area(area).routes) out.push_back(route_from_points(r.points, r.loop));
+  return out;
 }
 
 GmsImage sample_area_texture(int area) {

@@ -1,0 +1,156 @@
+#include "tools/lib/sample_world.h"
+
+#include <cmath>
+
+namespace tools::sample {
+
+namespace {
+
+Vec3 sub(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Vec3 cross(const Vec3& a, const Vec3& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// Orders the corners so that (p1 - p0) x (p3 - p0) points along `out`.
+Quad facing(std::array<Vec3, 4> p, const Vec3& out) {
+  if (dot(cross(sub(p[1], p[0]), sub(p[3], p[0])), out) < 0) std::swap(p[1], p[3]);
+  Quad q;
+  q.p = p;
+  return q;
+}
+
+// A level floor from x0 to x1 across z0..z1 at height y, seen from above.
+Quad floor_quad(double x0, double x1, double z0, double z1, double y, uint32_t attr = kAttrPlain) {
+  Quad q = facing({Vec3{x0, y, z0}, Vec3{x1, y, z0}, Vec3{x1, y, z1}, Vec3{x0, y, z1}}, {0, -1, 0});
+  q.attr = attr;
+  return q;
+}
+
+// A floor along x whose height goes from y0 at x0 to y1 at x1.
+Quad ramp_quad(double x0, double x1, double z0, double z1, double y0, double y1) {
+  return facing({Vec3{x0, y0, z0}, Vec3{x1, y1, z0}, Vec3{x1, y1, z1}, Vec3{x0, y0, z1}}, {y1 - y0, -(x1 - x0), 0});
+}
+
+// A wall across x at x, facing `dir` (+1 or -1 along x), from y_top to y_bottom.
+Quad cross_wall(double x, double z0, double z1, double y_top, double y_bottom, double dir, uint32_t attr) {
+  Quad q = facing({Vec3{x, y_top, z0}, Vec3{x, y_top, z1}, Vec3{x, y_bottom, z1}, Vec3{x, y_bottom, z0}}, {dir, 0, 0});
+  q.attr = attr;
+  q.texture = kTexWall;
+  return q;
+}
+
+Box box(double x0, double x1, double y_top, double y_bottom, double z0, double z1, int texture, uint32_t attr) {
+  Box b;
+  b.lo = {x0, y_top, z0};
+  b.hi = {x1, y_bottom, z1};
+  b.texture = texture;
+  b.attr = attr;
+  return b;
+}
+
+constexpr double kW = kRouteHalfWidth;
+
+Area make_area0() {
+  Area a;
+  a.routes.push_back(
+      {{{0, 0, 0}, {kA0SlopeStart, 0, 0}, {kA0SlopeEnd, kA0TopY, 0}, {kA0RouteEndX, kA0TopY, 0}}, false});
+  a.routes.push_back({{{0, 0, 500}, {500, 0, 500}, {500, 0, 1000}, {0, 0, 1000}}, true});
+
+  a.floors.push_back(floor_quad(-100, kA0SlopeStart, -kW, kW, 0));
+  a.floors.push_back(ramp_quad(kA0SlopeStart, kA0SlopeEnd, -kW, kW, 0, kA0TopY));
+  a.floors.push_back(floor_quad(kA0SlopeEnd, kA0GapX0, -kW, kW, kA0TopY));
+  a.floors.push_back(floor_quad(kA0GapX1, kA0RouteEndX + 100, -kW, kW, kA0TopY));
+  // Route 1's loop stands on a floor of its own.
+  a.floors.push_back(floor_quad(-200, 700, 300, 1200, 0));
+
+  a.boxes.push_back(box(kA0WallX, kA0WallX + kA0WallThick, -kA0WallHeight, 0, -kW, kW, kTexWall, kAttrWall));
+  // Scenery beside the run, clear of the route's line.
+  const double tops[] = {4400, 4900, 5600, 6100};
+  for (int i = 0; i < 4; ++i) {
+    const double x = tops[i];
+    const double z0 = (i & 1) ? -180 : 100;
+    a.boxes.push_back(box(x, x + 80, kA0TopY - 60, kA0TopY, z0, z0 + 80, kTexBox, kAttrWall));
+  }
+  return a;
+}
+
+Area make_area1() {
+  Area a;
+  a.routes.push_back({{{0, 0, 0}, {kA1RouteEndX, 0, 0}}, false});
+
+  a.floors.push_back(floor_quad(-100, kA1PitX0, -kW, kW, 0));
+  a.floors.push_back(floor_quad(kA1PitX0, kA1PitX1, -kW, kW, kA1PitDepth, kAttrPit));
+  a.floors.push_back(cross_wall(kA1PitX0, -kW, kW, 0, kA1PitDepth, +1, kAttrWall));
+  a.floors.push_back(cross_wall(kA1PitX1, -kW, kW, 0, kA1PitDepth, -1, kAttrWall));
+  a.floors.push_back(floor_quad(kA1PitX1, kA1RouteEndX + 100, -kW, kW, 0));
+
+  a.boxes.push_back(box(kA1WallX, kA1WallX + kA0WallThick, -kA0WallHeight, 0, -kW, kW, kTexWall, kAttrWall));
+  return a;
+}
+
+// The five faces of a box that can be seen or hit (not its underside).
+std::vector<Quad> box_faces(const Box& b) {
+  const Vec3& l = b.lo;
+  const Vec3& h = b.hi;
+  std::vector<Quad> f;
+  f.push_back(facing({Vec3{l[0], l[1], l[2]}, Vec3{h[0], l[1], l[2]}, Vec3{h[0], l[1], h[2]}, Vec3{l[0], l[1], h[2]}},
+                     {0, -1, 0}));
+  f.push_back(facing({Vec3{l[0], l[1], l[2]}, Vec3{l[0], l[1], h[2]}, Vec3{l[0], h[1], h[2]}, Vec3{l[0], h[1], l[2]}},
+                     {-1, 0, 0}));
+  f.push_back(facing({Vec3{h[0], l[1], l[2]}, Vec3{h[0], l[1], h[2]}, Vec3{h[0], h[1], h[2]}, Vec3{h[0], h[1], l[2]}},
+                     {1, 0, 0}));
+  f.push_back(facing({Vec3{l[0], l[1], l[2]}, Vec3{h[0], l[1], l[2]}, Vec3{h[0], h[1], l[2]}, Vec3{l[0], h[1], l[2]}},
+                     {0, 0, -1}));
+  f.push_back(facing({Vec3{l[0], l[1], h[2]}, Vec3{h[0], l[1], h[2]}, Vec3{h[0], h[1], h[2]}, Vec3{l[0], h[1], h[2]}},
+                     {0, 0, 1}));
+  for (Quad& q : f) {
+    q.attr = b.attr;
+    q.texture = b.texture;
+    q.solid = b.solid;
+  }
+  return f;
+}
+
+}  // namespace
+
+double a0_route_distance_at_x(double x) {
+  if (x <= kA0SlopeStart) return x;
+  const double run = kA0SlopeEnd - kA0SlopeStart;
+  const double slope_len = std::lround(std::sqrt(run * run + kA0SlopeRise * kA0SlopeRise));
+  if (x <= kA0SlopeEnd) return kA0SlopeStart + (x - kA0SlopeStart) * slope_len / run;
+  return kA0SlopeStart + slope_len + (x - kA0SlopeEnd);
+}
+
+const Area& stage1_area(int area) {
+  static const Area a0 = make_area0();
+  static const Area a1 = make_area1();
+  return area == 0 ? a0 : a1;
+}
+
+std::vector<Triangle> solid_triangles(const Area& area) {
+  std::vector<Quad> quads = area.floors;
+  for (const Box& b : area.boxes) {
+    for (const Quad& q : box_faces(b)) quads.push_back(q);
+  }
+  std::vector<Triangle> out;
+  for (const Quad& q : quads) {
+    if (!q.solid) continue;
+    out.push_back({{q.p[0], q.p[1], q.p[2]}, q.attr});
+    out.push_back({{q.p[0], q.p[2], q.p[3]}, q.attr});
+  }
+  return out;
+}
+
+std::vector<Quad> drawn_quads(const Area& area) {
+  std::vector<Quad> out;
+  for (const Quad& q : area.floors) {
+    if (q.drawn) out.push_back(q);
+  }
+  for (const Box& b : area.boxes) {
+    for (const Quad& q : box_faces(b)) out.push_back(q);
+  }
+  return out;
+}
+
+}  // namespace tools::sample

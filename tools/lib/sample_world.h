@@ -1,0 +1,106 @@
+// The one description of the sample stages' geometry. The routes, the route
+// links, the hit maps, the maps and everything placed later (lights,
+// enemies, scenes, mirrors) are written from these records, so they agree.
+//
+// World y grows downward: a floor at y = -200 lies 200 units above one at 0.
+// Route distances are whole units along the route from its start.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "tools/lib/route_writer.h"
+
+namespace tools::sample {
+
+using Vec3 = std::array<double, 3>;
+
+// Hit attributes of the floors (the miss and board code read some values:
+// 0xff0000 pit, 0xffff00 water, 0xFFFF the board's silent surface).
+constexpr uint32_t kAttrPlain = 0x000001;
+constexpr uint32_t kAttrWall = 0x000002;
+constexpr uint32_t kAttrPit = 0xff0000;
+
+// Texture of a piece, an index into the area's texture set.
+enum Texture : int { kTexGround = 0, kTexWall = 1, kTexBox = 2 };
+
+// A flat quad, corners in order; its front side is the one from which the
+// corners run counter-clockwise seen with y down (floors: seen from above).
+struct Quad {
+  std::array<Vec3, 4> p;
+  uint32_t attr = kAttrPlain;
+  int texture = kTexGround;
+  bool solid = true;  // in the hit map
+  bool drawn = true;  // in the map
+};
+
+// An axis-aligned box (lo < hi on every axis); its five visible faces are
+// drawn, its sides and top are solid.
+struct Box {
+  Vec3 lo, hi;
+  uint32_t attr = kAttrWall;
+  int texture = kTexBox;
+  bool solid = true;
+};
+
+struct Route {
+  std::vector<RoutePoint> points;
+  bool loop = false;
+};
+
+struct Area {
+  std::vector<Route> routes;
+  std::vector<Quad> floors;  // ground pieces, gaps left open
+  std::vector<Box> boxes;    // walls across routes and scenery boxes
+};
+
+// ---- Stage 1, area 0: the run from the start point to the first link.
+// Route 0: flat 0..1000, then its second segment climbs 200 units (the
+// slope), then flat to 6600. The start point and the link to area 1 lie on
+// the last flat stretch; wall, gap and slope lie behind the start point, off
+// the stretch a run walks to its first link.
+constexpr double kA0SlopeStart = 1000;  // route distance and x
+constexpr double kA0SlopeEnd = 2000;    // route distance ~2020 (segment length)
+constexpr double kA0SlopeRise = 200;    // the top lies at y = -200
+constexpr double kA0TopY = -kA0SlopeRise;
+constexpr double kA0RouteEndX = 6600;
+constexpr int kA0StartCnt = 4700;  // start point: route 0, whole units
+constexpr int kA0EventCnt = 5002;  // where the first scene's trigger sits
+constexpr int kA0LinkCnt = 5300;   // link to area 1 (right held)
+constexpr double kA0WallX = 600;   // wall across route 0 (x of its near face)
+constexpr double kA0WallThick = 40;
+constexpr double kA0WallHeight = 160;
+constexpr double kA0GapX0 = 2600;  // gap in the floor of the top stretch
+constexpr double kA0GapX1 = 2700;
+constexpr double kRouteHalfWidth = 200;  // floors reach this far either side
+
+// ---- Stage 1, area 1: the yard entered over the link (or by --area 0x0101,
+// which starts on route 0 at 0). Route 0 runs straight along x.
+constexpr double kA1RouteEndX = 2400;
+constexpr int kA1ArriveCnt = 100;   // where the link from area 0 puts the hero
+constexpr int kA1BackCnt = 20;      // link back to area 0 (left held)
+constexpr int kA0ReturnCnt = 5150;  // where that link puts the hero in area 0
+constexpr double kA1PitX0 = 800;    // a pit across the route
+constexpr double kA1PitX1 = 880;
+constexpr double kA1PitDepth = 300;  // its floor (kAttrPit) this far down
+constexpr double kA1WallX = 1600;
+
+// Route distance from x on the flat stretches of area 0 route 0 (the slope's
+// segment is longer than its run in x).
+double a0_route_distance_at_x(double x);
+
+// The geometry of a sample area (stage 1 areas 0 and 1).
+const Area& stage1_area(int area);
+
+// Every solid piece of an area as triangles (for the hit map) with its
+// attribute; each triangle's front side faces the rays that must hit it.
+struct Triangle {
+  std::array<Vec3, 3> p;
+  uint32_t attr;
+};
+std::vector<Triangle> solid_triangles(const Area& area);
+// Every drawn piece as quads with its texture (for the map).
+std::vector<Quad> drawn_quads(const Area& area);
+
+}  // namespace tools::sample
