@@ -82,3 +82,146 @@ int sceVu0ClipScreen3(const sceVu0FVECTOR v0, const sceVu0FVECTOR v1, const sceV
   }
   return 0;
 }
+
+void sceVu0RotMatrix(sceVu0FMATRIX m0, const sceVu0FMATRIX m1, const sceVu0FVECTOR rot) {
+  const float r[3] = {rot[0], rot[1], rot[2]};  // rot may lie in m0
+  sceVu0RotMatrixX(m0, m1, r[0]);
+  sceVu0RotMatrixY(m0, m0, r[1]);
+  sceVu0RotMatrixZ(m0, m0, r[2]);
+}
+
+void sceVu0TransposeMatrix(sceVu0FMATRIX m0, const sceVu0FMATRIX m1) {
+  float out[4][4];
+  for (int j = 0; j < 4; ++j) {
+    for (int i = 0; i < 4; ++i) out[j][i] = m1[i][j];
+  }
+  std::memcpy(m0, out, sizeof out);
+}
+
+void sceVu0InversMatrix(sceVu0FMATRIX m0, const sceVu0FMATRIX m1) {
+  float out[4][4] = {};
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) out[j][i] = m1[i][j];
+  }
+  for (int i = 0; i < 3; ++i) out[3][i] = -(out[0][i] * m1[3][0] + out[1][i] * m1[3][1] + out[2][i] * m1[3][2]);
+  out[3][3] = 1.0f;
+  std::memcpy(m0, out, sizeof out);
+}
+
+void sceVu0ApplyMatrix(sceVu0FVECTOR v0, const sceVu0FMATRIX m0, const sceVu0FVECTOR v1) { apply(v0, m0, v1); }
+
+void sceVu0CopyVector(sceVu0FVECTOR v0, const sceVu0FVECTOR v1) { std::memmove(v0, v1, sizeof(sceVu0FVECTOR)); }
+
+void sceVu0AddVector(sceVu0FVECTOR v0, const sceVu0FVECTOR v1, const sceVu0FVECTOR v2) {
+  for (int i = 0; i < 4; ++i) v0[i] = v1[i] + v2[i];
+}
+
+void sceVu0SubVector(sceVu0FVECTOR v0, const sceVu0FVECTOR v1, const sceVu0FVECTOR v2) {
+  for (int i = 0; i < 4; ++i) v0[i] = v1[i] - v2[i];
+}
+
+void sceVu0MulVector(sceVu0FVECTOR v0, const sceVu0FVECTOR v1, const sceVu0FVECTOR v2) {
+  for (int i = 0; i < 4; ++i) v0[i] = v1[i] * v2[i];
+}
+
+void sceVu0ScaleVector(sceVu0FVECTOR v0, const sceVu0FVECTOR v1, float t) {
+  for (int i = 0; i < 4; ++i) v0[i] = v1[i] * t;
+}
+
+void sceVu0ScaleVectorXYZ(sceVu0FVECTOR v0, const sceVu0FVECTOR v1, float t) {
+  for (int i = 0; i < 3; ++i) v0[i] = v1[i] * t;
+  v0[3] = v1[3];
+}
+
+void sceVu0InterVector(sceVu0FVECTOR v0, const sceVu0FVECTOR v1, const sceVu0FVECTOR v2, float t) {
+  for (int i = 0; i < 4; ++i) v0[i] = v1[i] * t + v2[i] * (1.0f - t);
+}
+
+float sceVu0InnerProduct(const sceVu0FVECTOR v0, const sceVu0FVECTOR v1) {
+  return v0[0] * v1[0] + v0[1] * v1[1] + v0[2] * v1[2];
+}
+
+void sceVu0OuterProduct(sceVu0FVECTOR v0, const sceVu0FVECTOR v1, const sceVu0FVECTOR v2) {
+  const float x = v1[1] * v2[2] - v1[2] * v2[1];
+  const float y = v1[2] * v2[0] - v1[0] * v2[2];
+  const float z = v1[0] * v2[1] - v1[1] * v2[0];
+  v0[0] = x;
+  v0[1] = y;
+  v0[2] = z;
+  v0[3] = 0.0f;
+}
+
+void sceVu0Normalize(sceVu0FVECTOR v0, const sceVu0FVECTOR v1) {
+  const float len2 = sceVu0InnerProduct(v1, v1);
+  const float k = len2 > 0.0f ? 1.0f / std::sqrt(len2) : 0.0f;
+  for (int i = 0; i < 3; ++i) v0[i] = v1[i] * k;
+  v0[3] = v1[3];
+}
+
+void sceVu0ClampVector(sceVu0FVECTOR v0, const sceVu0FVECTOR v1, float min, float max) {
+  for (int i = 0; i < 4; ++i) v0[i] = v1[i] < min ? min : v1[i] > max ? max : v1[i];
+}
+
+void sceVu0FTOI0Vector(sceVu0IVECTOR v0, const sceVu0FVECTOR v1) {
+  for (int i = 0; i < 4; ++i) v0[i] = ftoi(v1[i], 0);
+}
+
+void sceVu0FTOI4Vector(sceVu0IVECTOR v0, const sceVu0FVECTOR v1) {
+  for (int i = 0; i < 4; ++i) v0[i] = ftoi(v1[i], 4);
+}
+
+void sceVu0ITOF0Vector(sceVu0FVECTOR v0, const sceVu0IVECTOR v1) {
+  for (int i = 0; i < 4; ++i) v0[i] = static_cast<float>(v1[i]);
+}
+
+void sceVu0ViewScreenMatrix(sceVu0FMATRIX m, float scrz, float ax, float ay, float cx, float cy, float zmin, float zmax,
+                            float nearz, float farz) {
+  const float az = farz * nearz * (zmax - zmin) / (farz - nearz);
+  const float cz = (zmin * farz - zmax * nearz) / (farz - nearz);
+  std::memset(m, 0, sizeof(sceVu0FMATRIX));
+  m[0][0] = scrz * ax;
+  m[1][1] = scrz * ay;
+  m[2][0] = cx;
+  m[2][1] = cy;
+  m[2][2] = cz;
+  m[2][3] = 1.0f;
+  m[3][2] = az;
+}
+
+void sceVu0CameraMatrix(sceVu0FMATRIX m, const sceVu0FVECTOR p, const sceVu0FVECTOR zd, const sceVu0FVECTOR yd) {
+  sceVu0FVECTOR x, y, z;
+  sceVu0Normalize(z, zd);
+  sceVu0OuterProduct(x, yd, z);
+  sceVu0Normalize(x, x);
+  sceVu0OuterProduct(y, z, x);
+  sceVu0FMATRIX world;  // view axes and position in world space
+  sceVu0UnitMatrix(world);
+  for (int i = 0; i < 3; ++i) {
+    world[0][i] = x[i];
+    world[1][i] = y[i];
+    world[2][i] = z[i];
+    world[3][i] = p[i];
+  }
+  sceVu0InversMatrix(m, world);
+}
+
+void sceVu0NormalLightMatrix(sceVu0FMATRIX m, const sceVu0FVECTOR l0, const sceVu0FVECTOR l1, const sceVu0FVECTOR l2) {
+  sceVu0FVECTOR n[3];
+  sceVu0Normalize(n[0], l0);
+  sceVu0Normalize(n[1], l1);
+  sceVu0Normalize(n[2], l2);
+  std::memset(m, 0, sizeof(sceVu0FMATRIX));
+  // Row k of the result is -n[k]: column j holds component j of every light.
+  for (int j = 0; j < 3; ++j) {
+    for (int k = 0; k < 3; ++k) m[j][k] = -n[k][j];
+  }
+  m[3][3] = 1.0f;
+}
+
+void sceVu0LightColorMatrix(sceVu0FMATRIX m, const sceVu0FVECTOR c0, const sceVu0FVECTOR c1, const sceVu0FVECTOR c2,
+                            const sceVu0FVECTOR a) {
+  sceVu0CopyVector(m[0], c0);
+  sceVu0CopyVector(m[1], c1);
+  sceVu0CopyVector(m[2], c2);
+  sceVu0CopyVector(m[3], a);
+}
