@@ -329,7 +329,8 @@ u8* rvDecodeData(u32* table, u32* dst) {
 
   u32 n = 0;
   u32* cam = GetFHMEntry(block, size, AREA_CAMERA, &n);
-  if (FHMBlockAbsent(cam, n)) {
+  // A block that fails its check counts as none.
+  if (FHMBlockAbsent(cam, n) || !CamDataCheck(reinterpret_cast<int*>(cam), n)) {
     RV_STEP(CamDataNone());
     rvDG.flag |= kDGNoCamera;
   } else {

@@ -214,6 +214,13 @@ TEST_F(StageSetUp, BrokenOrMissingAreaDataCountAsAbsent) {
        "area 00: no route table", full, 0, 0, nullptr},
       {"camera and light", [] { clear_entry(0, AREA_CAMERA), clear_entry(0, AREA_LIGHT); }, nullptr, full, 2, 0x18,
        "CamDataInit"},
+      {"camera block",
+       [] {
+         u32 n = 0;
+         u32* cam = area_entry(0, AREA_CAMERA, &n);
+         cam[1] = n;  // skipped words past the entry's end
+       },
+       "CamDataCheck: selector lists run past the block; the area has no camera data", full, 2, 0x8, "CamDataInit"},
       {"area block",
        [] {
          u32 n = 0;

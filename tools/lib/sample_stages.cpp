@@ -1,5 +1,7 @@
 #include "tools/lib/sample_stages.h"
 
+#include <cmath>
+
 #include "platform/graph/gstypes.h"
 #include "tools/lib/fhm.h"
 #include "tools/lib/route_writer.h"
@@ -51,10 +53,36 @@ Bytes sample_route_links() {
   return route_link_block(start, {{to1}, {to0}});
 }
 
+// Area 0's route 0 runs through the stretches of sample_world.h; every other
+// route has the normal follow camera along its whole length.
 Bytes sample_camera(int routes) {
+  using namespace sample;
   const rvCamNOR follow{400, 11, 0, 0, 0, -40, 582, 0};
-  std::vector<std::vector<rvCamMNG>> lists(static_cast<size_t>(routes), {rvCamMNG{0, 0, 0, 0, CAMMNG_NORMAL, 0}});
-  return camera_block(lists, {follow});
+  const rvCamNOR closer{300, 20, 0, 0, 0, -40, 582, 0};
+  auto normal = [](int cnt, s16 idx, int height = 0) { return rvCamMNG{cnt, height, 0, 0, CAMMNG_NORMAL, idx}; };
+
+  // The fixed camera looks at the route's point kA0CamFixLookCnt along.
+  const double look_x = kA0CamFixLookCnt - (a0_route_distance_at_x(kA0SlopeEnd) - kA0SlopeEnd);
+  const double dx = look_x - kA0CamFixPos[0], dy = kA0TopY - kA0CamFixPos[1], dz = 0 - kA0CamFixPos[2];
+  const double deg = 180.0 / 3.14159265358979;
+  rvCamFIX fixed{};
+  fixed.posix = static_cast<s32>(kA0CamFixPos[0]);
+  fixed.posiy = static_cast<s32>(kA0CamFixPos[1]);
+  fixed.posiz = static_cast<s32>(kA0CamFixPos[2]);
+  fixed.angx = static_cast<s32>(std::lround(std::atan2(dy, std::sqrt(dx * dx + dz * dz)) * deg));
+  fixed.angy = static_cast<s32>(std::lround(-std::atan2(dx, dz) * deg));
+  fixed.proj = 582;
+  fixed.time = kA0CamFixTime;
+
+  std::vector<std::vector<rvCamMNG>> lists(static_cast<size_t>(routes), {normal(0, 0)});
+  lists[0] = {normal(0, 0),
+              normal(kA0CamNearCnt, 1),
+              rvCamMNG{kA0CamFixCnt, 0, 0, 0, CAMMNG_FIXED, 0},
+              normal(kA0CamFixEndCnt, 0),
+              normal(kA0CamSplitCnt, 1, kA0CamSplitY),
+              normal(kA0CamSplitCnt, 0),
+              normal(kA0CamSplitEndCnt, 0)};
+  return camera_block(lists, {follow, closer}, {fixed});
 }
 
 Bytes sample_light(int routes) {
