@@ -6,3 +6,7 @@ void CamControl() {}
 void CamCalMatrix(CAM_WORK*) {}
 void CamVWorkInit(_objwork*, CAM_WORK*) {}
 void CamReverseInit() {}
+
+// Pending: the behind-slide camera's side.
+void _CamChangeOku() {}
+void _CamChangeTemae() {}

@@ -25,3 +25,8 @@ void CamCalMatrix(CAM_WORK* cam);
 void CamVWorkInit(_objwork* objw, CAM_WORK* cam);
 // The blend after a flip.
 void CamReverseInit();
+
+// Turn the behind-slide camera to look at the hero from the back or the
+// front side.
+void _CamChangeOku();
+void _CamChangeTemae();
