@@ -32,8 +32,10 @@ build-asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 
+# Until the front end leads into a stage, the run begins on stage 1's first
+# area with pad 1 holding right.
 run: build-release
-	./build/release/pirwen2 --frames $(FRAMES)
+	./build/release/pirwen2 --frames $(FRAMES) --area 0x0100 --input tests/data/hold-right.input
 
 test: build-asan
 	ctest --preset asan -j $(JOBS)

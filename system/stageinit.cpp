@@ -171,7 +171,7 @@ void rvStageInit1() {
       rvDG.flag |= kDGNoRouteLinks;
     } else {
       rvDG.flag &= ~kDGNoRouteLinks;
-      RV_STEP(rvRtConnInit(links));
+      RV_STEP(rvRtConnInit(links, n));
     }
     RV_STEP(SetSfxData(GetFHMEntry(pack, pack_size, GFP_MODEL, nullptr)));
   }

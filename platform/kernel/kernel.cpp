@@ -1,6 +1,7 @@
 #include "platform/kernel/kernel.h"
 
 #include "platform/console.h"
+#include "platform/vblank.h"
 
 namespace kernel {
 
@@ -58,3 +59,5 @@ int ChangeThreadPriority(int thread_id, int priority) {
 
 int EIntr() { return 1; }
 int DIntr() { return 1; }
+
+void Exit(int status) { platform::finish_run(status); }
