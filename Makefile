@@ -5,12 +5,18 @@
 #   make bench  builds the release configuration and runs every benchmark
 # make test ends with make fuzz: each libFuzzer target runs FUZZ_TIME seconds
 # (built with clang, skipped when clang++ is missing).
+# make test runs every GoogleTest case on its own and every test program once
+# more with its tests shuffled; it prints the shuffle's seed, and
+# make test SEED=N runs that order again.
 
 FRAMES ?= 600
 FUZZ_TIME ?= 60
 CLANGXX := $(shell command -v clang++ 2>/dev/null)
 FUZZERS := hlz fhm
 JOBS ?= $(shell nproc)
+ifeq ($(origin SEED),undefined)
+SEED := $(shell echo $$(( $$(od -An -N4 -tu4 /dev/urandom) % 99999 + 1 )))
+endif
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsndfile1-dev \
             libsdl2-dev libpng-dev zlib1g-dev
 
@@ -38,7 +44,8 @@ run: build-release
 	./build/release/pirwen2 --frames $(FRAMES) --area 0x0100 --input tests/data/hold-right.input
 
 test: build-asan
-	ctest --preset asan -j $(JOBS)
+	@echo "== shuffled test programs: seed $(SEED) (make test SEED=$(SEED) repeats the order)"
+	GTEST_RANDOM_SEED=$(SEED) ctest --preset asan -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz
 
 fuzz:

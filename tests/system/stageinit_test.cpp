@@ -15,6 +15,8 @@
 #include "system/gamework.h"
 #include "system/main.h"
 #include "system/memory.h"
+#include "system/sndrpc.h"
+#include "system/sound.h"
 #include "system/stagedata.h"
 #include "tests/common/console_capture.h"
 #include "tests/platform/gs_trace.h"
@@ -47,6 +49,9 @@ class StageSetUp : public testing::Test {
     rvInitPS2();
     GameGbl.pirwen = nullptr;
     GameGbl.kazd = nullptr;
+    // The area start appends sound commands: an empty packet takes them.
+    SndData.Pk = SndPacket + 2;
+    SndData.PkNum = 0;
   }
 
   void place(int vision, int phase) {
