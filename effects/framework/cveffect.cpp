@@ -14,6 +14,7 @@
 #include "system/debugtext.h"
 #include "system/gamework.h"
 #include "system/gspacket.h"
+#include "system/steptrace.h"
 
 namespace corvy_sys {
 CFMatrix camrev;
@@ -45,6 +46,16 @@ constexpr u64 kEffClamp = 0;           // repeat
 // Debug counters of the frame hook; nothing changes them.
 int exp_id = -1;
 int exp_count = -1;
+
+// A sum as the vector unit forms it: rounded toward zero. The waterfall
+// scroll accumulates this way, so it wraps one frame after its 125th step
+// (just under 1.0 there) to about one step.
+float vu_add(float a, float b) {
+  const double exact = static_cast<double>(a) + static_cast<double>(b);
+  float r = static_cast<float>(exact);
+  if (std::fabs(static_cast<double>(r)) > std::fabs(exact)) r = std::nextafter(r, 0.0f);
+  return r;
+}
 
 bool end_screen() { return VisionIsEndScreen(GameGbl.vision); }
 
@@ -90,14 +101,14 @@ void corvy_sys::Update() {
 
   const FVECTOR& cam = GameGbl.cam.posi;
   const float dx = camcheck.x - cam[0], dy = camcheck.y - cam[1], dz = camcheck.z - cam[2];
-  if (std::sqrt(dx * dx + dy * dy + dz * dz) > CUT_DISTANCE) cvInitCameraEffect();
+  if (std::sqrt(dx * dx + dy * dy + dz * dz) > CUT_DISTANCE) RV_STEP(cvInitCameraEffect());
   camcheck.Set(cam[0], cam[1], cam[2], cam[3]);
 
   if (GameGbl.pause_flag == 0) {
-    taki_offset.x += taki_scroll.x;
-    taki_offset.y += taki_scroll.y;
-    taki_offset.z += taki_scroll.z;
-    taki_offset.w += taki_scroll.w;
+    taki_offset.x = vu_add(taki_offset.x, taki_scroll.x);
+    taki_offset.y = vu_add(taki_offset.y, taki_scroll.y);
+    taki_offset.z = vu_add(taki_offset.z, taki_scroll.z);
+    taki_offset.w = vu_add(taki_offset.w, taki_scroll.w);
   }
   if (taki_offset.x > 1.0f) taki_offset.x -= 1.0f;
   if (taki_offset.y > 1.0f) taki_offset.y -= 1.0f;
@@ -111,7 +122,7 @@ void cvEffectMain(kPadDATA* kpd0, kPadDATA* kpd1) {
   print5(1, 3, "VISION %d-%d", GameGbl.vision >> 8, GameGbl.vision & 0xff);
   print5(1, 4, "exp_id=%d count=%d", exp_id, exp_count);
   // Switch group 5 stops the rain, outside event scenes.
-  if (ts_pt_check() == 0 && (UgGetSwitchID() & 0xff) == UgGetSwIDTop(5)) cvDeleteRainA();
+  if (ts_pt_check() == 0 && (UgGetSwitchID() & 0xff) == UgGetSwIDTop(5)) RV_STEP(cvDeleteRainA());
 }
 
 void cvEff2Begin() {
