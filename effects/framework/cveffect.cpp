@@ -36,12 +36,12 @@ constexpr u32 kScreenX0 = 0x6c00, kScreenY0 = 0x7900, kScreenX1 = 0x9400, kScree
 constexpr u64 kSpriteAbeCtxt2 = 0x246;  // sprite, alpha blending, context 2
 
 // Context-2 values of the effect pass.
-constexpr u64 kEffAlpha = 0x48;        // (Cs - 0) * As + Cd: additive
-constexpr u64 kEffZbuf = 0x0a00008c;   // page 0x8c, signed 16-bit Z, writes on
+constexpr u64 kEffAlpha = 0x48;       // (Cs - 0) * As + Cd: additive
+constexpr u64 kEffZbuf = 0x0a00008c;  // page 0x8c, signed 16-bit Z, writes on
 constexpr u64 kZbufMasked = 0x10a00008c;
-constexpr u64 kEffTest = 0x70000;      // no alpha test, Z GREATER
-constexpr u64 kEffTex1 = 0x60;         // bilinear both ways
-constexpr u64 kEffClamp = 0;           // repeat
+constexpr u64 kEffTest = 0x70000;  // no alpha test, Z GREATER
+constexpr u64 kEffTex1 = 0x60;     // bilinear both ways
+constexpr u64 kEffClamp = 0;       // repeat
 
 // Debug counters of the frame hook; nothing changes them.
 int exp_id = -1;
@@ -141,7 +141,7 @@ void cvAlphaFill(int alpha) {
   CGifPacket pk;
   pk.Init(ee_ptr<void>(ee::kScratchBase));
   pk.Add(SCE_GS_ZBUF_2, kZbufMasked);
-  pk.Add(SCE_GS_ALPHA_2, 0x4a);     // result = Cd: the colour stays
+  pk.Add(SCE_GS_ALPHA_2, 0x4a);    // result = Cd: the colour stays
   pk.Add(SCE_GS_TEST_2, 0x30000);  // Z test ALWAYS
   pk.Terminate(gspk::GIF_AD, 1, 0);
   pk.Add(SCE_GS_RGBAQ, static_cast<u64>(static_cast<u32>(alpha) << 24));

@@ -11,12 +11,12 @@
 
 // The effect package's frame state.
 namespace corvy_sys {
-extern CFMatrix camrev;          // the camera's inverse rotation
-extern CFVector camcheck;        // the camera's position seen last frame
-extern CFVector taki_offset;     // waterfall texture scroll, x and y kept at or below 1.0
-extern CFVector taki_scroll;     // its change per unpaused frame
-extern _objwork* pirwen[2];      // the hero's record in element 0
-extern sceGsDrawEnv2* env2;      // context-2 environment of the buffer drawn
+extern CFMatrix camrev;       // the camera's inverse rotation
+extern CFVector camcheck;     // the camera's position seen last frame
+extern CFVector taki_offset;  // waterfall texture scroll, x and y kept at or below 1.0
+extern CFVector taki_scroll;  // its change per unpaused frame
+extern _objwork* pirwen[2];   // the hero's record in element 0
+extern sceGsDrawEnv2* env2;   // context-2 environment of the buffer drawn
 extern kPadDATA* kpd0;
 extern kPadDATA* kpd1;
 

@@ -13,11 +13,11 @@ class CObjFlaerA {
   static constexpr float SCALE_MAX = 60.0f;
   static const CvUpdateRow<CObjFlaerA> UpdateTable[CV_PHASES];
 
-  CFVector m_speed;      // not used to move the flare
-  CIVector m_color[2];   // centre (its alpha the fade level) and rim
-  float m_scale;         // radius in world units
-  float m_zoom_speed[2]; // radius change a frame: running, finishing
-  s16 m_alpha_speed;     // fade change a frame
+  CFVector m_speed;       // not used to move the flare
+  CIVector m_color[2];    // centre (its alpha the fade level) and rim
+  float m_scale;          // radius in world units
+  float m_zoom_speed[2];  // radius change a frame: running, finishing
+  s16 m_alpha_speed;      // fade change a frame
 
   void OnInit(_objwork* objw);
   void OnMain(_objwork* objw);

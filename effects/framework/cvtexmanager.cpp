@@ -97,8 +97,7 @@ void cvGimInit() {
   // inside the block.
   const u32 pack_off = head->tex_pack, map_off = head->slot_map;
   const s32 n = pack_off && pack_off <= size - 4 ? *reinterpret_cast<s32*>(byte_at(block, pack_off)) : -1;
-  if (pack_off == 0 || map_off == 0 || n < 0 || u64{pack_off} + 4 + 4 * u64(n) > size ||
-      u64{map_off} + u64(n) > size) {
+  if (pack_off == 0 || map_off == 0 || n < 0 || u64{pack_off} + 4 + 4 * u64(n) > size || u64{map_off} + u64(n) > size) {
     std::printf("corvy > effect texture block not valid: no textures\n");
     return;
   }

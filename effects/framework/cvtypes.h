@@ -51,8 +51,8 @@ struct alignas(16) CMatrix {
 
   T m[4][4];
 
-  operator Row4*() { return m; }                    // NOLINT(google-explicit-constructor)
-  operator const Row4*() const { return m; }        // NOLINT(google-explicit-constructor)
+  operator Row4*() { return m; }              // NOLINT(google-explicit-constructor)
+  operator const Row4*() const { return m; }  // NOLINT(google-explicit-constructor)
   CVector<T>& Row(int i) { return *reinterpret_cast<CVector<T>*>(m[i]); }
 };
 typedef CMatrix<float> CFMatrix;

@@ -46,7 +46,8 @@ class EffectWorld : public testing::Test {
   static std::string screen_text(int id, int col, int row) {
     const PDBUF& l = PDbuf[id];
     std::string out;
-    for (int i = row * l.cols + col; i < (row + 1) * l.cols && scr_p[id][i]; ++i) out += static_cast<char>(scr_p[id][i]);
+    for (int i = row * l.cols + col; i < (row + 1) * l.cols && scr_p[id][i]; ++i)
+      out += static_cast<char>(scr_p[id][i]);
     return out;
   }
 

@@ -10,8 +10,8 @@
 #include "effects/framework/cvsupport.h"
 #include "platform/console.h"
 #include "platform/display/image.h"
-#include "platform/gs/gs.h"
 #include "platform/graph/gstypes.h"
+#include "platform/gs/gs.h"
 #include "tests/effects/framework/effect_fixture.h"
 #include "tests/platform/gs_test_util.h"
 #include "tests/platform/gs_trace.h"
@@ -153,6 +153,19 @@ TEST_F(Flares, OffScreenOrOutOfRangeDrawsNothing) {
     EXPECT_EQ(screen_text(5, 2, 10).substr(0, 8), "4688768/");
     EXPECT_EQ(screen_text(5, 2, 11), "");
   }
+}
+
+TEST_F(Flares, APartlyVisibleFlareIsDrawnWhole) {
+  alignas(16) int c0[4] = {255, 255, 255, 128}, c1[4] = {255, 0, 0, 128};
+  // The centre lies 52 pixels right of the window, the left rim inside it.
+  alignas(16) float edge[4] = {150, 0, 0, 1};
+  testutil::GsTrace gs;
+  cvDrawFlaer(edge, 40.0f, c0, c1, -5.0f);
+  const auto colours = gs.values_of(SCE_GS_RGBAQ);
+  ASSERT_EQ(colours.size(), 18u);
+  EXPECT_EQ(colours[0] >> 24 & 0xff, 128u);
+  for (size_t i = 1; i < colours.size(); ++i) EXPECT_EQ(colours[i] >> 24 & 0xff, 0u) << "rim alpha " << i;
+  EXPECT_EQ(gs.values_of(SCE_GS_PRIM)[1], 0x34du);
 }
 
 TEST_F(Flares, RestingFlarePicture) {

@@ -4,8 +4,8 @@
 
 #include "effects/framework/cveffect.h"
 #include "platform/console.h"
-#include "platform/gs/gs.h"
 #include "platform/graph/gstypes.h"
+#include "platform/gs/gs.h"
 #include "system/gspacket.h"
 #include "tests/effects/framework/effect_fixture.h"
 #include "tests/platform/gs_trace.h"

@@ -20,7 +20,9 @@ TEST(EffectRandom, StepsFromZero) {
     rndnum = static_cast<u16>(v);
     const float r = cvRandf();
     ASSERT_LE(r, 1.0f) << v;
-    if (rndnum % 257 == 256) ASSERT_EQ(r, 1.0f) << v;
+    if (rndnum % 257 == 256) {
+      ASSERT_EQ(r, 1.0f) << v;
+    }
   }
   cvRandomize(0x12345);
   EXPECT_EQ(rndnum, 0x2345);
@@ -42,7 +44,9 @@ TEST(PointProjection, IntegerFormTruncatesAndKeepsW) {
        {-1.07f, -0.03f, 2.5f, 1},
        {-17, 0, 40, 16}},
       {"divided by w, w kept", {{2, 0, 0, 0}, {0, 2, 0, 0}, {0, 0, 2, 1}, {0, 0, 0, 0}}, {1, 2, 4, 1}, {8, 16, 32, 64}},
-      {"saturates", {{1e20f, 0, 0, 0}, {0, -1e20f, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}, {1, 1, 0, 1},
+      {"saturates",
+       {{1e20f, 0, 0, 0}, {0, -1e20f, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}},
+       {1, 1, 0, 1},
        {2147483647 - 127, -2147483647 - 1, 0, 16}},
   };
   for (const Projection& c : cases) {
