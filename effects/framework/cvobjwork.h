@@ -35,11 +35,7 @@ class CObjwork : public ksl::vector<T, ksl::allocator<T> > {
     T* def = new (raw) T;  // emitter types set up an empty block list here
     def->m_stat0 = 0;
     this->reserve(n);
-    if (this->m_begin) {
-      this->resize(n, *def);
-    } else {
-      this->m_end = nullptr;
-    }
+    this->resize(n, *def);  // nothing when the block could not be had
     m_free = this->m_begin;
     def->~T();
   }
@@ -167,6 +163,7 @@ class CObjworkS {
     return nullptr;
   }
   T* Next(T* p) {
+    if (!m_current || m_current.get() == m_objlist.sentinel()) return nullptr;
     if (T* n = m_current->m_param.Next(p)) return n;
     for (m_current = m_current->m_next; m_current.get() != m_objlist.sentinel(); m_current = m_current->m_next) {
       if (T* n = m_current->m_param.Begin()) return n;
@@ -186,15 +183,16 @@ class CObjworkS {
   }
 };
 
-// The base of a particle emitter: its particles in a set of blocks, its
-// parameters (handed to every particle's step) and its clip box.
+// An emitter's bounding box for its visibility test.
 struct CClipBox {
-  CFVector m_min, m_max;
-  s16 m_enable;
-  s16 m_level;
-  EEPtr<CFMatrix> m_lwm;
+  CFVector m_min, m_max;  // in local coordinates
+  s16 m_enable;           // 0: no test
+  s16 m_level;            // sampling depth of the test
+  EEPtr<CFMatrix> m_lwm;  // local to world; null: a move to the record's posi
 };
 
+// The base of a particle emitter: its particles in a set of blocks, its
+// parameters (handed to every particle's step) and its clip box.
 template <class T>
 class CObjParticle : public CObjworkS<T> {
  public:

@@ -48,6 +48,7 @@ class vector {
   }
   // n copies of value; the memory is raw, so the copies are made bytewise.
   void resize(int n, const T& value) {
+    if (!m_begin) return;
     m_end = m_begin.get() + n;
     for (T* p = m_begin; p < m_end.get(); ++p) std::memcpy(static_cast<void*>(p), &value, sizeof(T));
   }
