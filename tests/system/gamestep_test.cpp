@@ -73,11 +73,13 @@ TEST(GameSteps, PlayableStageLoadsOverFramesAndPlays) {
   EXPECT_EQ(GameGbl.pirwen.get(), &SysGbl.objwork[0]);
   EXPECT_EQ(GameGbl.kazd.get(), &SysGbl.objwork[1]);
 
-  // The stage's early texture after the phase-0 file, then area 0's.
+  // The stage's effect textures and its early texture after the phase-0
+  // file, then area 0's.
   const auto dests = gs.values_of(SCE_GS_BITBLTBUF);
-  ASSERT_EQ(dests.size(), 2u);
-  EXPECT_EQ((dests[0] >> 32) & 0x3fff, static_cast<u64>(tools::sample_stage_texture().dbp));
-  EXPECT_EQ((dests[1] >> 32) & 0x3fff, static_cast<u64>(tools::sample_area_texture(0).dbp));
+  const size_t effect = tools::sample_effect_textures().size();
+  ASSERT_EQ(dests.size(), effect + 2);
+  EXPECT_EQ((dests[effect] >> 32) & 0x3fff, static_cast<u64>(tools::sample_stage_texture().dbp));
+  EXPECT_EQ((dests[effect + 1] >> 32) & 0x3fff, static_cast<u64>(tools::sample_area_texture(0).dbp));
   const auto area_pixels = tools::sample_area_texture(0).pixels;
   ASSERT_GE(gs.image.size(), area_pixels.size());
   EXPECT_TRUE(std::equal(area_pixels.begin(), area_pixels.end(), gs.image.end() - area_pixels.size()));

@@ -249,7 +249,9 @@ TEST_F(StageSetUp, BrokenOrMissingAreaDataCountAsAbsent) {
     if (c.dg_flag >= 0) EXPECT_EQ(rvDG.flag & 0x18, c.dg_flag) << c.what;
     if (c.missing_call) EXPECT_FALSE(trace.has(c.missing_call)) << c.what;
     EXPECT_EQ(trace.count("InitHitPoly"), c.decoded > 0 ? 1 : 0) << c.what;
-    EXPECT_EQ(buffstartptr - rvDstAdr, static_cast<u32>(std::max(c.decoded, 16) + 15) / 16 * 16) << c.what;
+    // What the decode took, before the set-ups after it allocate their own.
+    EXPECT_EQ(trace.buff_top_at("CamInit") - rvDstAdr, static_cast<u32>(std::max(c.decoded, 16) + 15) / 16 * 16)
+        << c.what;
   }
   // A broken map leaves no blocks of an earlier area to draw.
   EXPECT_EQ(VpmInfo.vpm_block_num, 0u);

@@ -1,9 +1,12 @@
 #include "tools/lib/sample_stages.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/graph/gstypes.h"
+#include "tools/lib/effect_writer.h"
 #include "tools/lib/fhm.h"
+#include "tools/lib/picture.h"
 #include "tools/lib/route_writer.h"
 #include "tools/lib/sample_world.h"
 
@@ -25,6 +28,33 @@ GmsImage checker(int dbp, uint32_t a, uint32_t b) {
     }
   }
   return im;
+}
+
+// A 32 x 32 picture of 32-bit pixels whose colour and alpha (0 to 0x80)
+// follow f(dx, dy) of the pixel centre from the picture's centre.
+template <class F>
+std::vector<uint8_t> round_picture(F f) {
+  GimPicture p;
+  p.psm = SCE_GS_PSMCT32;
+  p.w = p.h = 32;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const uint32_t c = f(x - 15.5f, y - 15.5f);
+      for (int k = 0; k < 4; ++k) p.pixels.push_back(static_cast<uint8_t>(c >> (8 * k)));
+    }
+  }
+  return write_gim(p);
+}
+
+uint32_t rgba(int r, int g, int b, float alpha) {
+  const int a = static_cast<int>(std::clamp(alpha, 0.0f, 1.0f) * 128.0f);
+  return static_cast<uint32_t>(r | g << 8 | b << 16 | a << 24);
+}
+
+// Falls from 1 at the centre to 0 at radius.
+float falloff(float dx, float dy, float radius) {
+  const float t = 1.0f - std::sqrt(dx * dx + dy * dy) / radius;
+  return t > 0.0f ? t * t : 0.0f;
 }
 
 constexpr int kAreaTextureBlock = 0x3000;
@@ -108,6 +138,7 @@ PackFile boot_phase1() {
 PackFile stage_phase0() {
   PackFile f;
   f.set_pack(DATA_ROVIK, fhm_pack({build_gms({sample_stage_texture()})}));
+  f.set_pack(DATA_CORVY, build_effect_texture_block(sample_effect_textures()));
   return f;
 }
 
@@ -133,6 +164,27 @@ GmsImage sample_area_texture(int area) {
 }
 
 GmsImage sample_stage_texture() { return checker(kStageTextureBlock, 0xffc0c0c0u, 0xff404040u); }
+
+std::vector<EffectTexture> sample_effect_textures() {
+  const auto dot = round_picture([](float dx, float dy) { return rgba(255, 255, 255, falloff(dx, dy, 16.0f)); });
+  const auto sparkle = round_picture([](float dx, float dy) {
+    const float rays = falloff(dx, dy, 16.0f) * 4.0f / (1.0f + std::fabs(dx * dy) * 0.25f);
+    return rgba(255, 240, 160, rays + falloff(dx, dy, 6.0f));
+  });
+  const auto puff = round_picture([](float dx, float dy) { return rgba(200, 200, 200, falloff(dx, dy, 15.0f)); });
+  const auto wide_puff =
+      round_picture([](float dx, float dy) { return rgba(160, 160, 160, falloff(dx, dy, 16.0f) * 0.6f); });
+  TimPicture square;
+  square.mode = 2;  // 16-bit pixels
+  square.units_w = 16;
+  square.h = 16;
+  for (int i = 0; i < 16 * 16; ++i) {
+    const uint16_t grey = 0x8000 | 16 << 10 | 16 << 5 | 16;
+    square.pixels.push_back(static_cast<uint8_t>(grey));
+    square.pixels.push_back(static_cast<uint8_t>(grey >> 8));
+  }
+  return {{16, dot}, {17, sparkle}, {20, write_tim(square)}, {19, wide_puff}, {20, puff}};
+}
 
 bool sample_area_has_camera(int area) { return area == 0; }
 

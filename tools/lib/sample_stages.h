@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "tools/lib/effect_writer.h"
 #include "tools/lib/gms_writer.h"
 #include "tools/lib/stagedata_writer.h"
 #include "world/route.h"
@@ -27,6 +28,10 @@ std::map<int, PackFile> sample_stage_files();
 std::vector<std::vector<ROUTE>> sample_routes(int area);
 GmsImage sample_area_texture(int area);
 GmsImage sample_stage_texture();  // uploaded after the phase-0 file
+// Stage 1's effect textures in pack order: slots 16 (a soft dot), 17 (a
+// sparkle), 20 (a plain square, replaced by the last picture), 19 and 20
+// (the two frames of a smoke puff).
+std::vector<EffectTexture> sample_effect_textures();
 AreaBlock sample_area(int area);
 // Area 0 has camera and light data; area 1 has neither.
 bool sample_area_has_camera(int area);
