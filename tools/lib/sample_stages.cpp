@@ -2,6 +2,7 @@
 
 #include "platform/graph/gstypes.h"
 #include "tools/lib/fhm.h"
+#include "tools/lib/hitmap_writer.h"
 #include "tools/lib/route_writer.h"
 #include "tools/lib/sample_world.h"
 
@@ -108,13 +109,19 @@ GmsImage sample_stage_texture() { return checker(kStageTextureBlock, 0xffc0c0c0u
 
 bool sample_area_has_camera(int area) { return area == 0; }
 
+Bytes sample_hit_map(int area) {
+  std::vector<HitTriangle> tris;
+  for (const sample::Triangle& t : sample::solid_triangles(sample::stage1_area(area))) tris.push_back({t.p, t.attr});
+  return build_hit_map(tris);
+}
+
 AreaBlock sample_area(int area) {
   const auto routes = sample_routes(area);
   AreaBlock a;
   a.textures = build_gms({sample_area_texture(area)});
   a.map = vpm_empty();
   a.routes = build_route_table(routes);
-  a.hit_map = hit_map_empty();
+  a.hit_map = sample_hit_map(area);
   if (sample_area_has_camera(area)) {
     a.camera = sample_camera(static_cast<int>(routes.size()));
     a.light = sample_light(static_cast<int>(routes.size()));
