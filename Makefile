@@ -9,7 +9,7 @@
 FRAMES ?= 600
 FUZZ_TIME ?= 60
 CLANGXX := $(shell command -v clang++ 2>/dev/null)
-FUZZERS := hlz fhm
+FUZZERS := hlz fhm hitmap
 JOBS ?= $(shell nproc)
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsndfile1-dev \
             libsdl2-dev libpng-dev zlib1g-dev
@@ -46,6 +46,7 @@ else
 	cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=$(CLANGXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build build/fuzz -j $(JOBS)
 	build/fuzz/fuzz_seeds build/fuzz/corpus
+	build/fuzz/fuzz_hitmap_seeds build/fuzz/corpus/hitmap
 	@for f in $(FUZZERS); do \
 	  echo "== fuzz_$$f for $(FUZZ_TIME) s"; \
 	  if ASAN_OPTIONS=max_malloc_fill_size=0:quarantine_size_mb=16 build/fuzz/fuzz_$$f -max_total_time=$(FUZZ_TIME) -timeout=10 -close_fd_mask=1 -print_final_stats=1 \
