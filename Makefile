@@ -12,7 +12,7 @@
 FRAMES ?= 600
 FUZZ_TIME ?= 60
 CLANGXX := $(shell command -v clang++ 2>/dev/null)
-FUZZERS := hlz fhm
+FUZZERS := hlz fhm hitmap
 JOBS ?= $(shell nproc)
 ifeq ($(origin SEED),undefined)
 SEED := $(shell echo $$(( $$(od -An -N4 -tu4 /dev/urandom) % 99999 + 1 )))
@@ -55,6 +55,7 @@ else
 	cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=$(CLANGXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build build/fuzz -j $(JOBS)
 	build/fuzz/fuzz_seeds build/fuzz/corpus
+	build/fuzz/fuzz_hitmap_seeds build/fuzz/corpus/hitmap
 	@for f in $(FUZZERS); do \
 	  echo "== fuzz_$$f for $(FUZZ_TIME) s"; \
 	  if ASAN_OPTIONS=max_malloc_fill_size=0:quarantine_size_mb=16 build/fuzz/fuzz_$$f -max_total_time=$(FUZZ_TIME) -timeout=10 -close_fd_mask=1 -print_final_stats=1 \

@@ -15,6 +15,16 @@ struct VPMHEAD {
 };
 static_assert(sizeof(VPMHEAD) == 12);
 
+// A decoded VPO2 object model: its tag count, its first piece's tag (the
+// model + 16) and the model.
+struct VPOINFO {
+  u32 ntag;
+  EEPtr<u_long128> dmatag;
+  EEPtr<u32> data_top;
+  u32 pad0;
+};
+static_assert(sizeof(VPOINFO) == 16);
+
 constexpr int VPM_BLOCK_LIST = 2048;
 
 struct vpmINFO {

@@ -56,7 +56,7 @@ int area_no() { return GameGbl.vision & 0xff; }
 
 // Installed when an area's route table is missing or does not fit its entry.
 u32 no_routes[1] = {0};
-// Installed when an area's hit map is missing: a grid without cells.
+// Installed when an area's hit map is missing or broken: a grid without cells.
 u32 no_hit_map[8] = {};
 
 bool route_table_fits(const u32* t, u32 size) {
@@ -320,7 +320,11 @@ u8* rvDecodeData(u32* table, u32* dst) {
   // The hit map follows the map data on a quadword, so its words are aligned.
   u8* const hit = align16(map_end);
   u8* hit_end = decode_entry(block, size, AREA_HIT, hit, "hit map");
-  if (hit_end) {
+  if (hit_end && !ChkHitMap(reinterpret_cast<u32*>(hit), static_cast<u32>(hit_end - hit))) {
+    std::printf("area %02x: the hit map does not fit its %u bytes; none installed\n", area,
+                static_cast<u32>(hit_end - hit));
+    RV_STEP(InitHitPoly(no_hit_map));
+  } else if (hit_end) {
     RV_STEP(InitHitPoly(reinterpret_cast<u32*>(hit)));
   } else {
     hit_end = map_end;

@@ -7,6 +7,7 @@
 #include "tools/lib/effect_writer.h"
 #include "tools/lib/fhm.h"
 #include "tools/lib/picture.h"
+#include "tools/lib/hitmap_writer.h"
 #include "tools/lib/route_writer.h"
 #include "tools/lib/sample_world.h"
 
@@ -188,13 +189,19 @@ std::vector<EffectTexture> sample_effect_textures() {
 
 bool sample_area_has_camera(int area) { return area == 0; }
 
+Bytes sample_hit_map(int area) {
+  std::vector<HitTriangle> tris;
+  for (const sample::Triangle& t : sample::solid_triangles(sample::stage1_area(area))) tris.push_back({t.p, t.attr});
+  return build_hit_map(tris);
+}
+
 AreaBlock sample_area(int area) {
   const auto routes = sample_routes(area);
   AreaBlock a;
   a.textures = build_gms({sample_area_texture(area)});
   a.map = vpm_empty();
   a.routes = build_route_table(routes);
-  a.hit_map = hit_map_empty();
+  a.hit_map = sample_hit_map(area);
   if (sample_area_has_camera(area)) {
     a.camera = sample_camera(static_cast<int>(routes.size()));
     a.light = sample_light(static_cast<int>(routes.size()));

@@ -33,6 +33,8 @@ GmsImage sample_stage_texture();  // uploaded after the phase-0 file
 // (the two frames of a smoke puff).
 std::vector<EffectTexture> sample_effect_textures();
 AreaBlock sample_area(int area);
+// The area's hit map: every solid piece of its geometry, on 200-unit cells.
+Bytes sample_hit_map(int area);
 // Area 0 has camera and light data; area 1 has neither.
 bool sample_area_has_camera(int area);
 
