@@ -9,3 +9,6 @@ void cvEff2End();
 void cvStageInitA();
 void cvStageInitB();
 void cvAreaInit();
+// The texture-table index held in effect texture slot i (0 to 61); below 1
+// when the slot holds no texture.
+int cvGetTexIndex(int i);
