@@ -128,6 +128,9 @@ void OpenMem(int* Adrs) {
   const u_int p = (a - SfxWorkBuff) / SFX_PAGE_BYTES;
   if (p >= static_cast<u_int>(SFX_PAGE_NUM)) return;
   const int n = MemFlag[p];
+  // Inside a run the page before holds one more than this one: such an
+  // address is not the start of an allocation and frees nothing.
+  if (n < 1 || (p > 0 && MemFlag[p - 1] == n + 1)) return;
   for (int k = 0; k < n && p + k < static_cast<u_int>(SFX_PAGE_NUM); ++k) MemFlag[p + k] = 0;
 }
 

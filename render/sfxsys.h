@@ -28,6 +28,8 @@ void WorkMemInit();
 // The first run of free pages that holds Fig bytes; 0 when none does or the
 // run would exceed SFX_RUN_MAX pages.
 u_int GetMem(u_int Fig);
+// Frees the run that starts at the page of Adrs; an address inside a run, or
+// on a free page, frees nothing.
 void OpenMem(int* Adrs);
 int CheckMem();
 
