@@ -132,8 +132,7 @@ void SetSfxData(void* pSfxData) { SfxDataPtr = static_cast<u32*>(pSfxData); }
 SFXOBJ* GetSfxObjectData(int ChrNum) {
   int* pack = reinterpret_cast<int*>(SfxDataPtr.get());
   const u32 n = pack ? count_of(pack) : 0;
-  if (!pack || n == 0xFFFFFFFFu || n <= static_cast<u32>(SFX_CLIP_TABLE) || ChrNum < 0 ||
-      static_cast<u32>(ChrNum) >= n) {
+  if (!pack || n == 0xFFFFFFFFu || n <= static_cast<u32>(SFX_CLIP_TABLE) || ChrNum < 0 || ChrNum >= SFX_CLIP_TABLE) {
     std::printf("GetSfxObjectData: no model %d\n", ChrNum);
     return nullptr;
   }

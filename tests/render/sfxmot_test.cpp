@@ -245,4 +245,38 @@ TEST_F(Motion, ScreenMatricesTakeThePivotsAndTheScale) {
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(a[i], b[i], 1e-2) << i;
 }
 
+TEST(MotionMixing, MotionMixCopiesNearTheEndsAndBlendsBetween) {
+  FMATRIX a[3], b[3], out[3];
+  for (int j = 0; j < 3; ++j) {
+    sceVu0UnitMatrix(a[j]);
+    sceVu0UnitMatrix(b[j]);
+    b[j][3][0] = 10.0f;
+  }
+  struct Case {
+    float weight;
+    float x;
+  } cases[] = {{0.005f, 0.0f}, {0.995f, 10.0f}, {0.25f, 2.5f}};
+  for (const Case& c : cases) {
+    for (auto& m : out) sceVu0UnitMatrix(m), m[3][0] = -1.0f;
+    MotionMix(out, a, b, 3, 0b101, c.weight);
+    EXPECT_FLOAT_EQ(out[0][3][0], c.x) << c.weight;
+    EXPECT_EQ(out[1][3][0], -1.0f) << "joint 1 is not in the mask";
+    EXPECT_FLOAT_EQ(out[2][3][0], c.x) << c.weight;
+  }
+}
+
+TEST(MotionSetUp, InitCoordTakesTheParentsFromByteTwo) {
+  alignas(16) s16 inf[4] = {3, -1, 0, 1};
+  alignas(16) float itr[12] = {}, itrw[12] = {};
+  alignas(16) COORD coords[4];
+  MOTION m{};
+  InitCoord(&m, reinterpret_cast<int*>(inf), reinterpret_cast<int*>(itr), reinterpret_cast<int*>(itrw), coords);
+  EXPECT_EQ(m.CoordNum, 3);
+  EXPECT_EQ(m.pBaseCoord.get(), &coords[0]);
+  EXPECT_EQ(m.pCoord[0].Super.get(), nullptr);
+  EXPECT_EQ(m.pCoord[1].Super.get(), &coords[1]);
+  EXPECT_EQ(m.pCoord[2].Super.get(), &coords[2]);
+  EXPECT_EQ(m.pItr.get(), itr);
+}
+
 }  // namespace

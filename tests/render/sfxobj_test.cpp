@@ -167,8 +167,12 @@ TEST_F(ModelObjects, GetSfxObjectDataAppliesThePacksClipAndShadowRow) {
   }
   testutil::begin_capture();
   EXPECT_EQ(GetSfxObjectData(7), nullptr) << "an empty entry";
-  EXPECT_EQ(GetSfxObjectData(937), nullptr) << "past the pack";
-  EXPECT_EQ(testutil::end_capture(), "SetSfxObject: 0 sub-models (1 to 32)\nGetSfxObjectData: no model 937\n");
+  EXPECT_EQ(GetSfxObjectData(SFX_CLIP_TABLE), nullptr) << "the clip table is no model";
+  EXPECT_EQ(GetSfxObjectData(-1), nullptr);
+  EXPECT_EQ(testutil::end_capture(),
+            "SetSfxObject: 0 sub-models (1 to 32)\nGetSfxObjectData: no model 936\nGetSfxObjectData: no model -1\n");
+  SetSfxData(nullptr);
+  EXPECT_EQ(GetSfxObjectData(tools::kSampleJointedModel), nullptr) << "no pack";
 }
 
 TEST_F(ModelObjects, CreationWithoutFreePagesGivesNullWhichEveryCallIgnores) {
