@@ -193,9 +193,12 @@ TEST_F(DebugText, FontComesFromEntryOneOfTheResidentData) {
   top[1] = 16;
   top[2] = 32 | 3;  // the low two bits are not part of the offset
   top[4] = 0xffffffffu;
-  testutil::in_memory(tools::debug_font_gim(), 0x00400000 + 32);
+  const auto font = tools::debug_font_gim();
+  testutil::in_memory(font, 0x00400000 + 32);
   u32* const saved = SysDataTop;
+  const u32 saved_size = SysDataSize;
   SysDataTop = top;
+  SysDataSize = static_cast<u32>(32 + font.size());
   UgTexAllocInit(8000);
   fontTexID = -1;
   UgPrintDataLoad();
@@ -208,6 +211,7 @@ TEST_F(DebugText, FontComesFromEntryOneOfTheResidentData) {
   EXPECT_EQ(testutil::end_capture(), "no support file. [no name]\n");
   EXPECT_EQ(fontTexID, -1);
   SysDataTop = saved;
+  SysDataSize = saved_size;
 }
 
 TEST(SoundNames, WordsNameTheirSamples) {

@@ -125,6 +125,7 @@ struct StageBank {
     const auto bytes = tools::fhm_pack({empty, empty, tools::stage_bank_pack(b, table)});
     std::memcpy(file, bytes.data(), bytes.size());
     GameDataTop = file;
+    GameDataSize = static_cast<u32>(bytes.size());
   }
 };
 
@@ -178,7 +179,9 @@ TEST(SndBank, AHeaderLargerThanItsSlotIsCutToTheSlot) {
   // A main bank whose header claims 40,000 bytes: bank 1's slot stays.
   sb.make(64, {0}, 40000);
   testutil::begin_capture();
-  ySndBankSet(yGetDataAddr(2), 0);
+  u32 size = 0;
+  u32* pack = yGetDataEntry(2, &size);
+  ySndBankSet(pack, size, 0);
   EXPECT_NE(testutil::end_capture().find("header of 40000 bytes is cut to 32768"), std::string::npos);
   EXPECT_EQ(std::vector<u8>(slot1, slot1 + 16), stage_header);
 }
@@ -190,6 +193,7 @@ TEST(SndBank, AStageWithoutASoundPackHasNoStageBank) {
   auto* file = ee_ptr<u32>(0x01000000);
   std::memcpy(file, bytes.data(), bytes.size());
   GameDataTop = file;
+  GameDataSize = static_cast<u32>(bytes.size());
   SndData.stageBank = 1;
   testutil::begin_capture();
   ySndBankSetStage();
