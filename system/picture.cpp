@@ -75,10 +75,10 @@ bool UgTimParse(const u32* data, int size, UGTIM& t) {
   if (t.has_clut) {
     std::memcpy(&t.clut, begin + at, sizeof t.clut);
     if (t.clut.len < sizeof(TIMBLOCK) || t.clut.len > 0x100000) return false;
-    const int held = static_cast<int>(t.clut.len - sizeof(TIMBLOCK)) / 2;
-    const int named = static_cast<int>(t.clut.w) * t.clut.h;
+    const long held = static_cast<long>(t.clut.len - sizeof(TIMBLOCK)) / 2;
+    const long named = static_cast<long>(t.clut.w) * t.clut.h;
     t.colours = reinterpret_cast<const u16*>(begin + at + kBlock);
-    t.ncolours = named < held ? named : held;
+    t.ncolours = static_cast<int>(named < held ? named : held);
     at += t.clut.len;
     if (size >= 0 && at + kBlock > size) return false;
   }

@@ -205,6 +205,13 @@ TEST_F(DebugText, FontComesFromEntryOneOfTheResidentData) {
   EXPECT_EQ(fontTexID, 0);
   EXPECT_EQ(yGetSysDataAddr(0), nullptr);
   EXPECT_EQ(yGetSysDataAddr(2), nullptr);
+  SysDataSize -= 16;  // the font cut short
+  testutil::begin_capture();
+  UgPrintDataLoad();
+  EXPECT_EQ(testutil::end_capture(),
+            "UgPrintDataLoad: the debug font does not fit its entry\nno support file. [no name]\n");
+  EXPECT_EQ(fontTexID, -1);
+  SysDataSize += 16;
   top[0] = 1;  // now entry 1 is missing
   testutil::begin_capture();
   UgPrintDataLoad();
