@@ -6,8 +6,7 @@
 # make test ends with make fuzz: every libFuzzer target runs for a bounded
 # time, FUZZ_JOBS of them at once (built with clang, skipped when clang++ is
 # missing). The HLZ target runs HLZ_FUZZ_TIME seconds, the others FUZZ_TIME:
-# 60 + 10 x 30 seconds of fuzzing in all, about three and a half minutes on
-# two cores.
+# 60 + 10 x 30 seconds of fuzzing in all, about three minutes on two cores.
 
 FRAMES ?= 600
 FUZZ_TIME ?= 30

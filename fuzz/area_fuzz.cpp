@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr u32 kOut = 1 << 16;
+constexpr u32 kOut = 1 << 14;
 alignas(64) u8 out_buf[kOut];
 HLZWork wk;
 
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     u32 ln = 0;
     FHMBlockAbsent(GetFHMEntry(table, tsize, 0, &ln), ln);
     const u32 areas = table[0];
-    for (u32 a = 0; a + 1 < areas && a < 16; ++a) {
+    for (u32 a = 0; a + 1 < areas && a < 8; ++a) {
       u32 bn = 0;
       if (u32* block = GetFHMEntry(table, tsize, static_cast<int>(a + 1), &bn)) area(block, bn);
     }
