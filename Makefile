@@ -3,17 +3,20 @@
 #   make test   installs what is missing, builds with ASan+UBSan, and runs every test
 # and one more measures:
 #   make bench  builds the release configuration and runs every benchmark
-# make test ends with make fuzz: each libFuzzer target runs FUZZ_TIME seconds
-# (built with clang, skipped when clang++ is missing).
+# make test ends with make fuzz: every libFuzzer target runs for a bounded
+# time, FUZZ_JOBS of them at once (built with clang, skipped when clang++ is
+# missing). The HLZ target runs HLZ_FUZZ_TIME seconds, the others FUZZ_TIME.
 # make test runs every GoogleTest case on its own and every test program once
 # more with its tests shuffled; it prints the shuffle's seed, and
 # make test SEED=N runs that order again.
 
 FRAMES ?= 600
-FUZZ_TIME ?= 60
+FUZZ_TIME ?= 20
+HLZ_FUZZ_TIME ?= 60
 CLANGXX := $(shell command -v clang++ 2>/dev/null)
-FUZZERS := hlz fhm hitmap
+FUZZERS := hlz fhm hitmap iso module script options picture sndbank adpcm packs area
 JOBS ?= $(shell nproc)
+FUZZ_JOBS ?= $(JOBS)
 ifeq ($(origin SEED),undefined)
 SEED := $(shell echo $$(( $$(od -An -N4 -tu4 /dev/urandom) % 99999 + 1 )))
 endif
@@ -56,14 +59,16 @@ else
 	cmake --build build/fuzz -j $(JOBS)
 	build/fuzz/fuzz_seeds build/fuzz/corpus
 	build/fuzz/fuzz_hitmap_seeds build/fuzz/corpus/hitmap
-	@for f in $(FUZZERS); do \
-	  echo "== fuzz_$$f for $(FUZZ_TIME) s"; \
-	  if ASAN_OPTIONS=max_malloc_fill_size=0:quarantine_size_mb=16 build/fuzz/fuzz_$$f -max_total_time=$(FUZZ_TIME) -timeout=10 -close_fd_mask=1 -print_final_stats=1 \
-	       -artifact_prefix=build/fuzz/ build/fuzz/corpus/$$f >build/fuzz/$$f.log 2>&1; then \
-	    grep -E "^(Done|stat::number_of_executed_units)" build/fuzz/$$f.log; \
-	  else tail -40 build/fuzz/$$f.log; echo "fuzz_$$f failed: see build/fuzz/"; exit 1; fi; \
-	done
+	@$(MAKE) --no-print-directory -j $(FUZZ_JOBS) $(addprefix fuzz-run-,$(FUZZERS))
 endif
+
+fuzz-run-%:
+	@t=$(if $(filter hlz,$*),$(HLZ_FUZZ_TIME),$(FUZZ_TIME)); \
+	if ASAN_OPTIONS=max_malloc_fill_size=0:quarantine_size_mb=16 build/fuzz/fuzz_$* -max_total_time=$$t -timeout=10 \
+	     -close_fd_mask=1 -print_final_stats=1 -artifact_prefix=build/fuzz/$*- build/fuzz/corpus/$* \
+	     >build/fuzz/$*.log 2>&1; then \
+	  echo "== fuzz_$*: $$(sed -n 's/^stat::number_of_executed_units: *//p' build/fuzz/$*.log) inputs in $$t s"; \
+	else tail -40 build/fuzz/$*.log; echo "fuzz_$* failed: see build/fuzz/"; exit 1; fi
 
 bench: build-release
 	@for b in build/release/bench_*; do [ -x "$$b" ] && { echo "== $$b"; "$$b"; } ; done; true

@@ -9,6 +9,7 @@
 #include "platform/graph/libgraph.h"
 #include "system/gspacket.h"
 #include "system/hostfile.h"
+#include "system/picture.h"
 #include "system/profile.h"
 #include "system/stagedata.h"
 
@@ -351,7 +352,17 @@ void UgPFontFlush(u16 sw) {
   }
 }
 
-void UgPrintDataLoad() { fontTexID = UgSendTex(nullptr, yGetSysDataAddr(1)); }
+// The font comes from the disc: a picture that does not fit its entry is
+// not loaded.
+void UgPrintDataLoad() {
+  u32 size = 0;
+  u32* font = yGetSysDataEntry(SYSDATA_DEBUG_FONT, &size);
+  if (font && !UgCheckPicture(font, size)) {
+    std::printf("UgPrintDataLoad: the debug font does not fit its entry\n");
+    font = nullptr;
+  }
+  fontTexID = UgSendTex(nullptr, font);
+}
 
 void UgSetIDprofile() { fontDispID = profile[0]; }
 void UgSetIDprofileRoot() { fontDispID = 0; }

@@ -9,6 +9,7 @@
 #include "platform/kernel/kernel.h"
 #include "system/gamework.h"
 #include "system/gspacket.h"
+#include "system/picture.h"
 
 TEXINFO texinfo[TEXINFO_MAX];
 TEXINFODEB texdeb[TEXINFO_MAX];
@@ -22,25 +23,6 @@ int file_size(int fd) {
   sceLseek(fd, 0, SCE_SEEK_SET);
   return size;
 }
-
-bool known_psm(int psm) {
-  switch (psm) {
-    case SCE_GS_PSMCT32:
-    case SCE_GS_PSMCT24:
-    case SCE_GS_PSMCT16:
-    case SCE_GS_PSMCT16S:
-    case SCE_GS_PSMT8:
-    case SCE_GS_PSMT4:
-    case SCE_GS_PSMT8H:
-    case SCE_GS_PSMT4HL:
-    case SCE_GS_PSMT4HH:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool known_cpsm(int cpsm) { return cpsm == SCE_GS_PSMCT32 || cpsm == SCE_GS_PSMCT16 || cpsm == SCE_GS_PSMCT16S; }
 
 // Block-in-page orders of the 32-bit and 16-bit families.
 int block32(int bx, int by) { return (bx & 1) | (by & 1) << 1 | (bx & 2) << 1 | (by & 2) << 2 | (bx & 4) << 2; }
@@ -59,66 +41,6 @@ bool is_indexed(int psm) { return (psm & 0x10) != 0; }
 int gim_row_bytes(const GIMHEADER& g) { return UgGimRowBytes(g.w, g.psm, g.bw); }
 
 int round16(int n) { return (n + 15) & ~15; }
-
-const GIMCLUT* gim_clut(const u32* data) {
-  const auto* g = reinterpret_cast<const GIMHEADER*>(data);
-  return reinterpret_cast<const GIMCLUT*>(reinterpret_cast<const u8*>(data) + sizeof(GIMHEADER) +
-                                          round16(gim_row_bytes(*g) * g->h));
-}
-
-// Bytes a GIM picture needs, or -1 when its header is not one we load.
-int gim_bytes(const u32* data) {
-  const auto* g = reinterpret_cast<const GIMHEADER*>(data);
-  if (!known_psm(g->psm) || g->bw == 0 || g->w == 0 || g->h == 0 || g->w > 1024 || g->h > 1024) return -1;
-  if (g->page != 0 && (g->x + g->w > 2048 || g->y + g->h > 2048)) return -1;
-  int n = static_cast<int>(sizeof(GIMHEADER)) + round16(gim_row_bytes(*g) * g->h);
-  if (!is_indexed(g->psm)) return n;
-  const GIMCLUT* c = gim_clut(data);
-  if (!known_cpsm(c->cpsm) || c->w == 0 || c->h == 0 || c->w * c->h > 256) return -1;
-  return n + static_cast<int>(sizeof(GIMCLUT)) + c->w * c->h * UgPsmBits(c->cpsm) / 8;
-}
-
-struct Tim {
-  int mode;
-  const TIMBLOCK* clut;  // null without a palette
-  const TIMBLOCK* image;
-  int width;  // in pixels
-};
-
-int tim_psm(int mode) {
-  static constexpr int kPsm[4] = {SCE_GS_PSMT4, SCE_GS_PSMT8, SCE_GS_PSMCT16, SCE_GS_PSMCT24};
-  return kPsm[mode & 3];
-}
-
-// Pixels in a row of w 16-bit units.
-int tim_width(int mode, int w) {
-  static constexpr int kPerUnit[3] = {4, 2, 1};
-  return mode == 3 ? w * 2 / 3 : w * kPerUnit[mode];
-}
-
-// The blocks of a TIM picture, or false when it is not one we load; size
-// bounds them when it is known (>= 0).
-bool tim_parse(const u32* data, int size, Tim& t) {
-  t.mode = static_cast<int>(data[1] & 7);
-  if (t.mode > 3) return false;
-  const auto* at = reinterpret_cast<const u8*>(data + 2);
-  const u8* const begin = reinterpret_cast<const u8*>(data);
-  t.clut = nullptr;
-  if (data[1] & 8) {
-    t.clut = reinterpret_cast<const TIMBLOCK*>(at);
-    if (t.clut->len < sizeof(TIMBLOCK) || t.clut->len > 0x100000) return false;
-    at += t.clut->len;
-  }
-  t.image = reinterpret_cast<const TIMBLOCK*>(at);
-  t.width = tim_width(t.mode, t.image->w);
-  if (t.width == 0 || t.width > 1024 || t.image->h == 0 || t.image->h > 1024) return false;
-  if (size >= 0) {
-    if (t.clut && at - begin > size) return false;
-    const long need = (at - begin) + static_cast<long>(sizeof(TIMBLOCK)) + t.image->w * 2L * t.image->h;
-    if (need > size) return false;
-  }
-  return true;
-}
 
 // Uploads pixels with the graphics library's image load; the data are
 // passed through an aligned bounce buffer in strips when they do not start
@@ -172,15 +94,13 @@ void set_next_page(const TEXINFO* ent, int page) {
 alignas(16) u16 tim_clut[256];
 
 // Uploads a TIM picture's palette and image at the entry's blocks.
-void tim_upload(const Tim& t, const TEXINFO* ent) {
-  if (t.clut) {
-    const int n = (t.clut->len - static_cast<int>(sizeof(TIMBLOCK))) / 2;
-    const int colours = t.clut->w * t.clut->h < n ? t.clut->w * t.clut->h : n;
-    UgTimClutArrange(reinterpret_cast<const u16*>(t.clut + 1), colours, tim_clut);
+void tim_upload(const UGTIM& t, const TEXINFO* ent) {
+  if (t.has_clut) {
+    UgTimClutArrange(t.colours, t.ncolours, tim_clut);
     load_image(ent->cbp, 1, SCE_GS_PSMCT16, 0, 0, 16, 16, tim_clut);
   }
   const int bw = (t.width + 63) / 64;
-  load_image(ent->pbp, bw, tim_psm(t.mode), 0, 0, t.width, t.image->h, t.image + 1);
+  load_image(ent->pbp, bw, UgTimPsm(t.mode), 0, 0, t.width, t.image.h, t.pixels);
 }
 
 // GS block offset of a palette's place inside its page.
@@ -197,15 +117,15 @@ int send_tex(char* name, u32* data, int size) {
   std::snprintf(texdeb[i].name, sizeof texdeb[i].name, "%s", shown);
   texdeb[i].px = texdeb[i].py = 0;
   if (data && data[0] == GIM_MAGIC) {
-    const int need = gim_bytes(data);
+    const int need = UgGimBytes(data, size);
     if (need >= 0 && (size < 0 || need <= size)) {
       UgLoad_gim(data, &texinfo[i], i);
       UgGet_gim_wh(data, &texdeb[i]);
       return i;
     }
   } else if (data && data[0] == TIM_MAGIC) {
-    Tim t;
-    if (tim_parse(data, size, t)) {
+    UGTIM t;
+    if (UgTimParse(data, size, t)) {
       UgLoad_tim(data, &texinfo[i]);
       UgGet_tim_wh(data, &texdeb[i]);
       return i;
@@ -293,7 +213,7 @@ void UgLoad_gim(u32* data, TEXINFO* ent, int i) {
   load_image(page, g->bw, g->psm, x, y, upload_w, g->h, data + sizeof(GIMHEADER) / 4);
 
   const bool indexed = is_indexed(g->psm);
-  const GIMCLUT* c = gim_clut(data);
+  const GIMCLUT* c = UgGimClut(data);
   const int after_image = page + UgTexBlocks(g->psm, g->bw, x, y, upload_w, g->h);
   const int cpage = fixed && indexed ? c->page : after_image;
   const int cx = fixed && indexed ? c->x : 0, cy = fixed && indexed ? c->y : 0;
@@ -315,23 +235,23 @@ void UgLoad_gim(u32* data, TEXINFO* ent, int i) {
 }
 
 void UgLoad_tim(u32* data, TEXINFO* ent) {
-  Tim t;
-  if (!tim_parse(data, -1, t)) return;
+  UGTIM t;
+  if (!UgTimParse(data, -1, t)) return;
   ent->flag = 1;
   ent->cbp = ent->pbp;
-  if (t.clut) ent->pbp = static_cast<s16>(ent->pbp + UgTexBlocks(SCE_GS_PSMCT16, 1, 0, 0, 16, 16));
+  if (t.has_clut) ent->pbp = static_cast<s16>(ent->pbp + UgTexBlocks(SCE_GS_PSMCT16, 1, 0, 0, 16, 16));
   tim_upload(t, ent);
-  const int psm = tim_psm(t.mode);
+  const int psm = UgTimPsm(t.mode);
   const int bw = (t.width + 63) / 64;
   ent->px = ent->py = 0;
-  ent->tex0 = make_tex0(ent->pbp, bw, psm, log2_up(t.width), log2_up(t.image->h), ent->cbp, SCE_GS_PSMCT16);
+  ent->tex0 = make_tex0(ent->pbp, bw, psm, log2_up(t.width), log2_up(t.image.h), ent->cbp, SCE_GS_PSMCT16);
   texinfocnt += 1;
-  set_next_page(ent, ent->pbp + UgTexBlocks(psm, bw, 0, 0, t.width, t.image->h));
+  set_next_page(ent, ent->pbp + UgTexBlocks(psm, bw, 0, 0, t.width, t.image.h));
 }
 
 void UgReLoad_tim(u32* data, TEXINFO* ent) {
-  Tim t;
-  if (tim_parse(data, -1, t)) tim_upload(t, ent);
+  UGTIM t;
+  if (UgTimParse(data, -1, t)) tim_upload(t, ent);
 }
 
 void UgGet_gim_wh(u32* data, TEXINFODEB* deb) {
@@ -341,10 +261,10 @@ void UgGet_gim_wh(u32* data, TEXINFODEB* deb) {
 }
 
 void UgGet_tim_wh(u32* data, TEXINFODEB* deb) {
-  Tim t;
-  if (!tim_parse(data, -1, t)) return;
+  UGTIM t;
+  if (!UgTimParse(data, -1, t)) return;
   deb->pw = static_cast<s16>(t.width);
-  deb->ph = static_cast<s16>(t.image->h);
+  deb->ph = static_cast<s16>(t.image.h);
 }
 
 void Ugload_gms(void* packet) {

@@ -177,61 +177,60 @@ void ySndEffSetArea() {
 
 void ySndEffSetVol(int volume) { SndData.effVol = static_cast<float>(volume); }
 
-int JamGetHdSize(const void* hd) {
-  s32 v;
-  std::memcpy(&v, static_cast<const u8*>(hd) + 28, 4);
-  return v;
-}
-
-int JamGetBdSize(const void* hd) {
-  s32 v;
-  std::memcpy(&v, static_cast<const u8*>(hd) + 32, 4);
-  return v;
-}
-
-void ySndBankSet(u32* pack, int id) {
+int ySndBankSet(u32* pack, u32 size, int id) {
   ySNDDATA& s = SndData;
+  ySNDPACK bank;
+  if (const char* why = ySndPackCheck(pack, size, id, &bank)) {
+    std::printf("ySndBankSet: bank %d refused: %s\n", id, why);
+    return 0;
+  }
   if (id != 0) {
-    const auto* tbl = reinterpret_cast<const s16*>(GetFHMAddress(pack, 2));
     // The table holds 1024 programs; a longer one from the data is cut.
-    const int n = std::clamp<int>(tbl[0], 0, 1024);
+    const int n = std::min(bank.tblnum, 1024);
     s.stageTblNum = static_cast<s16>(n);
-    std::memcpy(s.stageTbl, tbl + 1, static_cast<size_t>(n) * 2);
+    std::memcpy(s.stageTbl, bank.tbl, static_cast<size_t>(n) * 2);
     std::fill(s.stageTbl + n, s.stageTbl + 1024, static_cast<s16>(-1));
     std::printf("tblnum=%d ", n);
   }
-  const u32* hd = GetFHMAddress(pack, 0);
-  const u8* bd = reinterpret_cast<const u8*>(GetFHMAddress(pack, 1));
-  int hdsize = JamGetHdSize(hd);
-  const int bdsize = JamGetBdSize(hd);
+  int hdsize = bank.hdsize;
+  const int bdsize = bank.bdsize;
   std::printf("hdsize=%d bdsize=%d\n", hdsize, bdsize);
   // A header larger than its slot would run into the next slot or the body
   // window: only the slot's worth goes up.
-  if (hdsize < 0 || hdsize > kBankSlot) {
+  if (hdsize > kBankSlot) {
     std::printf("ySndBankSet: header of %d bytes is cut to %d\n", hdsize, kBankSlot);
-    hdsize = std::clamp(hdsize, 0, kBankSlot);
+    hdsize = kBankSlot;
   }
-  yTrans2IOP(static_cast<u32>(s.iopBankAddr + id * kBankSlot), hd, static_cast<u32>(hdsize));
+  yTrans2IOP(static_cast<u32>(s.iopBankAddr + id * kBankSlot), bank.hd, static_cast<u32>(hdsize));
   reinterpret_cast<u32*>(RpcArg)[0] = static_cast<u32>(id);
   yRpc(0x21000003);
   for (int at = 0; at < bdsize; at += kBankPiece) {
     const int n = std::min(kBankPiece, bdsize - at);
-    yTrans2IOP(static_cast<u32>(s.iopBankAddr + kBankWindow), bd + at, static_cast<u32>(n));
+    yTrans2IOP(static_cast<u32>(s.iopBankAddr + kBankWindow), bank.bd + at, static_cast<u32>(n));
     yRpc(0x20000004);
   }
+  return 1;
 }
 
+// A main bank that fails its check stays absent: the game runs on silent.
 void ySndBankSetMain() {
   std::printf("ySndBankSetMain ...\n");
   int ret = 0;
   const u32 adr = getBuff(1, kMainBankBlock, nullptr, &ret);
   // The file is read whole into the block: a larger one is refused.
-  if (yCdGetSize(kFileMainBank) * 2048 > kMainBankBlock) {
+  const u32 file_size = static_cast<u32>(yCdGetSize(kFileMainBank)) * 2048;
+  if (file_size > kMainBankBlock) {
     std::printf("ySndBankSetMain: file %d does not fit in %d bytes\n", kFileMainBank, kMainBankBlock);
   } else {
     auto* file = ee_ptr<u32>(adr);
     yCdReadDataBlock(kFileMainBank, file);
-    ySndBankSet(GetFHMAddress(file, 2), 0);
+    u32 size = 0;
+    u32* pack = GetFHMEntry(file, file_size, 2, &size);
+    if (pack) {
+      ySndBankSet(pack, size, 0);
+    } else {
+      std::printf("ySndBankSetMain: file %d holds no bank pack\n", kFileMainBank);
+    }
   }
   freeBuff(1, kMainBankBlock, nullptr);
   std::printf("ySndBankSetMain ... done\n");
@@ -239,10 +238,10 @@ void ySndBankSetMain() {
 
 void ySndBankSetStage() {
   std::printf("ySndBankSetStage ...\n");
-  u32* pack = yGetDataAddr(2);
-  if (pack) {
+  u32 size = 0;
+  u32* pack = yGetDataEntry(DATA_YELNIK, &size);
+  if (pack && ySndBankSet(pack, size, 1)) {
     SndData.stageBank = 1;
-    ySndBankSet(pack, 1);
   } else {
     SndData.stageBank = 0;
     std::printf("NO STAGE BANK DATA\n");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/ee/memory.h"
+#include "system/sndpack.h"
 
 // The sound state shared by sound effects, music and voice clips.
 struct ySNDDATA {
@@ -72,10 +73,10 @@ void ySndMute();
 void ySndSetStereo(int stereo);
 void ySndEffSetArea();
 void ySndEffSetVol(int volume);
-void ySndBankSet(u32* pack, int id);
+// Uploads the bank pack of size bytes as bank id (0 main, 1 stage); 0 with a
+// console line when the pack fails its check (ySndPackCheck), 1 uploaded.
+int ySndBankSet(u32* pack, u32 size, int id);
 void ySndBankSetMain();
 void ySndBankSetStage();
-int JamGetHdSize(const void* hd);
-int JamGetBdSize(const void* hd);
 int ySndFader(float v);
 float ySndFader2(float v);

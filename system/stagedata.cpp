@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "platform/ee/memory.h"
 #include "system/cdqueue.h"
 #include "system/gamework.h"
 
@@ -34,23 +33,20 @@ void ySysDataRead(u32* buf) {
 
 namespace {
 
-u32* data_entry(u32* file, int i) {
-  if (file == nullptr || i < 0 || static_cast<u32>(i) >= static_cast<u32>(GetFHMNum(file))) return nullptr;
-  u32* p = GetFHMAddress(file, i);
-  if (!ee::valid_range(reinterpret_cast<uintptr_t>(p), 4)) return nullptr;
-  return FHMIsEmpty(p) ? nullptr : p;
-}
-
-}  // namespace
-
-u32* yGetDataAddr(int i) { return data_entry(GameDataTop, i); }
-u32* yGetSysDataAddr(int i) { return data_entry(SysDataTop, i); }
-
-u32* yGetDataEntry(int i, u32* size) {
-  if (GameDataTop == nullptr) return nullptr;
+// Entry i of a file read from the disc, checked against the file's size;
+// null also when it is empty.
+u32* data_entry(u32* file, u32 file_size, int i, u32* size) {
+  if (file == nullptr) return nullptr;
   u32 n = 0;
-  u32* p = GetFHMEntry(GameDataTop, GameDataSize, i, &n);
+  u32* p = GetFHMEntry(file, file_size, i, &n);
   if (p == nullptr || n < 4 || FHMIsEmpty(p)) return nullptr;
   if (size) *size = n;
   return p;
 }
+
+}  // namespace
+
+u32* yGetDataAddr(int i) { return data_entry(GameDataTop, GameDataSize, i, nullptr); }
+u32* yGetSysDataAddr(int i) { return data_entry(SysDataTop, SysDataSize, i, nullptr); }
+u32* yGetDataEntry(int i, u32* size) { return data_entry(GameDataTop, GameDataSize, i, size); }
+u32* yGetSysDataEntry(int i, u32* size) { return data_entry(SysDataTop, SysDataSize, i, size); }

@@ -91,11 +91,12 @@ int yGameReadOK();
 void ySysDataRead(u32* buf);
 
 // Entry i of the stage data file at GameDataTop (of the resident system data
-// at SysDataTop), or null when the entry is empty (its first word -1), past
-// the file's count or outside memory.
+// at SysDataTop), checked against the file's size (see GetFHMEntry): null
+// when it is empty (its first word -1), past the file's count or outside the
+// file.
 u32* yGetDataAddr(int i);
 u32* yGetSysDataAddr(int i);
 
-// Entry i of the stage data file, checked against the file's size (see
-// GetFHMEntry); null also when it is empty. *size gets its bytes.
+// The same, with the entry's bytes in *size.
 u32* yGetDataEntry(int i, u32* size);
+u32* yGetSysDataEntry(int i, u32* size);

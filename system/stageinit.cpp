@@ -30,6 +30,7 @@
 #include "system/gamework.h"
 #include "system/hlz.h"
 #include "system/memory.h"
+#include "system/stagecheck.h"
 #include "system/stagedata.h"
 #include "system/steptrace.h"
 #include "world/camdata.h"
@@ -59,21 +60,10 @@ u32 no_routes[1] = {0};
 // Installed when an area's hit map is missing or broken: a grid without cells.
 u32 no_hit_map[8] = {};
 
-bool route_table_fits(const u32* t, u32 size) {
-  if (size < 4 || FHMIsEmpty(t)) return false;
-  const u32 n = t[0] < static_cast<u32>(ROUTE_MAX) ? t[0] : static_cast<u32>(ROUTE_MAX);
-  if (4 + 4 * n > size) return false;
-  for (u32 i = 0; i < n; ++i) {
-    const u32 off = t[1 + i];
-    if ((off & 3) != 0 || off > size || size - off < sizeof(ROUTE)) return false;
-  }
-  return true;
-}
-
 u32* route_table(u32* block, u32 size) {
   u32 n = 0;
   u32* t = GetFHMEntry(block, size, AREA_ROUTE, &n);
-  if (t && route_table_fits(t, n)) return t;
+  if (rvRouteTableFits(t, n)) return t;
   std::printf("area %02x: no route table\n", area_no());
   return no_routes;
 }
@@ -130,7 +120,7 @@ void rvStageInit0() {
   u32* pack = yGetDataEntry(DATA_ROVIK, &size);
   u32* gms = pack ? GetFHMEntry(pack, size, 0, &n) : nullptr;
   // A DMA chain starts on a quadword.
-  if (gms == nullptr || FHMIsEmpty(gms) || (ee_addr(gms) & 15) != 0) {
+  if (gms == nullptr || FHMIsEmpty(gms) || (ee_addr(gms) & 15) != 0 || !rvGmsFits(gms, n)) {
     std::printf("rvStageInit0: no texture images\n");
     return;
   }
@@ -299,9 +289,13 @@ u8* rvDecodeData(u32* table, u32* dst) {
     return out;
   }
 
-  if (decode_entry(block, size, AREA_GMS, out, "texture images")) {
-    RV_STEP(rvLoadGms(dst));
-    RV_STEP(sceGsSyncPath(0, 0));
+  if (u8* gms_end = decode_entry(block, size, AREA_GMS, out, "texture images")) {
+    if (rvGmsFits(dst, static_cast<u32>(gms_end - out))) {
+      RV_STEP(rvLoadGms(dst));
+      RV_STEP(sceGsSyncPath(0, 0));
+    } else {
+      std::printf("area %02x: the texture images are not a packet of CNT tags closed by END\n", area);
+    }
   }
 
   u8* map_end = decode_entry(block, size, AREA_MAP, out, "map data");

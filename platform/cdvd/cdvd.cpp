@@ -9,42 +9,9 @@
 #include "platform/console.h"
 #include "platform/ee/memory.h"
 #include "platform/iop/iop.h"
+#include "platform/text.h"
 
 namespace cdvd {
-
-namespace {
-
-uint32_t get32le(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-
-void collect_files(const Entry& e, std::vector<const Entry*>& out) {
-  for (const auto& c : e.children) {
-    if (c.dir) {
-      collect_files(c, out);
-    } else if (c.size > 0) {
-      out.push_back(&c);
-    }
-  }
-}
-
-// "cdrom0:\PIRWEN2\PWDATA.BIN;1" -> {"PIRWEN2", "PWDATA.BIN;1"}.
-std::vector<std::string> split_path(const std::string& console_path) {
-  std::string p = console_path;
-  if (p.rfind("cdrom0:", 0) == 0) p = p.substr(7);
-  std::vector<std::string> parts;
-  std::string cur;
-  for (char ch : p) {
-    if (ch == '\\' || ch == '/') {
-      if (!cur.empty()) parts.push_back(cur);
-      cur.clear();
-    } else {
-      cur += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    }
-  }
-  if (!cur.empty()) parts.push_back(cur);
-  return parts;
-}
-
-}  // namespace
 
 Cdvd::Cdvd() { reset(); }
 Cdvd::~Cdvd() = default;
@@ -56,125 +23,143 @@ void Cdvd::reset() {
   ever_read_ = false;
 }
 
+void Cdvd::fault(const std::string& what) const {
+  ee::fatal("disc \"%s\": %s", platform::printable(path_).c_str(), what.c_str());
+}
+
+void Cdvd::collect_files(const Entry& dir, const std::string& prefix) {
+  for (const auto& c : dir.children) {
+    const std::string path = prefix + "\\" + platform::printable(c.name);
+    if (c.dir) {
+      collect_files(c, path);
+    } else {
+      files_.push_back({&c, path});
+    }
+  }
+}
+
 void Cdvd::insert(const std::string& path) {
   path_ = path;
   root_ = Entry{};
   image_ = false;
   image_file_.reset();
   files_.clear();
+  missing_.clear();
   total_sectors_ = 0;
   if (path.empty()) return;
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0) ee::fatal("the disc \"%s\" does not exist", path.c_str());
+  if (stat(path.c_str(), &st) != 0) fault("it does not exist");
   if (S_ISDIR(st.st_mode)) {
-    if (!scan_folder(path, root_)) ee::fatal("the disc folder \"%s\" cannot be read", path.c_str());
+    std::string why;
+    if (!scan_folder(path, root_, &why)) fault("the folder cannot be a disc: " + why);
+    // A disc addresses its sectors with 32 bits.
+    uint64_t bytes = 0;
+    auto add = [&](auto&& self, const Entry& e) -> void {
+      for (const auto& c : e.children) {
+        if (c.dir) {
+          self(self, c);
+        } else {
+          bytes += c.size + kSectorSize;
+        }
+      }
+    };
+    add(add, root_);
+    if (bytes / kSectorSize >= 0xfff00000u) fault("the folder holds more than a disc can");
     total_sectors_ = plan_layout(root_).total_sectors;
-  } else if (!load_image(path)) {
-    ee::fatal("the disc \"%s\" is neither a folder nor an ISO 9660 image", path.c_str());
+  } else if (S_ISREG(st.st_mode)) {
+    load_image(path);
+  } else {
+    fault("it is neither a folder nor an image file");
   }
-  collect_files(root_, files_);
-  std::sort(files_.begin(), files_.end(), [](const Entry* a, const Entry* b) { return a->lsn < b->lsn; });
+  collect_files(root_, "");
+  std::sort(files_.begin(), files_.end(), [](const File& a, const File& b) { return a.entry->lsn < b.entry->lsn; });
 }
 
-bool Cdvd::load_image(const std::string& path) {
+void Cdvd::load_image(const std::string& path) {
   image_file_.reset(std::fopen(path.c_str(), "rb"));
-  if (!image_file_) return false;
+  struct stat st {};
+  if (!image_file_ || fstat(fileno(image_file_.get()), &st) != 0) fault("the image cannot be read");
   image_ = true;
-  auto read_at = [&](uint64_t lsn, uint32_t count, std::vector<uint8_t>& out) {
-    out.assign(size_t{count} * kSectorSize, 0);
-    return fseeko(image_file_.get(), static_cast<off_t>(lsn * kSectorSize), SEEK_SET) == 0 &&
-           std::fread(out.data(), 1, out.size(), image_file_.get()) == out.size();
+  std::FILE* f = image_file_.get();
+  const ImageReader read = [f](uint64_t offset, size_t n, uint8_t* out) {
+    return fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0 && std::fread(out, 1, n, f) == n;
   };
-  std::vector<uint8_t> pvd;
-  if (!read_at(kPvdSector, 1, pvd) || pvd[0] != 1 || std::memcmp(&pvd[1], "CD001", 5) != 0) return false;
-  total_sectors_ = get32le(&pvd[80]);
-  DirRecord root_rec;
-  if (!get_dir_record(&pvd[156], 34, root_rec) || !root_rec.dir) return false;
-  // Walks the folders; a folder met twice (a loop in a bad image) ends it.
-  std::vector<uint32_t> seen;
-  auto walk = [&](auto&& self, Entry& dir, const DirRecord& rec, int depth) -> bool {
-    if (depth > 8 || std::find(seen.begin(), seen.end(), rec.lsn) != seen.end()) return false;
-    seen.push_back(rec.lsn);
-    dir.dir = true;
-    dir.lsn = rec.lsn;
-    dir.size = rec.size;
-    std::vector<uint8_t> ext;
-    if (!read_at(rec.lsn, dir.sectors(), ext)) return false;
-    for (size_t at = 0; at < ext.size();) {
-      DirRecord r;
-      const size_t in_sector = kSectorSize - at % kSectorSize;
-      const size_t len = get_dir_record(&ext[at], in_sector, r);
-      if (len == 0) {
-        at += in_sector;
-        continue;
-      }
-      at += len;
-      if (r.name.size() == 1 && (r.name[0] == '\0' || r.name[0] == '\1')) continue;
-      Entry child;
-      child.name = r.name;
-      if (r.dir) {
-        if (!self(self, child, r, depth + 1)) return false;
-      } else {
-        child.lsn = r.lsn;
-        child.size = r.size;
-        child.image_offset = uint64_t{r.lsn} * kSectorSize;
-      }
-      dir.children.push_back(std::move(child));
-    }
-    return true;
-  };
-  return walk(walk, root_, root_rec, 0);
+  std::string why;
+  if (!read_image_tree(read, static_cast<uint64_t>(st.st_size), root_, total_sectors_, why)) fault(why);
 }
 
 const Entry* Cdvd::find(const std::string& console_path) const {
-  const auto parts = split_path(console_path);
-  if (parts.empty() || path_.empty()) return nullptr;
-  const Entry* at = &root_;
-  for (size_t i = 0; i < parts.size(); ++i) {
-    const bool last = i + 1 == parts.size();
-    std::string want = parts[i];
-    if (last && want.find(';') == std::string::npos) want = disc_name(want, false);
-    const Entry* next = nullptr;
-    for (const auto& c : at->children) {
-      if (c.name == want && c.dir == !last) next = &c;
-    }
-    if (!next) return nullptr;
-    at = next;
-  }
-  return at;
+  if (path_.empty()) return nullptr;
+  return find_path(root_, console_path);
 }
 
-bool Cdvd::read_whole(const std::string& console_path, std::vector<uint8_t>& out) const {
+const Entry* Cdvd::search(const std::string& console_path) {
+  // Without a disc the drive is not ready yet: that can pass.
+  if (path_.empty()) return nullptr;
   const Entry* e = find(console_path);
-  if (!e) return false;
-  out.assign(size_t{e->sectors()} * kSectorSize, 0);
-  if (e->size > 0 && read_sectors(e->lsn, e->sectors(), out.data()) != kErrNone) return false;
-  out.resize(e->size);
-  return true;
+  if (e && !e->dir) {
+    missing_.clear();
+    return e;
+  }
+  if (missing_ == console_path) {
+    fault(platform::printable(console_path) + ": no such file, and searching again cannot find it");
+  }
+  missing_ = console_path;
+  return nullptr;
 }
 
-int Cdvd::read_sectors(uint32_t lsn, uint32_t count, uint8_t* out) const {
+void Cdvd::read_whole(const Entry& file, std::vector<uint8_t>& out) const {
+  out.assign(size_t{file.sectors()} * kSectorSize, 0);
+  std::string why;
+  if (file.size > 0 && read_sectors(file.lsn, file.sectors(), out.data(), &why) != kErrNone) fault(why);
+  out.resize(file.size);
+}
+
+int Cdvd::read_sectors(uint32_t lsn, uint32_t count, uint8_t* out, std::string* why) const {
   if (count == 0) return kErrNone;
-  if (uint64_t{lsn} + count > total_sectors_) return kErrEndOfMedia;
-  // The file holding the first sector.
-  auto it = std::upper_bound(files_.begin(), files_.end(), lsn, [](uint32_t l, const Entry* e) { return l < e->lsn; });
-  if (it == files_.begin()) return kErrRead;
-  const Entry* f = *(it - 1);
-  if (uint64_t{lsn} + count > uint64_t{f->lsn} + f->sectors()) return kErrRead;
+  auto say = [&](const std::string& what) {
+    if (why) {
+      *why = "the read of sectors " + std::to_string(lsn) + " to " + std::to_string(uint64_t{lsn} + count - 1) + " " +
+             what;
+    }
+  };
+  // The file that holds them all.
+  const File* holder = nullptr;
+  const File* before = nullptr;  // the last file that starts at or before lsn
+  for (const File& f : files_) {
+    const uint64_t first = f.entry->lsn, end = first + f.entry->sectors();
+    if (first <= lsn) before = &f;
+    if (lsn >= first && uint64_t{lsn} + count <= end && f.entry->size > 0) {
+      holder = &f;
+      break;
+    }
+  }
+  const bool past_disc = uint64_t{lsn} + count > total_sectors_;
+  if (holder == nullptr || past_disc) {
+    std::string what = before
+                           ? "runs past the end of " + before->path + " (" + std::to_string(before->entry->sectors()) +
+                                 " sectors from sector " + std::to_string(before->entry->lsn) + ")"
+                           : std::string("lies in no file of the disc");
+    if (past_disc) what += " and past the disc's end (" + std::to_string(total_sectors_) + " sectors)";
+    say(what);
+    return past_disc ? kErrEndOfMedia : kErrRead;
+  }
+  const Entry* f = holder->entry;
   const uint64_t from = uint64_t{lsn - f->lsn} * kSectorSize;
   const uint64_t want = uint64_t{count} * kSectorSize;
   const uint64_t have = std::min<uint64_t>(want, f->size - from);
   std::memset(out + have, 0, want - have);
+  bool ok = false;
   if (image_) {
-    if (fseeko(image_file_.get(), static_cast<off_t>(f->image_offset + from), SEEK_SET) != 0 ||
-        std::fread(out, 1, have, image_file_.get()) != have) {
-      return kErrRead;
-    }
-    return kErrNone;
+    ok = fseeko(image_file_.get(), static_cast<off_t>(f->image_offset + from), SEEK_SET) == 0 &&
+         std::fread(out, 1, have, image_file_.get()) == have;
+  } else {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(f->host_path.c_str(), "rb"), &std::fclose);
+    ok = file && fseeko(file.get(), static_cast<off_t>(from), SEEK_SET) == 0 &&
+         std::fread(out, 1, have, file.get()) == have;
   }
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(f->host_path.c_str(), "rb"), &std::fclose);
-  if (!file || fseeko(file.get(), static_cast<off_t>(from), SEEK_SET) != 0 ||
-      std::fread(out, 1, have, file.get()) != have) {
+  if (!ok) {
+    say("of " + holder->path + " fails: " + (image_ ? "the image" : "its host file") + " ends early or cannot be read");
     return kErrRead;
   }
   return kErrNone;
@@ -227,8 +212,10 @@ void Cdvd::complete() {
   }
   // Read into a scratch buffer first, so that a failed read writes nothing.
   std::vector<uint8_t> tmp(bytes);
-  error_ = read_sectors(lsn_, count_, tmp.data());
-  if (error_ == kErrNone) std::memcpy(out, tmp.data(), bytes);
+  std::string why;
+  error_ = read_sectors(lsn_, count_, tmp.data(), &why);
+  if (error_ != kErrNone) fault(why);
+  std::memcpy(out, tmp.data(), bytes);
 }
 
 bool Cdvd::poll() {
@@ -282,8 +269,8 @@ int sceCdDiskReady(int mode) {
 int sceCdGetDiskType() { return drive().disc().empty() ? 0 : SCECdPS2DVD; }
 
 int sceCdSearchFile(sceCdlFILE* fp, const char* name) {
-  const cdvd::Entry* e = drive().find(name);
-  if (!e || e->dir) return 0;
+  const cdvd::Entry* e = drive().search(name);
+  if (!e) return 0;
   fp->lsn = e->lsn;
   fp->size = static_cast<uint32_t>(e->size);
   std::memset(fp->name, 0, sizeof fp->name);

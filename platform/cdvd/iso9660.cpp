@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <cstring>
 #include <deque>
+#include <set>
+
+#include "platform/text.h"
 
 namespace cdvd {
 
@@ -37,9 +41,35 @@ std::string disc_name(const std::string& host_name, bool dir) {
   return n + ";1";
 }
 
-bool scan_folder(const std::string& path, Entry& root) {
+namespace {
+
+struct FolderId {
+  dev_t dev;
+  ino_t ino;
+};
+
+bool scan(const std::string& path, Entry& root, std::vector<FolderId>& on_path, std::string& error) {
+  struct stat self {};
+  if (stat(path.c_str(), &self) != 0) {
+    error = "\"" + platform::printable(path) + "\" cannot be read";
+    return false;
+  }
+  for (const FolderId& f : on_path) {
+    if (f.dev == self.st_dev && f.ino == self.st_ino) {
+      error = "\"" + platform::printable(path) + "\" leads back to a folder that contains it";
+      return false;
+    }
+  }
+  if (on_path.size() > static_cast<size_t>(kMaxFolderDepth)) {
+    error = "\"" + platform::printable(path) + "\" lies deeper than a disc's 8 levels of folders";
+    return false;
+  }
   DIR* d = opendir(path.c_str());
-  if (!d) return false;
+  if (!d) {
+    error = "\"" + platform::printable(path) + "\" cannot be read";
+    return false;
+  }
+  on_path.push_back({self.st_dev, self.st_ino});
   root.dir = true;
   root.host_path = path;
   bool ok = true;
@@ -51,8 +81,17 @@ bool scan_folder(const std::string& path, Entry& root) {
     Entry child;
     if (S_ISDIR(st.st_mode)) {
       child.name = disc_name(e->d_name, true);
-      ok = ok && scan_folder(host, child);
+      if (!scan(host, child, on_path, error)) {
+        ok = false;
+        break;
+      }
     } else if (S_ISREG(st.st_mode)) {
+      // A directory record holds a 32-bit size.
+      if (static_cast<uint64_t>(st.st_size) > 0xffffffffu) {
+        error = "\"" + platform::printable(host) + "\" is larger than a disc file can be (4 GB)";
+        ok = false;
+        break;
+      }
       child.name = disc_name(e->d_name, false);
       child.size = static_cast<uint64_t>(st.st_size);
       child.host_path = host;
@@ -62,7 +101,18 @@ bool scan_folder(const std::string& path, Entry& root) {
     root.children.push_back(std::move(child));
   }
   closedir(d);
+  on_path.pop_back();
   sort_children(root);
+  return ok;
+}
+
+}  // namespace
+
+bool scan_folder(const std::string& path, Entry& root, std::string* error) {
+  std::vector<FolderId> on_path;
+  std::string why;
+  const bool ok = scan(path, root, on_path, why);
+  if (!ok && error) *error = why;
   return ok;
 }
 
@@ -88,7 +138,7 @@ size_t put_dir_record(std::vector<uint8_t>& out, const DirRecord& r) {
 }
 
 size_t get_dir_record(const uint8_t* p, size_t n, DirRecord& r) {
-  if (n < 34 || p[0] == 0 || p[0] > n || p[0] < 33 + p[32]) return 0;
+  if (n < 34 || p[0] < 34 || p[0] > n || p[0] < 33 + p[32]) return 0;
   r.lsn = get32le(p + 2);
   r.size = get32le(p + 10);
   r.dir = (p[25] & 2) != 0;
@@ -181,6 +231,159 @@ Plan plan_layout(Entry& root) {
   }
   place_files(root, next);
   return {next, pt_bytes, pt_sectors};
+}
+
+namespace {
+
+std::string sectors_text(uint64_t first, uint64_t count) {
+  return "sectors " + std::to_string(first) + " to " + std::to_string(first + count - 1);
+}
+
+// The walk of an image's folders; each folder's extent is read a sector at
+// a time (records never cross a sector), so nothing is allocated by a size
+// the image gives.
+struct ImageWalk {
+  const ImageReader& read;
+  uint32_t volume_sectors;
+  std::string& error;
+  std::set<uint32_t> seen;      // extents of the folders met
+  uint64_t folder_sectors = 0;  // sectors of every folder met
+
+  bool fail(const std::string& what) {
+    error = what;
+    return false;
+  }
+
+  bool inside(uint32_t lsn, uint64_t size) const {
+    const uint64_t sectors = (size + kSectorSize - 1) / kSectorSize;
+    return uint64_t{lsn} + sectors <= volume_sectors;
+  }
+
+  bool folder(Entry& dir, const DirRecord& rec, int depth, const std::string& path) {
+    const std::string shown = path.empty() ? std::string("the root folder") : "folder " + path;
+    if (rec.size == 0) return fail(shown + " has no extent (size 0)");
+    if (!inside(rec.lsn, rec.size)) {
+      return fail(shown + ": its extent (" +
+                  sectors_text(rec.lsn, (uint64_t{rec.size} + kSectorSize - 1) / kSectorSize) +
+                  ") lies outside the volume of " + std::to_string(volume_sectors) + " sectors");
+    }
+    if (!seen.insert(rec.lsn).second) {
+      return fail(shown + " repeats the folder at sector " + std::to_string(rec.lsn) + " (a folder loop)");
+    }
+    if (depth > kMaxFolderDepth) return fail(shown + " lies deeper than 8 levels of folders");
+    // Folders of an undamaged image never share sectors, so together they fit
+    // in the volume; this also bounds the reads of a damaged one.
+    folder_sectors += (uint64_t{rec.size} + kSectorSize - 1) / kSectorSize;
+    if (folder_sectors > volume_sectors) return fail(shown + ": the folders' extents overlap");
+    dir.dir = true;
+    dir.lsn = rec.lsn;
+    dir.size = rec.size;
+    const uint32_t sectors = dir.sectors();
+    uint8_t sector[kSectorSize];
+    for (uint32_t s = 0; s < sectors; ++s) {
+      const uint32_t lsn = rec.lsn + s;
+      if (!read(uint64_t{lsn} * kSectorSize, kSectorSize, sector)) {
+        return fail(shown + ": sector " + std::to_string(lsn) + " cannot be read");
+      }
+      for (size_t at = 0; at < kSectorSize && sector[at] != 0;) {
+        DirRecord r;
+        const size_t len = get_dir_record(&sector[at], kSectorSize - at, r);
+        if (len == 0 || r.name.empty()) {
+          return fail(shown + ": a malformed record at byte " + std::to_string(at) + " of sector " +
+                      std::to_string(lsn) + " (length " + std::to_string(sector[at]) + ", name length " +
+                      std::to_string(at + 32 < kSectorSize ? sector[at + 32] : 0) + ")");
+        }
+        at += len;
+        if (r.name.size() == 1 && (r.name[0] == '\0' || r.name[0] == '\1')) continue;
+        Entry child;
+        child.name = r.name;
+        const std::string child_path = path + "\\" + platform::printable(r.name);
+        if (r.dir) {
+          if (!folder(child, r, depth + 1, child_path)) return false;
+        } else {
+          if (r.size > 0 && !inside(r.lsn, r.size)) {
+            return fail(child_path + ": its extent (" +
+                        sectors_text(r.lsn, (uint64_t{r.size} + kSectorSize - 1) / kSectorSize) +
+                        ") lies outside the volume of " + std::to_string(volume_sectors) + " sectors");
+          }
+          child.lsn = r.lsn;
+          child.size = r.size;
+          child.image_offset = uint64_t{r.lsn} * kSectorSize;
+        }
+        dir.children.push_back(std::move(child));
+      }
+    }
+    return true;
+  }
+};
+
+// "cdrom0:\PIRWEN2\PWDATA.BIN;1" -> {"PIRWEN2", "PWDATA.BIN;1"}.
+std::vector<std::string> split_path(const std::string& console_path) {
+  std::string p = console_path;
+  if (p.rfind("cdrom0:", 0) == 0) p = p.substr(7);
+  std::vector<std::string> parts;
+  std::string cur;
+  for (char ch : p) {
+    if (ch == '\\' || ch == '/') {
+      if (!cur.empty()) parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur += static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    }
+  }
+  if (!cur.empty()) parts.push_back(cur);
+  return parts;
+}
+
+}  // namespace
+
+bool read_image_tree(const ImageReader& read, uint64_t image_bytes, Entry& root, uint32_t& total_sectors,
+                     std::string& error) {
+  root = Entry{};
+  total_sectors = 0;
+  uint8_t pvd[kSectorSize];
+  const uint64_t image_sectors = image_bytes / kSectorSize;
+  if (image_sectors <= kPvdSector || !read(uint64_t{kPvdSector} * kSectorSize, kSectorSize, pvd) || pvd[0] != 1 ||
+      std::memcmp(&pvd[1], "CD001", 5) != 0) {
+    error = "not an ISO 9660 image (no volume descriptor at sector 16)";
+    return false;
+  }
+  const uint32_t volume = get32le(&pvd[80]);
+  if (volume > image_sectors) {
+    error = "the image is cut short: its volume holds " + std::to_string(volume) + " sectors, the image " +
+            std::to_string(image_sectors);
+    return false;
+  }
+  DirRecord root_rec;
+  if (get_dir_record(&pvd[156], 34, root_rec) == 0 || !root_rec.dir) {
+    error = "the volume descriptor's root record is malformed";
+    return false;
+  }
+  ImageWalk walk{read, volume, error, {}, 0};
+  if (!walk.folder(root, root_rec, 0, "")) {
+    root = Entry{};
+    return false;
+  }
+  total_sectors = volume;
+  return true;
+}
+
+const Entry* find_path(const Entry& root, const std::string& console_path) {
+  const auto parts = split_path(console_path);
+  if (parts.empty()) return nullptr;
+  const Entry* at = &root;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const bool last = i + 1 == parts.size();
+    std::string want = parts[i];
+    if (last && want.find(';') == std::string::npos) want = disc_name(want, false);
+    const Entry* next = nullptr;
+    for (const auto& c : at->children) {
+      if (c.name == want && c.dir == !last) next = &c;
+    }
+    if (!next) return nullptr;
+    at = next;
+  }
+  return at;
 }
 
 }  // namespace cdvd

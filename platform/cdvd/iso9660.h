@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,11 +17,11 @@ constexpr uint32_t kPvdSector = 16;
 constexpr uint32_t kFirstPathTableSector = 18;
 
 struct Entry {
-  std::string name;       // disc name: "PWDATA.BIN;1" for a file, "PIRWEN2" for a folder
+  std::string name;  // disc name: "PWDATA.BIN;1" for a file, "PIRWEN2" for a folder
   bool dir = false;
-  uint64_t size = 0;      // bytes (folders: their extent)
-  uint32_t lsn = 0;       // first sector
-  std::string host_path;  // folder discs: where the bytes are
+  uint64_t size = 0;          // bytes (folders: their extent)
+  uint32_t lsn = 0;           // first sector
+  std::string host_path;      // folder discs: where the bytes are
   uint64_t image_offset = 0;  // images: where the bytes are
   std::vector<Entry> children;
   uint32_t sectors() const { return static_cast<uint32_t>((size + kSectorSize - 1) / kSectorSize); }
@@ -30,8 +31,29 @@ struct Entry {
 std::string disc_name(const std::string& host_name, bool dir);
 
 // Reads a host folder into a tree (names starting with '.' are left out),
-// children sorted as the disc sorts them. False when it cannot be read.
-bool scan_folder(const std::string& path, Entry& root);
+// children sorted as the disc sorts them. False when it cannot be read or
+// cannot be a disc (a folder that contains itself through a link, folders
+// nested deeper than a disc allows, a file larger than a disc file can be);
+// error then says why.
+bool scan_folder(const std::string& path, Entry& root, std::string* error = nullptr);
+
+// An image's bytes: n bytes at offset into out, false when they cannot all
+// be read.
+using ImageReader = std::function<bool(uint64_t offset, size_t n, uint8_t* out)>;
+
+// Reads the volume and folder tree of an image of image_bytes bytes. Sizes
+// from the image are bounded by it before anything is read or allocated: a
+// volume, folder or file extent outside the image, a folder without an
+// extent, a malformed record, a folder loop and folders nested deeper than
+// 8 levels are refused. False with what is wrong in error ("not an ISO 9660
+// image ..." when there is no volume descriptor at all).
+bool read_image_tree(const ImageReader& read, uint64_t image_bytes, Entry& root, uint32_t& total_sectors,
+                     std::string& error);
+
+// The entry at a console path ("cdrom0:\DIR\NAME.EXT;1", "\DIR\NAME.EXT;1",
+// any case; a last part without ";1" is taken as a file's host name), or
+// null.
+const Entry* find_path(const Entry& root, const std::string& console_path);
 
 // The sector plan: places the path tables, every folder (breadth first) and
 // every file (depth first) after the volume descriptors, and sets each
@@ -58,7 +80,10 @@ struct DirRecord {
 };
 // Appends one record; returns its length.
 size_t put_dir_record(std::vector<uint8_t>& out, const DirRecord& r);
-// Parses the record at p (up to n bytes); 0 when it is the end of a sector.
+// Parses the record at p (up to n bytes); 0 when it is the end of a sector
+// or does not fit in n bytes.
 size_t get_dir_record(const uint8_t* p, size_t n, DirRecord& r);
+
+constexpr int kMaxFolderDepth = 8;  // folders below the root
 
 }  // namespace cdvd

@@ -11,6 +11,7 @@
 #include "platform/host/options.h"
 #include "platform/iop/iop.h"
 #include "platform/pad/pads.h"
+#include "platform/text.h"
 #include "platform/timer/timers.h"
 #include "platform/vblank.h"
 #include "system/main.h"
@@ -36,16 +37,20 @@ int main(int argc, char** argv) {
     if (!o.input.empty()) {
       std::string error;
       if (!c.pads->load_script_file(o.input, &error)) {
-        std::fprintf(stderr, "pirwen2: input script %s\n", error.c_str());
+        std::fprintf(stderr, "pirwen2: input script %s\n", platform::printable(error).c_str());
         return 2;
       }
     }
     // Test hook: PW_FAIL_MODULE=NAME[:N] makes the next N loads of a module fail.
     if (const char* f = std::getenv("PW_FAIL_MODULE")) {
-      const std::string arg = f;
-      const auto colon = arg.find(':');
-      const int n = colon == std::string::npos ? 1 : std::atoi(arg.c_str() + colon + 1);
-      c.iop->fail_module(arg.substr(0, colon), n);
+      std::string name;
+      int n = 0;
+      if (!host::parse_fail_module(f, name, n)) {
+        std::fprintf(stderr, "pirwen2: PW_FAIL_MODULE wants NAME or NAME:N (N a whole number), not \"%s\"\n",
+                     platform::printable(f).c_str());
+        return 2;
+      }
+      c.iop->fail_module(name, n);
     }
     rvStartVision = o.area;
     // Ending through finish_run closes the window (and every other output)

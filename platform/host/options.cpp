@@ -1,11 +1,15 @@
 #include "platform/host/options.h"
 
+#include <charconv>
+
 #include <sys/stat.h>
 
-#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/text.h"
 
 namespace host {
 
@@ -24,40 +28,29 @@ const char* usage() {
 
 namespace {
 
-bool parse_int(const char* s, int64_t lo, int64_t& out) {
-  if (!s || !*s) return false;
-  char* end = nullptr;
-  errno = 0;
-  const long long v = std::strtoll(s, &end, 10);
-  if (errno != 0 || *end != '\0' || v < lo) return false;
-  out = v;
-  return true;
-}
+enum class Kind { kMissing, kFolder, kFile, kOther };
 
-// An area code: 0x followed by hex digits, or decimal digits; 0 to 0xffff.
-bool parse_area_code(const char* s, int& out) {
-  const bool hex = s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
-  const char* digits = hex ? s + 2 : s;
-  if (*digits == '\0') return false;
-  long v = 0;
-  for (const char* c = digits; *c; ++c) {
-    int d = -1;
-    if (*c >= '0' && *c <= '9') d = *c - '0';
-    if (hex && *c >= 'a' && *c <= 'f') d = *c - 'a' + 10;
-    if (hex && *c >= 'A' && *c <= 'F') d = *c - 'A' + 10;
-    if (d < 0) return false;
-    v = v * (hex ? 16 : 10) + d;
-    if (v > 0xffff) return false;
-  }
-  out = static_cast<int>(v);
-  return true;
-}
-
-bool exists(const std::string& p, bool want_dir) {
+Kind kind_of(const std::string& p) {
   struct stat st {};
-  if (stat(p.c_str(), &st) != 0) return false;
-  return want_dir ? S_ISDIR(st.st_mode) : true;
+  if (stat(p.c_str(), &st) != 0) return Kind::kMissing;
+  if (S_ISDIR(st.st_mode)) return Kind::kFolder;
+  return S_ISREG(st.st_mode) ? Kind::kFile : Kind::kOther;
 }
+
+// An area code: 0x followed by hex digits, or a decimal number; 0 to 0xffff.
+bool parse_area_code(const char* s, int& out) {
+  const std::string_view v(s);
+  if (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X')) {
+    unsigned u = 0;
+    const auto r = std::from_chars(v.data() + 2, v.data() + v.size(), u, 16);
+    if (r.ec != std::errc() || r.ptr != v.data() + v.size() || u > 0xffff) return false;
+    out = static_cast<int>(u);
+    return true;
+  }
+  return platform::parse_number<int>(v, 0, 0xffff, out);
+}
+
+std::string shown(const std::string& s) { return platform::printable(s); }
 
 }  // namespace
 
@@ -81,8 +74,8 @@ bool parse_options(int argc, char** argv, Options& o) {
       o.host_dir = v;
     } else if (!std::strcmp(a, "--frames")) {
       if (!(v = need(i, a))) return false;
-      if (!parse_int(v, 0, n)) {
-        std::fprintf(stderr, "pirwen2: --frames wants a whole number of fields, not \"%s\"\n", v);
+      if (!platform::parse_number<int64_t>(v, 0, INT64_MAX, n)) {
+        std::fprintf(stderr, "pirwen2: --frames wants a whole number of fields, not \"%s\"\n", shown(v).c_str());
         return false;
       }
       o.frames = n;
@@ -91,8 +84,8 @@ bool parse_options(int argc, char** argv, Options& o) {
       o.dump_frames = v;
     } else if (!std::strcmp(a, "--every")) {
       if (!(v = need(i, a))) return false;
-      if (!parse_int(v, 1, n) || n > 1000000) {
-        std::fprintf(stderr, "pirwen2: --every wants a whole number of at least 1, not \"%s\"\n", v);
+      if (!platform::parse_number<int64_t>(v, 1, 1000000, n)) {
+        std::fprintf(stderr, "pirwen2: --every wants a whole number from 1 to 1000000, not \"%s\"\n", shown(v).c_str());
         return false;
       }
       o.every = static_cast<int>(n);
@@ -116,31 +109,51 @@ bool parse_options(int argc, char** argv, Options& o) {
       std::fputs(usage(), stdout);
       std::exit(0);
     } else {
-      std::fprintf(stderr, "pirwen2: unknown option \"%s\"\n%s", a, usage());
+      std::fprintf(stderr, "pirwen2: unknown option \"%s\"\n%s", shown(a).c_str(), usage());
       return false;
     }
   }
-  if (!o.disc.empty() && !exists(o.disc, false)) {
-    std::fprintf(stderr, "pirwen2: the disc \"%s\" does not exist\n", o.disc.c_str());
+  auto refuse = [](const char* what, const std::string& path, const char* why) {
+    std::fprintf(stderr, "pirwen2: %s \"%s\" %s\n", what, shown(path).c_str(), why);
     return false;
+  };
+  if (!o.disc.empty()) {
+    const Kind k = kind_of(o.disc);
+    if (k == Kind::kMissing) return refuse("the disc", o.disc, "does not exist");
+    if (k == Kind::kOther) return refuse("the disc", o.disc, "is neither a folder nor an image file");
   }
-  if (!o.host_dir.empty() && !exists(o.host_dir, true)) {
-    std::fprintf(stderr, "pirwen2: the host folder \"%s\" does not exist\n", o.host_dir.c_str());
-    return false;
+  if (!o.host_dir.empty()) {
+    const Kind k = kind_of(o.host_dir);
+    if (k == Kind::kMissing) return refuse("the host folder", o.host_dir, "does not exist");
+    if (k != Kind::kFolder) return refuse("the host folder", o.host_dir, "is not a folder");
   }
-  if (!o.input.empty() && !exists(o.input, false)) {
-    std::fprintf(stderr, "pirwen2: the input script \"%s\" does not exist\n", o.input.c_str());
-    return false;
+  if (!o.input.empty()) {
+    const Kind k = kind_of(o.input);
+    if (k == Kind::kMissing) return refuse("the input script", o.input, "does not exist");
+    if (k == Kind::kFolder) return refuse("the input script", o.input, "is a folder");
   }
-  if (!o.dump_frames.empty() && !exists(o.dump_frames, true)) {
-    std::fprintf(stderr, "pirwen2: the frame folder \"%s\" does not exist\n", o.dump_frames.c_str());
-    return false;
+  if (!o.dump_frames.empty()) {
+    const Kind k = kind_of(o.dump_frames);
+    if (k == Kind::kMissing) return refuse("the frame folder", o.dump_frames, "does not exist");
+    if (k != Kind::kFolder) return refuse("the frame folder", o.dump_frames, "is not a folder");
+  }
+  if (!o.dump_sound.empty() && kind_of(o.dump_sound) == Kind::kFolder) {
+    return refuse("the sound file", o.dump_sound, "is a folder");
   }
   if (o.every != 1 && o.dump_frames.empty()) {
     std::fprintf(stderr, "pirwen2: --every goes with --dump-frames\n");
     return false;
   }
   return true;
+}
+
+bool parse_fail_module(const std::string& value, std::string& name, int& count) {
+  const auto colon = value.find(':');
+  name = value.substr(0, colon);
+  count = 1;
+  if (name.empty()) return false;
+  return colon == std::string::npos ||
+         platform::parse_number(std::string_view(value).substr(colon + 1), 0, 1000000, count);
 }
 
 }  // namespace host

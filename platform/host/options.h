@@ -23,6 +23,11 @@ struct Options {
 // false; the caller exits non-zero before the game starts.
 bool parse_options(int argc, char** argv, Options& out);
 
+// The test hook PW_FAIL_MODULE=NAME[:N] (N loads of the module whose path
+// holds NAME fail; N defaults to 1). False when the value is not of that
+// form.
+bool parse_fail_module(const std::string& value, std::string& name, int& count);
+
 // The usage text.
 const char* usage();
 

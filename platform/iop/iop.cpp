@@ -6,7 +6,9 @@
 #include "platform/cdvd/cdvd.h"
 #include "platform/console.h"
 #include "platform/ee/memory.h"
+#include "platform/iop/module_file.h"
 #include "platform/iop/sif.h"
+#include "platform/text.h"
 
 namespace iop {
 
@@ -20,14 +22,6 @@ std::map<std::string, ModuleStart>& registry() {
 // The modules of the console's own library set: they load and do their work
 // inside the platform (the pad, disc and sound units stand for them).
 constexpr const char* kSystemModules[] = {"SIFCMD", "SIO2MAN", "MCMAN", "MCSERV", "PADMAN", "LIBSD", "SDRDRV"};
-
-// A module file starts with "IRX " and the module's name.
-std::string module_name(const std::vector<uint8_t>& file) {
-  if (file.size() < 5 || std::memcmp(file.data(), "IRX ", 4) != 0) return {};
-  std::string name;
-  for (size_t i = 4; i < file.size() && file[i] != '\n' && file[i] != '\r' && file[i] != ' '; ++i) name += char(file[i]);
-  return name;
-}
 
 }  // namespace
 
@@ -47,6 +41,13 @@ void Iop::reset() {
   vblank_.clear();
 }
 
+int Iop::refuse(std::string& last, const std::string& path, int code, const std::string& cause) {
+  auto& cd = *platform::console().cdvd;
+  if (last == path) cd.fault(platform::printable(path) + ": " + cause + ", and trying again cannot succeed");
+  last = path;
+  return code;
+}
+
 int Iop::load_module(const std::string& path) {
   for (auto& [name, n] : fail_) {
     if (n > 0 && path.find(name) != std::string::npos) {
@@ -55,14 +56,22 @@ int Iop::load_module(const std::string& path) {
     }
   }
   auto& cd = *platform::console().cdvd;
+  const cdvd::Entry* e = cd.find(path);
+  if (!e || e->dir) return refuse(refused_module_, path, -ENOENT, "no such module file");
+  if (e->size > kMemSize) {
+    return refuse(refused_module_, path, -ENOMEM,
+                  "the module file of " + std::to_string(e->size) + " bytes is larger than the IOP's 2 MB");
+  }
   std::vector<uint8_t> file;
-  if (!cd.read_whole(path, file)) return -ENOENT;
+  cd.read_whole(*e, file);
   const std::string name = module_name(file);
-  if (name.empty()) return -SCE_EVERSIONMISS;
+  if (name.empty()) return refuse(refused_module_, path, -SCE_EVERSIONMISS, "not a module file (no \"IRX \" header)");
   bool known = false;
   for (const char* m : kSystemModules) known |= name == m;
   const auto entry = registry().find(name);
-  if (!known && entry == registry().end()) return -SCE_ECALLMISS;
+  if (!known && entry == registry().end()) {
+    return refuse(refused_module_, path, -SCE_ECALLMISS, "names module \"" + name + "\", which this IOP does not have");
+  }
   loaded_.push_back(path);
   if (entry != registry().end()) {
     char arg0[64];
@@ -70,15 +79,25 @@ int Iop::load_module(const std::string& path) {
     char* argv[] = {arg0, nullptr};
     if (entry->second(1, argv) != 0) {
       loaded_.pop_back();
-      return -SCE_ECALLMISS;
+      return refuse(refused_module_, path, -SCE_ECALLMISS, "module \"" + name + "\" does not stay resident");
     }
   }
+  refused_module_.clear();
   return static_cast<int>(loaded_.size());
 }
 
 bool Iop::reboot(const std::string& image_path) {
+  auto& cd = *platform::console().cdvd;
+  const cdvd::Entry* e = cd.find(image_path);
+  if (!e || e->dir) return refuse(refused_image_, image_path, 0, "no such IOP replacement image") != 0;
+  if (e->size > kMemSize) {
+    return refuse(refused_image_, image_path, 0,
+                  "the IOP replacement image of " + std::to_string(e->size) + " bytes is larger than the IOP's 2 MB") !=
+           0;
+  }
   std::vector<uint8_t> image;
-  if (!platform::console().cdvd->read_whole(image_path, image)) return false;
+  cd.read_whole(*e, image);
+  refused_image_.clear();
   reset();
   ++reboots_;
   return true;

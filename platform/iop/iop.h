@@ -18,8 +18,8 @@ struct sceSifServeData;
 
 namespace iop {
 
-constexpr uint32_t kMemSize = 0x200000;    // 2 MB
-constexpr uint32_t kHeapBase = 0x20000;    // below: the IOP kernel and the system modules
+constexpr uint32_t kMemSize = 0x200000;  // 2 MB
+constexpr uint32_t kHeapBase = 0x20000;  // below: the IOP kernel and the system modules
 constexpr uint32_t kHeapEnd = kMemSize;
 
 // Start function of a module: returns 0 to stay resident, non-zero to unload.
@@ -38,9 +38,13 @@ class Iop {
   void fail_module(const std::string& name, int n) { fail_[name] = n; }
 
   // Loads the module at a disc path; returns its id (1 or more) or a negative
-  // error.
+  // error. A failure that comes from the disc (no such file, not a module,
+  // a module this IOP does not have or that does not stay resident, a file
+  // larger than IOP memory) cannot pass: the same path failing twice in a
+  // row stops the program, as the boot would retry it for ever.
   int load_module(const std::string& path);
-  // Reboots the IOP with a replacement image; false when the image is missing.
+  // Reboots the IOP with a replacement image; false when the image is
+  // missing or larger than IOP memory (twice in a row: a stop, as above).
   bool reboot(const std::string& image_path);
 
   const std::vector<std::string>& loaded() const { return loaded_; }
@@ -63,7 +67,7 @@ class Iop {
   struct PendingCall {
     sceSifClientData* client;
     uint32_t fno;
-    uint32_t recv;   // EE address
+    uint32_t recv;  // EE address
     int recv_size;
     int send_size;
   };
@@ -88,6 +92,9 @@ class Iop {
   std::vector<PendingCall> pending_;
   std::vector<std::pair<VblankHandler, void*>> vblank_;
   int reboots_ = 0;
+  std::string refused_module_, refused_image_;  // the last path refused for what is on the disc
+
+  int refuse(std::string& last, const std::string& path, int code, const std::string& cause);
 };
 
 }  // namespace iop

@@ -9,6 +9,7 @@
 #include "platform/host/options.h"
 #include "platform/pad/script.h"
 #include "platform/pad/sdl_input.h"
+#include "platform/text.h"
 #include "platform/timer/timers.h"
 
 namespace padlib {
@@ -111,16 +112,27 @@ bool Pads::load_script_text(const std::string& text, std::string* error) {
 }
 
 bool Pads::load_script_file(const std::string& path, std::string* error) {
+  // A script is a few lines a second of play; this bounds what a device
+  // that never ends (/dev/zero) would read.
+  constexpr size_t kMaxScript = 16 << 20;
   std::ifstream f(path, std::ios::binary);
-  if (!f) {
-    if (error) *error = path + ": cannot be read";
+  std::string text;
+  char chunk[1 << 16];
+  while (f) {
+    f.read(chunk, sizeof chunk);
+    text.append(chunk, static_cast<size_t>(f.gcount()));
+    if (text.size() > kMaxScript) {
+      if (error) *error = platform::printable(path) + ": larger than 16 MB";
+      return false;
+    }
+  }
+  if (!f.eof()) {
+    if (error) *error = platform::printable(path) + ": cannot be read";
     return false;
   }
-  std::ostringstream text;
-  text << f.rdbuf();
   std::string e;
-  if (!load_script_text(text.str(), &e)) {
-    if (error) *error = path + ":" + e;
+  if (!load_script_text(text, &e)) {
+    if (error) *error = platform::printable(path) + ":" + e;
     return false;
   }
   return true;

@@ -1,8 +1,9 @@
 #include "platform/pad/script.h"
 
-#include <charconv>
 #include <sstream>
 #include <string_view>
+
+#include "platform/text.h"
 
 namespace padlib {
 namespace {
@@ -22,12 +23,11 @@ std::vector<std::string_view> words_of(std::string_view line) {
 
 template <class T>
 bool number(std::string_view s, T lo, T hi, T& out) {
-  T v{};
-  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || v < lo || v > hi) return false;
-  out = v;
-  return true;
+  return platform::parse_number(s, lo, hi, out);
 }
+
+// A word of the script as a message quotes it.
+std::string quoted(std::string_view w) { return "\"" + platform::printable(w) + "\""; }
 
 int pressure_index(uint16_t bit) {
   for (size_t i = 0; i < kPressureOrder.size(); ++i) {
@@ -58,11 +58,11 @@ bool Script::parse(const std::string& text, std::string* error) {
     if (w.empty()) continue;
     if (w.size() < 3) return fail("want FRAME PORT COMMAND");
     Line l{};
-    if (!number<uint64_t>(w[0], 0, UINT64_MAX / 2, l.frame)) return fail("bad frame \"" + std::string(w[0]) + "\"");
+    if (!number<uint64_t>(w[0], 0, UINT64_MAX / 2, l.frame)) return fail("bad frame " + quoted(w[0]));
     if (l.frame < last_frame)
       return fail("frame " + std::to_string(l.frame) + " comes before frame " + std::to_string(last_frame));
     last_frame = l.frame;
-    if (!number<int>(w[1], 1, 2, l.port)) return fail("port must be 1 or 2, not \"" + std::string(w[1]) + "\"");
+    if (!number<int>(w[1], 1, 2, l.port)) return fail("port must be 1 or 2, not " + quoted(w[1]));
     l.port -= 1;
     const std::string_view cmd = w[2];
     const size_t nargs = w.size() - 3;
@@ -70,7 +70,7 @@ bool Script::parse(const std::string& text, std::string* error) {
     if (cmd == "connect") {
       if (!args_must_be(1)) return fail("connect wants a controller kind");
       const auto k = kind_of(w[3]);
-      if (!k || *k == Kind::kNone) return fail("unknown controller kind \"" + std::string(w[3]) + "\"");
+      if (!k || *k == Kind::kNone) return fail("unknown controller kind " + quoted(w[3]));
       l.op = Op::kConnect;
       l.kind = *k;
     } else if (cmd == "disconnect") {
@@ -89,15 +89,14 @@ bool Script::parse(const std::string& text, std::string* error) {
           name = name.substr(0, colon);
         }
         const auto bit = button_of(name);
-        if (!bit) return fail("unknown button \"" + std::string(name) + "\"");
+        if (!bit) return fail("unknown button " + quoted(name));
         l.buttons |= *bit;
         const int pi = pressure_index(*bit);
         uint8_t p = 255;
         if (has_value) {
-          if (pi < 0) return fail("button \"" + std::string(name) + "\" has no pressure");
+          if (pi < 0) return fail("button " + quoted(name) + " has no pressure");
           if (l.op == Op::kRelease) return fail("release takes no pressure");
-          if (!number<uint8_t>(value, 0, 255, p))
-            return fail("pressure must be 0-255, not \"" + std::string(value) + "\"");
+          if (!number<uint8_t>(value, 0, 255, p)) return fail("pressure must be 0-255, not " + quoted(value));
         }
         if (pi >= 0) l.pressure[pi] = p;
       }
@@ -118,7 +117,7 @@ bool Script::parse(const std::string& text, std::string* error) {
       l.op = Op::kAnalog;
       l.on = w[3] == "on";
     } else {
-      return fail("unknown command \"" + std::string(cmd) + "\"");
+      return fail("unknown command " + quoted(cmd));
     }
     lines_.push_back(l);
   }

@@ -48,7 +48,7 @@ struct Bank {
   int ready;           // a header was accepted
   uint32_t body_base;  // sound memory
   uint32_t body_size;
-  uint32_t loaded;     // body bytes moved so far
+  uint32_t loaded;  // body bytes moved so far
 };
 
 struct VoiceInfo {
@@ -71,66 +71,19 @@ Driver D;
 
 uint16_t rd16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-// Bounds-checked views of a bank header in its slot.
-struct HeaderView {
-  const uint8_t* base;
-  uint32_t size;
-  template <class T>
-  const T* at(uint32_t off) const {
-    return off <= size && sizeof(T) <= size - off ? reinterpret_cast<const T*>(base + off) : nullptr;
-  }
-  // Entry i of the table chunk at off; null when absent.
-  template <class T>
-  const T* entry(uint32_t table_off, uint32_t i, uint32_t* entry_off = nullptr) const {
-    const auto* t = at<sndbank::Table>(table_off);
-    if (!t || i > t->maxIndex) return nullptr;
-    const auto* o = at<uint32_t>(table_off + 16 + 4 * i);
-    if (!o || *o == sndbank::kUnused) return nullptr;
-    if (entry_off) *entry_off = table_off + *o;
-    return at<T>(table_off + *o);
-  }
-};
-
-bool header_view(int bank, HeaderView& v) {
+// The bank's header in its slot: its own size, cut to the slot.
+bool header_view(int bank, const uint8_t*& hd, uint32_t& size) {
   if (!D.bank[bank].ready) return false;
-  const uint8_t* h = static_cast<const uint8_t*>(iop_mem(D.bank_area + bank * kBankSlotSize, kBankSlotSize));
-  const auto* head = reinterpret_cast<const sndbank::Head*>(h + sndbank::kHeadAt);
-  v = {h, std::min<uint32_t>(head->headerSize, kBankSlotSize)};
+  hd = static_cast<const uint8_t*>(iop_mem(D.bank_area + bank * kBankSlotSize, kBankSlotSize));
+  const auto* head = reinterpret_cast<const sndbank::Head*>(hd + sndbank::kHeadAt);
+  size = std::min<uint32_t>(head->headerSize, kBankSlotSize);
   return true;
 }
 
-struct Tone {
-  const sndbank::Smpl* smpl;
-  const sndbank::Vagi* vagi;
-  const sndbank::Prog* prog;
-  const sndbank::Split* split;
-};
-
-bool find_tone(int bank, int program, int note, Tone& t) {
-  HeaderView v;
-  if (!header_view(bank, v)) return false;
-  const auto* head = v.at<sndbank::Head>(sndbank::kHeadAt);
-  uint32_t prog_off = 0;
-  t.prog = v.entry<sndbank::Prog>(head->progOffset, static_cast<uint32_t>(program), &prog_off);
-  if (!t.prog) return false;
-  t.split = nullptr;
-  for (int i = 0; i < t.prog->splitCount && !t.split; ++i) {
-    const auto* s = v.at<sndbank::Split>(prog_off + t.prog->splitOffset + i * sizeof(sndbank::Split));
-    if (s && note >= s->keyLow && note <= s->keyHigh) t.split = s;
-  }
-  if (!t.split) return false;
-  uint32_t sset_off = 0;
-  const auto* sset = v.entry<sndbank::Sset>(head->ssetOffset, t.split->sset, &sset_off);
-  if (!sset) return false;
-  t.smpl = nullptr;
-  for (int i = 0; i < sset->count && !t.smpl; ++i) {
-    const auto* idx = v.at<uint16_t>(sset_off + 4 + 2 * i);
-    const auto* s = idx ? v.entry<sndbank::Smpl>(head->smplOffset, *idx) : nullptr;
-    if (s && s->velLow <= 127 && s->velHigh >= 127) t.smpl = s;
-  }
-  if (!t.smpl) return false;
-  t.vagi = v.entry<sndbank::Vagi>(head->vagiOffset, t.smpl->vagi);
-  return t.vagi != nullptr && t.vagi->offset < D.bank[bank].body_size;
+bool find_tone(int bank, int program, int note, sndbank::Tone& t) {
+  const uint8_t* hd = nullptr;
+  uint32_t size = 0;
+  return header_view(bank, hd, size) && sndbank::find_tone(hd, size, D.bank[bank].body_size, program, note, t);
 }
 
 bool se_voice(uint8_t v, int& core, int& voice) {
@@ -146,7 +99,7 @@ uint16_t entry(int core, int voice, uint16_t reg) {
 void key_on(uint8_t v, int bank, int program, int note) {
   int core, voice;
   if (!se_voice(v, core, voice)) return;
-  Tone t;
+  sndbank::Tone t;
   if (bank < 0 || bank > 1 || !find_tone(bank, program, note, t)) {
     std::printf("PW2: no tone for bank %d program %d note %d\n", bank, program, note);
     return;
@@ -254,7 +207,7 @@ void accept_header(int bank) {
   Bank& b = D.bank[bank];
   const auto* h = static_cast<const uint8_t*>(iop_mem(D.bank_area + bank * kBankSlotSize, kBankSlotSize));
   const auto* head = reinterpret_cast<const sndbank::Head*>(h + sndbank::kHeadAt);
-  b.ready = std::memcmp(h, "IECSsreV", 8) == 0 && std::memcmp(head->t.tag, "IECSdaeH", 8) == 0;
+  b.ready = sndbank::is_header(h, kBankSlotSize);
   if (!b.ready) {
     std::printf("PW2: bank %d header is not a sound bank\n", bank);
     return;

@@ -119,4 +119,23 @@ struct Split {
 };
 static_assert(sizeof(Split) == 20 && offsetof(Split, volume) == 16);
 
+// A bank header as the driver reads it: its first size bytes at hd (the
+// header's own size, cut to its slot). Every record a look-up returns lies
+// inside them.
+struct Tone {
+  const Smpl* smpl;
+  const Vagi* vagi;
+  const Prog* prog;
+  const Split* split;
+};
+
+// True when the bytes start with the version and header chunks.
+bool is_header(const uint8_t* hd, uint32_t size);
+
+// The tone a program plays for a note: program -> the split holding the
+// note -> its sample set -> the first sample whose velocity range holds 127
+// -> its Vagi entry, which must start inside the body's body_size bytes.
+// False when any step is missing or lies outside the header.
+bool find_tone(const uint8_t* hd, uint32_t size, uint32_t body_size, int program, int note, Tone& t);
+
 }  // namespace sndbank

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -107,6 +108,45 @@ TEST(IopModules, TheLoaderStartsRegisteredModulesAndRefusesOtherFiles) {
   EXPECT_EQ(sceSifRebootIop("cdrom0:\\PIRWEN2\\M\\IOPRP213.IMG;1"), 1);
   EXPECT_TRUE(the_iop().loaded().empty());
   EXPECT_EQ(sceSifRebootIop("cdrom0:\\PIRWEN2\\M\\NONE.IMG;1"), 0);
+  EXPECT_EQ(std::system(("rm -rf '" + disc + "'").c_str()), 0);
+}
+
+// What is on a read-only disc does not change: a load or reboot refused for
+// it and asked for again in a row stops the program, where the boot would
+// retry for ever. Injected failures pass.
+TEST(IopModules, AFaultOfTheDiscMetTwiceInARowStopsTheProgram) {
+  GTEST_FLAG_SET(death_test_style, "fast");
+  const std::string disc = "/tmp/pw_iop2_" + std::to_string(getpid());
+  ASSERT_TRUE(tools::write_iop_modules(disc));
+  ASSERT_TRUE(tools::write_file(disc + "/PIRWEN2/M/CUT.IRX", "IRX", 3));
+  const std::string other = "IRX OTHER\n";
+  ASSERT_TRUE(tools::write_file(disc + "/PIRWEN2/M/OTHER.IRX", other.data(), other.size()));
+  ASSERT_TRUE(tools::write_file(disc + "/PIRWEN2/M/BIG.IRX", "IRX BIG\n", 8));
+  ASSERT_EQ(truncate((disc + "/PIRWEN2/M/BIG.IRX").c_str(), 3 << 20), 0);
+  platform::console().cdvd->insert(disc);
+  const struct {
+    const char* path;
+    int code;
+    const char* says;
+  } cases[] = {
+      {"cdrom0:\\PIRWEN2\\M\\NONE.IRX;1", -ENOENT, "NONE.IRX;1: no such module file, and trying again"},
+      {"cdrom0:\\PIRWEN2\\M\\CUT.IRX;1", -SCE_EVERSIONMISS, "CUT.IRX;1: not a module file"},
+      {"cdrom0:\\PIRWEN2\\M\\OTHER.IRX;1", -SCE_ECALLMISS, "names module \"OTHER\", which this IOP does not have"},
+      {"cdrom0:\\PIRWEN2\\M\\BIG.IRX;1", -ENOMEM, "BIG.IRX;1: the module file of 3145728 bytes is larger than"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(sceSifLoadModule(c.path, 0, nullptr), c.code) << c.path;
+    EXPECT_GE(sceSifLoadModule("cdrom0:\\PIRWEN2\\M\\SIFCMD.IRX;1", 0, nullptr), 0) << "a load between";
+    EXPECT_EQ(sceSifLoadModule(c.path, 0, nullptr), c.code) << c.path;
+    EXPECT_DEATH(sceSifLoadModule(c.path, 0, nullptr), std::string("disc \".*\": cdrom0:.*") + c.says) << c.path;
+  }
+  the_iop().fail_module("SIFCMD", 3);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(sceSifLoadModule("cdrom0:\\PIRWEN2\\M\\SIFCMD.IRX;1", 0, nullptr), -SCE_ECALLMISS);
+  EXPECT_GE(sceSifLoadModule("cdrom0:\\PIRWEN2\\M\\SIFCMD.IRX;1", 0, nullptr), 0);
+  EXPECT_EQ(sceSifRebootIop("cdrom0:\\PIRWEN2\\M\\NONE.IMG;1"), 0);
+  EXPECT_DEATH(sceSifRebootIop("cdrom0:\\PIRWEN2\\M\\NONE.IMG;1"),
+               "NONE.IMG;1: no such IOP replacement image, and trying again cannot succeed");
   EXPECT_EQ(std::system(("rm -rf '" + disc + "'").c_str()), 0);
 }
 

@@ -56,6 +56,15 @@ TEST(Options, RefusesBadCommandLines) {
       {"--frames"},
       {"--frames", "ten"},
       {"--frames", "-3"},
+      {"--frames", " 5"},
+      {"--frames", "+5"},
+      {"--frames", "5 "},
+      {"--every", "0x2", "--dump-frames", "/tmp"},
+      {"--input", "/tmp"},
+      {"--host", PW_SAMPLE_ISO},
+      {"--dump-frames", PW_SAMPLE_ISO},
+      {"--dump-sound", "/tmp"},
+      {"--disc", "/dev/null"},
       {"--disc", "/no/such/disc"},
       {"--host", "/no/such/folder"},
       {"--input", "/no/such/script"},
@@ -65,6 +74,33 @@ TEST(Options, RefusesBadCommandLines) {
   for (const auto& args : bad) {
     host::Options o;
     EXPECT_FALSE(parse(args, o)) << args[0];
+  }
+}
+
+TEST(Options, TheModuleFailureHookTakesANameAndACount) {
+  const struct {
+    const char* value;
+    bool ok;
+    const char* name;
+    int count;
+  } cases[] = {
+      {"PADMAN", true, "PADMAN", 1},
+      {"PADMAN:3", true, "PADMAN", 3},
+      {"PADMAN:0", true, "PADMAN", 0},
+      {"PADMAN:abc", false},
+      {"PADMAN:", false},
+      {"PADMAN:+2", false},
+      {":2", false},
+      {"PADMAN:-1", false},
+  };
+  for (const auto& c : cases) {
+    std::string name;
+    int count = -1;
+    EXPECT_EQ(host::parse_fail_module(c.value, name, count), c.ok) << c.value;
+    if (c.ok) {
+      EXPECT_EQ(name, c.name);
+      EXPECT_EQ(count, c.count);
+    }
   }
 }
 

@@ -37,6 +37,8 @@ TEST(PadScript, BadLinesAreReportedWithTheirNumber) {
   };
   const Case cases[] = {
       {"0 1 hold cross\n0 3 hold cross\n", "2: port must be 1 or 2, not \"3\""},
+      {"+5 1 hold cross\n", "1: bad frame \"+5\""},
+      {"0 1 hold cr\x01ss\n", "1: unknown button \"cr\\x01ss\""},
       {"5 1 hold cross\n4 1 hold\n", "2: frame 4 comes before frame 5"},
       {"0 1 hold crosss\n", "1: unknown button \"crosss\""},
       {"0 1 hold start:20\n", "1: button \"start\" has no pressure"},
@@ -53,6 +55,9 @@ TEST(PadScript, BadLinesAreReportedWithTheirNumber) {
     EXPECT_FALSE(pads().load_script_text(c.text, &error)) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
   }
+  std::string error;
+  EXPECT_FALSE(pads().load_script_text(std::string("0 1 hold cr\0ss\n", 15), &error));
+  EXPECT_EQ(error, "1: unknown button \"cr\\x00ss\"") << "a NUL byte is shown, not cut at";
 }
 
 TEST(PadScript, LinesHoldFromTheirFrameUntilChanged) {

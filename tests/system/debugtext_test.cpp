@@ -195,21 +195,32 @@ TEST_F(DebugText, FontComesFromEntryOneOfTheResidentData) {
   top[1] = 16;
   top[2] = 32 | 3;  // the low two bits are not part of the offset
   top[4] = 0xffffffffu;
-  testutil::in_memory(tools::debug_font_gim(), 0x00400000 + 32);
+  const auto font = tools::debug_font_gim();
+  testutil::in_memory(font, 0x00400000 + 32);
   u32* const saved = SysDataTop;
+  const u32 saved_size = SysDataSize;
   SysDataTop = top;
+  SysDataSize = static_cast<u32>(32 + font.size());
   UgTexAllocInit(8000);
   fontTexID = -1;
   UgPrintDataLoad();
   EXPECT_EQ(fontTexID, 0);
   EXPECT_EQ(yGetSysDataAddr(0), nullptr);
   EXPECT_EQ(yGetSysDataAddr(2), nullptr);
+  SysDataSize -= 16;  // the font cut short
+  testutil::begin_capture();
+  UgPrintDataLoad();
+  EXPECT_EQ(testutil::end_capture(),
+            "UgPrintDataLoad: the debug font does not fit its entry\nno support file. [no name]\n");
+  EXPECT_EQ(fontTexID, -1);
+  SysDataSize += 16;
   top[0] = 1;  // now entry 1 is missing
   testutil::begin_capture();
   UgPrintDataLoad();
   EXPECT_EQ(testutil::end_capture(), "no support file. [no name]\n");
   EXPECT_EQ(fontTexID, -1);
   SysDataTop = saved;
+  SysDataSize = saved_size;
 }
 
 TEST(SoundNames, WordsNameTheirSamples) {

@@ -27,6 +27,7 @@ struct GameSoundFixture : testing::Test {
     ySndBankSetMain();
     // Stage 1's first data file carries the stage bank.
     GameDataTop = ee_ptr<u32>(0x01000000);
+    GameDataSize = static_cast<u32>(yCdGetSize(2)) * 2048;
     yCdReadDataBlock(2, GameDataTop);
     testutil::end_capture();
   }

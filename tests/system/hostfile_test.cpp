@@ -13,6 +13,7 @@
 #include "platform/hostfs/hostfs.h"
 #include "system/gamework.h"
 #include "system/hostfile.h"
+#include "system/picture.h"
 #include "tests/common/console_capture.h"
 #include "tests/system/picture_memory.h"
 #include "tools/lib/debugfont.h"
@@ -250,6 +251,64 @@ TEST_F(TexTable, FullTableRefusesTheNextPicture) {
   EXPECT_EQ(texinfo[255].pbp, 8255);
   EXPECT_EQ(UgGetTex0(TEXINFO_MAX), 0u);
   EXPECT_EQ(UgGetTex0(-1), 0u);
+}
+
+// A picture from the disc is loaded only when it lies whole in its bytes.
+TEST(TexPicture, APictureMustFitItsBytes) {
+  tools::GimPicture g;
+  g.psm = 0x14;  // 4-bit indexed
+  g.w = g.h = 16;
+  g.pixels.assign(16 * 16 / 2, 0x21);
+  g.cpsm = 0;
+  g.cw = 8;
+  g.ch = 2;
+  g.clut.assign(16 * 4, 0x80);
+  const std::vector<uint8_t> gim = tools::write_gim(g);
+  tools::TimPicture t;
+  t.mode = 1;
+  t.units_w = 8;
+  t.h = 4;
+  t.pixels.assign(8 * 2 * 4, 5);
+  t.clut.assign(256, 0x7c00);
+  const std::vector<uint8_t> tim = tools::write_tim(t);
+  auto at = [](std::vector<uint8_t>& b, size_t i) -> u16& { return *reinterpret_cast<u16*>(&b[i]); };
+  const struct {
+    const char* what;
+    const std::vector<uint8_t>& from;
+    long cut;  // bytes taken off the end
+    void (*damage)(std::vector<uint8_t>&, decltype(at)&);
+    bool fits;
+  } cases[] = {
+      {"a GIM picture", gim, 0, nullptr, true},
+      {"a GIM picture cut in its palette", gim, 1, nullptr, false},
+      {"a GIM picture cut in its header", gim, static_cast<long>(gim.size()) - 20, nullptr, false},
+      {"a GIM picture of 65535 rows", gim, 0, [](std::vector<uint8_t>& b, decltype(at)& w) { w(b, 30) = 0xffff; },
+       false},
+      {"a GIM palette of 65535 x 65535", gim, 0,
+       [](std::vector<uint8_t>& b, decltype(at)& w) {
+         w(b, 32 + 128 + 12) = 0xffff;
+         w(b, 32 + 128 + 14) = 0xffff;
+       },
+       false},
+      {"a TIM picture", tim, 0, nullptr, true},
+      {"a TIM picture cut in its image", tim, 1, nullptr, false},
+      {"a TIM palette block past the end", tim, 0, [](std::vector<uint8_t>& b, decltype(at)& w) { w(b, 8) = 0xfff0; },
+       false},
+      {"a TIM palette of 65535 x 65535 colours", tim, 0,
+       [](std::vector<uint8_t>& b, decltype(at)& w) {
+         w(b, 16) = 0xffff;
+         w(b, 18) = 0xffff;
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    std::vector<uint8_t> b = c.from;
+    if (c.damage) c.damage(b, at);
+    b.resize(static_cast<size_t>(static_cast<long>(b.size()) - c.cut));
+    std::vector<u32> words((b.size() + 3) / 4);
+    std::memcpy(words.data(), b.data(), b.size());
+    EXPECT_EQ(UgCheckPicture(words.data(), static_cast<u32>(b.size())), c.fits) << c.what;
+  }
 }
 
 TEST(TexBlocks, ImagesCoverTheBlocksOfTheirLayout) {

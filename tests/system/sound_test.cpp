@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,7 @@ struct StageBank {
     const auto bytes = tools::fhm_pack({empty, empty, tools::stage_bank_pack(b, table)});
     std::memcpy(file, bytes.data(), bytes.size());
     GameDataTop = file;
+    GameDataSize = static_cast<u32>(bytes.size());
   }
 };
 
@@ -180,9 +182,75 @@ TEST(SndBank, AHeaderLargerThanItsSlotIsCutToTheSlot) {
   // A main bank whose header claims 40,000 bytes: bank 1's slot stays.
   sb.make(64, {0}, 40000);
   testutil::begin_capture();
-  ySndBankSet(yGetDataAddr(2), 0);
+  u32 size = 0;
+  u32* pack = yGetDataEntry(2, &size);
+  ySndBankSet(pack, size, 0);
   EXPECT_NE(testutil::end_capture().find("header of 40000 bytes is cut to 32768"), std::string::npos);
   EXPECT_EQ(std::vector<u8>(slot1, slot1 + 16), stage_header);
+}
+
+// A pack from the disc is uploaded only when its parts lie inside it; one
+// that fails is refused with its reason, and a stage then has no stage bank.
+TEST(SndBank, APackIsTakenOnlyWhenItsPartsLieInsideIt) {
+  tools::BankTone tone;
+  tone.samples.assign(56, 500);
+  const tools::Bank bank = tools::write_bank({tone});
+  const std::vector<u8> good = tools::stage_bank_pack(bank, {-1, 0, -1});
+  auto word = [](std::vector<u8>& b, size_t at) -> u32& { return *reinterpret_cast<u32*>(&b[at]); };
+  auto entry = [&](std::vector<u8>& b, int i) { return word(b, 4 + 4 * i) & ~3u; };
+  const struct {
+    const char* what;
+    int id;
+    std::function<u32(std::vector<u8>&)> damage;  // gives the size to check
+    const char* why;
+  } cases[] = {
+      {"whole, as a stage bank", 1, [](std::vector<u8>& b) { return static_cast<u32>(b.size()); }, nullptr},
+      {"whole, as the main bank", 0, [](std::vector<u8>& b) { return static_cast<u32>(b.size()); }, nullptr},
+      {"no entries", 1, [&](std::vector<u8>& b) { return word(b, 0) = 0, static_cast<u32>(b.size()); },
+       "no bank header"},
+      {"a header too short for its sizes", 0,
+       [&](std::vector<u8>& b) { return word(b, 8) = word(b, 4) + 20, static_cast<u32>(b.size()); }, "no bank header"},
+      {"a body size past the body", 0,
+       [&](std::vector<u8>& b) { return word(b, entry(b, 0) + 32) += 1, static_cast<u32>(b.size()); },
+       "the body's size runs past its entry"},
+      {"a header size past the header", 0,
+       [&](std::vector<u8>& b) { return word(b, entry(b, 0) + 28) = 0x7fffffff, static_cast<u32>(b.size()); },
+       "the header's size runs past its entry"},
+      {"a program table past its entry", 1,
+       [&](std::vector<u8>& b) {
+         *reinterpret_cast<s16*>(&b[entry(b, 2)]) = 0x7fff;
+         return static_cast<u32>(b.size());
+       },
+       "the stage program table runs past its entry"},
+      {"a pack cut before its table", 1, [&](std::vector<u8>& b) { return entry(b, 2); }, "no stage program table"},
+  };
+  for (const auto& c : cases) {
+    std::vector<u8> b = good;
+    const u32 size = c.damage(b);
+    std::vector<u32> words((b.size() + 3) / 4);
+    std::memcpy(words.data(), b.data(), b.size());
+    ySNDPACK parts{};
+    const char* why = ySndPackCheck(words.data(), size, c.id, &parts);
+    if (c.why == nullptr) {
+      EXPECT_EQ(why, nullptr) << c.what << ": " << why;
+      EXPECT_EQ(parts.bdsize, static_cast<int>(bank.bd.size())) << c.what;
+    } else {
+      ASSERT_NE(why, nullptr) << c.what;
+      EXPECT_STREQ(why, c.why) << c.what;
+    }
+  }
+
+  testutil::start_link();
+  StageBank sb;
+  sb.make(64, {0, 1});
+  *reinterpret_cast<s16*>(reinterpret_cast<u8*>(GetFHMAddress(yGetDataAddr(2), 2))) = 0x7fff;
+  SndData.stageBank = 1;
+  testutil::begin_capture();
+  ySndBankSetStage();
+  EXPECT_EQ(testutil::end_capture(),
+            "ySndBankSetStage ...\nySndBankSet: bank 1 refused: the stage program table runs past its entry\n"
+            "NO STAGE BANK DATA\nySndBankSetStage ... done\n");
+  EXPECT_EQ(SndData.stageBank, 0);
 }
 
 TEST(SndBank, AStageWithoutASoundPackHasNoStageBank) {
@@ -192,6 +260,7 @@ TEST(SndBank, AStageWithoutASoundPackHasNoStageBank) {
   auto* file = ee_ptr<u32>(0x01000000);
   std::memcpy(file, bytes.data(), bytes.size());
   GameDataTop = file;
+  GameDataSize = static_cast<u32>(bytes.size());
   SndData.stageBank = 1;
   testutil::begin_capture();
   ySndBankSetStage();

@@ -45,8 +45,10 @@ u32* place(const Bytes& b, u32 at) {
 
 TEST(Fhm, EmptyEntriesGiveNullFromTheDataAccessors) {
   u32* const saved[2] = {GameDataTop, SysDataTop};
+  const u32 saved_size[2] = {GameDataSize, SysDataSize};
   GameDataTop = place(three_packs(), MAIN_BUFF_START);
   SysDataTop = place(three_packs(), MAIN_BUFF_START + 0x1000);
+  GameDataSize = SysDataSize = static_cast<u32>(three_packs().size());
   u8* const stage = reinterpret_cast<u8*>(GameDataTop);
   EXPECT_EQ(reinterpret_cast<u8*>(yGetDataAddr(0)), stage + 16);
   EXPECT_EQ(yGetDataAddr(1), nullptr);
@@ -58,6 +60,8 @@ TEST(Fhm, EmptyEntriesGiveNullFromTheDataAccessors) {
   EXPECT_EQ(yGetSysDataAddr(0), nullptr) << "before the resident data are read";
   GameDataTop = saved[0];
   SysDataTop = saved[1];
+  GameDataSize = saved_size[0];
+  SysDataSize = saved_size[1];
 }
 
 TEST(Fhm, CheckedEntriesStayInsideTheContainer) {
@@ -116,7 +120,7 @@ TEST(Fhm, StageDataEntriesAreCheckedAgainstTheFileSize) {
   EXPECT_EQ(yGetDataEntry(3, &n), nullptr) << "past the count";
   GameDataSize = 64;  // a file cut short: entry 2 lies past its end
   EXPECT_EQ(yGetDataEntry(2, &n), nullptr);
-  EXPECT_NE(yGetDataAddr(2), nullptr) << "the plain accessor does not know the size";
+  EXPECT_EQ(yGetDataAddr(2), nullptr) << "the accessor checks the size too";
   GameDataTop = saved;
   GameDataSize = saved_size;
 }
