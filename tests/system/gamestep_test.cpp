@@ -75,10 +75,12 @@ TEST(GameSteps, PlayableStageLoadsOverFramesAndPlays) {
 
   // The stage's early texture after the phase-0 file, then area 0's.
   const auto dests = gs.values_of(SCE_GS_BITBLTBUF);
-  ASSERT_EQ(dests.size(), 2u);
+  const auto area_textures = tools::sample_area_textures(0);
+  ASSERT_EQ(dests.size(), 1 + area_textures.size());
   EXPECT_EQ((dests[0] >> 32) & 0x3fff, static_cast<u64>(tools::sample_stage_texture().dbp));
-  EXPECT_EQ((dests[1] >> 32) & 0x3fff, static_cast<u64>(tools::sample_area_texture(0).dbp));
-  const auto area_pixels = tools::sample_area_texture(0).pixels;
+  for (size_t i = 0; i < area_textures.size(); ++i)
+    EXPECT_EQ((dests[1 + i] >> 32) & 0x3fff, static_cast<u64>(area_textures[i].dbp)) << i;
+  const auto area_pixels = area_textures.back().pixels;
   ASSERT_GE(gs.image.size(), area_pixels.size());
   EXPECT_TRUE(std::equal(area_pixels.begin(), area_pixels.end(), gs.image.end() - area_pixels.size()));
 

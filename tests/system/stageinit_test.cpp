@@ -192,7 +192,9 @@ TEST_F(StageSetUp, EndScreenKeepsOnlyItsObject) {
 }
 
 TEST_F(StageSetUp, BrokenOrMissingAreaDataCountAsAbsent) {
-  const int full = static_cast<int>(tools::sample_area(0).hit_map.size()) + 16;
+  const auto area = tools::sample_area(0);
+  const int map = static_cast<int>((area.map.size() + 15) / 16 * 16);
+  const int full = static_cast<int>(area.hit_map.size()) + map;
   const struct {
     const char* what;
     std::function<void()> spoil;
@@ -203,8 +205,8 @@ TEST_F(StageSetUp, BrokenOrMissingAreaDataCountAsAbsent) {
     const char* missing_call;  // a call the area set-up leaves out
   } cases[] = {
       {"textures", [] { clear_entry(0, AREA_GMS); }, "area 00: no texture images", full, 2, 0, "rvLoadGms"},
-      {"map", [] { clear_entry(0, AREA_MAP); }, "area 00: no map data", full - 16, 2, 0, "DecodeVpm"},
-      {"hit map", [] { clear_entry(0, AREA_HIT); }, "area 00: no hit map", 16, 2, 0, nullptr},
+      {"map", [] { clear_entry(0, AREA_MAP); }, "area 00: no map data", full - map, 2, 0, "DecodeVpm"},
+      {"hit map", [] { clear_entry(0, AREA_HIT); }, "area 00: no hit map", map, 2, 0, nullptr},
       {"route table offset",
        [] {
          u32 n = 0;

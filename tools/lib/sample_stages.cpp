@@ -3,6 +3,7 @@
 #include "platform/graph/gstypes.h"
 #include "tools/lib/fhm.h"
 #include "tools/lib/route_writer.h"
+#include "tools/lib/sample_map.h"
 #include "tools/lib/sample_world.h"
 
 namespace tools {
@@ -25,7 +26,6 @@ GmsImage checker(int dbp, uint32_t a, uint32_t b) {
   return im;
 }
 
-constexpr int kAreaTextureBlock = 0x3000;
 constexpr int kStageTextureBlock = 0x3100;
 
 // The stage's start on route 0 of area 0; near the end of that route a link
@@ -88,7 +88,7 @@ PackFile stage_phase1() {
   for (int a = 0; a < kSampleAreas; ++a) blocks.push_back(build_area_block(sample_area(a)));
   PackFile f;
   f.set_pack(DATA_ROVIK, build_game_flow_pack(build_area_table(sample_route_links(), blocks)));
-  f.set_pack(DATA_TAMSEL, map_pack_empty());
+  f.set_pack(DATA_TAMSEL, sample_map_pack(kSampleAreas));
   return f;
 }
 
@@ -100,9 +100,7 @@ std::vector<std::vector<ROUTE>> sample_routes(int area) {
   return out;
 }
 
-GmsImage sample_area_texture(int area) {
-  return checker(kAreaTextureBlock, area == 0 ? 0xff3060c0u : 0xff30c060u, 0xff101010u);
-}
+std::vector<GmsImage> sample_area_textures(int area) { return sample_map_textures(area); }
 
 GmsImage sample_stage_texture() { return checker(kStageTextureBlock, 0xffc0c0c0u, 0xff404040u); }
 
@@ -111,8 +109,8 @@ bool sample_area_has_camera(int area) { return area == 0; }
 AreaBlock sample_area(int area) {
   const auto routes = sample_routes(area);
   AreaBlock a;
-  a.textures = build_gms({sample_area_texture(area)});
-  a.map = vpm_empty();
+  a.textures = build_gms(sample_area_textures(area));
+  a.map = sample_map(area);
   a.routes = build_route_table(routes);
   a.hit_map = hit_map_empty();
   if (sample_area_has_camera(area)) {

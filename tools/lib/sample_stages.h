@@ -25,7 +25,8 @@ std::map<int, PackFile> sample_stage_files();
 
 // Parts of the playable stage, for tests.
 std::vector<std::vector<ROUTE>> sample_routes(int area);
-GmsImage sample_area_texture(int area);
+// The area's map textures and palettes (sample_map.h).
+std::vector<GmsImage> sample_area_textures(int area);
 GmsImage sample_stage_texture();  // uploaded after the phase-0 file
 AreaBlock sample_area(int area);
 // Area 0 has camera and light data; area 1 has neither.
