@@ -59,10 +59,14 @@
 //   TOP + 1      the TEX0_1 A+D pair (the pass's or 921)
 //   TOP + 2      the template of 942 with NLOOP n
 //   TOP + 3      per quad: PRIM and RGBAQ as given, then per vertex ST with
-//                (s + scroll s) q, (t + scroll t) q, q = 1 / w, and XYZF2
+//                s + scroll s, t + scroll t and Q 1.0 (940's z), and XYZF2
 //                with x and y in 12.4, z, the fog byte a + b / w clamped to
 //                0..255, and ADC (940's 0x8000) on a vertex that ends a
 //                triangle the kernel does not draw
+// Texture coordinates are affine: the template sends one RGBAQ per quad
+// ahead of its vertices, and the GIF hands an ST's Q to the GS only with the
+// next RGBAQ, so a per-vertex Q would land on the following quad. Blocks
+// keep their quads small for that reason.
 // Vertices go through the matrix at 912 (w is the view depth). A triangle of
 // the strip is not drawn when one of its vertices lies behind the eye, is
 // not finite or projects outside the guard band 2048 +- 2047 in x or y.

@@ -21,8 +21,9 @@ static_assert(kClutBlock[kTexCount - 1] + 4 == kMapTexEndBlock);
 // World units one texture covers, by texture.
 constexpr double kTileUnits[kTexCount] = {200, 160, 200};
 
-// Blocks gather the tiles of squares of this many units.
+// Blocks gather the quads of squares of this many units.
 constexpr float kBlockCell = 400;
+constexpr int kSplit = 2;
 
 using Rgb = std::array<int, 3>;
 
@@ -142,22 +143,25 @@ MapVertex vertex(const Vec3& p, double s, double t) {
           static_cast<float>(t)};
 }
 
-// A quad cut into tiles no larger than `tile` along its two edges; each
-// tile's texture coordinates start at 0 and reach 1 at a whole tile.
+// A quad cut into tiles no larger than `tile` along its two edges, each
+// tile into kSplit x kSplit quads (texture coordinates are affine, so small
+// quads bend the texture less); a tile's texture coordinates run from 0 and
+// reach 1 at a whole tile.
 void tiles(const sample::Quad& q, double tile, std::vector<MapQuad>& out) {
   const double lu = length(q.p[0], q.p[1]), lv = length(q.p[0], q.p[3]);
-  const int nu = std::max(1, static_cast<int>(std::ceil(lu / tile - 1e-9)));
-  const int nv = std::max(1, static_cast<int>(std::ceil(lv / tile - 1e-9)));
+  const int nu = std::max(1, static_cast<int>(std::ceil(lu / tile - 1e-9))) * kSplit;
+  const int nv = std::max(1, static_cast<int>(std::ceil(lv / tile - 1e-9))) * kSplit;
   const auto at = [&](double u, double v) { return lerp(lerp(q.p[0], q.p[1], u), lerp(q.p[3], q.p[2], u), v); };
   const uint32_t rgba = shade_of(q);
+  const double ds = lu / nu / tile, dt = lv / nv / tile;
   for (int j = 0; j < nv; ++j) {
     for (int i = 0; i < nu; ++i) {
       const double u0 = static_cast<double>(i) / nu, u1 = static_cast<double>(i + 1) / nu;
       const double v0 = static_cast<double>(j) / nv, v1 = static_cast<double>(j + 1) / nv;
-      const double s1 = lu / nu / tile, t1 = lv / nv / tile;
+      const double s0 = (i % kSplit) * ds, t0 = (j % kSplit) * dt;
       MapQuad m;
-      m.v = {vertex(at(u0, v0), 0, 0), vertex(at(u1, v0), s1, 0), vertex(at(u0, v1), 0, t1),
-             vertex(at(u1, v1), s1, t1)};
+      m.v = {vertex(at(u0, v0), s0, t0), vertex(at(u1, v0), s0 + ds, t0), vertex(at(u0, v1), s0, t0 + dt),
+             vertex(at(u1, v1), s0 + ds, t0 + dt)};
       m.rgba = rgba;
       out.push_back(m);
     }
