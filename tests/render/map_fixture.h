@@ -17,7 +17,7 @@ namespace testutil {
 // Bytes copied to a 16-byte aligned spot of console memory that lives as
 // long as the test program (one area per slot).
 inline u32* place_bytes(const std::vector<uint8_t>& b, int slot = 0) {
-  constexpr size_t kSlot = 256 * 1024;
+  constexpr size_t kSlot = 512 * 1024;
   alignas(16) static uint8_t area[4][kSlot];
   EXPECT_LE(b.size(), kSlot);
   std::memset(area[slot], 0, kSlot);
