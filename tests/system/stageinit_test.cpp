@@ -19,6 +19,7 @@
 #include "tests/common/console_capture.h"
 #include "tests/platform/gs_trace.h"
 #include "tests/system/game_fixture.h"
+#include "tools/lib/hlz_writer.h"
 #include "tools/lib/sample_stages.h"
 
 namespace {
@@ -207,6 +208,17 @@ TEST_F(StageSetUp, BrokenOrMissingAreaDataCountAsAbsent) {
       {"textures", [] { clear_entry(0, AREA_GMS); }, "area 00: no texture images", full, 2, 0, "rvLoadGms"},
       {"map", [] { clear_entry(0, AREA_MAP); }, "area 00: no map data", full - map, 2, 0, "DecodeVpm"},
       {"hit map", [] { clear_entry(0, AREA_HIT); }, "area 00: no hit map", map, 2, 0, nullptr},
+      {"map outside its bytes",
+       [] {
+         // Five blocks, but no block-head table behind the header.
+         const std::vector<uint8_t> broken = {0, 0, 0, 0, 5, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0};
+         u32 n = 0;
+         u8* e = reinterpret_cast<u8*>(area_entry(0, AREA_MAP, &n));
+         const auto z = *tools::hlz_compress(broken);
+         ASSERT_LE(z.size(), n);
+         std::memcpy(e, z.data(), z.size());
+       },
+       "area 00: map data do not fit their entry", full - map + 16, 2, 0, "DecodeVpm"},
       {"route table offset",
        [] {
          u32 n = 0;
