@@ -5,12 +5,18 @@
 #   make bench  builds the release configuration and runs every benchmark
 # make test ends with make fuzz: each libFuzzer target runs FUZZ_TIME seconds
 # (built with clang, skipped when clang++ is missing).
+# make test runs every GoogleTest case on its own and every test program once
+# more with its tests shuffled; it prints the shuffle's seed, and
+# make test SEED=N runs that order again.
 
 FRAMES ?= 600
 FUZZ_TIME ?= 60
 CLANGXX := $(shell command -v clang++ 2>/dev/null)
-FUZZERS := hlz fhm
+FUZZERS := hlz fhm hitmap
 JOBS ?= $(shell nproc)
+ifeq ($(origin SEED),undefined)
+SEED := $(shell echo $$(( $$(od -An -N4 -tu4 /dev/urandom) % 99999 + 1 )))
+endif
 PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsndfile1-dev \
             libsdl2-dev libpng-dev zlib1g-dev
 
@@ -32,11 +38,14 @@ build-asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 
+# Until the front end leads into a stage, the run begins on stage 1's first
+# area with pad 1 holding right.
 run: build-release
-	./build/release/pirwen2 --frames $(FRAMES)
+	./build/release/pirwen2 --frames $(FRAMES) --area 0x0100 --input tests/data/hold-right.input
 
 test: build-asan
-	ctest --preset asan -j $(JOBS)
+	@echo "== shuffled test programs: seed $(SEED) (make test SEED=$(SEED) repeats the order)"
+	GTEST_RANDOM_SEED=$(SEED) ctest --preset asan -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz
 
 fuzz:
@@ -46,6 +55,7 @@ else
 	cmake -S fuzz -B build/fuzz -G Ninja -DCMAKE_CXX_COMPILER=$(CLANGXX) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 	cmake --build build/fuzz -j $(JOBS)
 	build/fuzz/fuzz_seeds build/fuzz/corpus
+	build/fuzz/fuzz_hitmap_seeds build/fuzz/corpus/hitmap
 	@for f in $(FUZZERS); do \
 	  echo "== fuzz_$$f for $(FUZZ_TIME) s"; \
 	  if ASAN_OPTIONS=max_malloc_fill_size=0:quarantine_size_mb=16 build/fuzz/fuzz_$$f -max_total_time=$(FUZZ_TIME) -timeout=10 -close_fd_mask=1 -print_final_stats=1 \

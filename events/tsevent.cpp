@@ -1,5 +1,6 @@
 #include "events/tsevent.h"
 
+#include <cmath>
 #include <cstring>
 
 s16 tspt_deb;
@@ -55,3 +56,7 @@ void tsPtMini_init() {}
 void ts_ptcall_getbuff() {}
 void ts_init_obcon() {}
 void ts_pfade_sinit() { ts_corvyoff = 0; }
+float ts_pall_atan2(float y, float x) {
+  if (x == 0.0f) return y >= 0.0f ? 1.570796f : -1.570796f;
+  return std::atan2(y, x);
+}

@@ -38,3 +38,6 @@ void tsPtMini_init();
 void ts_ptcall_getbuff();
 void ts_init_obcon();
 void ts_pfade_sinit();
+// atan2f(y, x), but exactly +-1.570796 for x = 0 (+ while y >= 0, so also for
+// y = -0).
+float ts_pall_atan2(float y, float x);

@@ -8,3 +8,6 @@ UGDEBDATAEX ugDebTestData;
 void UgZakoJobMain() {}
 void UgZakoInitStage() {}
 void UgZakoInitArea() {}
+
+// Pending: the restart point and the flags saved with it.
+void UgSaveforReStart(int, int, float, int, int) {}

@@ -38,3 +38,8 @@ extern UGDEBDATAEX ugDebTestData;
 void UgZakoJobMain();
 void UgZakoInitStage();
 void UgZakoInitArea();
+
+// Stores a restart point: route rno (-1: read from the hero), whole-unit
+// distance mcn, height ypos, hero mode bun1 and direction dir, with the
+// area's flags.
+void UgSaveforReStart(int rno, int mcn, float ypos, int bun1, int dir);

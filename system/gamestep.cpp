@@ -132,7 +132,10 @@ void flip_step() {
   RV_STEP(SetMichinori(&hero->rtw, GameGbl.wipe.mcn));
   RV_STEP(MichiPosi(&hero->rtw, hero->posi));
   if (auto* h = static_cast<HERO_WORK*>(hero->Work.get())) h->gimm_flag ^= PIR_GIMM_REVERSE;
-  RV_STEP(CamVWorkInit(hero, &GameGbl.cam));
+  // The view work is re-seeded on the new side; the camera itself blends
+  // there from where it is.
+  CAM_WORK work;
+  RV_STEP(CamVWorkInit(hero, &work));
   RV_STEP(CamReverseInit());
 }
 

@@ -177,7 +177,9 @@ bool read_c_len(HLZWork* wk, BitReader& br) {
       u32 run = 1;
       if (c == 1) run = br.get(4) + 3;
       if (c == 2) run = br.get(HLZ_CBIT) + 20;
-      if (run > n - i) return false;
+      // A run may reach past the count (the rest are zeros anyway), but not
+      // past the alphabet.
+      if (run > HLZ_NC - i) return false;
       std::memset(wk->c_len + i, 0, run);
       i += run;
     } else {

@@ -24,6 +24,7 @@
 #include "system/sndrpc.h"
 #include "system/sound.h"
 #include "system/stagedata.h"
+#include "system/startarea.h"
 
 s32 Pre2Switch = 0;
 
@@ -183,6 +184,13 @@ int main(int argc, char** argv) {
   tspt_deb = 1;
   SysGbl.fmode = 1;
   GameGbl.vision = 0x1e00;
+  if (rvStartVision >= 0) {
+    if (!rvStartVisionCheck(rvStartVision)) {
+      sceSifExitCmd();
+      return 2;
+    }
+    GameGbl.vision = rvStartVision;
+  }
   rvDG.opflag |= 6;
   while (sceGsSyncV(0) == 0) {
   }

@@ -5,7 +5,8 @@
 
 namespace game {
 // The program's entry: boot, then one frame per pass until the run switch is
-// cleared. Returns 0.
+// cleared. Returns 0, or 2 when the start area (rvStartVision) is refused
+// before the first frame.
 int main(int argc, char** argv);
 }  // namespace game
 

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-randMT RandMT;
-
 namespace {
 constexpr u32 kMatrixA = 0x9908b0df;
 constexpr u32 kUpper = 0x80000000;

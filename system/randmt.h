@@ -24,4 +24,6 @@ class randMT {
   float mtrf[N];
 };
 
+// The effect package's generator (effects/framework), seeded with 4357 at
+// start-up.
 extern randMT RandMT;

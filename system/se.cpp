@@ -28,10 +28,19 @@ constexpr ENVSE env(u64 splt, float vol, float x = 0, float y = 0, float z = 0, 
 }
 constexpr ENVSE kEnvEnd{kEnvSeEnd, 0, 0, 0, 0, 0, {}};
 
+// Every environment sound is a stage-bank sound of group 3. The words leave
+// the bits that nothing reads (20-23, 56-63) 0.
+constexpr u64 env_word(int note, int program, int flag, int bend) {
+  return se_pack(note, program, 1, 3, flag, bend, bend);
+}
+
 // Stage 1: wind and leaves everywhere, a stream in areas 1 and 3 with birds
 // along it in area 3.
-constexpr u64 kS1Wind = 0x004B04B00DA39703, kS1Leaves = 0x004B04B00DA39704, kS1Hum = 0x004B04B00DA39700;
-constexpr u64 kS1Stream = 0x004B04B00DA39705, kS1Rush = 0x004B04B00DA39706, kS1Bird = 0x004B04B001A39702;
+constexpr int kS1Loop = SEFLAG_PRI2 | SEFLAG_NODIST | SEFLAG_NOPAN;
+constexpr u64 kS1Wind = env_word(3, 0x17, kS1Loop, 1200), kS1Leaves = env_word(4, 0x17, kS1Loop, 1200),
+              kS1Hum = env_word(0, 0x17, kS1Loop, 1200);
+constexpr u64 kS1Stream = env_word(5, 0x17, kS1Loop, 1200), kS1Rush = env_word(6, 0x17, kS1Loop, 1200),
+              kS1Bird = env_word(2, 0x17, SEFLAG_PRI2, 1200);
 constexpr ENVSE kEnv1Open[] = {env(kS1Wind, 0.7f), env(kS1Leaves, 0.7f), env(kS1Hum, 0.6f), kEnvEnd};
 constexpr ENVSE kEnv1River[] = {env(kS1Stream, 1.0f), env(kS1Rush, 1.0f), kEnvEnd};
 constexpr ENVSE kEnv1Birds[] = {
@@ -47,7 +56,9 @@ constexpr ENVSE kEnv1Birds[] = {
 
 // Stage 5: machines whose hum bends with their motion (Doppler), and steam
 // vents.
-constexpr u64 kS5HumA = 0x004B04B021A39D01, kS5HumB = 0x004B04B021A39D00, kS5Vent = 0x000C80C809A39D02;
+constexpr u64 kS5HumA = env_word(1, 0x1d, SEFLAG_PRI2 | SEFLAG_DOPPLER, 1200),
+              kS5HumB = env_word(0, 0x1d, SEFLAG_PRI2 | SEFLAG_DOPPLER, 1200),
+              kS5Vent = env_word(2, 0x1d, SEFLAG_PRI2 | SEFLAG_NOPAN, 200);
 constexpr ENVSE kEnv5Hall[] = {
     env(kS5HumA, 1.0f, 0.0f, -100.0f, 400.0f, 0),        env(kS5HumB, 0.8f, 600.0f, -100.0f, 900.0f, 300),
     env(kS5HumA, 0.6f, -600.0f, -200.0f, 1400.0f, -300), env(kS5HumB, 0.9f, 200.0f, -100.0f, 1900.0f, 700),

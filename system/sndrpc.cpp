@@ -27,16 +27,24 @@ sceSifDmaData transData;
 namespace {
 
 // Set once a command did not fit: the rest of the frame's commands are
-// dropped with it, so that no key-on goes out without its volume.
+// dropped with it.
 int PkOver;
+
+s16 vol_word(float v) { return static_cast<s16>(std::clamp(static_cast<int>(v * 16384.0f), -16384, 16384)); }
+
+// Bytes of the commands.
+constexpr int kKeyOnBytes = 6, kVolBytes = 6, kEffectBytes = 9;
 
 void put16(u8* p, int v) {
   p[0] = static_cast<u8>(v);
   p[1] = static_cast<u8>(v >> 8);
 }
 
-// Room for n more bytes in the packet, or the frame's packet is closed.
-u8* pk_reserve(int n) {
+// Room for `commands` commands of n bytes in all, or the frame's packet is
+// closed. Commands that belong together (a key-on and its volume, the two
+// cores' reverb settings) are reserved at once, so they go out whole or not
+// at all.
+u8* pk_reserve(int n, int commands = 1) {
   u8* at = SndData.Pk;
   const int used = static_cast<int>(at - SndPacket);
   if (!PkOver && used + n > kSndPacketSize) {
@@ -45,11 +53,16 @@ u8* pk_reserve(int n) {
   }
   if (PkOver) return nullptr;
   SndData.Pk = at + n;
-  SndData.PkNum += 1;
+  SndData.PkNum += commands;
   return at;
 }
 
-s16 vol_word(float v) { return static_cast<s16>(std::clamp(static_cast<int>(v * 16384.0f), -16384, 16384)); }
+void put_vol(u8* p, u8 voice, float left, float right) {
+  p[0] = SNDCMD_VOL;
+  p[1] = voice;
+  put16(p + 2, vol_word(left));
+  put16(p + 4, vol_word(right));
+}
 
 int clamp_vol(float v) { return std::clamp(static_cast<int>(v), 0, 16383); }
 
@@ -112,7 +125,7 @@ void yTrans2IOP(u32 iop_addr, const void* data, u32 size) {
 }
 
 void ySndPkKeyOn(u8 voice, u8 effect, u8 bank, u8 program, u8 note, float left, float right) {
-  u8* p = pk_reserve(6);
+  u8* p = pk_reserve(kKeyOnBytes + kVolBytes, 2);
   if (!p) return;
   p[0] = SNDCMD_KEYON;
   p[1] = voice;
@@ -121,7 +134,7 @@ void ySndPkKeyOn(u8 voice, u8 effect, u8 bank, u8 program, u8 note, float left, 
   p[4] = program;
   p[5] = note;
   SndData.KeyonV[voice & 1] |= 1 << ((voice >> 1) & 0x1f);
-  ySndPkSetVol(voice, left, right);
+  put_vol(p + kKeyOnBytes, voice, left, right);
 }
 
 void ySndPkKeyOff(u8 voice) {
@@ -144,12 +157,7 @@ void ySndPkSetPitch(u8 voice, u16 pitch) {
 }
 
 void ySndPkSetVol(u8 voice, float left, float right) {
-  if (u8* p = pk_reserve(6)) {
-    p[0] = SNDCMD_VOL;
-    p[1] = voice;
-    put16(p + 2, vol_word(left));
-    put16(p + 4, vol_word(right));
-  }
+  if (u8* p = pk_reserve(kVolBytes)) put_vol(p, voice, left, right);
 }
 
 void ySndPkSetMVol(int left, int right) {
@@ -162,9 +170,10 @@ void ySndPkSetMVol(int left, int right) {
 
 void ySndPkEffect() {
   SndData.effChange = 1;
+  u8* const both = pk_reserve(2 * kEffectBytes, 2);
+  if (!both) return;
   for (int core = 0; core < 2; ++core) {
-    u8* p = pk_reserve(9);
-    if (!p) return;
+    u8* p = both + core * kEffectBytes;
     p[0] = SNDCMD_EFFECT;
     p[1] = static_cast<u8>(core);
     p[2] = static_cast<u8>(SndData.effMode);

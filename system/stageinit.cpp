@@ -56,7 +56,7 @@ int area_no() { return GameGbl.vision & 0xff; }
 
 // Installed when an area's route table is missing or does not fit its entry.
 u32 no_routes[1] = {0};
-// Installed when an area's hit map is missing: a grid without cells.
+// Installed when an area's hit map is missing or broken: a grid without cells.
 u32 no_hit_map[8] = {};
 
 bool route_table_fits(const u32* t, u32 size) {
@@ -171,7 +171,7 @@ void rvStageInit1() {
       rvDG.flag |= kDGNoRouteLinks;
     } else {
       rvDG.flag &= ~kDGNoRouteLinks;
-      RV_STEP(rvRtConnInit(links));
+      RV_STEP(rvRtConnInit(links, n));
     }
     RV_STEP(SetSfxData(GetFHMEntry(pack, pack_size, GFP_MODEL, nullptr)));
   }
@@ -326,7 +326,11 @@ u8* rvDecodeData(u32* table, u32* dst) {
   // The hit map follows the map data on a quadword, so its words are aligned.
   u8* const hit = align16(map_end);
   u8* hit_end = decode_entry(block, size, AREA_HIT, hit, "hit map");
-  if (hit_end) {
+  if (hit_end && !ChkHitMap(reinterpret_cast<u32*>(hit), static_cast<u32>(hit_end - hit))) {
+    std::printf("area %02x: the hit map does not fit its %u bytes; none installed\n", area,
+                static_cast<u32>(hit_end - hit));
+    RV_STEP(InitHitPoly(no_hit_map));
+  } else if (hit_end) {
     RV_STEP(InitHitPoly(reinterpret_cast<u32*>(hit)));
   } else {
     hit_end = map_end;
@@ -335,7 +339,8 @@ u8* rvDecodeData(u32* table, u32* dst) {
 
   u32 n = 0;
   u32* cam = GetFHMEntry(block, size, AREA_CAMERA, &n);
-  if (FHMBlockAbsent(cam, n)) {
+  // A block that fails its check counts as none.
+  if (FHMBlockAbsent(cam, n) || !CamDataCheck(reinterpret_cast<int*>(cam), n)) {
     RV_STEP(CamDataNone());
     rvDG.flag |= kDGNoCamera;
   } else {

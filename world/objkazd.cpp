@@ -2,3 +2,4 @@
 
 // Pending: the wind bullet's steps.
 void ObjKazd(OBJWORK*) {}
+void SetKazd(OBJWORK*) {}

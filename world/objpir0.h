@@ -75,3 +75,5 @@ struct HERO_WORK {
 static_assert(sizeof(HERO_WORK) % 16 == 0);
 
 void ObjPir(OBJWORK* objw);
+// Puts the hero into the mode already in its bun1, facing imuki.
+void InitPirwen(_objwork* objw, int imuki);

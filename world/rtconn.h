@@ -19,15 +19,34 @@ struct RT_CONN {
   s16 mode;  // RTCONN_LINK ... RTCONN_PIRMODE
   s32 iheight;
   s32 oheight;
-  s16 flag;  // 0x4 height gate, 0x8 destination height, 0x10 flip
+  s16 flag;  // RTCONN_F_*
   s16 fdata;
 };
 static_assert(sizeof(RT_CONN) == 32);
 
 constexpr u32 RTCONN_VERSION = 2;
+constexpr u32 RTCONN_START_OFFSET = 16;
+constexpr u32 RTCONN_LISTS_OFFSET = 48;
+constexpr int RTCONN_LISTS_MAX = 128;
 enum : s16 { RTCONN_LINK = 2, RTCONN_AREA_END = 3, RTCONN_ALL_END = 4, RTCONN_PIRMODE = 5 };
+enum : s16 {
+  RTCONN_F_HEIGHT_GATE = 0x4,  // fires only below iheight (posi.y greater)
+  RTCONN_F_HEIGHT = 0x8,       // the destination height is oheight
+  RTCONN_F_FLIP = 0x10,        // turns the hero upside down (or back) in the area
+};
 
-void rvRtConnInit(u32* adr);
+// The start record, the first record of each area's list (by area number)
+// and the number of complete lists installed.
+extern RT_CONN* rt_start;
+extern RT_CONN* rt_conn[RTCONN_LISTS_MAX];
+extern int rt_conn_num;
+
+// Installs the block of `size` bytes at adr.
+void rvRtConnInit(u32* adr, u32 size);
+// The restart point and the start point from the start record.
 void rvSetRtConn(OBJWORK* objw);
 // The area code of a link the hero fired this frame, else 0.
 int rvRtConnMng(OBJWORK* objw);
+// The hero mode of a mode-change record at rtw in the current area (its
+// direction into *imuki), else 0.
+int rvRtconnPirMode(RT_WRK* rtw, int* imuki);

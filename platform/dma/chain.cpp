@@ -1,5 +1,6 @@
 #include "platform/dma/chain.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "platform/ee/memory.h"
@@ -29,6 +30,13 @@ const char* tag_name(TagId id) {
   return names[static_cast<int>(id) & 7];
 }
 
+std::string describe(Tag t) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%s QWC=%u PCE=%u IRQ=%d ADDR=0x%08x SPR=%d", tag_name(t.id()), t.qwc(), t.pce(),
+                t.irq() ? 1 : 0, static_cast<uint32_t>(t.raw >> 32) & 0x7fffffffu, t.spr() ? 1 : 0);
+  return buf;
+}
+
 uint8_t* host_bytes(uint32_t addr, uint32_t bytes) {
   if (addr & kSprBit) {
     const uint32_t off = addr & 0x3ff0u;
@@ -46,8 +54,10 @@ uint8_t* host_bytes(uint32_t addr, uint32_t bytes) {
   return reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(a));
 }
 
-ChainWalker::ChainWalker(const char* who, ChainState start, bool call_stack, uint32_t max_tags)
-    : who_(who), st_(start), call_stack_(call_stack), max_tags_(max_tags) {}
+ChainWalker::ChainWalker(const char* who, ChainState start, bool call_stack, uint32_t max_tags, const Ring* ring)
+    : who_(who), st_(start), call_stack_(call_stack && !ring), max_tags_(max_tags), in_ring_(ring != nullptr) {
+  if (ring) ring_ = *ring;
+}
 
 bool ChainWalker::next(ChainStep& s) {
   if (done_) return false;
@@ -55,7 +65,7 @@ bool ChainWalker::next(ChainStep& s) {
     ee::fatal("DMA %s: runaway chain: more than %u tags without an end (next tag at 0x%08x)", who_, max_tags_,
               st_.tadr);
   }
-  const uint32_t tadr = st_.tadr & ~0xfu;
+  const uint32_t tadr = in_ring_ ? ring_.wrap(st_.tadr & ~0xfu) : st_.tadr & ~0xfu;
   const uint8_t* p = host_bytes(tadr, 16);
   if (!p) ee::fatal("DMA %s: tag address 0x%08x is outside memory (after %u tags)", who_, tadr, tags_);
   ++tags_;
@@ -65,8 +75,12 @@ bool ChainWalker::next(ChainStep& s) {
   std::memcpy(&s.tag.raw, p, 8);
   std::memcpy(&s.tag_hi, p + 8, 8);
   s.qwc = s.tag.qwc();
-  const uint32_t after_tag = tadr + 16;
-  const uint32_t after_data = after_tag + s.qwc * 16;
+  const uint32_t after_tag = in_ring_ ? ring_.wrap(tadr + 16) : tadr + 16;
+  const uint32_t after_data = in_ring_ ? ring_.wrap(after_tag + s.qwc * 16) : after_tag + s.qwc * 16;
+  const auto no_stack = [&](const char* kind) {
+    if (in_ring_) ee::fatal("DMA %s: %s tag at 0x%08x in the MFIFO ring", who_, kind, tadr);
+    ee::fatal("DMA %s: %s tag at 0x%08x: this channel has no call stack", who_, kind, tadr);
+  };
 
   switch (s.tag.id()) {
     case TagId::Refe:
@@ -80,7 +94,7 @@ bool ChainWalker::next(ChainStep& s) {
       break;
     case TagId::Next:
       s.madr = after_tag;
-      st_.tadr = s.tag.addr();
+      st_.tadr = in_ring_ ? ring_.wrap(s.tag.addr()) : s.tag.addr();
       break;
     case TagId::Ref:
     case TagId::Refs:
@@ -89,7 +103,7 @@ bool ChainWalker::next(ChainStep& s) {
       break;
     case TagId::Call:
       s.madr = after_tag;
-      if (!call_stack_) ee::fatal("DMA %s: CALL tag at 0x%08x: this channel has no call stack", who_, tadr);
+      if (!call_stack_) no_stack("CALL");
       if (st_.asp >= 2)
         ee::fatal("DMA %s: CALL tag at 0x%08x: call stack overflow (two calls deep already)", who_, tadr);
       st_.asr[st_.asp++] = after_data;
@@ -97,7 +111,7 @@ bool ChainWalker::next(ChainStep& s) {
       break;
     case TagId::Ret:
       s.madr = after_tag;
-      if (!call_stack_) ee::fatal("DMA %s: RET tag at 0x%08x: this channel has no call stack", who_, tadr);
+      if (!call_stack_) no_stack("RET");
       if (st_.asp > 0) {
         st_.tadr = st_.asr[--st_.asp];
       } else {
@@ -107,12 +121,28 @@ bool ChainWalker::next(ChainStep& s) {
       break;
     case TagId::End:
       s.madr = after_tag;
+      st_.tadr = tadr;
       s.ends = true;
       break;
   }
-  if (s.qwc && !(s.data = host_bytes(s.madr, s.qwc * 16))) {
+  s.head_qwc = s.qwc;
+  const TagId id = s.tag.id();
+  const bool follows_tag = id != TagId::Refe && id != TagId::Ref && id != TagId::Refs;
+  if (in_ring_ && follows_tag) {
+    // Data in the ring stops at its end and goes on from its start.
+    const uint32_t to_end = (ring_.start() + ring_.size() - s.madr) / 16;
+    if (s.qwc > to_end) {
+      s.head_qwc = to_end;
+      const uint32_t rest = s.qwc - to_end;
+      if (!(s.wrapped = host_bytes(ring_.start(), rest * 16))) {
+        ee::fatal("DMA %s: %s tag at 0x%08x: ring at 0x%08x (%u quadwords) is outside memory", who_,
+                  tag_name(s.tag.id()), tadr, ring_.start(), rest);
+      }
+    }
+  }
+  if (s.head_qwc && !(s.data = host_bytes(s.madr, s.head_qwc * 16))) {
     ee::fatal("DMA %s: %s tag at 0x%08x: data at 0x%08x (%u quadwords) is outside memory", who_, tag_name(s.tag.id()),
-              tadr, s.madr, s.qwc);
+              tadr, s.madr, s.head_qwc);
   }
   done_ = s.ends;
   return true;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace dma {
 
@@ -21,11 +22,18 @@ struct Tag {
   uint64_t raw = 0;
 
   uint32_t qwc() const { return static_cast<uint32_t>(raw & 0xffff); }
+  uint32_t pce() const { return static_cast<uint32_t>(raw >> 26) & 3; }
   TagId id() const { return static_cast<TagId>((raw >> 28) & 7); }
   bool irq() const { return (raw >> 31) & 1; }
+  bool spr() const { return raw >> 63; }
   // ADDR with the scratchpad bit kept in bit 31, as MADR and TADR hold it.
   uint32_t addr() const { return static_cast<uint32_t>(raw >> 32) & 0xfffffff0u; }
 };
+static_assert(sizeof(Tag) == 8);
+
+// "REF QWC=2 PCE=0 IRQ=0 ADDR=0x00100000 SPR=0": every field of the tag's
+// first 64 bits (ADDR as it stands, low bits included).
+std::string describe(Tag t);
 
 constexpr uint64_t make_tag(TagId id, uint32_t qwc, uint32_t addr = 0, bool irq = false) {
   return (qwc & 0xffffu) | static_cast<uint64_t>(id) << 28 | static_cast<uint64_t>(irq) << 31 |
@@ -40,6 +48,17 @@ constexpr uint32_t kSprBit = 0x80000000u;
 // 0x3ff0); the uncached windows of main memory are stripped; main memory, the
 // scratchpad at 0x70000000 and the program image are reachable.
 uint8_t* host_bytes(uint32_t addr, uint32_t bytes);
+
+// The MFIFO ring (D_RBOR, D_RBSR): a drain's tags, and the data that follows
+// them, wrap inside it.
+struct Ring {
+  uint32_t rbor = 0;  // the ring's address
+  uint32_t rbsr = 0;  // its size less 16
+
+  uint32_t start() const { return rbor & ~rbsr; }
+  uint32_t wrap(uint32_t addr) const { return start() | (addr & rbsr); }
+  uint32_t size() const { return rbsr + 16; }
+};
 
 // Where a chain stands: the next tag's address and the call stack.
 struct ChainState {
@@ -57,6 +76,11 @@ struct ChainStep {
   uint32_t qwc = 0;         // quadwords of data
   uint8_t* data = nullptr;  // the data on the host (null when qwc is 0)
   bool ends = false;        // the chain ends after this step's data
+  // In a ring, data that follows its tag may run past the ring's end: the
+  // first head_qwc quadwords are at data, the rest at wrapped, from the
+  // ring's start. Otherwise head_qwc is qwc.
+  uint32_t head_qwc = 0;
+  uint8_t* wrapped = nullptr;
 };
 
 class ChainWalker {
@@ -66,8 +90,11 @@ class ChainWalker {
   static constexpr uint32_t kMaxTags = 1u << 20;
 
   // who names the channel in error messages. Channels without a call stack
-  // (toIPU, toSPR) stop on CALL and RET.
-  ChainWalker(const char* who, ChainState start, bool call_stack = true, uint32_t max_tags = kMaxTags);
+  // (toIPU, toSPR) stop on CALL and RET. A walk of an MFIFO ring (ring not
+  // null: the walker keeps a copy) wraps tag addresses and the data that
+  // follows a tag inside it, and stops on CALL and RET.
+  ChainWalker(const char* who, ChainState start, bool call_stack = true, uint32_t max_tags = kMaxTags,
+              const Ring* ring = nullptr);
 
   // Reads the next tag; false once the chain has ended. A tag or data
   // address outside memory, a call-stack overflow or a runaway stops the
@@ -84,6 +111,8 @@ class ChainWalker {
   uint32_t max_tags_;
   uint32_t tags_ = 0;
   bool done_ = false;
+  bool in_ring_ = false;
+  Ring ring_;
 };
 
 }  // namespace dma

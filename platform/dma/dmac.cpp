@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/dma/chain.h"
+#include "platform/ee/io.h"
 #include "platform/ee/memory.h"
 #include "platform/gif/gif.h"
 #include "platform/gs/gs.h"
@@ -14,8 +15,13 @@
 namespace dma {
 namespace {
 
-constexpr uint32_t kBases[kChannels] = {0x10008000, 0x10009000, 0x1000a000, 0x1000b000, 0x1000b400,
-                                        0x1000c000, 0x1000c400, 0x1000c800, 0x1000d000, 0x1000d400};
+constexpr uint32_t kBases[kChannels] = {D0_CHCR.addr, D1_CHCR.addr, D2_CHCR.addr, D3_CHCR.addr, D4_CHCR.addr,
+                                        D5_CHCR.addr, D6_CHCR.addr, D7_CHCR.addr, D8_CHCR.addr, D9_CHCR.addr};
+
+// A channel's registers, as offsets from its CHCR.
+constexpr uint32_t kChcr = 0, kMadr = D0_MADR.addr - D0_CHCR.addr, kQwc = D0_QWC.addr - D0_CHCR.addr,
+                   kTadr = D0_TADR.addr - D0_CHCR.addr, kAsr0 = D0_ASR0.addr - D0_CHCR.addr,
+                   kAsr1 = D0_ASR1.addr - D0_CHCR.addr, kSadr = D8_SADR.addr - D8_CHCR.addr;
 
 // A busy channel polled this often without anything changing can never end:
 // the console would hang there.
@@ -51,7 +57,8 @@ void Dmac::reset() {
   for (auto& h : holdup_) h = nullptr;
   for (auto& r : running_) r = false;
   ctrl_ = 1;  // enabled, as the kernel leaves it
-  stat_ = pcr_ = sqwc_ = rbsr_ = rbor_ = stadr_ = 0;
+  stat_ = Dstat{};
+  pcr_ = sqwc_ = rbsr_ = rbor_ = stadr_ = 0;
   enable_ = 0x1201;
   stuck_polls_ = 0;
 }
@@ -62,45 +69,45 @@ uint32_t Dmac::io_read32(uint32_t addr) {
   const int ch = channel_of(addr);
   if (ch >= 0) {
     const ChannelRegs& c = ch_[ch];
-    switch (addr & 0xff) {
-      case 0x00:
+    switch (addr - kBases[ch]) {
+      case kChcr:
         if (busy(ch) && ++stuck_polls_ >= kStuckPolls) {
           ee::fatal("DMA %s: CHCR polled %u times while the channel waits (%s); nothing can let it go",
                     channel_name(ch), stuck_polls_, holdup_[ch] ? holdup_[ch] : "busy");
         }
-        return c.chcr;
-      case 0x10:
+        return c.chcr.raw;
+      case kMadr:
         return c.madr;
-      case 0x20:
+      case kQwc:
         return c.qwc;
-      case 0x30:
+      case kTadr:
         return c.tadr;
-      case 0x40:
+      case kAsr0:
         return c.asr0;
-      case 0x50:
+      case kAsr1:
         return c.asr1;
-      case 0x80:
+      case kSadr:
         return c.sadr;
       default:
         return 0;
     }
   }
   switch (addr) {
-    case 0x1000e000:
+    case D_CTRL.addr:
       return ctrl_;
-    case 0x1000e010:
-      return stat_;
-    case 0x1000e020:
+    case D_STAT.addr:
+      return stat_.raw;
+    case D_PCR.addr:
       return pcr_;
-    case 0x1000e030:
+    case D_SQWC.addr:
       return sqwc_;
-    case 0x1000e040:
+    case D_RBSR.addr:
       return rbsr_;
-    case 0x1000e050:
+    case D_RBOR.addr:
       return rbor_;
-    case 0x1000e060:
+    case D_STADR.addr:
       return stadr_;
-    case 0x1000f520:
+    case D_ENABLER.addr:
       return enable_;
     default:
       return 0;
@@ -111,33 +118,33 @@ void Dmac::io_write32(uint32_t addr, uint32_t value) {
   stuck_polls_ = 0;
   const int ch = channel_of(addr);
   if (ch >= 0) {
-    write_channel(ch, addr & 0xff, value);
+    write_channel(ch, addr - kBases[ch], value);
     return;
   }
   switch (addr) {
-    case 0x1000e000:
+    case D_CTRL.addr:
       ctrl_ = value;
       for (int c = 0; c < kChannels; ++c) resume(c);
       break;
-    case 0x1000e010:  // D_STAT: writing 1 clears a status bit and toggles a mask bit
-      stat_ = (stat_ & ~(value & 0xe3ff)) ^ (value & 0x63ff0000);
+    case D_STAT.addr:
+      stat_.write(value);
       break;
-    case 0x1000e020:
+    case D_PCR.addr:
       pcr_ = value;
       break;
-    case 0x1000e030:
+    case D_SQWC.addr:
       sqwc_ = value;
       break;
-    case 0x1000e040:
+    case D_RBSR.addr:
       rbsr_ = value & 0x7ffffff0;
       break;
-    case 0x1000e050:
+    case D_RBOR.addr:
       rbor_ = value & 0x7ffffff0;
       break;
-    case 0x1000e060:
+    case D_STADR.addr:
       stadr_ = value;
       break;
-    case 0x1000f590:  // D_ENABLEW: bit 16 holds every channel
+    case D_ENABLEW.addr:  // bit 16 holds every channel
       enable_ = value;
       if (!(value & 0x10000)) {
         for (int c = 0; c < kChannels; ++c) resume(c);
@@ -151,30 +158,30 @@ void Dmac::io_write32(uint32_t addr, uint32_t value) {
 void Dmac::write_channel(int ch, uint32_t reg, uint32_t value) {
   ChannelRegs& c = ch_[ch];
   switch (reg) {
-    case 0x00:
-      c.chcr = value;
-      if (value & kChcrStr) {
+    case kChcr:
+      c.chcr.raw = value;
+      if (c.chcr.str()) {
         run(ch);
       } else {
         holdup_[ch] = nullptr;  // a stopped channel waits for nothing
       }
       break;
-    case 0x10:
+    case kMadr:
       c.madr = value & ~0xfu;
       break;
-    case 0x20:
+    case kQwc:
       c.qwc = value & 0xffff;
       break;
-    case 0x30:
+    case kTadr:
       c.tadr = value & ~0xfu;
       break;
-    case 0x40:
+    case kAsr0:
       c.asr0 = value & ~0xfu;
       break;
-    case 0x50:
+    case kAsr1:
       c.asr1 = value & ~0xfu;
       break;
-    case 0x80:
+    case kSadr:
       c.sadr = value & 0x3ff0;
       break;
     default:
@@ -197,8 +204,6 @@ int Dmac::drain_channel() const {
   }
 }
 
-uint32_t Dmac::ring(uint32_t addr) const { return (rbor_ & ~rbsr_) | (addr & rbsr_); }
-
 uint8_t* Dmac::bytes(int ch, uint32_t addr, uint32_t qwc, const char* what) const {
   uint8_t* p = host_bytes(addr, qwc * 16);
   if (!p) {
@@ -211,7 +216,7 @@ uint8_t* Dmac::bytes(int ch, uint32_t addr, uint32_t qwc, const char* what) cons
 void Dmac::run(int ch) {
   if (running_[ch]) return;
   ChannelRegs& c = ch_[ch];
-  if (!(c.chcr & kChcrStr)) return;
+  if (!c.chcr.str()) return;
   holdup_[ch] = nullptr;
   if (!(ctrl_ & 1)) {
     holdup_[ch] = "DMA is disabled in D_CTRL";
@@ -232,26 +237,27 @@ void Dmac::run(int ch) {
   }
   running_[ch] = true;
   bool done = true;
-  const uint32_t mod = (c.chcr >> 2) & 3;
-  if (mod == 1 && ch == drain_channel()) {
-    done = mfifo_drain(ch);
-  } else if (mod == 0) {
-    done = normal(ch);
-  } else if (mod == 1) {
-    done = chain(ch);
-  } else if (mod == 2) {
-    done = interleave(ch);
-  } else {
-    ee::fatal("DMA %s: CHCR 0x%08x selects no transfer mode", channel_name(ch), c.chcr);
+  switch (c.chcr.mod()) {
+    case Mode::Normal:
+      done = normal(ch);
+      break;
+    case Mode::Chain:
+      done = ch == drain_channel() ? mfifo_drain(ch) : chain(ch);
+      break;
+    case Mode::Interleave:
+      done = interleave(ch);
+      break;
+    default:
+      ee::fatal("DMA %s: %s selects no transfer mode", channel_name(ch), describe(c.chcr).c_str());
   }
   running_[ch] = false;
   if (done) finish(ch);
 }
 
 void Dmac::finish(int ch) {
-  ch_[ch].chcr &= ~kChcrStr;
+  ch_[ch].chcr.set_str(false);
   holdup_[ch] = nullptr;
-  stat_ |= 1u << ch;
+  stat_.set_cis(ch);
   // Data pushed into the MFIFO ring lets its drain go on.
   if (ch == kFromSpr) {
     const int d = drain_channel();
@@ -277,7 +283,7 @@ void Dmac::deliver(int ch, uint32_t madr, const uint8_t* p, uint32_t qwc) {
       con.gif->write(3, p, qwc);
       break;
     case kToIpu:
-      for (uint32_t i = 0; i < qwc; ++i) con.ipu->fifo_write(0x10007010, p + i * 16);
+      for (uint32_t i = 0; i < qwc; ++i) con.ipu->fifo_write(IPU_in_FIFO.addr, p + i * 16);
       break;
     case kToSpr: {
       uint32_t& sadr = ch_[ch].sadr;
@@ -299,12 +305,12 @@ bool Dmac::normal(int ch) {
     return true;
   }
   if (qwc) {
-    if (ch == kVif1 && !(c.chcr & kChcrDir)) {
+    if (ch == kVif1 && !c.chcr.dir()) {
       // VIF1 towards memory: the GS's local-to-host data.
       con.gs->read_hwreg(bytes(ch, c.madr, qwc, "destination"), size_t{qwc} * 16);
     } else if (ch == kFromIpu) {
       uint8_t* p = bytes(ch, c.madr, qwc, "destination");
-      for (uint32_t i = 0; i < qwc; ++i) con.ipu->fifo_read(0x10007000, p + i * 16);
+      for (uint32_t i = 0; i < qwc; ++i) con.ipu->fifo_read(IPU_out_FIFO.addr, p + i * 16);
     } else {
       deliver(ch, c.madr, qwc);
     }
@@ -317,8 +323,9 @@ bool Dmac::normal(int ch) {
 void Dmac::spr_copy(int ch, uint32_t madr, uint32_t qwc) {
   ChannelRegs& c = ch_[ch];
   const bool to_ring = ch == kFromSpr && drain_channel() >= 0;
+  const Ring rg = ring();
   for (uint32_t i = 0; i < qwc; ++i) {
-    uint8_t* mem = bytes(ch, to_ring ? ring(madr) : madr, 1, ch == kFromSpr ? "destination" : "source");
+    uint8_t* mem = bytes(ch, to_ring ? rg.wrap(madr) : madr, 1, ch == kFromSpr ? "destination" : "source");
     uint8_t* spr = scratch(c.sadr);
     if (ch == kFromSpr) {
       std::memcpy(mem, spr, 16);
@@ -327,7 +334,7 @@ void Dmac::spr_copy(int ch, uint32_t madr, uint32_t qwc) {
     }
     c.sadr = (c.sadr + 16) & 0x3ff0;
     madr += 16;
-    if (to_ring) madr = ring(madr);
+    if (to_ring) madr = rg.wrap(madr);
   }
   c.madr = madr;
 }
@@ -356,8 +363,8 @@ bool Dmac::chain(int ch) {
   if (ch != kVif0 && ch != kVif1 && ch != kGif && ch != kToIpu && ch != kToSpr) {
     ee::fatal("DMA %s: chain mode is not supported on this channel", channel_name(ch));
   }
-  if (ch == kVif1 && !(c.chcr & kChcrDir)) ee::fatal("DMA VIF1: source chain with CHCR.DIR 0 (towards memory)");
-  const bool tte = c.chcr & kChcrTte;
+  if (ch == kVif1 && !c.chcr.dir()) ee::fatal("DMA VIF1: source chain with CHCR.DIR 0 (towards memory)");
+  const bool tte = c.chcr.tte();
   vif::Vif* vif = ch == kVif0 ? con.vif0.get() : ch == kVif1 ? con.vif1.get() : nullptr;
   uint32_t last_tag = c.tadr;
 
@@ -371,7 +378,7 @@ bool Dmac::chain(int ch) {
     deliver(ch, c.madr, c.qwc);
     c.madr += c.qwc * 16;
     c.qwc = 0;
-    const auto id = static_cast<TagId>((c.chcr >> 28) & 7);
+    const TagId id = c.chcr.tag_id();
     if (id == TagId::Refe || id == TagId::End) {
       end_of_chain();
       return true;
@@ -382,12 +389,12 @@ bool Dmac::chain(int ch) {
   st.tadr = c.tadr;
   st.asr[0] = c.asr0;
   st.asr[1] = c.asr1;
-  st.asp = static_cast<int>((c.chcr >> 4) & 3);
+  st.asp = static_cast<int>(c.chcr.asp());
   ChainWalker walker(channel_name(ch), st, has_call_stack(ch));
   ChainStep s;
   while (walker.next(s)) {
     last_tag = s.tag_addr;
-    c.chcr = (c.chcr & 0xffff) | (static_cast<uint32_t>(s.tag.raw) & 0xffff0000u);
+    c.chcr.set_tag(s.tag);
     c.tadr = walker.state().tadr;
     c.madr = s.madr;
     c.qwc = s.qwc;
@@ -401,82 +408,59 @@ bool Dmac::chain(int ch) {
     deliver(ch, s.madr, s.data, s.qwc);
     c.madr = s.madr + s.qwc * 16;
     c.qwc = 0;
-    if ((c.chcr & kChcrTie) && s.tag.irq()) break;  // IRQ tag: stop after its data
+    if (c.chcr.tie() && s.tag.irq()) break;  // IRQ tag: stop after its data
   }
   const ChainState& e = walker.state();
   c.tadr = e.tadr;
   c.asr0 = e.asr[0];
   c.asr1 = e.asr[1];
-  c.chcr = (c.chcr & ~kChcrAsp) | static_cast<uint32_t>(e.asp) << 4;
+  c.chcr.set_asp(static_cast<uint32_t>(e.asp));
   if (s.ends) end_of_chain();
   return true;
 }
 
+// The drain walks the ring with the chain walker, one tag at a time, and
+// waits where the ring's fill position (fromSPR's MADR) has not yet passed a
+// whole packet: its tag and the data that follows it.
 bool Dmac::mfifo_drain(int ch) {
   ChannelRegs& c = ch_[ch];
   auto& con = *con_;
   vif::Vif* vif = ch == kVif1 ? con.vif1.get() : nullptr;
-  const uint32_t size = rbsr_ + 16;
-  const bool tte = c.chcr & kChcrTte;
-  for (uint32_t tags = 0;; ++tags) {
-    if (tags >= ChainWalker::kMaxTags) ee::fatal("DMA %s: runaway MFIFO chain at 0x%08x", channel_name(ch), c.tadr);
-    const uint32_t tadr = ring(c.tadr);
-    const uint32_t fill = ring(ch_[kFromSpr].madr);
-    const uint32_t avail = (fill - tadr) & (size - 1);
+  const Ring rg = ring();
+  const bool tte = c.chcr.tte();
+  ChainState st;
+  st.tadr = rg.wrap(c.tadr);
+  ChainWalker walker(channel_name(ch), st, false, ChainWalker::kMaxTags, &rg);
+  for (;;) {
+    const uint32_t tadr = walker.state().tadr;
+    const uint32_t avail = (rg.wrap(ch_[kFromSpr].madr) - tadr) & (rg.size() - 1);
     if (avail < 16) {
       holdup_[ch] = "the MFIFO drain has caught up with the ring's fill position";
-      stat_ |= 0x4000;  // MFIFO empty
+      stat_.set_meis();
       return false;
     }
-    Tag tag;
-    uint64_t hi;
-    const uint8_t* tp = bytes(ch, tadr, 1, "MFIFO tag");
-    std::memcpy(&tag.raw, tp, 8);
-    std::memcpy(&hi, tp + 8, 8);
-    const TagId id = tag.id();
-    const uint32_t qwc = tag.qwc();
-    const bool inline_data = id == TagId::Cnt || id == TagId::Next || id == TagId::End;
-    if (id == TagId::Call || id == TagId::Ret) {
-      ee::fatal("DMA %s: %s tag at 0x%08x in the MFIFO ring", channel_name(ch), tag_name(id), tadr);
-    }
-    if (inline_data && avail < 16 + qwc * 16) {
+    ChainWalker ahead = walker;
+    ChainStep s;
+    ahead.next(s);
+    const TagId id = s.tag.id();
+    const bool in_ring = id == TagId::Cnt || id == TagId::Next || id == TagId::End;
+    if (in_ring && avail < 16 + s.qwc * 16) {
       holdup_[ch] = "the MFIFO drain waits for the rest of a packet";
       return false;
     }
-    c.chcr = (c.chcr & 0xffff) | (static_cast<uint32_t>(tag.raw) & 0xffff0000u);
-    if (vif) vif->dma_tag(tadr, hi, tte);
-    if (inline_data) {
-      // The data follows the tag in the ring and may wrap at its end.
-      uint32_t at = ring(tadr + 16);
-      for (uint32_t left = qwc; left;) {
-        const uint32_t run = std::min(left, ((rbor_ & ~rbsr_) + size - at) / 16);
-        deliver(ch, at, run);
-        at = ring(at + run * 16);
-        left -= run;
-      }
-      c.madr = at;
-    } else {
-      deliver(ch, tag.addr(), qwc);
-      c.madr = tag.addr() + qwc * 16;
-    }
-    switch (id) {
-      case TagId::Cnt:
-        c.tadr = ring(tadr + 16 + qwc * 16);
-        break;
-      case TagId::Next:
-        c.tadr = ring(tag.addr());
-        break;
-      case TagId::Ref:
-      case TagId::Refs:
-        c.tadr = ring(tadr + 16);
-        break;
-      default:  // REFE, END
-        c.tadr = id == TagId::Refe ? ring(tadr + 16) : tadr;
-        if (vif) vif->dma_chain_end();
-        if (ch == kGif) con.gif->check_complete(3, "the MFIFO chain", tadr);
-        return true;
-    }
+    walker = ahead;
+    c.chcr.set_tag(s.tag);
+    if (vif) vif->dma_tag(s.tag_addr, s.tag_hi, tte);
+    deliver(ch, s.madr, s.data, s.head_qwc);
+    deliver(ch, rg.start(), s.wrapped, s.qwc - s.head_qwc);
+    c.madr = in_ring ? rg.wrap(s.madr + s.qwc * 16) : s.madr + s.qwc * 16;
+    c.tadr = walker.state().tadr;
     c.qwc = 0;
+    if (s.ends) {
+      if (vif) vif->dma_chain_end();
+      if (ch == kGif) con.gif->check_complete(3, "the MFIFO chain", s.tag_addr);
+      return true;
+    }
   }
 }
 

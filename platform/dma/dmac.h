@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "platform/dma/regs.h"
+
 namespace platform {
 class Console;
 }
@@ -33,11 +35,9 @@ const char* channel_name(int ch);
 // The register block of channel ch (0x10008000 ...).
 uint32_t channel_base(int ch);
 
-// CHCR fields.
-constexpr uint32_t kChcrDir = 0x1, kChcrMod = 0xc, kChcrAsp = 0x30, kChcrTte = 0x40, kChcrTie = 0x80, kChcrStr = 0x100;
-
 struct ChannelRegs {
-  uint32_t chcr = 0, madr = 0, qwc = 0, tadr = 0, asr0 = 0, asr1 = 0, sadr = 0;
+  Chcr chcr;
+  uint32_t madr = 0, qwc = 0, tadr = 0, asr0 = 0, asr1 = 0, sadr = 0;
 };
 
 class Dmac {
@@ -49,7 +49,7 @@ class Dmac {
   void io_write32(uint32_t addr, uint32_t value);
 
   const ChannelRegs& channel(int ch) const { return ch_[ch]; }
-  bool busy(int ch) const { return ch_[ch].chcr & kChcrStr; }
+  bool busy(int ch) const { return ch_[ch].chcr.str(); }
   // Why a busy channel waits ("path 3 is masked", ...), or null.
   const char* holdup(int ch) const;
   // Tries a waiting transfer again (path 3 unmasked, DMA released, data
@@ -57,7 +57,7 @@ class Dmac {
   void resume(int ch);
 
   uint32_t ctrl() const { return ctrl_; }
-  uint32_t stat() const { return stat_; }
+  Dstat stat() const { return stat_; }
 
  private:
   void write_channel(int ch, uint32_t reg, uint32_t value);
@@ -72,11 +72,12 @@ class Dmac {
   void spr_copy(int ch, uint32_t madr, uint32_t qwc);
   uint8_t* bytes(int ch, uint32_t addr, uint32_t qwc, const char* what) const;
   int drain_channel() const;  // the channel D_CTRL.MFD names, or -1
-  uint32_t ring(uint32_t addr) const;
+  Ring ring() const { return {rbor_, rbsr_}; }
 
   ChannelRegs ch_[kChannels];
   const char* holdup_[kChannels] = {};
-  uint32_t ctrl_ = 0, stat_ = 0, pcr_ = 0, sqwc_ = 0, rbsr_ = 0, rbor_ = 0, stadr_ = 0, enable_ = 0;
+  Dstat stat_;
+  uint32_t ctrl_ = 0, pcr_ = 0, sqwc_ = 0, rbsr_ = 0, rbor_ = 0, stadr_ = 0, enable_ = 0;
   uint32_t stuck_polls_ = 0;
   bool running_[kChannels] = {};
   platform::Console* con_ = nullptr;  // the console whose units a running transfer feeds

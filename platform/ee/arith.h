@@ -30,3 +30,12 @@ inline float ee_fdiv(float a, float b) {
   }
   return a / b;
 }
+
+// Float to integer as the EE converts: truncation toward 0, saturating at the
+// integer range; NaN gives 0.
+inline int32_t ee_ftoi(float f) {
+  if (std::isnan(f)) return 0;
+  if (f >= 2147483648.0f) return INT32_MAX;
+  if (f <= -2147483648.0f) return INT32_MIN;
+  return static_cast<int32_t>(f);
+}

@@ -17,20 +17,21 @@ namespace {
 
 enum class Unit { Timers, Ipu, Gif, Vif0, Vif1, Vif0Fifo, Vif1Fifo, GifFifo, IpuFifo, Dmac, Intc, GsPriv, None };
 
+// Each unit's registers run up to the next unit's first one.
 Unit unit_of(uint32_t a) {
-  if (a >= 0x10000000 && a < 0x10002000) return Unit::Timers;
-  if (a >= 0x10002000 && a < 0x10003000) return Unit::Ipu;
-  if (a >= 0x10003000 && a < 0x10003800) return Unit::Gif;
-  if (a >= 0x10003800 && a < 0x10003c00) return Unit::Vif0;
-  if (a >= 0x10003c00 && a < 0x10004000) return Unit::Vif1;
-  if (a >= 0x10004000 && a < 0x10005000) return Unit::Vif0Fifo;
-  if (a >= 0x10005000 && a < 0x10006000) return Unit::Vif1Fifo;
-  if (a >= 0x10006000 && a < 0x10007000) return Unit::GifFifo;
-  if (a >= 0x10007000 && a < 0x10008000) return Unit::IpuFifo;
-  if (a >= 0x10008000 && a < 0x1000f000) return Unit::Dmac;
-  if (a == 0x1000f520 || a == 0x1000f590) return Unit::Dmac;
-  if (a >= 0x1000f000 && a < 0x10010000) return Unit::Intc;
-  if (a >= 0x12000000 && a < 0x12002000) return Unit::GsPriv;
+  if (a >= T0_COUNT.addr && a < IPU_CMD.addr) return Unit::Timers;
+  if (a >= IPU_CMD.addr && a < GIF_CTRL.addr) return Unit::Ipu;
+  if (a >= GIF_CTRL.addr && a < VIF0_STAT.addr) return Unit::Gif;
+  if (a >= VIF0_STAT.addr && a < VIF1_STAT.addr) return Unit::Vif0;
+  if (a >= VIF1_STAT.addr && a < VIF0_FIFO.addr) return Unit::Vif1;
+  if (a >= VIF0_FIFO.addr && a < VIF1_FIFO.addr) return Unit::Vif0Fifo;
+  if (a >= VIF1_FIFO.addr && a < GIF_FIFO.addr) return Unit::Vif1Fifo;
+  if (a >= GIF_FIFO.addr && a < IPU_out_FIFO.addr) return Unit::GifFifo;
+  if (a >= IPU_out_FIFO.addr && a < D0_CHCR.addr) return Unit::IpuFifo;
+  if (a >= D0_CHCR.addr && a < I_STAT.addr) return Unit::Dmac;
+  if (a == D_ENABLER.addr || a == D_ENABLEW.addr) return Unit::Dmac;
+  if (a >= I_STAT.addr && a < 0x10010000) return Unit::Intc;
+  if (a >= GS_PMODE.addr && a < 0x12002000) return Unit::GsPriv;
   return Unit::None;
 }
 

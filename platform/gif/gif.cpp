@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/dma/dmac.h"
+#include "platform/ee/io.h"
 #include "platform/ee/memory.h"
 #include "platform/gs/gs.h"
 
@@ -39,21 +40,21 @@ void Gif::reset() {
 
 uint32_t Gif::io_read32(uint32_t addr) {
   switch (addr) {
-    case 0x10003000:
+    case GIF_CTRL.addr:
       return ctrl_;
-    case 0x10003010:
+    case GIF_MODE.addr:
       return mode_;
-    case 0x10003020: {  // GIF_STAT: M3R, M3P, IMT, PSE, P3Q (a path-3 transfer waits)
+    case GIF_STAT.addr: {  // GIF_STAT: M3R, M3P, IMT, PSE, P3Q (a path-3 transfer waits)
       const bool p3q = platform::console().dmac->busy(dma::kGif);
       return (mode_ & 1) | (vif_mask_ ? 2u : 0u) | (mode_ & 4) | (ctrl_ & 8) | (p3q ? 0x40u : 0u);
     }
-    case 0x10003040:
+    case GIF_TAG0.addr:
       return static_cast<uint32_t>(paths_[3].tag.lo);
-    case 0x10003050:
+    case GIF_TAG1.addr:
       return static_cast<uint32_t>(paths_[3].tag.lo >> 32);
-    case 0x10003060:
+    case GIF_TAG2.addr:
       return static_cast<uint32_t>(paths_[3].tag.hi);
-    case 0x10003070:
+    case GIF_TAG3.addr:
       return static_cast<uint32_t>(paths_[3].tag.hi >> 32);
     default:
       return 0;
@@ -62,14 +63,14 @@ uint32_t Gif::io_read32(uint32_t addr) {
 
 void Gif::io_write32(uint32_t addr, uint32_t value) {
   switch (addr) {
-    case 0x10003000:  // GIF_CTRL: bit 0 resets the paths, bit 3 pauses
+    case GIF_CTRL.addr:  // GIF_CTRL: bit 0 resets the paths, bit 3 pauses
       if (value & 1) {
         for (auto& p : paths_) p = PathState{};
         q_ = kOne;
       }
       ctrl_ = value & 8;
       break;
-    case 0x10003010: {  // GIF_MODE: M3R bit 0, IMT bit 2
+    case GIF_MODE.addr: {  // GIF_MODE: M3R bit 0, IMT bit 2
       const bool was = path3_masked();
       mode_ = value & 5;
       if (was && !path3_masked()) resume_path3();

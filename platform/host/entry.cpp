@@ -14,6 +14,7 @@
 #include "platform/timer/timers.h"
 #include "platform/vblank.h"
 #include "system/main.h"
+#include "system/startarea.h"
 
 #ifndef PW_SAMPLE_DISC
 #define PW_SAMPLE_DISC ""
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
       const int n = colon == std::string::npos ? 1 : std::atoi(arg.c_str() + colon + 1);
       c.iop->fail_module(arg.substr(0, colon), n);
     }
+    rvStartVision = o.area;
     // Ending through finish_run closes the window (and every other output)
     // here, on the game thread that opened it.
     platform::finish_run(game::main(argc, argv));

@@ -16,7 +16,10 @@ Options& options() {
 
 const char* usage() {
   return "usage: pirwen2 [--disc PATH] [--host DIR] [--frames N] [--dump-frames DIR [--every K]]\n"
-         "               [--dump-sound FILE] [--input SCRIPT] [--headless | --window]\n";
+         "               [--dump-sound FILE] [--input SCRIPT] [--headless | --window]\n"
+         "               [--area CODE]\n"
+         "  --area CODE  begin on area CODE (stage * 256 + area, such as 0x0100 or 256)\n"
+         "               instead of the boot screens\n";
 }
 
 namespace {
@@ -28,6 +31,25 @@ bool parse_int(const char* s, int64_t lo, int64_t& out) {
   const long long v = std::strtoll(s, &end, 10);
   if (errno != 0 || *end != '\0' || v < lo) return false;
   out = v;
+  return true;
+}
+
+// An area code: 0x followed by hex digits, or decimal digits; 0 to 0xffff.
+bool parse_area_code(const char* s, int& out) {
+  const bool hex = s[0] == '0' && (s[1] == 'x' || s[1] == 'X');
+  const char* digits = hex ? s + 2 : s;
+  if (*digits == '\0') return false;
+  long v = 0;
+  for (const char* c = digits; *c; ++c) {
+    int d = -1;
+    if (*c >= '0' && *c <= '9') d = *c - '0';
+    if (hex && *c >= 'a' && *c <= 'f') d = *c - 'a' + 10;
+    if (hex && *c >= 'A' && *c <= 'F') d = *c - 'A' + 10;
+    if (d < 0) return false;
+    v = v * (hex ? 16 : 10) + d;
+    if (v > 0xffff) return false;
+  }
+  out = static_cast<int>(v);
   return true;
 }
 
@@ -84,6 +106,12 @@ bool parse_options(int argc, char** argv, Options& o) {
       o.window = false;
     } else if (!std::strcmp(a, "--window")) {
       o.window = true;
+    } else if (!std::strcmp(a, "--area")) {
+      if (!(v = need(i, a))) return false;
+      if (!parse_area_code(v, o.area)) {
+        std::fprintf(stderr, "pirwen2: --area wants an area code from 0 to 0xffff (such as 0x0100), not \"%s\"\n", v);
+        return false;
+      }
     } else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
       std::fputs(usage(), stdout);
       std::exit(0);

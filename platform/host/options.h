@@ -15,6 +15,7 @@ struct Options {
   std::string dump_sound;   // --dump-sound FILE
   std::string input;        // --input SCRIPT
   bool window = false;      // --window (default --headless)
+  int area = -1;            // --area CODE: the area code the game begins on; -1 the boot pseudo-stage
   bool real_load = true;    // timer 0 adds host time to virtual time (off in tests)
 };
 

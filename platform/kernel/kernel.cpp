@@ -1,6 +1,8 @@
 #include "platform/kernel/kernel.h"
 
 #include "platform/console.h"
+#include "platform/ee/io.h"
+#include "platform/vblank.h"
 
 namespace kernel {
 
@@ -14,9 +16,9 @@ void Kernel::reset() {
 
 uint32_t Kernel::io_read32(uint32_t addr) {
   switch (addr) {
-    case 0x1000f000:
+    case I_STAT.addr:
       return intc_stat_;
-    case 0x1000f010:
+    case I_MASK.addr:
       return intc_mask_;
     default:
       return 0;
@@ -25,12 +27,12 @@ uint32_t Kernel::io_read32(uint32_t addr) {
 
 void Kernel::io_write32(uint32_t addr, uint32_t value) {
   switch (addr) {
-    case 0x1000f000:
+    case I_STAT.addr:  // a 1 clears its bit
       intc_stat_ &= ~value;
-      break;  // write 1 clears
-    case 0x1000f010:
+      break;
+    case I_MASK.addr:  // a 1 toggles its bit
       intc_mask_ ^= value;
-      break;  // write 1 toggles
+      break;
     default:
       break;
   }
@@ -58,3 +60,5 @@ int ChangeThreadPriority(int thread_id, int priority) {
 
 int EIntr() { return 1; }
 int DIntr() { return 1; }
+
+void Exit(int status) { platform::finish_run(status); }

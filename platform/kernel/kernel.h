@@ -39,3 +39,6 @@ int GetThreadId();
 int ChangeThreadPriority(int thread_id, int priority);
 int EIntr();
 int DIntr();
+// Ends the program with the status (the C library's exit ends here): the
+// run's outputs are closed first.
+[[noreturn]] void Exit(int status);

@@ -2,7 +2,18 @@
 
 #include <cmath>
 
+#include "platform/ee/io.h"
+
 namespace timer {
+namespace {
+
+// A counter's registers, as offsets from its COUNT; the counters lie 0x800
+// apart.
+constexpr uint32_t kCount = 0, kMode = T0_MODE.addr - T0_COUNT.addr, kComp = T0_COMP.addr - T0_COUNT.addr,
+                   kHold = T0_HOLD.addr - T0_COUNT.addr;
+static_assert(T1_COUNT.addr - T0_COUNT.addr == 0x800 && T3_MODE.addr - T3_COUNT.addr == kMode);
+
+}  // namespace
 
 Timers::Timers() { reset(); }
 
@@ -45,16 +56,16 @@ uint32_t Timers::io_read32(uint32_t addr) {
   const int n = (addr >> 11) & 3;
   const Counter& c = t_[n];
   switch (addr & 0x7f0) {
-    case 0x00: {
+    case kCount: {
       if (!(c.mode & 0x80)) return c.frozen;
       const double t = std::floor(ticks(n) - c.base);
       return static_cast<uint32_t>(static_cast<int64_t>(t)) & 0xffff;
     }
-    case 0x10:
+    case kMode:
       return c.mode;
-    case 0x20:
+    case kComp:
       return c.comp;
-    case 0x30:
+    case kHold:
       return c.hold;
     default:
       return 0;
@@ -65,11 +76,11 @@ void Timers::io_write32(uint32_t addr, uint32_t value) {
   const int n = (addr >> 11) & 3;
   Counter& c = t_[n];
   switch (addr & 0x7f0) {
-    case 0x00:
+    case kCount:
       c.frozen = value & 0xffff;
       c.base = ticks(n) - c.frozen;
       break;
-    case 0x10: {
+    case kMode: {
       const uint32_t count = io_read32(addr & ~0x7f0u);
       // Flag bits (EQUF, OVFF) clear when written with 1.
       c.mode = (value & 0x3ff) | (c.mode & 0xc00 & ~value);
@@ -77,10 +88,10 @@ void Timers::io_write32(uint32_t addr, uint32_t value) {
       c.base = ticks(n) - count;
       break;
     }
-    case 0x20:
+    case kComp:
       c.comp = value & 0xffff;
       break;
-    case 0x30:
+    case kHold:
       c.hold = value & 0xffff;
       break;
     default:

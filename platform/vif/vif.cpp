@@ -4,12 +4,27 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/ee/io.h"
 #include "platform/ee/memory.h"
 #include "platform/gif/gif.h"
 #include "platform/kernel/kernel.h"
 #include "platform/vu/vu.h"
 
 namespace vif {
+namespace {
+
+// The registers as offsets from STAT; both VIFs lay them out alike (VIF0
+// lacks BASE, OFST, TOPS and TOP).
+constexpr uint32_t reg(uint32_t vif1_addr) { return vif1_addr - VIF1_STAT.addr; }
+constexpr uint32_t kRegStat = 0, kRegFbrst = reg(VIF1_FBRST.addr), kRegErr = reg(VIF1_ERR.addr),
+                   kRegMark = reg(VIF1_MARK.addr), kRegCycle = reg(VIF1_CYCLE.addr), kRegMode = reg(VIF1_MODE.addr),
+                   kRegNum = reg(VIF1_NUM.addr), kRegMask = reg(VIF1_MASK.addr), kRegCode = reg(VIF1_CODE.addr),
+                   kRegItops = reg(VIF1_ITOPS.addr), kRegBase = reg(VIF1_BASE.addr), kRegOfst = reg(VIF1_OFST.addr),
+                   kRegTops = reg(VIF1_TOPS.addr), kRegItop = reg(VIF1_ITOP.addr), kRegTop = reg(VIF1_TOP.addr),
+                   kRegRow = reg(VIF1_R0.addr), kRegCol = reg(VIF1_C0.addr);
+static_assert(VIF0_ITOP.addr - VIF0_STAT.addr == kRegItop && VIF0_R0.addr - VIF0_STAT.addr == kRegRow);
+
+}  // namespace
 
 Vif::Vif(int unit) : unit_(unit) { reset(); }
 
@@ -36,37 +51,37 @@ gif::Gif& Vif::gif() {
 
 uint32_t Vif::io_read32(uint32_t addr) {
   const uint32_t off = addr & 0x3ff;
-  if (off >= 0x100 && off < 0x140) return r_.u.row[(off - 0x100) >> 4];
-  if (off >= 0x140 && off < 0x180) return r_.u.col[(off - 0x140) >> 4];
+  if (off >= kRegRow && off < kRegCol) return r_.u.row[(off - kRegRow) >> 4];
+  if (off >= kRegCol && off < kRegCol + 0x40) return r_.u.col[(off - kRegCol) >> 4];
   switch (off) {
-    case 0x00:  // STAT: VPS (1 waiting for data), MRK, DBF, INT, FDR
+    case kRegStat:  // VPS (1 waiting for data), MRK, DBF, INT, FDR
       return (need_ ? 1u : 0u) | (r_.mrk ? 0x40u : 0u) | (r_.dbf ? 0x80u : 0u) | (r_.intr ? 0x800u : 0u) |
              (r_.fdr << 23);
-    case 0x20:
+    case kRegErr:
       return r_.err;
-    case 0x30:
+    case kRegMark:
       return r_.mark;
-    case 0x40:
+    case kRegCycle:
       return r_.u.cycle.cl | r_.u.cycle.wl << 8;
-    case 0x50:
+    case kRegMode:
       return r_.u.mode;
-    case 0x60:
+    case kRegNum:
       return r_.num;
-    case 0x70:
+    case kRegMask:
       return r_.u.mask;
-    case 0x80:
+    case kRegCode:
       return r_.code;
-    case 0x90:
+    case kRegItops:
       return r_.itops;
-    case 0xa0:
+    case kRegBase:
       return r_.base;
-    case 0xb0:
+    case kRegOfst:
       return r_.ofst;
-    case 0xc0:
+    case kRegTops:
       return r_.tops;
-    case 0xd0:
+    case kRegItop:
       return r_.itop;
-    case 0xe0:
+    case kRegTop:
       return r_.top;
     default:
       return 0;
@@ -75,17 +90,17 @@ uint32_t Vif::io_read32(uint32_t addr) {
 
 void Vif::io_write32(uint32_t addr, uint32_t value) {
   switch (addr & 0x3ff) {
-    case 0x00:  // STAT: only the FIFO direction is writable (VIF1)
+    case kRegStat:  // only the FIFO direction is writable (VIF1)
       if (unit_ == 1) r_.fdr = (value >> 23) & 1;
       break;
-    case 0x10:  // FBRST: bit 0 resets the VIF, bit 3 clears the interrupt stall
+    case kRegFbrst:  // bit 0 resets the VIF, bit 3 clears the interrupt stall
       if (value & 1) reset();
       if (value & 8) r_.intr = false;
       break;
-    case 0x20:
+    case kRegErr:
       r_.err = value & 7;
       break;
-    case 0x30:  // MARK: the CPU's write clears STAT.MRK
+    case kRegMark:  // the CPU's write clears STAT.MRK
       r_.mark = value & 0xffff;
       r_.mrk = false;
       break;
@@ -99,7 +114,7 @@ void Vif::fifo_write(const void* q) {
   std::memcpy(w, q, 16);
   pos_ = 0;
   tag_addr_ = 0;
-  feed(w, 4, unit_ == 0 ? 0x10004000u : 0x10005000u);
+  feed(w, 4, unit_ == 0 ? VIF0_FIFO.addr : VIF1_FIFO.addr);
 }
 
 void Vif::dma_tag(uint32_t tag_addr, uint64_t tag_hi, bool transfer) {

@@ -13,6 +13,16 @@ class FreshConsole : public testing::EmptyTestEventListener {
 
 }  // namespace
 
+// The sanitizers' options of every test program, however it is started
+// (ctest, by hand, under a debugger): no fake stacks (the game thread runs on
+// a stack of its own in main memory) and no leak check at exit.
+extern "C" __attribute__((used, visibility("default"))) const char* __asan_default_options() {
+  return "detect_stack_use_after_return=0:detect_leaks=0";
+}
+extern "C" __attribute__((used, visibility("default"))) const char* __ubsan_default_options() {
+  return "print_stacktrace=1";
+}
+
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new FreshConsole);

@@ -68,8 +68,8 @@ TEST_F(DmaChain, CallsNestTwoDeepAndReturnBehindTheirData) {
   // 0x000 CALL(1) -> 0x100; 0x100 CALL(0) -> 0x200; 0x200 RET(1); 0x110 RET(0); 0x020 END.
   const uint32_t b = base();
   Builder(g_mem).tag(TagId::Call, 1, b + 0x100).pad().tag(TagId::End, 0);
-  Builder(g_mem + 0x40).tag(TagId::Call, 0, b + 0x200).tag(TagId::Ret, 0);
-  Builder(g_mem + 0x80).tag(TagId::Ret, 1);
+  Builder(g_mem, 0x40).tag(TagId::Call, 0, b + 0x200).tag(TagId::Ret, 0);
+  Builder(g_mem, 0x80).tag(TagId::Ret, 1);
   ChainWalker w("test", {b});
   ChainStep s;
   std::vector<std::pair<uint32_t, int>> seen;  // tag offset, depth after it

@@ -62,7 +62,7 @@ TEST_F(Dmac, ChainLeavesRegistersWhereTheControllerStops) {
   label_packet(b, 1);
   b.tag(TagId::Ref, 2, base + 0x200);
   b.tag(TagId::End, 0);
-  Builder far(g_mem + 0x80);
+  Builder far(g_mem, 0x80);
   label_packet(far, 2);
   sceDmaSend(sceDmaGetChan(2), g_mem);
   EXPECT_EQ(t.values_of(kLabel), (std::vector<uint64_t>{1, 2}));
@@ -100,7 +100,7 @@ TEST_F(Dmac, ChainStartedWithQwcSendsThatDataFirst) {
     GsTrace t;
     Builder d(g_mem);
     label_packet(d, 1);
-    Builder ch(g_mem + 0x40);
+    Builder ch(g_mem, 0x40);
     ch.tag(TagId::End, 2);
     label_packet(ch, 2);
     *D2_MADR = d.start();
@@ -156,7 +156,7 @@ TEST_F(Dmac, ScratchpadTransfersGoBothWaysAndInterleave) {
   for (int q = 0; q < 3; ++q) EXPECT_EQ(spr[0x80 + q * 4], 0x100u + q * 12) << q;
 
   // toSPR chain with tag transfer: the whole tag qword lands too.
-  Builder b(g_mem + 0x200);
+  Builder b(g_mem, 0x200);
   b.tag(TagId::End, 1).words({9, 8, 7, 6});
   *D9_SADR = 0x300;
   *D9_QWC = 0;
@@ -251,6 +251,105 @@ TEST_F(Dmac, MfifoRingDrainsAsPacketsArriveAndWraps) {
   *D8_CHCR = 0x100;
   EXPECT_FALSE(dmac().busy(dma::kGif));
   EXPECT_EQ(t.values_of(kLabel), (std::vector<uint64_t>{1, 2, 3, 4, 5}));
+}
+
+// Ring of 16 quadwords; the drain starts at quadword 14, so that a packet
+// there wraps: tag at 14, GIF tag at 15, its A+D at 0.
+TEST_F(Dmac, MfifoPacketThatWrapsWaitsForItsRest) {
+  GsTrace t;
+  const uint32_t ring = ee_addr(g_ring);
+  *D_RBOR = ring;
+  *D_RBSR = 0xf0;
+  *D_CTRL = *D_CTRL | 0xc;
+  *D8_MADR = ring + 0xe0;
+  *D2_TADR = ring + 0xe0;
+  *D2_QWC = 0;
+  *D2_CHCR = 0x104;
+  auto* spr = ee_ptr<uint32_t>(ee::kScratchBase);
+  auto push = [&](uint32_t qwc) {
+    *D8_SADR = 0;
+    *D8_QWC = qwc;
+    *D8_CHCR = 0x100;
+  };
+  std::memset(spr, 0, 64);
+  Builder b(spr);
+  b.tag(TagId::Cnt, 2);
+  label_packet(b, 7);
+  push(2);  // the tag and the GIF tag
+  EXPECT_TRUE(t.writes.empty());
+  EXPECT_STREQ(dmac().holdup(dma::kGif), "the MFIFO drain waits for the rest of a packet");
+  std::memmove(spr, spr + 8, 16);
+  push(1);  // the A+D, at the ring's start
+  EXPECT_EQ(t.values_of(kLabel), (std::vector<uint64_t>{7}));
+  EXPECT_EQ(*D2_TADR, ring + 0x10);
+  EXPECT_EQ(*D2_MADR, ring + 0x10);
+  EXPECT_STREQ(dmac().holdup(dma::kGif), "the MFIFO drain has caught up with the ring's fill position");
+  EXPECT_TRUE(dma::Dstat{*D_STAT}.meis());
+
+  // A REF in the ring sends data from outside it; then REFE ends the drain.
+  alignas(16) static uint32_t far[8];
+  std::memset(far, 0, sizeof far);
+  Builder fb(far);
+  label_packet(fb, 8);
+  std::memset(spr, 0, 32);
+  Builder(spr).tag(TagId::Ref, 2, ee_addr(far)).tag(TagId::Refe, 0);
+  push(2);
+  EXPECT_EQ(t.values_of(kLabel), (std::vector<uint64_t>{7, 8}));
+  EXPECT_FALSE(dmac().busy(dma::kGif));
+  EXPECT_EQ(*D2_TADR, ring + 0x30);
+}
+
+TEST_F(Dmac, CallInTheMfifoRingStops) {
+  const uint32_t ring = ee_addr(g_ring);
+  *D_RBOR = ring;
+  *D_RBSR = 0xf0;
+  *D_CTRL = *D_CTRL | 0xc;
+  *D8_MADR = ring;
+  *D2_TADR = ring;
+  *D2_QWC = 0;
+  *D2_CHCR = 0x104;
+  auto* spr = ee_ptr<uint32_t>(ee::kScratchBase);
+  std::memset(spr, 0, 16);
+  Builder(spr).tag(TagId::Call, 0, ring);
+  *D8_SADR = 0;
+  *D8_QWC = 1;
+  EXPECT_DEATH(*D8_CHCR = 0x100, "DMA GIF: CALL tag at 0x[0-9a-f]+ in the MFIFO ring");
+}
+
+TEST(DmaRegs, PrintersShowEveryField) {
+  EXPECT_EQ(dma::describe(dma::Chcr{0x70000145}), "CHCR DIR=1 MOD=CHAIN ASP=0 TTE=1 TIE=0 STR=1 TAG=0x7000 (END)");
+  EXPECT_EQ(dma::describe(dma::Chcr{0x800000b8}),
+            "CHCR DIR=0 MOD=INTERLEAVE ASP=3 TTE=0 TIE=1 STR=0 TAG=0x8000 (REFE)");
+  EXPECT_EQ(dma::describe(dma::Chcr{0x0000000c}), "CHCR DIR=0 MOD=RESERVED ASP=0 TTE=0 TIE=0 STR=0 TAG=0x0000 (REFE)");
+  EXPECT_EQ(dma::describe(dma::Dstat{0x4000e004}), "D_STAT CIS=0x004 SIS=1 MEIS=1 BEIS=1 CIM=0x000 SIM=0 MEIM=1");
+  EXPECT_EQ(dma::describe(dma::Dstat{0x23ff0200}), "D_STAT CIS=0x200 SIS=0 MEIS=0 BEIS=0 CIM=0x3ff SIM=1 MEIM=0");
+  EXPECT_EQ(dma::describe(dma::Tag{dma::make_tag(TagId::Ref, 2, 0x00100000)}),
+            "REF QWC=2 PCE=0 IRQ=0 ADDR=0x00100000 SPR=0");
+  EXPECT_EQ(dma::describe(dma::Tag{dma::make_tag(TagId::Cnt, 0xffff, 0x80000ff8, true) | 3ull << 26}),
+            "CNT QWC=65535 PCE=3 IRQ=1 ADDR=0x00000ff8 SPR=1");
+}
+
+TEST_F(Dmac, DStatWritesClearStatusBitsAndToggleMaskBits) {
+  struct Case {
+    const char* name;
+    uint32_t write, after;
+  } cases[] = {
+      {"zeros change nothing", 0, 0x00000004},
+      {"a one sets a clear mask bit", 0x00040000, 0x00040004},
+      {"a one clears a status bit", 0x00000004, 0x00040000},
+      {"bits that are neither are ignored", 0x9c001c00, 0x00040000},
+      {"a one clears a set mask bit", 0x00040000, 0x00000000},
+      {"every mask bit", 0x63ff0000, 0x63ff0000},
+  };
+  // Channel 2 done: its status bit.
+  Builder b(g_mem);
+  label_packet(b, 1);
+  sceDmaSendN(sceDmaGetChan(2), g_mem, 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    *D_STAT = c.write;
+    EXPECT_EQ(*D_STAT, c.after) << dma::describe(dma::Dstat{*D_STAT});
+  }
 }
 
 TEST_F(Dmac, BadTransfersStopNamingTheChannel) {

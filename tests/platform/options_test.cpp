@@ -30,6 +30,26 @@ TEST(Options, AcceptsTheDocumentedFlags) {
   EXPECT_TRUE(o.window);
 }
 
+TEST(Options, AreaCodeIsHexOrDecimal) {
+  const struct {
+    const char* arg;
+    int area;  // -1: refused
+  } cases[] = {
+      {"0x0100", 0x100},  {"0X1e00", 0x1e00}, {"256", 0x100},  {"0", 0},
+      {"0xffff", 0xffff}, {"65535", 0xffff},  {"0x10000", -1}, {"65536", -1},
+      {"-1", -1},         {"+5", -1},         {" 5", -1},      {"0x", -1},
+      {"", -1},           {"1e00", -1},       {"0x1g", -1},    {"0x000000000100", 0x100},
+  };
+  for (const auto& c : cases) {
+    host::Options o;
+    EXPECT_EQ(parse({"--area", c.arg}, o), c.area >= 0) << c.arg;
+    EXPECT_EQ(o.area, c.area) << c.arg;
+  }
+  host::Options o;
+  EXPECT_EQ(o.area, -1) << "the boot pseudo-stage by default";
+  EXPECT_NE(std::string(host::usage()).find("--area CODE"), std::string::npos);
+}
+
 TEST(Options, RefusesBadCommandLines) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"},

@@ -1,6 +1,11 @@
 // Builds DMA chains and VIF/GIF streams word by word in console memory.
+// A builder knows how many words its buffer holds (an array's own size, or
+// the bound it is given) and fails the test instead of writing past it.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -12,9 +17,25 @@ namespace testutil {
 
 class Builder {
  public:
-  explicit Builder(void* base) : base_(static_cast<uint32_t*>(base)) {}
+  static constexpr size_t kUnbounded = SIZE_MAX;
+
+  // The whole array, or the array from word at_word on.
+  template <typename T, size_t N>
+  explicit Builder(T (&buffer)[N], size_t at_word = 0)
+      : Builder(reinterpret_cast<uint32_t*>(buffer) + at_word,
+                sizeof buffer / 4 - std::min(at_word, sizeof buffer / 4)) {}
+  // capacity_words words at base.
+  static Builder with_capacity(void* base, size_t capacity_words) { return Builder(base, capacity_words); }
+  // A buffer of unknown size: prefer the forms above.
+  explicit Builder(void* base) : Builder(base, kUnbounded) {}
 
   Builder& word(uint32_t v) {
+    if (pos_ >= cap_) {
+      if (!overrun_) ADD_FAILURE() << "packet builder: word " << pos_ << " is past its buffer of " << cap_ << " words";
+      overrun_ = true;
+      ++pos_;
+      return *this;
+    }
     base_[pos_++] = v;
     return *this;
   }
@@ -58,8 +79,12 @@ class Builder {
   uint32_t qwords() const { return static_cast<uint32_t>((pos_ + 3) / 4); }
 
  private:
+  Builder(void* base, size_t capacity_words) : base_(static_cast<uint32_t*>(base)), cap_(capacity_words) {}
+
   uint32_t* base_;
+  size_t cap_;
   size_t pos_ = 0;
+  bool overrun_ = false;
 };
 
 constexpr uint32_t vifcode(uint32_t cmd, uint32_t num = 0, uint32_t imm = 0) {

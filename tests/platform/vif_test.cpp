@@ -52,7 +52,7 @@ class Vif : public testing::Test {
   // Loads a microprogram image: a copy of its REF tag, then an END.
   void load_image(int unit, const void* image) {
     std::memcpy(g_mem + 0xf00, image, 16);
-    Builder(g_mem + 0xf04).tag(TagId::End, 0);
+    Builder(g_mem, 0xf04).tag(TagId::End, 0);
     sceDmaGetChan(unit)->chcr = 0x40;
     sceDmaSend(sceDmaGetChan(unit), g_mem + 0xf00);
   }
@@ -214,7 +214,7 @@ TEST_F(Vif, DoubleBufferedUnpacksLandInAlternateHalves) {
   alignas(16) static uint8_t image[512];
   vu::write_micro_image(image, "test_probe", 8, 0);
   std::memcpy(g_mem, image, vu::micro_image_bytes(8));
-  Builder link(g_mem + 0x100);
+  Builder link(g_mem, 0x100);
   link.tag(TagId::Cnt, 1, 0, vifcode(0x03, 0, 0x100), vifcode(0x02, 0, 0x80));  // BASE 0x100, OFFSET 0x80
   link.words({vifcode(0x01, 0, 0x0404), 0, 0, 0});
   link.tag(TagId::Ref, static_cast<uint32_t>(vu::micro_image_bytes(8) / 16 - 1), ee_addr(g_mem) + 16, 0,
@@ -281,7 +281,7 @@ TEST_F(Vif, MicroprogramsRunWhereTheyWereLoaded) {
   EXPECT_EQ(g_calls[2].entry, 0x10u);  // MSCNT carries on from the last call
 
   // Plain code over part of it unloads the program.
-  Builder o(g_mem + 0x100);
+  Builder o(g_mem, 0x100);
   o.words({0, vifcode(0x4a, 1, 0x60), 0, 0});
   send(1, o);
   EXPECT_EQ(vu1.loaded_at(0x40), nullptr);
@@ -304,19 +304,19 @@ TEST_F(Vif, BadStreamsStop) {
   u.words({vifcode(0x05), vifcode(0x08, 0, 1)});
   EXPECT_DEATH(send(1, u), "VIF1: unknown VIFcode 0x08000001");
 
-  Builder d(g_mem + 0x100);
+  Builder d(g_mem, 0x100);
   d.word(vifcode(0x50, 0, 1));
   EXPECT_DEATH(send(0, d), "VIF0: unknown VIFcode 0x50000001 DIRECT");
 
-  Builder a(g_mem + 0x200);
+  Builder a(g_mem, 0x200);
   a.words({0, vifcode(0x50, 0, 1), 0, 0});
   EXPECT_DEATH(send(1, a), "DIRECT .* at 0x[0-9a-f]+: its data is not aligned");
 
-  Builder t(g_mem + 0x300);
+  Builder t(g_mem, 0x300);
   t.words({vifcode(0x01, 0, 0x0404), vifcode(0x6c, 4, 0), 1, 2, 3});
   EXPECT_DEATH(send_chain(1, t), "VIF1: truncated packet: 0x6c040000 UNPACK V4-32 .* still needs 10 of its 16");
 
-  Builder m(g_mem + 0x400);
+  Builder m(g_mem, 0x400);
   m.words({0, vifcode(0x4a, 4, 0), vu::kMicroMagic, 4, 0x6e6f6e, 0, 0, 0, 0, 0});
   EXPECT_DEATH(send(1, m), "VU1: MPG at 0x0 loads microprogram \"non\", which no kernel implements");
 }

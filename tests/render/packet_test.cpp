@@ -12,6 +12,7 @@
 #include "platform/vu/vu.h"
 #include "system/gamework.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/globals_guard.h"
 #include "tests/platform/gs_trace.h"
 #include "tests/platform/packet_builder.h"
 #include "tests/render/chain_shape.h"
@@ -29,17 +30,27 @@ constexpr uint32_t kLabel = 0x62;
 
 class Packet : public testing::Test {
  protected:
+  // Every test starts on half 0 and leaves the packet layer as it found it.
   void SetUp() override {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     rvInitDma();
+    draw_id = 1;
     rvPathReset();
+  }
+  // Words left in the current half at p1_packet.
+  static size_t words_left() {
+    const u_long128* end = p1_packet_top + P1_PACKET_QWC;
+    return p1_packet >= p1_packet_top && p1_packet < end ? static_cast<size_t>(end - p1_packet) * 4 : 0;
   }
   // A run: one CNT packet whose DIRECT writes LABEL = id.
   static void run(uint64_t id) {
-    Builder b(p1_packet);
+    auto b = Builder::with_capacity(p1_packet, words_left());
     b.tag(TagId::Cnt, 2, 0, 0, vifcode(0x50, 0, 2)).giftag(1, true, 0, 1, 0xe).ad(kLabel, id);
     p1_packet += 3;
   }
+
+  testutil::GlobalsGuard globals_{draw_id,        p1_packet_top, p1_packet, p1_packet_cnt, p1_ot,        p1_ot_buff,
+                                  p1_packet_buff, DmaChVIF0,     DmaChVIF1, DmaChGIF,      DmaChfromSPR, DmaChtoSPR};
 };
 
 TEST_F(Packet, InitDmaSetsTheChannelModes) {
@@ -103,13 +114,18 @@ TEST_F(Packet, MakeUnpackVif1BuildsAnUploadTheVifCarriesOut) {
   u_long128* end = rvMakeUnpackVif1(&p1_packet, data, 0x394, 3);
   EXPECT_EQ(end, start + 5);
   EXPECT_EQ(p1_packet, end);
-  uint32_t w[8];
-  std::memcpy(w, start, 32);
-  EXPECT_EQ(w[0], 0x10000004u);  // CNT of q + 1
-  EXPECT_EQ(w[1] | w[2] | w[3] | w[4] | w[5] | w[6], 0u);
-  EXPECT_EQ(w[7], 0x6c000000u | 3u << 16 | 0x394u);
   EXPECT_EQ(std::memcmp(start + 2, data, 48), 0);
   rvP1Flush(p1_ot);
+  const std::string nop = "NOP (cmd 0x00) num 0 imm 0x0000";
+  EXPECT_TRUE(
+      testutil::chain_is(ee_addr(p1_ot), {{"NEXT", 0, {}},
+                                          {"CNT", 0, {"STCYCL (cmd 0x01) num 0 imm 0x0404", nop}},
+                                          {"CNT", 4, {nop, nop, nop, nop, nop, "UNPACK V4-32 num 3 addr 0x394"}},
+                                          {"NEXT", 0, {}},
+                                          {"NEXT", 0, {}},
+                                          {"NEXT", 0, {}},
+                                          {"NEXT", 0, {}},
+                                          {"END", 0, {}}}));
   rvPathFlush();
   EXPECT_EQ(std::memcmp(platform::console().vu1->qword(0x394), data, 48), 0);
 }
@@ -137,9 +153,8 @@ TEST_F(Packet, AFullHalfStopsAppendingAndKeepsTheChainWhole) {
   rvP1Flush(p1_ot + EN_P1OT_MAP);
   EXPECT_EQ(p1_packet, p1_packet_top + P1_PACKET_QWC);
   EXPECT_EQ(rvP1Room(0), 0);
-  run(9);  // a writer that does not check
-  p1_packet = p1_packet_top + P1_PACKET_QWC + 3;
-  rvP1Flush(p1_ot + EN_P1OT_OBJ);  // no room for its link: the run is dropped
+  p1_packet = p1_packet_top + P1_PACKET_QWC + 3;  // a writer that went on without checking
+  rvP1Flush(p1_ot + EN_P1OT_OBJ);                 // no room for its link: the run is dropped
   EXPECT_EQ(testutil::end_capture(), "path1 packet area full: packets dropped\n");
   EXPECT_EQ(p1_packet, p1_packet_top + P1_PACKET_QWC);
   const Shape shape = chain_shape(ee_addr(p1_ot));
@@ -207,7 +222,7 @@ TEST_F(Packet, PrintOtWalksAsTheControllerDoes) {
   std::memset(c, 0, sizeof c);
   const uint32_t a = ee_addr(c);
   Builder(c).tag(TagId::Cnt, 1).words({0, 0, 0, 0}).tag(TagId::Call, 0, a + 0x40).tag(TagId::End, 0);
-  Builder(c + 0x10).tag(TagId::Ref, 2, a).tag(TagId::Ret, 0);
+  Builder(c, 0x10).tag(TagId::Ref, 2, a).tag(TagId::Ret, 0);
   testutil::begin_capture();
   rv_PrintOT(c);
   const auto lines = testutil::lines_of(testutil::end_capture());

@@ -57,7 +57,11 @@ class StepTrace {
  public:
   StepTrace() {
     calls().clear();
-    rvStepTrace = [](const char* call) { calls().emplace_back(call); };
+    tops().clear();
+    rvStepTrace = [](const char* call) {
+      calls().emplace_back(call);
+      tops().push_back(buffstartptr);
+    };
   }
   ~StepTrace() { rvStepTrace = nullptr; }
   StepTrace(const StepTrace&) = delete;
@@ -75,8 +79,21 @@ class StepTrace {
     return n;
   }
   bool has(const std::string& name) const { return count(name) > 0; }
+  // The main buffer's top when the first call of that name began; 0 when
+  // there was none.
+  u32 buff_top_at(const std::string& name) const {
+    const std::vector<std::string> n = names();
+    for (size_t i = 0; i < n.size(); ++i) {
+      if (n[i] == name) return tops()[i];
+    }
+    return 0;
+  }
 
  private:
+  static std::vector<u32>& tops() {
+    static std::vector<u32> t;
+    return t;
+  }
   static std::vector<std::string>& calls() {
     static std::vector<std::string> c;
     return c;

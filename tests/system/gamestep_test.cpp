@@ -73,13 +73,15 @@ TEST(GameSteps, PlayableStageLoadsOverFramesAndPlays) {
   EXPECT_EQ(GameGbl.pirwen.get(), &SysGbl.objwork[0]);
   EXPECT_EQ(GameGbl.kazd.get(), &SysGbl.objwork[1]);
 
-  // The stage's early texture after the phase-0 file, then area 0's.
+  // The stage's effect textures and its early texture after the phase-0
+  // file, then area 0's.
   const auto dests = gs.values_of(SCE_GS_BITBLTBUF);
+  const size_t effect = tools::sample_effect_textures().size();
   const auto area_textures = tools::sample_area_textures(0);
-  ASSERT_EQ(dests.size(), 1 + area_textures.size());
-  EXPECT_EQ((dests[0] >> 32) & 0x3fff, static_cast<u64>(tools::sample_stage_texture().dbp));
+  ASSERT_EQ(dests.size(), effect + 1 + area_textures.size());
+  EXPECT_EQ((dests[effect] >> 32) & 0x3fff, static_cast<u64>(tools::sample_stage_texture().dbp));
   for (size_t i = 0; i < area_textures.size(); ++i)
-    EXPECT_EQ((dests[1 + i] >> 32) & 0x3fff, static_cast<u64>(area_textures[i].dbp)) << i;
+    EXPECT_EQ((dests[effect + 1 + i] >> 32) & 0x3fff, static_cast<u64>(area_textures[i].dbp)) << i;
   const auto area_pixels = area_textures.back().pixels;
   ASSERT_GE(gs.image.size(), area_pixels.size());
   EXPECT_TRUE(std::equal(area_pixels.begin(), area_pixels.end(), gs.image.end() - area_pixels.size()));

@@ -88,6 +88,15 @@ std::vector<RoundTrip> round_trips() {
   full_count.adaptive = false;
   tools::HlzOptions greedy;
   greedy.lazy = false;
+  tools::HlzOptions run_past;
+  run_past.zero_run_past_count = true;
+  // Pairs of equal 250-byte blocks: no match is longer than 250, so the last
+  // used literal/length code leaves a short zero run to the alphabet's end.
+  Bytes pairs;
+  for (uint32_t k = 0; k < 8; ++k) {
+    const Bytes part = random_bytes(250, 100 + k);
+    pairs = concat(concat(pairs, part), part);
+  }
   return {
       {"empty", {}, {}, 1},
       {"one byte", {0x5a}, {}, 8},
@@ -109,6 +118,10 @@ std::vector<RoundTrip> round_trips() {
       // costs a few matches.
       {"largest distance", concat(rnd16k, Bytes(rnd16k.begin(), rnd16k.begin() + 4096)), {}, HLZ_MAXDIST + 600},
       {"overlapping matches", concat(random_bytes(5, 8), Bytes(1000, 9)), {}, 64},
+      // The last zero run of the lengths reaches past the count: to 510 with
+      // a long run, and as a short run after codes up to 503.
+      {"long zero run past the count", text, run_past, 200000 / 4},
+      {"short zero run past the count", pairs, run_past, pairs.size() / 2 + 600},
   };
 }
 
@@ -190,6 +203,56 @@ TEST(Hlz, SingleSymbolBlockSpendsNoBitsPerCode) {
   bw.put(0, 4);  // position code: one symbol
   bw.put(0, 4);
   EXPECT_EQ(decode(bw.finish(), 7), Bytes(7, 'Q'));
+}
+
+// One block of `codes` literals alternating 0 and 1, each a 1-bit code. The
+// literal/length lengths are sent with a count of 3: lengths 1 and 1, then
+// one zero run (code-length symbol 1 or 2 with its extra bits) from index 2,
+// which reaches past the count.
+Bytes stream_with_last_zero_run(int run_sym, u32 extra, int codes) {
+  tools::HlzBitWriter bw;
+  bw.put(1, 8);
+  bw.put(static_cast<u32>(codes), 16);
+  // Code-length code: symbols 2 (or 1) and 3, one bit each (code 0 and 1).
+  bw.put(4, HLZ_TBIT);
+  bw.put(0, 3);
+  bw.put(run_sym == 1 ? 1 : 0, 3);
+  bw.put(run_sym == 2 ? 1 : 0, 3);
+  bw.put(0, 2);  // no zero lengths after index 2
+  bw.put(1, 3);
+  bw.put(3, HLZ_CBIT);
+  bw.put(1, 1);  // length 1 for literal 0
+  bw.put(1, 1);  // length 1 for literal 1
+  bw.put(0, 1);  // the zero run
+  bw.put(extra, run_sym == 1 ? 4 : HLZ_CBIT);
+  bw.put(0, HLZ_PBIT);  // position code: one symbol
+  bw.put(0, HLZ_PBIT);
+  for (int i = 0; i < codes; ++i) bw.put(static_cast<u32>(i & 1), 1);
+  return bw.finish();
+}
+
+TEST(Hlz, ALastZeroRunMayPassTheCountButNotTheAlphabet) {
+  struct Case {
+    const char* name;
+    int run_sym;
+    u32 extra;
+    bool decodes;
+  } cases[] = {
+      {"short run to index 20", 1, 15, true},
+      {"long run to index 510", 2, HLZ_NC - 2 - 20, true},
+      {"long run to index 511", 2, HLZ_NC - 2 - 20 + 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto out = decode(stream_with_last_zero_run(c.run_sym, c.extra, 6), 6);
+    if (c.decodes) {
+      EXPECT_EQ(out, (Bytes{0, 1, 0, 1, 0, 1}));
+      EXPECT_EQ(work()->end_flag, HLZ_DONE);
+    } else {
+      EXPECT_EQ(out, std::nullopt);
+      EXPECT_EQ(work()->end_flag, HLZ_BAD_TABLE);
+    }
+  }
 }
 
 struct Corrupt {

@@ -1,46 +1,54 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 #include "system/randmt.h"
 
 namespace {
 
-// The same generator written out plainly, for the reference sequence.
-struct Reference {
-  static constexpr int N = 246, M = 120;
-  uint32_t mt[N];
-  int i = N;
-  explicit Reference(uint32_t s) {
-    uint32_t x = s;
-    for (auto& w : mt) {
-      x = 69069u * x + 1;
-      const uint32_t hi = x & 0xffff0000u;
-      x = 69069u * x + 1;
-      w = hi | (x >> 16);
-    }
-  }
-  uint32_t next() {
-    if (i >= N) {
-      for (int k = 0; k < N; ++k) {
-        const uint32_t y = (mt[k] & 0x80000000u) | (mt[(k + 1) % N] & 0x7fffffffu);
-        mt[k] = mt[(k + M) % N] ^ (y >> 1) ^ ((y & 1) ? 0x9908b0dfu : 0);
-      }
-      i = 0;
-    }
-    uint32_t y = mt[i++];
-    y ^= y >> 11;
-    y ^= (y << 7) & 0x9d2c5680u;
-    y ^= (y << 15) & 0xefc60000u;
-    y ^= y >> 18;
-    return y;
-  }
+// Outputs worked out apart from this code, from the generator's definition
+// (seeding by 69069 x + 1, the twist with N = 246 and M = 120, the
+// tempering): outputs 0 to 3, the last of the first block, and across the
+// second and third regeneration.
+struct Known {
+  int at;
+  uint32_t value;
 };
+constexpr Known kSeed4357[] = {{0, 0x3b0c6086},   {1, 0xb8c305ed},   {2, 0xef41ef98},   {3, 0x98c74c42},
+                               {245, 0x7506d76f}, {246, 0x881fe4bd}, {247, 0xca5f90ea}, {491, 0x8043956a},
+                               {492, 0xa9cbcb24}, {737, 0x03c6467a}};
+constexpr Known kSeed1[] = {{0, 0x18933420},   {1, 0x9311950e},   {2, 0x83cd45c5},   {3, 0x14969ef9},
+                            {245, 0xf093d87a}, {246, 0x7ac302cf}, {247, 0xe772672a}, {491, 0x8630384b},
+                            {492, 0x18eb063b}, {737, 0xff1313ff}};
 
-TEST(RandMT, MatchesTheTwisterRecurrenceAcrossBlocks) {
+void expect_sequence(randMT& r, const Known* known, size_t n) {
+  int at = 0;
+  for (size_t k = 0; k < n; ++k) {
+    uint32_t v = 0;
+    while (at <= known[k].at) {
+      v = r.rand();
+      ++at;
+    }
+    EXPECT_EQ(v, known[k].value) << "output " << known[k].at;
+  }
+}
+
+TEST(RandMT, StaticSeedGivesTheKnownSequenceAcrossBlocks) {
+  randMT r;  // seeded with 4357 as it is built
+  expect_sequence(r, kSeed4357, std::size(kSeed4357));
+}
+
+TEST(RandMT, ReseedingStartsTheKnownSequenceOfThatSeed) {
   randMT r;
-  Reference ref(4357);
-  for (int k = 0; k < 1000; ++k) ASSERT_EQ(r.rand(), ref.next()) << k;
+  for (int k = 0; k < 100; ++k) r.rand();
+  r.srand(1);
+  EXPECT_EQ(r.seed, 1u);
+  expect_sequence(r, kSeed1, std::size(kSeed1));
+  // The float forms of a block are its outputs' low 31 bits.
+  r.srand(1);
+  EXPECT_EQ(r.randf(), static_cast<float>(kSeed1[0].value & 0x7fffffff));
 }
 
 TEST(RandMT, BlockOf246ThenANewBlock) {

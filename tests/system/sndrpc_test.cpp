@@ -24,11 +24,11 @@ TEST(SndPacket, CommandsAreEncodedAsTheDriverReadsThem) {
   ySndPkSetPitch(7, 0x1234);
   ySndPkKeyOn(2 * 3 + 1, 3, 1, 9, 60, 0.5f, 0.25f);
   EXPECT_EQ(SndData.PkNum, 5);
-  const u8 want[] = {SNDCMD_VOL, 5, 0x00, 0x40, 0x00, 0xc0,       // 16384, -16384
-                     SNDCMD_MVOLALL, 0x23, 0x01, 0xff, 0x7f,      // high bit masked
-                     SNDCMD_PITCH, 7, 0x34, 0x12,                 //
-                     SNDCMD_KEYON, 7, 3, 1, 9, 60,                //
-                     SNDCMD_VOL, 7, 0x00, 0x20, 0x00, 0x10};      // 8192, 4096
+  const u8 want[] = {SNDCMD_VOL,     5,    0x00, 0x40, 0x00, 0xc0,   // 16384, -16384
+                     SNDCMD_MVOLALL, 0x23, 0x01, 0xff, 0x7f,         // high bit masked
+                     SNDCMD_PITCH,   7,    0x34, 0x12,               //
+                     SNDCMD_KEYON,   7,    3,    1,    9,    60,     //
+                     SNDCMD_VOL,     7,    0x00, 0x20, 0x00, 0x10};  // 8192, 4096
   EXPECT_EQ(std::memcmp(SndPacket + 2, want, sizeof want), 0);
   EXPECT_EQ(SndData.KeyonV[1], 1 << 3);
   EXPECT_EQ(ySndPkGetSize(), 32);  // 2 + 27 bytes, rounded up to 16
@@ -40,8 +40,9 @@ TEST(SndPacket, AFullPacketStopsTakingCommandsForTheFrame) {
   for (int i = 0; i < 100; ++i) ySndPkKeyOn(0, 3, 0, 0, 60, 1.0f, 1.0f);  // 12 bytes each
   ySndPkSetMVol(0x3fff, 0x3fff);
   const std::string out = testutil::end_capture();
-  // 85 key-ons (1022 bytes) fit; the 86th key-on is the first to be refused.
-  EXPECT_EQ(out, "\n\n\n\n!!!!!!!!!!!!!!!!SNDPACKET OVER=1028!!!!!!!!!!!!!!!!\n\n\n\n");
+  // 85 key-ons (1022 bytes) fit; the 86th key-on and its volume are the
+  // first to be refused.
+  EXPECT_EQ(out, "\n\n\n\n!!!!!!!!!!!!!!!!SNDPACKET OVER=1034!!!!!!!!!!!!!!!!\n\n\n\n");
   EXPECT_EQ(SndData.PkNum, 85 * 2);
   EXPECT_EQ(SndData.Pk.get() - SndPacket, 2 + 85 * 12);
   EXPECT_LE(ySndPkGetSize(), kSndPacketSize);
@@ -49,6 +50,56 @@ TEST(SndPacket, AFullPacketStopsTakingCommandsForTheFrame) {
   // The next frame's packet takes commands again.
   ySndPkSetMVol(0, 0);
   EXPECT_EQ(SndData.PkNum, 1);
+}
+
+// Fills the packet with one-byte commands until `room` bytes are left.
+void fill_to_within(int room) {
+  while (SndData.Pk.get() - SndPacket < kSndPacketSize - room) ySndPkKeyOffAll();
+}
+
+// Commands that belong together go into the packet's last bytes whole or not
+// at all: a key-on with its volume (12 bytes), the reverb settings of both
+// cores (18 bytes).
+TEST(SndPacket, PairedCommandsAtThePacketsEndAreWholeOrAbsent) {
+  struct Case {
+    const char* name;
+    int room;
+    void (*append)();
+    int bytes;  // 0: refused
+  } cases[] = {
+      {"key-on with 12 bytes left", 12, [] { ySndPkKeyOn(2, 3, 0, 1, 60, 1.0f, 1.0f); }, 12},
+      {"key-on with 11 bytes left", 11, [] { ySndPkKeyOn(2, 3, 0, 1, 60, 1.0f, 1.0f); }, 0},
+      {"key-on with 6 bytes left", 6, [] { ySndPkKeyOn(2, 3, 0, 1, 60, 1.0f, 1.0f); }, 0},
+      {"reverb with 18 bytes left", 18, ySndPkEffect, 18},
+      {"reverb with 9 bytes left", 9, ySndPkEffect, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testutil::start_link();
+    fill_to_within(c.room);
+    const int count = SndData.PkNum;
+    const u8* const at = SndData.Pk;
+    testutil::begin_capture();
+    c.append();
+    const std::string out = testutil::end_capture();
+    EXPECT_EQ(SndData.Pk.get() - at, c.bytes);
+    if (c.bytes) {
+      EXPECT_EQ(SndData.PkNum, count + 2);
+      EXPECT_EQ(SndData.Pk.get(), SndPacket + kSndPacketSize);
+      EXPECT_EQ(out, "");
+      const int second = at[0] == SNDCMD_KEYON ? 6 : 9;
+      EXPECT_EQ(at[second], at[0] == SNDCMD_KEYON ? SNDCMD_VOL : SNDCMD_EFFECT);
+      EXPECT_EQ(at[second + 1], at[0] == SNDCMD_KEYON ? 2 : 1);  // the same voice; core 1
+    } else {
+      EXPECT_EQ(SndData.PkNum, count);
+      EXPECT_EQ(SndData.KeyonV[0], 0);
+      char want[96];
+      std::snprintf(want, sizeof want, "\n\n\n\n!!!!!!!!!!!!!!!!SNDPACKET OVER=%d!!!!!!!!!!!!!!!!\n\n\n\n",
+                    kSndPacketSize - c.room + (c.append == ySndPkEffect ? 18 : 12));
+      EXPECT_EQ(out, want);
+    }
+    ySndPkSend();
+  }
 }
 
 TEST(SndPacket, AFrameOfOnlyTheMasterVolumeSendsSixteenBytes) {

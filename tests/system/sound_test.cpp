@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "tests/common/console_capture.h"
 #include "tests/system/snd_frames.h"
 #include "tools/lib/fhm.h"
+#include "tools/lib/sample_sounds.h"
 #include "tools/lib/sndbank_writer.h"
 
 namespace {
@@ -197,18 +199,41 @@ TEST(SndBank, AStageWithoutASoundPackHasNoStageBank) {
   EXPECT_EQ(SndData.stageBank, 0);
 }
 
+// File 198 is an FHM whose entry 2 is the main bank's pack (an FHM of a
+// standard header and its body); ySndBankSetMain sends both to the driver.
 TEST(SndBank, TheMainBankComesFromArchiveFile198) {
   testutil::start_link();
+  auto* file = ee_ptr<u32>(0x01000000);
+  yCdReadDataBlock(kFileMainBank, file);
+  ASSERT_GE(GetFHMNum(file), 3);
+  u32* pack = GetFHMAddress(file, 2);
+  const std::vector<u8> want = tools::main_bank_pack();
+  EXPECT_EQ(std::memcmp(pack, want.data(), want.size()), 0) << "entry 2 is the main bank's pack";
+  ASSERT_EQ(GetFHMNum(pack), 2);
+  const auto* hd = reinterpret_cast<const u8*>(GetFHMAddress(pack, 0));
+  const auto* bd = reinterpret_cast<const u8*>(GetFHMAddress(pack, 1));
+  EXPECT_EQ(std::memcmp(hd, "IECSsreV", 8), 0);
+  EXPECT_EQ(std::memcmp(hd + 0x10, "IECSdaeH", 8), 0);
+  const int hdsize = JamGetHdSize(hd), bdsize = JamGetBdSize(hd);
+  EXPECT_LE(hd + hdsize, bd) << "the header lies before the body";
+  EXPECT_GT(bdsize, 0);
+  const std::vector<u8> header(hd, hd + hdsize), body(bd, bd + bdsize);
+
   const u32 top = buffstartptr;
   testutil::begin_capture();
   ySndBankSetMain();
   const auto lines = testutil::lines_of(testutil::end_capture());
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines.front(), "ySndBankSetMain ...");
-  EXPECT_EQ(lines[lines.size() - 2].rfind("hdsize=", 0), 0u);
+  EXPECT_EQ(lines[lines.size() - 2], "hdsize=" + std::to_string(hdsize) + " bdsize=" + std::to_string(bdsize));
   EXPECT_EQ(lines.back(), "ySndBankSetMain ... done");
   EXPECT_EQ(buffstartptr, top);  // the 2 MB block is given back
-  EXPECT_GT(pw2::bank_body_loaded(0), 0u);
+  // The driver holds the header in its bank slot 0 and the body in sound memory.
+  const auto* iop_hd = static_cast<const u8*>(iop_mem(pw2::bank_area(), static_cast<uint32_t>(hdsize)));
+  EXPECT_TRUE(std::equal(header.begin(), header.end(), iop_hd));
+  ASSERT_EQ(pw2::bank_body_loaded(0), static_cast<uint32_t>(bdsize));
+  const u8* spu = platform::console().spu2->mem(pw2::bank_body_base(0), static_cast<uint32_t>(bdsize));
+  EXPECT_TRUE(std::equal(body.begin(), body.end(), spu));
 }
 
 }  // namespace

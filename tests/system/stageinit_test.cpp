@@ -15,6 +15,8 @@
 #include "system/gamework.h"
 #include "system/main.h"
 #include "system/memory.h"
+#include "system/sndrpc.h"
+#include "system/sound.h"
 #include "system/stagedata.h"
 #include "tests/common/console_capture.h"
 #include "tests/platform/gs_trace.h"
@@ -48,6 +50,9 @@ class StageSetUp : public testing::Test {
     rvInitPS2();
     GameGbl.pirwen = nullptr;
     GameGbl.kazd = nullptr;
+    // The area start appends sound commands: an empty packet takes them.
+    SndData.Pk = SndPacket + 2;
+    SndData.PkNum = 0;
   }
 
   void place(int vision, int phase) {
@@ -228,6 +233,13 @@ TEST_F(StageSetUp, BrokenOrMissingAreaDataCountAsAbsent) {
        "area 00: no route table", full, 0, 0, nullptr},
       {"camera and light", [] { clear_entry(0, AREA_CAMERA), clear_entry(0, AREA_LIGHT); }, nullptr, full, 2, 0x18,
        "CamDataInit"},
+      {"camera block",
+       [] {
+         u32 n = 0;
+         u32* cam = area_entry(0, AREA_CAMERA, &n);
+         cam[1] = n;  // skipped words past the entry's end
+       },
+       "CamDataCheck: selector lists run past the block; the area has no camera data", full, 2, 0x8, "CamDataInit"},
       {"area block",
        [] {
          u32 n = 0;
@@ -251,7 +263,9 @@ TEST_F(StageSetUp, BrokenOrMissingAreaDataCountAsAbsent) {
     if (c.dg_flag >= 0) EXPECT_EQ(rvDG.flag & 0x18, c.dg_flag) << c.what;
     if (c.missing_call) EXPECT_FALSE(trace.has(c.missing_call)) << c.what;
     EXPECT_EQ(trace.count("InitHitPoly"), c.decoded > 0 ? 1 : 0) << c.what;
-    EXPECT_EQ(buffstartptr - rvDstAdr, static_cast<u32>(std::max(c.decoded, 16) + 15) / 16 * 16) << c.what;
+    // What the decode took, before the set-ups after it allocate their own.
+    EXPECT_EQ(trace.buff_top_at("CamInit") - rvDstAdr, static_cast<u32>(std::max(c.decoded, 16) + 15) / 16 * 16)
+        << c.what;
   }
   // A broken map leaves no blocks of an earlier area to draw.
   EXPECT_EQ(VpmInfo.vpm_block_num, 0u);

@@ -336,8 +336,10 @@ struct Hist {
 // literal/length lengths in it, the position lengths.
 struct Block {
   Code cc, pc;
+  bool run_past_count = false;
 
-  explicit Block(const Hist& h) : cc(make_code(h.c)), pc(make_code(h.p)) {}
+  explicit Block(const Hist& h, bool run_past = false)
+      : cc(make_code(h.c)), pc(make_code(h.p)), run_past_count(run_past) {}
 
   void put_header(HlzBitWriter& bw, uint32_t codes) const {
     bw.put(codes & 0xffff, 16);
@@ -349,12 +351,23 @@ struct Block {
     } else {
       int n = HLZ_NC;
       while (n > 0 && cc.len[n - 1] == 0) --n;
-      const std::vector<TSym> ts = length_symbols(cc.len, n);
+      std::vector<TSym> ts = length_symbols(cc.len, n);
+      int count = n;
+      if (run_past_count && HLZ_NC - n >= 3) {
+        // One run from n on, sent with a count of n + 1.
+        const int run = HLZ_NC - n;
+        if (run >= 20) {
+          ts.push_back({2, HLZ_CBIT, static_cast<uint16_t>(run - 20)});
+        } else {
+          ts.push_back({1, 4, static_cast<uint16_t>(std::min(run, 18) - 3)});
+        }
+        count = n + 1;
+      }
       std::vector<uint32_t> tfreq(HLZ_NT, 0);
       for (const TSym& t : ts) tfreq[t.sym]++;
       const Code tc = make_code(tfreq);
       write_pt_len(bw, tc, HLZ_TBIT, HLZ_TSPECIAL);
-      bw.put(static_cast<uint32_t>(n), HLZ_CBIT);
+      bw.put(static_cast<uint32_t>(count), HLZ_CBIT);
       for (const TSym& t : ts) {
         tc.put(bw, t.sym);
         bw.put(t.extra, t.nextra);
@@ -441,7 +454,7 @@ std::optional<std::vector<uint8_t>> hlz_compress(std::span<const uint8_t> data, 
   size_t at = 0;
   for (uint32_t n : sizes) {
     const std::span<const Token> run = std::span<const Token>(toks).subspan(at, n);
-    const Block b{Hist(run)};
+    const Block b(Hist(run), opt.zero_run_past_count);
     b.put_header(bw, n);
     b.put_codes(bw, run);
     at += n;

@@ -19,6 +19,10 @@ struct HlzOptions {
   int max_chain = 1024;
   // Defers a match by one byte when the next position matches longer.
   bool lazy = true;
+  // Ends each block's literal/length code lengths with a zero run that
+  // reaches past the count it sends (up to the end of the alphabet when it
+  // can). It costs a few bits; decoders must accept it.
+  bool zero_run_past_count = false;
 };
 
 // Compresses data; empty when it needs more than 255 blocks.

@@ -1,7 +1,13 @@
 #include "tools/lib/sample_stages.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/graph/gstypes.h"
+#include "tools/lib/effect_writer.h"
 #include "tools/lib/fhm.h"
+#include "tools/lib/hitmap_writer.h"
+#include "tools/lib/picture.h"
 #include "tools/lib/route_writer.h"
 #include "tools/lib/sample_map.h"
 #include "tools/lib/sample_world.h"
@@ -24,6 +30,33 @@ GmsImage checker(int dbp, uint32_t a, uint32_t b) {
     }
   }
   return im;
+}
+
+// A 32 x 32 picture of 32-bit pixels whose colour and alpha (0 to 0x80)
+// follow f(dx, dy) of the pixel centre from the picture's centre.
+template <class F>
+std::vector<uint8_t> round_picture(F f) {
+  GimPicture p;
+  p.psm = SCE_GS_PSMCT32;
+  p.w = p.h = 32;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      const uint32_t c = f(x - 15.5f, y - 15.5f);
+      for (int k = 0; k < 4; ++k) p.pixels.push_back(static_cast<uint8_t>(c >> (8 * k)));
+    }
+  }
+  return write_gim(p);
+}
+
+uint32_t rgba(int r, int g, int b, float alpha) {
+  const int a = static_cast<int>(std::clamp(alpha, 0.0f, 1.0f) * 128.0f);
+  return static_cast<uint32_t>(r | g << 8 | b << 16 | a << 24);
+}
+
+// Falls from 1 at the centre to 0 at radius.
+float falloff(float dx, float dy, float radius) {
+  const float t = 1.0f - std::sqrt(dx * dx + dy * dy) / radius;
+  return t > 0.0f ? t * t : 0.0f;
 }
 
 constexpr int kStageTextureBlock = 0x3100;
@@ -51,10 +84,36 @@ Bytes sample_route_links() {
   return route_link_block(start, {{to1}, {to0}});
 }
 
+// Area 0's route 0 runs through the stretches of sample_world.h; every other
+// route has the normal follow camera along its whole length.
 Bytes sample_camera(int routes) {
+  using namespace sample;
   const rvCamNOR follow{400, 11, 0, 0, 0, -40, 582, 0};
-  std::vector<std::vector<rvCamMNG>> lists(static_cast<size_t>(routes), {rvCamMNG{0, 0, 0, 0, CAMMNG_NORMAL, 0}});
-  return camera_block(lists, {follow});
+  const rvCamNOR closer{300, 20, 0, 0, 0, -40, 582, 0};
+  auto normal = [](int cnt, s16 idx, int height = 0) { return rvCamMNG{cnt, height, 0, 0, CAMMNG_NORMAL, idx}; };
+
+  // The fixed camera looks at the route's point kA0CamFixLookCnt along.
+  const double look_x = kA0CamFixLookCnt - (a0_route_distance_at_x(kA0SlopeEnd) - kA0SlopeEnd);
+  const double dx = look_x - kA0CamFixPos[0], dy = kA0TopY - kA0CamFixPos[1], dz = 0 - kA0CamFixPos[2];
+  const double deg = 180.0 / 3.14159265358979;
+  rvCamFIX fixed{};
+  fixed.posix = static_cast<s32>(kA0CamFixPos[0]);
+  fixed.posiy = static_cast<s32>(kA0CamFixPos[1]);
+  fixed.posiz = static_cast<s32>(kA0CamFixPos[2]);
+  fixed.angx = static_cast<s32>(std::lround(std::atan2(dy, std::sqrt(dx * dx + dz * dz)) * deg));
+  fixed.angy = static_cast<s32>(std::lround(-std::atan2(dx, dz) * deg));
+  fixed.proj = 582;
+  fixed.time = kA0CamFixTime;
+
+  std::vector<std::vector<rvCamMNG>> lists(static_cast<size_t>(routes), {normal(0, 0)});
+  lists[0] = {normal(0, 0),
+              normal(kA0CamNearCnt, 1),
+              rvCamMNG{kA0CamFixCnt, 0, 0, 0, CAMMNG_FIXED, 0},
+              normal(kA0CamFixEndCnt, 0),
+              normal(kA0CamSplitCnt, 1, kA0CamSplitY),
+              normal(kA0CamSplitCnt, 0),
+              normal(kA0CamSplitEndCnt, 0)};
+  return camera_block(lists, {follow, closer}, {fixed});
 }
 
 Bytes sample_light(int routes) {
@@ -80,6 +139,7 @@ PackFile boot_phase1() {
 PackFile stage_phase0() {
   PackFile f;
   f.set_pack(DATA_ROVIK, fhm_pack({build_gms({sample_stage_texture()})}));
+  f.set_pack(DATA_CORVY, build_effect_texture_block(sample_effect_textures()));
   return f;
 }
 
@@ -104,7 +164,34 @@ std::vector<GmsImage> sample_area_textures(int area) { return sample_map_texture
 
 GmsImage sample_stage_texture() { return checker(kStageTextureBlock, 0xffc0c0c0u, 0xff404040u); }
 
+std::vector<EffectTexture> sample_effect_textures() {
+  const auto dot = round_picture([](float dx, float dy) { return rgba(255, 255, 255, falloff(dx, dy, 16.0f)); });
+  const auto sparkle = round_picture([](float dx, float dy) {
+    const float rays = falloff(dx, dy, 16.0f) * 4.0f / (1.0f + std::fabs(dx * dy) * 0.25f);
+    return rgba(255, 240, 160, rays + falloff(dx, dy, 6.0f));
+  });
+  const auto puff = round_picture([](float dx, float dy) { return rgba(200, 200, 200, falloff(dx, dy, 15.0f)); });
+  const auto wide_puff =
+      round_picture([](float dx, float dy) { return rgba(160, 160, 160, falloff(dx, dy, 16.0f) * 0.6f); });
+  TimPicture square;
+  square.mode = 2;  // 16-bit pixels
+  square.units_w = 16;
+  square.h = 16;
+  for (int i = 0; i < 16 * 16; ++i) {
+    const uint16_t grey = 0x8000 | 16 << 10 | 16 << 5 | 16;
+    square.pixels.push_back(static_cast<uint8_t>(grey));
+    square.pixels.push_back(static_cast<uint8_t>(grey >> 8));
+  }
+  return {{16, dot}, {17, sparkle}, {20, write_tim(square)}, {19, wide_puff}, {20, puff}};
+}
+
 bool sample_area_has_camera(int area) { return area == 0; }
+
+Bytes sample_hit_map(int area) {
+  std::vector<HitTriangle> tris;
+  for (const sample::Triangle& t : sample::solid_triangles(sample::stage1_area(area))) tris.push_back({t.p, t.attr});
+  return build_hit_map(tris);
+}
 
 AreaBlock sample_area(int area) {
   const auto routes = sample_routes(area);
@@ -112,7 +199,7 @@ AreaBlock sample_area(int area) {
   a.textures = build_gms(sample_area_textures(area));
   a.map = sample_map(area);
   a.routes = build_route_table(routes);
-  a.hit_map = hit_map_empty();
+  a.hit_map = sample_hit_map(area);
   if (sample_area_has_camera(area)) {
     a.camera = sample_camera(static_cast<int>(routes.size()));
     a.light = sample_light(static_cast<int>(routes.size()));

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "tools/lib/effect_writer.h"
 #include "tools/lib/gms_writer.h"
 #include "tools/lib/stagedata_writer.h"
 #include "world/route.h"
@@ -28,7 +29,13 @@ std::vector<std::vector<ROUTE>> sample_routes(int area);
 // The area's map textures and palettes (sample_map.h).
 std::vector<GmsImage> sample_area_textures(int area);
 GmsImage sample_stage_texture();  // uploaded after the phase-0 file
+// Stage 1's effect textures in pack order: slots 16 (a soft dot), 17 (a
+// sparkle), 20 (a plain square, replaced by the last picture), 19 and 20
+// (the two frames of a smoke puff).
+std::vector<EffectTexture> sample_effect_textures();
 AreaBlock sample_area(int area);
+// The area's hit map: every solid piece of its geometry, on 200-unit cells.
+Bytes sample_hit_map(int area);
 // Area 0 has camera and light data; area 1 has neither.
 bool sample_area_has_camera(int area);
 

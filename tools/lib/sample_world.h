@@ -74,6 +74,23 @@ constexpr double kA0WallHeight = 160;
 constexpr double kA0GapX0 = 2600;  // gap in the floor of the top stretch
 constexpr double kA0GapX1 = 2700;
 constexpr double kRouteHalfWidth = 200;  // floors reach this far either side
+// Camera stretches of route 0 between the start point and the link (whole
+// units, from each mark to the next): the normal follow camera, a closer one,
+// a fixed camera reached over kA0CamFixTime frames, the normal one again,
+// then a stretch split by height: below kA0CamSplitY (on the floor) the
+// closer camera, higher up (a jump) the normal one; the normal one from
+// kA0CamSplitEndCnt on.
+constexpr int kA0CamNearCnt = 4780;
+constexpr int kA0CamFixCnt = 4880;
+constexpr int kA0CamFixEndCnt = 4960;
+constexpr int kA0CamSplitCnt = 5100;
+constexpr int kA0CamSplitEndCnt = 5220;
+constexpr int kA0CamFixTime = 30;
+constexpr int kA0CamSplitY = static_cast<int>(kA0TopY) - 60;
+// The fixed camera stands in front of the route's side, up and back from
+// the stretch's middle, and looks at it.
+constexpr Vec3 kA0CamFixPos = {4900, kA0TopY - 220, -640};
+constexpr int kA0CamFixLookCnt = 4920;
 
 // ---- Stage 1, area 1: the yard entered over the link (or by --area 0x0101,
 // which starts on route 0 at 0). Route 0 runs straight along x.

@@ -1,0 +1,6 @@
+#include "effects/environment/cvenv.h"
+
+// Pending: the rain and the ripples.
+void cvDeleteRainA() {}
+void cvInitCameraEffect() {}
+void cvObjHamonA(_objwork*) {}

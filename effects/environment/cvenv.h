@@ -1,0 +1,12 @@
+// Entry points of the environment effects.
+#pragma once
+
+#include "world/objwork.h"
+
+// Stops the rain (both rain records finish); nothing without rain.
+void cvDeleteRainA();
+// Re-seeds the live rain drops around the camera after a camera cut.
+void cvInitCameraEffect();
+
+// Dispatcher of ripple A (effect type 18).
+void cvObjHamonA(_objwork* objw);

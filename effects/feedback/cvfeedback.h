@@ -1,0 +1,13 @@
+// Entry points of the character and item feedback effects.
+#pragma once
+
+#include "world/objwork.h"
+
+// One sparkle of the item-sparkle singleton at vf, spread over area, in
+// colour number color, with velocity speed and size factor zoom; nothing
+// without the singleton.
+void cvSetItemptclA3(float* vf, float area, int color, float* speed, float zoom);
+
+// Dispatchers of the wind bullet and its trail (effect types 19 and 20).
+void cvObjKazedamaA(_objwork* objw);
+void cvObjKazedamaB(_objwork* objw);

@@ -1,0 +1,10 @@
+#include "effects/fire/cvfire.h"
+
+// Pending: the fire, smoke, explosion, spark and fragment effects.
+void cvObjFireB(_objwork*) {}
+void cvObjSmokeA(_objwork*) {}
+void cvObjExpcntA(_objwork*) {}
+void cvObjSparcA(_objwork*) {}
+void cvObjExp00(_objwork*) {}
+void cvObjHahenA(_objwork*) {}
+void cvObjShougrdA(_objwork*) {}

@@ -1,0 +1,15 @@
+// Entry points of the fire, smoke and explosion effects.
+#pragma once
+
+#include "world/objwork.h"
+
+// Dispatchers of the plain-function effects, by effect type: fire B (3),
+// smoke A (4), explosion control (9), sparks (12), Exp00 (13), fragments
+// (16), Shougrd (17).
+void cvObjFireB(_objwork* objw);
+void cvObjSmokeA(_objwork* objw);
+void cvObjExpcntA(_objwork* objw);
+void cvObjSparcA(_objwork* objw);
+void cvObjExp00(_objwork* objw);
+void cvObjHahenA(_objwork* objw);
+void cvObjShougrdA(_objwork* objw);

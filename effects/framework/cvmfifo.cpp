@@ -1,0 +1,4 @@
+#include "effects/framework/cvmfifo.h"
+
+// Pending: the ring and its sends.
+int MfifoOn;

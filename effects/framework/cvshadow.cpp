@@ -1,0 +1,5 @@
+#include "effects/framework/cvshadow.h"
+
+// Pending: the shadow requests, their table and their drawing.
+void cvDrawAllShadows() {}
+void cvClearShadowMatrixTable() {}

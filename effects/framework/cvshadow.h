@@ -1,0 +1,5 @@
+// Blob shadows of the frame.
+#pragma once
+
+void cvDrawAllShadows();
+void cvClearShadowMatrixTable();

@@ -1,0 +1,8 @@
+// The switches' state as other subsystems ask for it.
+#pragma once
+
+// The id of the switch changed last: low 8 bits its number, 0x1000 set when
+// it was set; -1 when none changed.
+int UgGetSwitchID();
+// The first switch id of group `group`; -1 when the group has none.
+int UgGetSwIDTop(int group);

@@ -1,0 +1,62 @@
+// A clean effect world: memory and block pools formatted, the object pool
+// empty, the DMA channels set up and the debug screens laid out.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "effects/framework/cveffect.h"
+#include "platform/ee/memory.h"
+#include "render/gsenv.h"
+#include "render/packet.h"
+#include "system/debugtext.h"
+#include "system/gamework.h"
+#include "system/memory.h"
+#include "tests/common/console_capture.h"
+#include "world/objfunc.h"
+
+namespace testutil {
+
+class EffectWorld : public testing::Test {
+ protected:
+  void SetUp() override {
+    ee::clear_memory();
+    std::memset(static_cast<void*>(&GameGbl), 0, sizeof GameGbl);
+    for (auto& m : prgBufPtrIdxMax) m = 0;
+    begin_capture();
+    memorySysFormat();
+    memoryStageptrSet();
+    memoryAreaptrSet();
+    memoryAreaFormat();
+    end_capture();
+    rvInitDma();
+    SysGbl.objwork = ObjWorkBuff;
+    SysGbl.n_objw = OBJ_POOL_SIZE;
+    InitAllObjWork(ObjWorkBuff, OBJ_POOL_SIZE);
+    UgDefaultSysInit(640, 224, 12, 6);
+    for (u8* s : scr_p) UgFontScreenClr(s);
+    fontDispID = 0;
+    GameGbl.vision = 0x100;
+    corvy_sys::env2 = &GameGbl.db.draw02;
+  }
+
+  // The text of debug screen `id` at row `row` from column `col` on.
+  static std::string screen_text(int id, int col, int row) {
+    const PDBUF& l = PDbuf[id];
+    std::string out;
+    for (int i = row * l.cols + col; i < (row + 1) * l.cols && scr_p[id][i]; ++i)
+      out += static_cast<char>(scr_p[id][i]);
+    return out;
+  }
+
+  // Records in use of the effect family.
+  static int effect_records() {
+    int n = 0;
+    for (const auto& o : ObjWorkBuff) n += o.stat0 == 6;
+    return n;
+  }
+};
+
+}  // namespace testutil
