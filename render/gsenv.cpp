@@ -15,9 +15,9 @@ rvFFDRAW rvff;
 
 namespace {
 
-constexpr u_long kOfx = 0x6c00, kOfy = 0x7900;             // drawing offset (1728, 1936) in 12.4
-constexpr u_long kEffectFrame = 0x000a00b4;                // page 0xB4, width 10, PSMCT32
-constexpr u_long kEffectZbuf = 0x3a00008c;                 // page 0x8C, PSMZ16S, writes on
+constexpr u_long kOfx = 0x6c00, kOfy = 0x7900;  // drawing offset (1728, 1936) in 12.4
+constexpr u_long kEffectFrame = 0x000a00b4;     // page 0xB4, width 10, PSMCT32
+constexpr u_long kEffectZbuf = 0x3a00008c;      // page 0x8C, PSMZ16S, writes on
 constexpr int kViewFbp = 210;  // the full-height mode's 640 x 224 view, behind the picture's depth buffer
 constexpr u_int kOne = 0x3f800000;
 

@@ -284,17 +284,24 @@ int UgFontEnvPacket(u64* pkt) {
   alpha.B = 1;
   alpha.C = 0;
   alpha.D = 1;
+  // The text lies over the whole picture: the depth test passes always
+  // (the frame's own environment tests for greater depth, which sprites at
+  // depth 0 never pass over a cleared depth buffer).
+  sceGsTest test{};
+  test.ZTE = 1;
+  test.ZTST = 1;  // always
   // The sprite packets that follow are REGLIST, where the GIF ignores the
   // tag's PRIM field, so the primitive is set here.
-  u64* p = gspk::dma_tag(pkt, gspk::DMA_END, 1 + 6);
-  p = gspk::gif_tag(p, 6, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  u64* p = gspk::dma_tag(pkt, gspk::DMA_END, 1 + 7);
+  p = gspk::gif_tag(p, 7, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  p = gspk::ad(p, SCE_GS_TEST_1, gspk::reg(test));
   p = gspk::ad(p, SCE_GS_TEXFLUSH, 0);
   p = gspk::ad(p, SCE_GS_TEX0_1, gspk::reg(tex0));
   p = gspk::ad(p, SCE_GS_TEX1_1, gspk::reg(tex1));
   p = gspk::ad(p, SCE_GS_TEXA, gspk::reg(texa));
   p = gspk::ad(p, SCE_GS_ALPHA_1, gspk::reg(alpha));
   gspk::ad(p, SCE_GS_PRIM, gspk::reg(font_sprite_prim()));
-  return 8;
+  return 9;
 }
 
 int UgFontSpritePacket(int id, const u8* scr, int* cell, u64* pkt) {

@@ -159,18 +159,20 @@ TEST_F(DebugText, FullScreensSplitIntoPacketsOfAtMost511) {
 TEST_F(DebugText, FontEnvironmentNamesTheFontsPages) {
   fontTexID = testutil::load_debug_font();
   ASSERT_EQ(fontTexID, 0);
-  u64 pkt[16];
-  ASSERT_EQ(UgFontEnvPacket(pkt), 8);
-  EXPECT_EQ(pkt[0], 0x70000007ull);
-  EXPECT_EQ(pkt[2] & 0x7fff, 6u);
+  u64 pkt[18];
+  ASSERT_EQ(UgFontEnvPacket(pkt), 9);
+  EXPECT_EQ(pkt[0], 0x70000008ull);
+  EXPECT_EQ(pkt[2] & 0x7fff, 7u);
   EXPECT_EQ(pkt[3], 0xeu) << "A+D";
-  const u64 regs[] = {SCE_GS_TEXFLUSH, SCE_GS_TEX0_1, SCE_GS_TEX1_1, SCE_GS_TEXA, SCE_GS_ALPHA_1, SCE_GS_PRIM};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(pkt[5 + 2 * i], regs[i]) << i;
-  EXPECT_EQ(pkt[14], 0x156u) << "textured, blended sprites with UV: REGLIST sprites do not set PRIM";
-  EXPECT_EQ(pkt[6], UgGetTex0(0) | u64{1} << 34) << "the table's TEX0 with the texture's alpha";
-  EXPECT_EQ(pkt[8], 0x60u) << "bilinear both ways";
-  EXPECT_EQ(pkt[10], 0x80ull << 32) << "TA1 0x80 for the palette's alpha bit";
-  EXPECT_EQ(pkt[12], 0x44u) << "(Cs - Cd) x As + Cd";
+  const u64 regs[] = {SCE_GS_TEST_1, SCE_GS_TEXFLUSH, SCE_GS_TEX0_1, SCE_GS_TEX1_1,
+                      SCE_GS_TEXA,   SCE_GS_ALPHA_1,  SCE_GS_PRIM};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(pkt[5 + 2 * i], regs[i]) << i;
+  EXPECT_EQ(pkt[4], 0x30000u) << "depth test always: the text lies over the picture";
+  EXPECT_EQ(pkt[16], 0x156u) << "textured, blended sprites with UV: REGLIST sprites do not set PRIM";
+  EXPECT_EQ(pkt[8], UgGetTex0(0) | u64{1} << 34) << "the table's TEX0 with the texture's alpha";
+  EXPECT_EQ(pkt[10], 0x60u) << "bilinear both ways";
+  EXPECT_EQ(pkt[12], 0x80ull << 32) << "TA1 0x80 for the palette's alpha bit";
+  EXPECT_EQ(pkt[14], 0x44u) << "(Cs - Cd) x As + Cd";
 }
 
 TEST_F(DebugText, FlushCyclesTheShownScreenAndClearsThemAll) {

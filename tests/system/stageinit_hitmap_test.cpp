@@ -11,6 +11,8 @@
 #include "system/main.h"
 #include "system/memory.h"
 #include "system/stagedata.h"
+#include "system/sndrpc.h"
+#include "system/sound.h"
 #include "system/stageinit.h"
 #include "tests/common/console_capture.h"
 #include "tools/lib/sample_stages.h"
@@ -26,6 +28,9 @@ std::vector<std::string> set_up_with(const std::vector<uint8_t>& hit_map) {
   rvInitPS2();
   GameGbl.pirwen = nullptr;
   GameGbl.kazd = nullptr;
+  // The area start appends sound commands: an empty packet takes them.
+  SndData.Pk = SndPacket + 2;
+  SndData.PkNum = 0;
   tools::AreaBlock a = tools::sample_area(0);
   a.hit_map = hit_map;
   tools::PackFile f;

@@ -10,6 +10,7 @@
 #include "tools/lib/picture.h"
 #include "tools/lib/route_writer.h"
 #include "tools/lib/sample_map.h"
+#include "tools/lib/sample_models.h"
 #include "tools/lib/sample_world.h"
 
 namespace tools {
@@ -147,7 +148,7 @@ PackFile stage_phase1() {
   std::vector<Bytes> blocks;
   for (int a = 0; a < kSampleAreas; ++a) blocks.push_back(build_area_block(sample_area(a)));
   PackFile f;
-  f.set_pack(DATA_ROVIK, build_game_flow_pack(build_area_table(sample_route_links(), blocks)));
+  f.set_pack(DATA_ROVIK, build_game_flow_pack(build_area_table(sample_route_links(), blocks), sample_model_pack()));
   f.set_pack(DATA_TAMSEL, sample_map_pack(kSampleAreas));
   return f;
 }

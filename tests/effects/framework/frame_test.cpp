@@ -21,6 +21,7 @@ class FramePasses : public testutil::EffectWorld {
     EffectWorld::SetUp();
     rvGsInitEnv();
     GameGbl.fr = 1;  // draws the first half
+    corvy_sys::camcheck.Set(0.0f, 0.0f, 0.0f, 0.0f);  // no camera seen yet
   }
 
   static gs::LocalMemory& vram() { return platform::console().gs->memory(); }

@@ -1,0 +1,213 @@
+#include "tools/lib/sample_models.h"
+
+#include <cmath>
+
+#include "platform/graph/gstypes.h"
+
+namespace tools {
+
+namespace {
+
+constexpr int kJointedTextureBlock = 0x3400;  // 32 x 32, 8-bit indexed
+constexpr int kVariationBlock = 0x3440;       // variation n at kVariationBlock + 0x20 n
+constexpr int kStaticTextureBlock = 0x3480;   // 16 x 16, 32-bit
+static_assert(kVariationBlock == kSampleClutBlock + 0x20, "the variations follow the live CLUT page");
+static_assert(kStaticTextureBlock + 4 <= kSampleModelGsLast);
+
+constexpr int kWalkFrames = 40;
+constexpr int kJumpFrames = 30;
+constexpr double kTurn = 6.283185307179586;
+
+int16_t key(double v) { return static_cast<int16_t>(std::lround(v)); }
+
+TYPE_UV2 uv(int u, int v) { return TYPE_UV2{static_cast<uint32_t>(u * 16), static_cast<uint32_t>(v * 16)}; }
+
+// TEX0: base, width (64 texels), format, log2 size, RGBA, modulate, CLUT, CLD 1.
+uint64_t tex0(int tbp, int tbw, int psm, int tw, int th, int cbp) {
+  return static_cast<uint64_t>(tbp) | static_cast<uint64_t>(tbw) << 14 | static_cast<uint64_t>(psm) << 20 |
+         static_cast<uint64_t>(tw) << 26 | static_cast<uint64_t>(th) << 30 | uint64_t{1} << 34 |
+         static_cast<uint64_t>(cbp) << 37 | uint64_t{1} << 61;
+}
+
+constexpr TYPE_VERT kFacing{0, 0, -4096};
+
+GeomPart hips_part() {
+  GeomPart p;
+  p.type = SFX_PARTS_FIX;
+  p.tex0 = sample_jointed_tex0();
+  p.verts = {{-32, -16, 0}, {32, -16, 0}, {-32, 16, 0}, {32, 16, 0}};
+  p.norms = {kFacing};
+  p.uvs = {uv(0, 0), uv(32, 0), uv(0, 32), uv(32, 32)};
+  p.strips = {{{0, 0, 0}, {0, 1, 1}, {0, 2, 2}, {0, 3, 3}}};
+  return p;
+}
+
+// The body from the hips to the head and the arm: the lower vertices follow
+// the hips and the chest, the upper ones the chest, the head and the arm.
+GeomPart body_part() {
+  GeomPart p;
+  p.type = SFX_PARTS_SKIN;
+  p.tex0 = sample_jointed_tex0();
+  JointBlock lower;
+  lower.joints = {0, 1, -1, -1};
+  lower.verts = {{-16, 0, 0}, {16, 0, 0}, {-16, -80, 0}, {16, -80, 0}};
+  lower.norms = {kFacing, kFacing, kFacing, kFacing};
+  lower.weights = {{255, 0, 0, 0}, {255, 0, 0, 0}, {128, 127, 0, 0}, {128, 127, 0, 0}};
+  JointBlock upper;
+  upper.joints = {1, 2, 3, -1};
+  upper.verts = {{-12, -140, 0}, {12, -140, 0}, {60, -100, 0}};
+  upper.norms = {kFacing, kFacing, kFacing};
+  upper.weights = {{0, 255, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}};
+  p.blocks = {lower, upper};
+  p.uvs = {uv(0, 32), uv(32, 32), uv(0, 16), uv(32, 16), uv(4, 0), uv(28, 0), uv(32, 8)};
+  p.strips = {{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}, {5, 5, 5}}, {{3, 3, 3}, {6, 6, 6}, {5, 5, 5}}};
+  return p;
+}
+
+GeomPart hat_part() {
+  GeomPart p;
+  p.type = SFX_PARTS_FIX;
+  p.tex0 = sample_jointed_tex0();
+  p.verts = {{-16, -160, 0}, {16, -160, 0}, {0, -190, 0}};
+  p.norms = {kFacing};
+  p.uvs = {uv(0, 32), uv(32, 32), uv(16, 0)};
+  p.strips = {{{0, 0, 0}, {0, 1, 1}, {0, 2, 2}}};
+  return p;
+}
+
+GmsImage jointed_texture() {
+  GmsImage im;
+  im.dbp = kJointedTextureBlock;
+  im.dbw = 2;
+  im.psm = SCE_GS_PSMT8;
+  im.w = im.h = 32;
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) im.pixels.push_back(static_cast<uint8_t>(((x / 8) ^ (y / 8)) & 3));
+  }
+  return im;
+}
+
+GmsImage static_texture() {
+  GmsImage im;
+  im.dbp = kStaticTextureBlock;
+  im.dbw = 1;
+  im.psm = SCE_GS_PSMCT32;
+  im.w = im.h = 16;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const uint32_t c = ((x ^ y) & 8) ? 0x80d0a040u : 0x80403020u;
+      for (int k = 0; k < 4; ++k) im.pixels.push_back(static_cast<uint8_t>(c >> (8 * k)));
+    }
+  }
+  return im;
+}
+
+}  // namespace
+
+uint64_t sample_jointed_tex0() { return tex0(kJointedTextureBlock, 2, SCE_GS_PSMT8, 5, 5, kSampleClutBlock); }
+
+std::array<uint32_t, 256> sample_clut_variation(int n) {
+  std::array<uint32_t, 256> c{};
+  for (int i = 0; i < 256; ++i) {
+    const uint32_t level = static_cast<uint32_t>(0x30 + 0x30 * (i & 3));
+    const uint32_t rgb = n == 0 ? (level | (level / 2) << 8 | 0x10u << 16) : (0x10u | (level / 2) << 8 | level << 16);
+    c[static_cast<size_t>(i)] = 0x80000000u | rgb;
+  }
+  return c;
+}
+
+std::vector<MotionJoint> sample_model_joints() {
+  return {
+      {-1, {0.0f, -20.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},  // hips
+      {0, {0.0f, -20.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},   // chest
+      {1, {0.0f, -15.0f, 0.0f}, {0.0f, -2.0f, 0.0f}},  // head
+      {1, {12.0f, -5.0f, 0.0f}, {-2.0f, 0.0f, 0.0f}},  // arm
+  };
+}
+
+ActionData sample_walk() {
+  ActionData a;
+  a.name = "walk";
+  a.frames = kWalkFrames;
+  a.stop = false;
+  a.incnt = 8;
+  a.inmode = 1;
+  a.offset = {0.0f, -20.0f, 0.0f};
+  a.scale = 0.5f;
+  a.tra_flags = 1;  // the hips bob
+  const int joints = static_cast<int>(sample_model_joints().size());
+  for (int f = 0; f < kWalkFrames; ++f) {
+    const double s = std::sin(kTurn * f / kWalkFrames), c = std::cos(kTurn * f / kWalkFrames);
+    std::vector<Key3> frame;
+    for (int j = 0; j < joints; ++j)
+      frame.push_back({key(2048.0 * s * (j + 1) / 4), key(1024.0 * c), key(j == 3 ? 4096.0 * s : 0.0)});
+    a.rot.push_back(frame);
+    a.tra.push_back({{0, key(8.0 * std::sin(2.0 * kTurn * f / kWalkFrames)), 0}});
+  }
+  return a;
+}
+
+ActionData sample_jump() {
+  ActionData a;
+  a.name = "jump";
+  a.frames = kJumpFrames;
+  a.stop = true;
+  a.incnt = -1;  // a quarter of the action
+  a.inmode = 1;
+  a.keyframe = true;
+  a.scale = 0.5f;
+  const std::vector<int16_t> keys = {0, 10, 20, 29};
+  a.key_tra = {
+      {{0, 10, 20}, {{0, -40, 0}, {0, -24, 0}, {0, -56, 0}}},
+      {{0}, {{0, -40, 0}}},
+      {{0}, {{0, -30, 0}}},
+      {{0}, {{24, -10, 0}}},
+  };
+  a.key_rot = {
+      {keys, {{0, 0, 0}, {3072, 0, 0}, {-2048, 0, 0}, {0, 0, 0}}},
+      {keys, {{0, 0, 0}, {-4096, 0, 0}, {1024, 0, 0}, {0, 0, 0}}},
+      {keys, {{0, 0, 0}, {2048, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
+      {keys, {{0, 0, 0}, {0, 0, 8192}, {0, 0, -12288}, {0, 0, 0}}},
+  };
+  return a;
+}
+
+Bytes sample_jointed_model() {
+  TextureSet tex;
+  tex.images = {jointed_texture(), clut_image(kSampleClutBlock, sample_clut_variation(0))};
+  tex.cluts = {clut_image(kVariationBlock, sample_clut_variation(0)),
+               clut_image(kVariationBlock + 0x20, sample_clut_variation(1))};
+  SubModel body;
+  body.geometry = build_geometry({0.25f, {hips_part(), body_part()}});
+  body.textures = build_texture_container(tex);
+  body.motion = build_motion_container(sample_model_joints(), {sample_walk(), sample_jump()});
+  body.env = build_sfxenv("sample", {0, 0}, {0, 0});
+  SubModel hat;
+  hat.geometry = build_geometry({0.25f, {hat_part()}});
+  return build_model({build_sub_model(body), build_sub_model(hat)});
+}
+
+Bytes sample_static_model() {
+  GeomPart quad;
+  quad.type = SFX_PARTS_FIX;
+  quad.tex0 = tex0(kStaticTextureBlock, 1, SCE_GS_PSMCT32, 4, 4, 0);
+  quad.verts = {{-64, -64, 0}, {64, -64, 0}, {-64, 64, 0}, {64, 64, 0}};
+  quad.norms = {kFacing};
+  quad.uvs = {uv(0, 0), uv(16, 0), uv(0, 16), uv(16, 16)};
+  quad.strips = {{{0, 0, 0}, {0, 1, 1}, {0, 2, 2}, {0, 3, 3}}};
+  TextureSet tex;
+  tex.images = {static_texture()};
+  SubModel s;
+  s.geometry = build_geometry({0.25f, {quad}});
+  s.textures = build_texture_container(tex);
+  return build_model({build_sub_model(s)});
+}
+
+Bytes sample_model_pack() {
+  std::map<int, PackModel> models;
+  models[kSampleJointedModel] = {sample_jointed_model(), {-30.0f, 60.0f, 1, 20.0f, 0.0f, 200.0f}};
+  models[kSampleStaticModel] = {sample_static_model(), {-10.0f, 40.0f, 0, 0.0f, 0.0f, 0.0f}};
+  return build_model_pack(models);
+}
+
+}  // namespace tools
