@@ -51,8 +51,14 @@ struct Projected {
 };
 
 // One vertex through the matrix: its ST with Q and its XYZF2 (without ADC).
+// A vertex that is not drawn keeps its ST and Q too: the GIF hands the last
+// Q on with the next quad's RGBAQ.
 Projected project(const vu::Vu& vu, const VPMBLKVTX& v) {
   Projected p{};
+  // Affine texture coordinates: Q stays 940's 1.0 (see vpmblock.h).
+  p.st[0] = bits(v.s + vu.vf[R_SCROLL][0]);
+  p.st[1] = bits(v.t + vu.vf[R_SCROLL][1]);
+  p.st[2] = bits(word_float(vu.vf[R_FIXED], 2));
   const float* m0 = vu.vf[R_WSM];
   const float* m1 = vu.vf[R_WSM + 1];
   const float* m2 = vu.vf[R_WSM + 2];
@@ -67,10 +73,6 @@ Projected project(const vu::Vu& vu, const VPMBLKVTX& v) {
   const float centre = word_float(vu.vf[R_CLIP], 0), half = word_float(vu.vf[R_CLIP], 3);
   if (!(std::fabs(sx - centre) < half) || !(std::fabs(sy - centre) < half)) return p;
   p.ok = true;
-  // Affine texture coordinates: Q stays 940's 1.0 (see vpmblock.h).
-  p.st[0] = bits(v.s + vu.vf[R_SCROLL][0]);
-  p.st[1] = bits(v.t + vu.vf[R_SCROLL][1]);
-  p.st[2] = bits(word_float(vu.vf[R_FIXED], 2));
   const float z = sz < 0.0f ? 0.0f : sz > 16777215.0f ? 16777215.0f : sz;
   float f = vu.vf[R_FOG][0] + vu.vf[R_FOG][1] * inv;
   f = !(f > 0.0f) ? 0.0f : f > 255.0f ? 255.0f : f;

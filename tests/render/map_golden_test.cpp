@@ -162,4 +162,24 @@ TEST_F(MapPicture, FogLeavesTheTextureAtNearAndGivesTheFogColourAtFar) {
   EXPECT_LT(between & 0xff, fog_rgb & 0xff);
 }
 
+TEST_F(MapPicture, QuadBehindOneWithAVertexBehindTheEyeKeepsItsTexture) {
+  const FVECTOR eye = {0, 0, 0, 1}, dir = {0, 0, 1, 0};
+  testutil::set_view(eye, dir, 140);
+  std::vector<MapBlock> blocks(1);
+  // The first quad ends behind the eye, so its last triangle is not drawn;
+  // the second, in the same pass, faces the eye with a checker of 4 x 4.
+  MapQuad behind = testutil::wall_quad(-100, -50, -60, -10, 500);
+  behind.v[3].z = -100;
+  blocks[0].opaque.quads = {behind, testutil::wall_quad(-160, -120, 160, 120, 500)};
+  blocks[0].opaque.tex0 = tex0(0);
+  const s32 fog[3] = {0, 0, 0};
+  draw({texture(0, true), palette(0, rgba(250, 0, 0), rgba(0, 0, 250))}, blocks, 100000, 200000, fog);
+  // Neighbouring checker cells: one red, one blue.
+  const uint32_t a = d_.pixel(kW / 2 - 5, kH / 2 - 5), b = d_.pixel(kW / 2 + 5, kH / 2 - 5);
+  EXPECT_GT(a & 0xff, 240u) << std::hex << a;
+  EXPECT_LT((a >> 16) & 0xff, 10u) << std::hex << a;
+  EXPECT_GT((b >> 16) & 0xff, 240u) << std::hex << b;
+  EXPECT_LT(b & 0xff, 10u) << std::hex << b;
+}
+
 }  // namespace
