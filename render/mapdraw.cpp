@@ -148,8 +148,8 @@ struct SortPair {
 };
 static_assert(sizeof(SortPair) == 8);
 
-// The sorted lists of both variants: d1 chooses the stored distance and
-// near_of whether a block counts as near.
+// The sorted lists of both variants: distances(record, dist, &d) stores the
+// block's sort distance in d and answers whether it counts as near.
 template <class Dist>
 int sorted_list(vpmINFO* info, VPCLIP* vpc, FMATRIX wv, float dist, Dist distances) {
   const u32 blocks = info->vpm_block_num;

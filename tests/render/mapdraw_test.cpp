@@ -29,8 +29,8 @@ using testutil::chain_shape;
 
 constexpr int kImageQwc = static_cast<int>(vu::micro_image_bytes(TS_VU1M_IV_SIZE) / 16) - 1;
 
-// Blocks with the given centres (x, z at height 0); each has a one-quad
-// opaque pass, every `translucent`-th also a translucent one.
+// Blocks with the given centres (x, z at height 0), each with a one-quad
+// opaque pass unless empty; none has a translucent pass.
 std::vector<uint8_t> blocks_at(const std::vector<std::array<float, 2>>& c, bool empty = false) {
   std::vector<tools::MapBlock> b(c.size());
   for (size_t i = 0; i < c.size(); ++i) {
