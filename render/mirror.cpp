@@ -3,6 +3,8 @@
 s32 tsmirflush;
 
 // Pending: the mirror data, the mirror pass and its flushes.
+void ts_mir_set() {}
+void ts_mir_work() {}
 void rvMirDraw() {}
 int ts_check_mir() { return 0; }
 void tsPathClear() {}

@@ -2,3 +2,4 @@
 
 // Pending: the area's water record and the movie slots.
 void rvWQ_InitWave() {}
+void rvWQ_Exec() {}

@@ -202,6 +202,8 @@ void rvAreaInit() {
   GameGbl.flag = game_off ? kFlagGameOff : 0;
   if (end_screen) UgZakoFuncOn = 0;
   RV_STEP(memoryAreaFormat());
+  // The previous area's map lay in the memory just released.
+  clear_map();
   RV_STEP(SfxSystemInit(PsfxWorkBuff));
   if (!game_off) {
     rvDstAdr = getBuff(1, 16, nullptr, nullptr);
@@ -300,7 +302,11 @@ u8* rvDecodeData(u32* table, u32* dst) {
 
   u8* map_end = decode_entry(block, size, AREA_MAP, out, "map data");
   VpmInfo.data_buff = reinterpret_cast<char*>(dst);
-  if (map_end) {
+  // A map whose tables or tags reach outside its decoded bytes is not drawn.
+  if (map_end && !VpmFits(dst, static_cast<u32>(map_end - out))) {
+    std::printf("area %02x: map data do not fit their entry\n", area);
+    clear_map();
+  } else if (map_end) {
     std::printf("dst:0x%x  radr:0x%x\n", ee_addr(out), ee_addr(map_end));
     RV_STEP(DecodeVpm(dst));
     VpmInfo.vpm_data_top = reinterpret_cast<u32*>(VpmInfo.data_buff.get());

@@ -138,6 +138,13 @@ void sceGsResetPath() {
   auto& con = platform::console();
   con.vif1->reset();
   con.vu1->reset_unit();
+  // The library leaves VIF1 ready for plain UNPACKs: cycle 4/4 (every
+  // quadword written in turn), no write mask, mode 0, PATH3 open, ITOP, BASE
+  // and OFFSET 0.
+  alignas(16) static const uint32_t init[8] = {0x01000404, 0x20000000, 0,          0x05000000,
+                                               0x06000000, 0x04000000, 0x03000000, 0x02000000};
+  con.vif1->fifo_write(init);
+  con.vif1->fifo_write(init + 4);
   *GIF_CTRL = 1;
   *GIF_MODE = 0;
   con.gif->set_vif_mask(false);

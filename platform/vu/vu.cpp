@@ -23,16 +23,9 @@ constexpr uint32_t kMaxMpg = 256;  // instructions per MPG (NUM 0 means 256)
 
 uint32_t mpg_code(uint32_t addr, uint32_t count) { return kMpg | (count & 0xff) << 16 | (addr & 0xffff); }
 
-uint32_t mpg_chunks(uint32_t instructions) { return (instructions + kMaxMpg - 1) / kMaxMpg; }
-
 }  // namespace
 
 void register_kernel(const char* name, Kernel kernel) { kernels()[name] = kernel; }
-
-size_t micro_image_bytes(uint32_t instructions) {
-  const uint32_t body = instructions * 8 + 8 * (mpg_chunks(instructions) - 1);
-  return 16 + (body + 15) / 16 * 16;
-}
 
 size_t write_micro_image(void* out, const char* kernel, uint32_t instructions, uint32_t load_addr) {
   if (instructions < sizeof(MicroDescriptor) / 8)

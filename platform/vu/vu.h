@@ -44,8 +44,13 @@ constexpr uint32_t kMicroMagic = 0x314b5557;  // "WUK1"
 // load_addr (in instructions), in MPGs of at most 256 instructions. Returns
 // the bytes written; out must be 16-byte aligned in console memory.
 size_t write_micro_image(void* out, const char* kernel, uint32_t instructions, uint32_t load_addr = 0);
-// The size write_micro_image needs.
-size_t micro_image_bytes(uint32_t instructions);
+// The size write_micro_image needs: the REF tag, the code and one NOP and
+// MPG between MPG pieces, in whole quadwords.
+constexpr size_t micro_image_bytes(uint32_t instructions) {
+  const uint32_t pieces = (instructions + 255) / 256;
+  const uint32_t body = instructions * 8 + 8 * (pieces - 1);
+  return 16 + (body + 15) / 16 * 16;
+}
 
 // The EE's windows onto the units' memories.
 constexpr uint32_t kVu0Micro = 0x11000000, kVu0Data = 0x11004000;

@@ -77,10 +77,12 @@ TEST(GameSteps, PlayableStageLoadsOverFramesAndPlays) {
   // file, then area 0's.
   const auto dests = gs.values_of(SCE_GS_BITBLTBUF);
   const size_t effect = tools::sample_effect_textures().size();
-  ASSERT_EQ(dests.size(), effect + 2);
+  const auto area_textures = tools::sample_area_textures(0);
+  ASSERT_EQ(dests.size(), effect + 1 + area_textures.size());
   EXPECT_EQ((dests[effect] >> 32) & 0x3fff, static_cast<u64>(tools::sample_stage_texture().dbp));
-  EXPECT_EQ((dests[effect + 1] >> 32) & 0x3fff, static_cast<u64>(tools::sample_area_texture(0).dbp));
-  const auto area_pixels = tools::sample_area_texture(0).pixels;
+  for (size_t i = 0; i < area_textures.size(); ++i)
+    EXPECT_EQ((dests[effect + 1 + i] >> 32) & 0x3fff, static_cast<u64>(area_textures[i].dbp)) << i;
+  const auto area_pixels = area_textures.back().pixels;
   ASSERT_GE(gs.image.size(), area_pixels.size());
   EXPECT_TRUE(std::equal(area_pixels.begin(), area_pixels.end(), gs.image.end() - area_pixels.size()));
 

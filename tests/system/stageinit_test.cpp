@@ -21,6 +21,7 @@
 #include "tests/common/console_capture.h"
 #include "tests/platform/gs_trace.h"
 #include "tests/system/game_fixture.h"
+#include "tools/lib/hlz_writer.h"
 #include "tools/lib/sample_stages.h"
 
 namespace {
@@ -197,7 +198,9 @@ TEST_F(StageSetUp, EndScreenKeepsOnlyItsObject) {
 }
 
 TEST_F(StageSetUp, BrokenOrMissingAreaDataCountAsAbsent) {
-  const int full = static_cast<int>(tools::sample_area(0).hit_map.size()) + 16;
+  const auto area = tools::sample_area(0);
+  const int map = static_cast<int>((area.map.size() + 15) / 16 * 16);
+  const int full = static_cast<int>(area.hit_map.size()) + map;
   const struct {
     const char* what;
     std::function<void()> spoil;
@@ -208,8 +211,19 @@ TEST_F(StageSetUp, BrokenOrMissingAreaDataCountAsAbsent) {
     const char* missing_call;  // a call the area set-up leaves out
   } cases[] = {
       {"textures", [] { clear_entry(0, AREA_GMS); }, "area 00: no texture images", full, 2, 0, "rvLoadGms"},
-      {"map", [] { clear_entry(0, AREA_MAP); }, "area 00: no map data", full - 16, 2, 0, "DecodeVpm"},
-      {"hit map", [] { clear_entry(0, AREA_HIT); }, "area 00: no hit map", 16, 2, 0, nullptr},
+      {"map", [] { clear_entry(0, AREA_MAP); }, "area 00: no map data", full - map, 2, 0, "DecodeVpm"},
+      {"hit map", [] { clear_entry(0, AREA_HIT); }, "area 00: no hit map", map, 2, 0, nullptr},
+      {"map outside its bytes",
+       [] {
+         // Five blocks, but no block-head table behind the header.
+         const std::vector<uint8_t> broken = {0, 0, 0, 0, 5, 0, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0};
+         u32 n = 0;
+         u8* e = reinterpret_cast<u8*>(area_entry(0, AREA_MAP, &n));
+         const auto z = *tools::hlz_compress(broken);
+         ASSERT_LE(z.size(), n);
+         std::memcpy(e, z.data(), z.size());
+       },
+       "area 00: map data do not fit their entry", full - map + 16, 2, 0, "DecodeVpm"},
       {"route table offset",
        [] {
          u32 n = 0;

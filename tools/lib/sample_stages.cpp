@@ -6,9 +6,10 @@
 #include "platform/graph/gstypes.h"
 #include "tools/lib/effect_writer.h"
 #include "tools/lib/fhm.h"
-#include "tools/lib/picture.h"
 #include "tools/lib/hitmap_writer.h"
+#include "tools/lib/picture.h"
 #include "tools/lib/route_writer.h"
+#include "tools/lib/sample_map.h"
 #include "tools/lib/sample_models.h"
 #include "tools/lib/sample_world.h"
 
@@ -59,7 +60,6 @@ float falloff(float dx, float dy, float radius) {
   return t > 0.0f ? t * t : 0.0f;
 }
 
-constexpr int kAreaTextureBlock = 0x3000;
 constexpr int kStageTextureBlock = 0x3100;
 
 // The stage's start on route 0 of area 0; near the end of that route a link
@@ -149,7 +149,7 @@ PackFile stage_phase1() {
   for (int a = 0; a < kSampleAreas; ++a) blocks.push_back(build_area_block(sample_area(a)));
   PackFile f;
   f.set_pack(DATA_ROVIK, build_game_flow_pack(build_area_table(sample_route_links(), blocks), sample_model_pack()));
-  f.set_pack(DATA_TAMSEL, map_pack_empty());
+  f.set_pack(DATA_TAMSEL, sample_map_pack(kSampleAreas));
   return f;
 }
 
@@ -161,9 +161,7 @@ std::vector<std::vector<ROUTE>> sample_routes(int area) {
   return out;
 }
 
-GmsImage sample_area_texture(int area) {
-  return checker(kAreaTextureBlock, area == 0 ? 0xff3060c0u : 0xff30c060u, 0xff101010u);
-}
+std::vector<GmsImage> sample_area_textures(int area) { return sample_map_textures(area); }
 
 GmsImage sample_stage_texture() { return checker(kStageTextureBlock, 0xffc0c0c0u, 0xff404040u); }
 
@@ -199,8 +197,8 @@ Bytes sample_hit_map(int area) {
 AreaBlock sample_area(int area) {
   const auto routes = sample_routes(area);
   AreaBlock a;
-  a.textures = build_gms({sample_area_texture(area)});
-  a.map = vpm_empty();
+  a.textures = build_gms(sample_area_textures(area));
+  a.map = sample_map(area);
   a.routes = build_route_table(routes);
   a.hit_map = sample_hit_map(area);
   if (sample_area_has_camera(area)) {

@@ -27,7 +27,8 @@ std::map<int, PackFile> sample_stage_files();
 
 // Parts of the playable stage, for tests.
 std::vector<std::vector<ROUTE>> sample_routes(int area);
-GmsImage sample_area_texture(int area);
+// The area's map textures and palettes (sample_map.h).
+std::vector<GmsImage> sample_area_textures(int area);
 GmsImage sample_stage_texture();  // uploaded after the phase-0 file
 // Stage 1's effect textures in pack order: slots 16 (a soft dot), 17 (a
 // sparkle), 20 (a plain square, replaced by the last picture), 19 and 20

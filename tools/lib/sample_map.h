@@ -1,0 +1,39 @@
+// The sample stage's maps, written from the one description of its geometry
+// (sample_world.h): every drawn quad, cut into tiles of its texture's size,
+// grouped into blocks by place and texture; the three 8-bit indexed
+// textures of each area; the view configuration (fog) of each area; and the
+// renderer's stage pack that carries the view records.
+//
+// GS memory: the textures and their palettes take blocks 0x3000 to 0x30CB
+// (128 x 128 8-bit textures at 0x3000, 0x3040 and 0x3080, 32-bit palettes
+// at 0x30C0, 0x30C4 and 0x30C8), clear of the frame, depth and effect
+// buffers (below block 8000), the texture table's area from 8000, the
+// HUD's images at 0x2300 to 0x27D7 and the stage's early texture at 0x3100.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "render/vpm.h"
+#include "tools/lib/gms_writer.h"
+#include "tools/lib/vpm_writer.h"
+
+namespace tools {
+
+constexpr int kMapTexFirstBlock = 0x3000;
+constexpr int kMapTexEndBlock = 0x30CC;  // one past the last block used
+
+// The three textures and their palettes of an area (ground, wall, box).
+std::vector<GmsImage> sample_map_textures(int area);
+// TEX0 of each texture, by the sample's texture index.
+std::vector<uint64_t> sample_map_tex0();
+// The area's drawn quads as map quads (tiles), with each one's texture index.
+std::vector<MapQuad> sample_map_quads(int area, std::vector<int>* texture_of);
+// The area's map model.
+Bytes sample_map(int area);
+MAPVWORK sample_map_view(int area);
+// The renderer's pack of the sample stage: dummy area packs, no message
+// window frame, dummy texture packs and the view records.
+Bytes sample_map_pack(int areas);
+
+}  // namespace tools
