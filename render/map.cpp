@@ -7,3 +7,6 @@ void tsInitWork() {}
 void MapConfFileRead() {}
 void tsMainWork() {}
 void tsMainDraw() {}
+
+// Pending: the map parts' restart bits.
+void ts_restart_Tmpclear() {}

@@ -7,3 +7,5 @@ void tsInitWork();
 void MapConfFileRead();
 void tsMainWork();
 void tsMainDraw();
+// Forgets the map parts broken since the last restart point.
+void ts_restart_Tmpclear();
