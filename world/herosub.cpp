@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr u64 kSeBoostedJump = 0x4B04B00CA20104;
+constexpr u64 kSeBoostedJump = 0x4B04B00CA20104;  // main bank program 1, note 4
 
 constexpr s32 kAirSpeed = 0x1000;  // flutter and super jump along the route
 constexpr s32 kWindAtRest = 8;     // the wind bullet's hitram when it may fire again

@@ -34,7 +34,9 @@ int DebTestOn;
 
 namespace {
 
-// Sound words of the hero.
+// Sound words of the hero, as the sound-word packer lays them out: note in
+// bits 0-7, program 8-14 of the main bank, voice group 16-19, flags 24-31,
+// bend ranges from bit 32.
 constexpr u64 kSeShot = 0x4B04B00CA10000;
 constexpr u64 kSeJump = 0x4B04B00CA10001;
 constexpr u64 kSeFlutter = 0x4B04B00CA10004;
