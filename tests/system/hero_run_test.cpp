@@ -218,7 +218,9 @@ TEST_F(HeroRun, DISABLED_ScriptsPlayAsTheyDescribe) {
     play(420);
     EXPECT_EQ(std::count_if(seen.begin(), seen.end(), [](const Frame& f) { return f.jump; }), c.jumps) << c.script;
     EXPECT_EQ(seen.back().vision, c.vision) << c.script;
-    if (c.stops) EXPECT_EQ(seen[seen.size() - 100].route_cnt, seen.back().route_cnt) << c.script;
+    if (c.stops) {
+      EXPECT_EQ(seen[seen.size() - 100].route_cnt, seen.back().route_cnt) << c.script;
+    }
   }
 }
 

@@ -587,7 +587,7 @@ TEST_F(Hero, ShotsAndThrowsByFloorAndHeldEnemy) {
     hero->reg0 = c.held ? PIR_R0_HOLD : 0;
     h->mochifuku = c.held ? enemy : nullptr;
     enemy->reg2 = 0;
-    h->gimm_flag = c.noshot ? PIR_GIMM_NOSHOT : 0;
+    h->gimm_flag = c.noshot ? u32{PIR_GIMM_NOSHOT} : 0u;
     kazd->hitram = 0;  // launched: it is out
     if (c.air) {
       hero->spd[1] = -3.0f;
@@ -731,8 +731,7 @@ TEST_F(Hero, BouncesKeyTheirVoicesInTurn) {
     EXPECT_EQ(h->gimm_flag & PIR_GIMM_BOUNCED, 0u);
     for (const auto& k : keyed_now)
       if (k.program == 1) voices.push_back(k);
-    if (i == 0) EXPECT_TRUE(was_keyed(0x4B04B00DA30204)) << "the bounce loop starts once";
-    if (i > 0) EXPECT_FALSE(was_keyed(0x4B04B00DA30204));
+    EXPECT_EQ(was_keyed(0x4B04B00DA30204), i == 0) << "the bounce loop starts once";
   }
   EXPECT_EQ(voices, (std::vector<herotest::Keyed>{keyed_of(0x4B04B00CA20111), keyed_of(0x4B04B00CA20112),
                                                   keyed_of(0x4B04B00CA20103), keyed_of(0x4B04B00CA20111)}));
