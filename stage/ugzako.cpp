@@ -11,3 +11,4 @@ void UgZakoInitArea() {}
 
 // Pending: the restart point and the flags saved with it.
 void UgSaveforReStart(int, int, float, int, int) {}
+void UgReStartJob() {}

@@ -43,3 +43,6 @@ void UgZakoInitArea();
 // distance mcn, height ypos, hero mode bun1 and direction dir, with the
 // area's flags.
 void UgSaveforReStart(int rno, int mcn, float ypos, int bun1, int dir);
+// Arms the restart: the next area set-up restores what the restart point
+// saved.
+void UgReStartJob();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "events/tsevent.h"
 #include "platform/pad/pads.h"
 #include "system/debugtext.h"
 #include "system/gamestep.h"
@@ -63,8 +64,10 @@ class StageFlow : public testing::Test {
     return lines_of(testutil::end_capture());
   }
 
-  // Until the hero issue moves it, the hero is placed by hand: running on
-  // foot (step 1, mode 1), standing, on route 0 of the area.
+  void TearDown() override { tspt_flag = 0; }
+
+  // The hero placed by hand: running on foot (step 1, mode 1), standing, on
+  // route 0 of the area.
   static _objwork* place_hero(int units) {
     _objwork* h = GameGbl.pirwen;
     auto* w = ee_ptr<HERO_WORK>(getBuff(1, sizeof(HERO_WORK), nullptr, nullptr));
@@ -82,6 +85,9 @@ class StageFlow : public testing::Test {
 TEST_F(StageFlow, FiredLinkWipesOutThenStartsTheNextArea) {
   start(0x100);
   _objwork* hero = place_hero(sample::kA0LinkCnt);
+  // As while a scene holds the game, the hero's own step leaves it standing
+  // where it was put: the sample's hit map has no floor for it to find.
+  tspt_flag = 2;
   frame(0);
   EXPECT_EQ(GameGbl.wipe.outtime, 0) << "not without right held";
 

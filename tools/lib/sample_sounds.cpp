@@ -69,6 +69,19 @@ std::vector<int16_t> sweep(double from, double to, double seconds, double amp) {
   return out;
 }
 
+// A tone whose pitch wobbles fast about hz, fading out.
+std::vector<int16_t> warble(double hz, double depth, double rate, double seconds, double amp) {
+  const size_t n = samples(seconds);
+  std::vector<int16_t> out(n);
+  double phase = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const double t = double(i) / double(n);
+    phase += kTau * (hz + depth * std::sin(kTau * rate * double(i) / kRate)) / kRate;
+    out[i] = static_cast<int16_t>(amp * std::sin(phase) * (1.0 - t));
+  }
+  return out;
+}
+
 // Deterministic noise.
 struct Noise {
   uint32_t s = 0x12345678;
@@ -202,21 +215,23 @@ const Tune kTuneB{{69, -1, 72, 71, 69, 64, -1, 67, 69, 72, 76, 74, 72, 71, 69, -
 
 std::vector<uint8_t> main_bank_pack() {
   std::vector<BankTone> tones;
-  tones.push_back(one_shot(blip(880.0, 0.15)));                       // 0
-  tones.push_back(one_shot(blip(440.0, 0.3)));                        // 1
-  tones.push_back(one_shot(blip(220.0, 0.5)));                        // 2
-  tones.push_back(loop_tone(sine(441.0, 0.2, kRate, 8000.0)));        // 3 held until keyed off
-  tones.push_back(one_shot(jingle({79, 76, 72, 67}, 0.15), 11));      // 4 damage
-  tones.push_back(one_shot(sweep(1200.0, 150.0, 1.0, 10000.0), 12));  // 5 fall
-  tones.push_back(one_shot(jingle({60, 64, 67, 72, 76}, 0.08), 14));  // 6 bubbles
-  tones.push_back(one_shot(sweep(300.0, 120.0, 0.5, 12000.0), 15));   // 7 gulp
-  tones.push_back(one_shot(sweep(700.0, 400.0, 0.3, 9000.0), 25));    // 8 cry
-  tones.push_back(one_shot(blip(1500.0, 0.05), 2));                   // 9 cursor
-  tones.push_back(one_shot(jingle({76, 83}, 0.1), 1));                // 10 decided
-  tones.push_back(one_shot(jingle({71, 64}, 0.1), 0));                // 11 cancelled
-  tones.push_back(one_shot(jingle({84, 88, 91, 96}, 0.05), 0));       // 12 sparkle
+  tones.push_back(one_shot(blip(880.0, 0.15)));                           // 0
+  tones.push_back(one_shot(blip(440.0, 0.3)));                            // 1
+  tones.push_back(one_shot(blip(220.0, 0.5)));                            // 2
+  tones.push_back(loop_tone(sine(441.0, 0.2, kRate, 8000.0)));            // 3 held until keyed off
+  tones.push_back(one_shot(jingle({79, 76, 72, 67}, 0.15), 11));          // 4 damage
+  tones.push_back(one_shot(sweep(1200.0, 150.0, 1.0, 10000.0), 12));      // 5 fall
+  tones.push_back(one_shot(jingle({60, 64, 67, 72, 76}, 0.08), 14));      // 6 bubbles
+  tones.push_back(one_shot(sweep(300.0, 120.0, 0.5, 12000.0), 15));       // 7 gulp
+  tones.push_back(one_shot(sweep(700.0, 400.0, 0.3, 9000.0), 25));        // 8 cry
+  tones.push_back(one_shot(blip(1500.0, 0.05), 2));                       // 9 cursor
+  tones.push_back(one_shot(jingle({76, 83}, 0.1), 1));                    // 10 decided
+  tones.push_back(one_shot(jingle({71, 64}, 0.1), 0));                    // 11 cancelled
+  tones.push_back(one_shot(jingle({84, 88, 91, 96}, 0.05), 0));           // 12 sparkle
+  tones.push_back(one_shot(sweep(300.0, 1200.0, 0.18, 11000.0), 1));      // 13 the hero's jump
+  tones.push_back(one_shot(warble(700.0, 200.0, 24.0, 0.4, 9000.0), 4));  // 14 its flutter
   std::vector<BankProgram> programs(13);
-  programs[0].splits = {on(11, 4), on(12, 5), on(14, 6), on(15, 7), every(0)};
+  programs[0].splits = {on(1, 13), on(4, 14), on(11, 4), on(12, 5), on(14, 6), on(15, 7), every(0)};
   programs[1].splits = {on(11, 8), on(12, 8), on(25, 8), on(29, 8), every(1)};
   programs[2].splits = {every(2)};
   programs[3].splits = {every(3)};
