@@ -68,10 +68,10 @@ class HeroHits : public testing::Test {
  protected:
   void SetUp() override {
     ee::clear_memory();
+    testutil::begin_capture();
     memorySysFormat();
     memoryStageptrSet();
     memoryAreaptrSet();
-    testutil::begin_capture();
     memoryAreaFormat();
     testutil::end_capture();
     InitAllObjWork(ObjWorkBuff, OBJ_POOL_SIZE);
@@ -673,6 +673,7 @@ TEST_F(HeroHits, MapCeilingsStopTheRiseAndKeyTheBumpOutsideTheFlutter) {
       {"29 above the ceiling point", -28 - 29, -50, 50, 2, false},
       {"over the back foot only", -40, -20, -2, 2, true},
       {"in the flutter", -40, -50, 50, 20, true},
+      {"in the flutter's second form", -40, -50, 50, 21, true},
       {"carried", -40, -50, 50, 14, false},
   };
   for (const auto& c : cases) {
@@ -686,7 +687,7 @@ TEST_F(HeroHits, MapCeilingsStopTheRiseAndKeyTheBumpOutsideTheFlutter) {
     TenjoHit(hero, hw);
     EXPECT_EQ(hero->spd[1], c.hits ? 0.1f : -5.0f) << c.what;
     EXPECT_EQ(hero->reg0, c.hits ? 0x4 : 0) << c.what;
-    const bool bump = c.hits && c.action != 20;
+    const bool bump = c.hits && c.action != 20 && c.action != 21;
     EXPECT_EQ(hw->tenjo_hosei, bump ? 0.0f : 1.0f) << c.what;
     EXPECT_EQ(keyed(), bump ? std::vector<int>{note_of(kSeCeiling)} : std::vector<int>{}) << c.what;
   }
