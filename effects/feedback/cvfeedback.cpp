@@ -4,3 +4,11 @@
 void cvSetItemptclA3(float*, float, int, float*, float) {}
 void cvObjKazedamaA(_objwork*) {}
 void cvObjKazedamaB(_objwork*) {}
+
+// Pending: the wind bullet's ball and bursts.
+void cvKazdSet(OBJWORK*) {}
+void cvKazdKabeHit(OBJWORK*) {}
+void cvKazdGumiHit(OBJWORK*) {}
+
+// A catch shows nothing of its own.
+void cvKazdTekiHit(OBJWORK*) {}

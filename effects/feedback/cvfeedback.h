@@ -11,3 +11,10 @@ void cvSetItemptclA3(float* vf, float area, int color, float* speed, float zoom)
 // Dispatchers of the wind bullet and its trail (effect types 19 and 20).
 void cvObjKazedamaA(_objwork* objw);
 void cvObjKazedamaB(_objwork* objw);
+
+// The wind bullet's effects: its ball, trail, ring wave and stars at a
+// launch; the wall-hit and rubber-hit bursts; the enemy-catch hook.
+void cvKazdSet(OBJWORK* objw);
+void cvKazdKabeHit(OBJWORK* objw);
+void cvKazdGumiHit(OBJWORK* objw);
+void cvKazdTekiHit(OBJWORK* objw);
