@@ -19,6 +19,7 @@
 #include "system/sound.h"
 #include "world/camera.h"
 #include "world/gim_route.h"
+#include "world/gimsys.h"
 #include "world/herosub.h"
 #include "world/k_math.h"
 #include "world/objkazd.h"

@@ -145,7 +145,7 @@ class HeroRun : public testing::Test {
 };
 
 // Enable once the hero's floor probes land: a standing hero needs a floor.
-TEST_F(HeroRun, DISABLED_RunJumpAndFlutterThenReachTheNextArea) {
+TEST_F(HeroRun, RunJumpAndFlutterThenReachTheNextArea) {
   start("hero-flutter.input");
   play(420);
   const auto jump = std::find_if(seen.begin(), seen.end(), [](const Frame& f) { return f.jump; });
@@ -172,7 +172,7 @@ TEST_F(HeroRun, DISABLED_RunJumpAndFlutterThenReachTheNextArea) {
 // Enable once the hero's floor probes land: over the sample gap a standing
 // hero keeps its height for 5 frames and falls at 5.0 on the sixth, on the
 // floor before it nothing happens.
-TEST_F(HeroRun, DISABLED_StandingOverTheGapFallsOnTheSixthFrame) {
+TEST_F(HeroRun, StandingOverTheGapFallsOnTheSixthFrame) {
   start("hero-run.input");
   play(30);
   _objwork* hero = GameGbl.pirwen;
@@ -200,7 +200,7 @@ namespace {
 
 // Enable once the hero's floor probes land: each script kept with the tests
 // plays as its comment says.
-TEST_F(HeroRun, DISABLED_ScriptsPlayAsTheyDescribe) {
+TEST_F(HeroRun, ScriptsPlayAsTheyDescribe) {
   const struct {
     const char* script;
     int jumps;

@@ -61,7 +61,7 @@ class HeroRun : public testing::Test {
   HERO_WORK* hw = nullptr;
 };
 
-TEST_F(HeroRun, DISABLED_RightHeldTheHeroStopsAtTheWall) {
+TEST_F(HeroRun, RightHeldTheHeroStopsAtTheWall) {
   put(s::kA0WallX - 100, 0);
   keys(kRight);
   frames(90);
@@ -70,7 +70,7 @@ TEST_F(HeroRun, DISABLED_RightHeldTheHeroStopsAtTheWall) {
   EXPECT_NEAR(hero->posi[1], 0.0f, 0.5f);
 }
 
-TEST_F(HeroRun, DISABLED_RightHeldTheHeroWalksUpTheSlope) {
+TEST_F(HeroRun, RightHeldTheHeroWalksUpTheSlope) {
   put(s::kA0SlopeStart - 50, 0);
   keys(kRight);
   frames(120);
@@ -81,14 +81,14 @@ TEST_F(HeroRun, DISABLED_RightHeldTheHeroWalksUpTheSlope) {
   EXPECT_NEAR(hero->posi[1], ramp, 4.0);
 }
 
-TEST_F(HeroRun, DISABLED_RightHeldTheHeroDropsIntoTheGap) {
+TEST_F(HeroRun, RightHeldTheHeroDropsIntoTheGap) {
   put(s::a0_route_distance_at_x(s::kA0GapX0 - 60), s::kA0TopY);
   keys(kRight);
   frames(60);
   EXPECT_GT(hero->posi[1], s::kA0TopY + 50) << "falling through the gap";
 }
 
-TEST_F(HeroRun, DISABLED_AStandingShotKeysItsSoundAndHoldsTheHeroUntilTheBulletIsBack) {
+TEST_F(HeroRun, AStandingShotKeysItsSoundAndHoldsTheHeroUntilTheBulletIsBack) {
   put(s::kA0StartCnt - 300, s::kA0TopY);
   keys(0);
   frames(5);
