@@ -11,3 +11,6 @@ void UgZakoInitArea() {}
 
 // Pending: the restart point and the flags saved with it.
 void UgSaveforReStart(int, int, float, int, int) {}
+
+// Pending: the captured enemies.
+void UgBalloonDie() {}

@@ -43,3 +43,6 @@ void UgZakoInitArea();
 // distance mcn, height ypos, hero mode bun1 and direction dir, with the
 // area's flags.
 void UgSaveforReStart(int rno, int mcn, float ypos, int bun1, int dir);
+
+// Bursts every captured (inflated) enemy.
+void UgBalloonDie();

@@ -5,3 +5,6 @@ void ObjPir(OBJWORK*) {}
 
 // Pending: the mode set-ups.
 void InitPirwen(_objwork*, int) {}
+
+// Pending: the hero's model.
+void rv_ptget_pirwen(FVECTOR*, FVECTOR*, RT_WRK*, s16*, s32*, s32*) {}

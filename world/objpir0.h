@@ -77,3 +77,6 @@ static_assert(sizeof(HERO_WORK) % 16 == 0);
 void ObjPir(OBJWORK* objw);
 // Puts the hero into the mode already in its bun1, facing imuki.
 void InitPirwen(_objwork* objw, int imuki);
+// The hero's model translation and rotation (w 1), route work, route
+// number, michinori and floor contact.
+void rv_ptget_pirwen(FVECTOR* pos, FVECTOR* rot, RT_WRK* rtw, s16* rtno, s32* mcn, s32* yuka);

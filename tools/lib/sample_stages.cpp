@@ -1,10 +1,12 @@
 #include "tools/lib/sample_stages.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/graph/gstypes.h"
 #include "tools/lib/fhm.h"
 #include "tools/lib/route_writer.h"
+#include "tools/lib/sample_scenes.h"
 #include "tools/lib/sample_world.h"
 
 namespace tools {
@@ -97,11 +99,36 @@ Bytes sample_light(int routes) {
   return light_block(lists, {set});
 }
 
+// An entry the map loader takes for absent: the text "dummy16" and zeros.
+Bytes dummy_entry() {
+  Bytes d(16, 0);
+  std::memcpy(d.data(), "dummy16", 8);
+  return d;
+}
+
+// The renderer's pack with an area pack of 19 entries per area: the area's
+// puppet pack in entry 18, dummies in the others.
+Bytes map_pack_puppets(int stage, int areas) {
+  constexpr int kAreaPackEntries = 19, kAreaPackPuppet = 18;
+  FhmWriter packs;
+  for (int a = 0; a < areas; ++a) {
+    FhmWriter area;
+    for (int e = 0; e < kAreaPackEntries; ++e) {
+      const Bytes puppets = e == kAreaPackPuppet ? sample_puppet_pack(stage << 8 | a) : Bytes{};
+      area.add(puppets.empty() ? dummy_entry() : puppets);
+    }
+    packs.add(area.build());
+  }
+  FhmWriter pack;
+  pack.add(packs.build());
+  return pack.build();
+}
+
 PackFile boot_phase1() {
   std::vector<Bytes> blocks(kSampleBootAreas, build_area_block(AreaBlock{}));
   PackFile f;
   f.set_pack(DATA_ROVIK, build_game_flow_pack(build_area_table({}, blocks)));
-  f.set_pack(DATA_TAMSEL, map_pack_empty());
+  f.set_pack(DATA_TAMSEL, map_pack_puppets(kSampleBootStage, kSampleBootAreas));
   return f;
 }
 
@@ -116,7 +143,7 @@ PackFile stage_phase1() {
   for (int a = 0; a < kSampleAreas; ++a) blocks.push_back(build_area_block(sample_area(a)));
   PackFile f;
   f.set_pack(DATA_ROVIK, build_game_flow_pack(build_area_table(sample_route_links(), blocks)));
-  f.set_pack(DATA_TAMSEL, map_pack_empty());
+  f.set_pack(DATA_TAMSEL, map_pack_puppets(kSampleStage, kSampleAreas));
   return f;
 }
 
