@@ -185,73 +185,219 @@ static_assert(offsetof(PT160A, ss0) == kPtShapes[PTS_160A].fields[5].offset);
 
 // ---- The commands of each group, in code order: name and record shape.
 
+// clang-format off
 // Group 0, flow and actor set-up.
-#define TS_PT_SYS_CMDS(X)                                                                                              \
-  X(CMD_CALL, 32A)                                                                                                     \
-  X(CMD_END, 32A) X(CMD_TIME, 32A) X(CMD_SUB, 32A) X(CMD_RET, 32A) X(CMD_TYPE, 64A) X(CMD_POS, 128A) X(CMD_ROT, 128A)  \
-      X(CMD_DRAW, 32A) X(CMD_JMP, 32A) X(CMD_FLAG, 96A) X(CMD_FLAGJ, 96A) X(CMD_POS_SPD, 128A) X(CMD_POS_ACC, 128A)    \
-          X(CMD_ROT_SPD, 128A) X(CMD_ROT_ACC, 128A) X(CMD_POS_MV, 128B) X(CMD_CALLCLR, 32A) X(CMD_ROT_MV, 128B)        \
-              X(CMD_TIME_MP, 32A) X(CMD_TIME_MF, 32A) X(CMD_NLIGHT, 128A) X(CMD_LTCOL, 128A) X(CMD_AMBIENT, 128A) X(   \
-                  CMD_SIZE, 32A) X(CMD_MES_DATA, 32A) X(CMD_MES_START, 32A) X(CMD_MES_WINDOW, 32B) X(CMD_MES_SPD, 32A) \
-                  X(CMD_MES_RETA, 32A) X(CMD_GET_FT, 64A) X(CMD_POS_MVP, 128B) X(CMD_ROT_MVP, 128B) X(CMD_SCALE, 64C)  \
-                      X(CMD_POS_SPD1, 64C) X(CMD_ROT_SPD1, 64C) X(CMD_LIGHT_NO, 32A) X(CMD_LIGHT_SW, 64A) X(           \
-                          CMD_LTCOL_SPD, 128A) X(CMD_LTCOL_ACC, 128A) X(CMD_LTCOL_MV, 128B) X(CMD_LTCOL_MVP, 128B)     \
-                          X(CMD_LTCOL_SPD1, 64C) X(CMD_LTROT_SPD, 128A) X(CMD_LTROT_ACC, 128A) X(CMD_LTROT_MV, 128B)   \
-                              X(CMD_LTROT_MVP, 128B) X(CMD_LTROT_SPD1, 64C) X(CMD_EFFECT, 64A) X(CMD_COL, 64E)         \
-                                  X(CMD_COL_IN, 64E) X(CMD_COL_OUT, 64E) X(CMD_POS_CP, 128A) X(CMD_ROT_CP, 128A)       \
-                                      X(CMD_POS_MVPC, 160A) X(CMD_LTROT, 128A) X(CMD_WQMODE, 32A) X(CMD_POS_CPT, 160A) \
-                                          X(CMD_IDSET, 32A) X(CMD_CHRSET, 32A) X(CMD_EXIT, 32A) X(CMD_ACOL, 64E)       \
-                                              X(CMD_ACOL_IN, 64E) X(CMD_ACOL_OUT, 64E) X(CMD_ECONT, 64A)               \
-                                                  X(CMD_XFADE, 32B) X(CMD_XFADE_W, 32A) X(CMD_POS_MH, 160A)            \
-                                                      X(CMD_ROT_MH, 160A) X(CMD_POS_MHP, 160A) X(CMD_ROT_MHP, 160A)    \
-                                                          X(CMD_MK_MAT, 32A) X(CMD_POS_CPM, 128A) X(CMD_CPY_FT, 32A)   \
-                                                              X(CMD_TIME_FT, 32A) X(CMD_LOOPS, 64A) X(CMD_BGMODE, 64A) \
-                                                                  X(CMD_FOGNEAR, 64B) X(CMD_FOGFAR, 64B)               \
-                                                                      X(CMD_PTNEXT, 64A) X(CMD_WQWAVE, 32A)
+#define TS_PT_SYS_CMDS(X) \
+  X(CMD_CALL, 32A)        /* 0x0000 */ \
+  X(CMD_END, 32A)         /* 0x0001 */ \
+  X(CMD_TIME, 32A)        /* 0x0002 */ \
+  X(CMD_SUB, 32A)         /* 0x0003 */ \
+  X(CMD_RET, 32A)         /* 0x0004 */ \
+  X(CMD_TYPE, 64A)        /* 0x0005 */ \
+  X(CMD_POS, 128A)        /* 0x0006 */ \
+  X(CMD_ROT, 128A)        /* 0x0007 */ \
+  X(CMD_DRAW, 32A)        /* 0x0008 */ \
+  X(CMD_JMP, 32A)         /* 0x0009 */ \
+  X(CMD_FLAG, 96A)        /* 0x000a */ \
+  X(CMD_FLAGJ, 96A)       /* 0x000b */ \
+  X(CMD_POS_SPD, 128A)    /* 0x000c */ \
+  X(CMD_POS_ACC, 128A)    /* 0x000d */ \
+  X(CMD_ROT_SPD, 128A)    /* 0x000e */ \
+  X(CMD_ROT_ACC, 128A)    /* 0x000f */ \
+  X(CMD_POS_MV, 128B)     /* 0x0010 */ \
+  X(CMD_CALLCLR, 32A)     /* 0x0011 */ \
+  X(CMD_ROT_MV, 128B)     /* 0x0012 */ \
+  X(CMD_TIME_MP, 32A)     /* 0x0013 */ \
+  X(CMD_TIME_MF, 32A)     /* 0x0014 */ \
+  X(CMD_NLIGHT, 128A)     /* 0x0015 */ \
+  X(CMD_LTCOL, 128A)      /* 0x0016 */ \
+  X(CMD_AMBIENT, 128A)    /* 0x0017 */ \
+  X(CMD_SIZE, 32A)        /* 0x0018 */ \
+  X(CMD_MES_DATA, 32A)    /* 0x0019 */ \
+  X(CMD_MES_START, 32A)   /* 0x001a */ \
+  X(CMD_MES_WINDOW, 32B)  /* 0x001b */ \
+  X(CMD_MES_SPD, 32A)     /* 0x001c */ \
+  X(CMD_MES_RETA, 32A)    /* 0x001d */ \
+  X(CMD_GET_FT, 64A)      /* 0x001e */ \
+  X(CMD_POS_MVP, 128B)    /* 0x001f */ \
+  X(CMD_ROT_MVP, 128B)    /* 0x0020 */ \
+  X(CMD_SCALE, 64C)       /* 0x0021 */ \
+  X(CMD_POS_SPD1, 64C)    /* 0x0022 */ \
+  X(CMD_ROT_SPD1, 64C)    /* 0x0023 */ \
+  X(CMD_LIGHT_NO, 32A)    /* 0x0024 */ \
+  X(CMD_LIGHT_SW, 64A)    /* 0x0025 */ \
+  X(CMD_LTCOL_SPD, 128A)  /* 0x0026 */ \
+  X(CMD_LTCOL_ACC, 128A)  /* 0x0027 */ \
+  X(CMD_LTCOL_MV, 128B)   /* 0x0028 */ \
+  X(CMD_LTCOL_MVP, 128B)  /* 0x0029 */ \
+  X(CMD_LTCOL_SPD1, 64C)  /* 0x002a */ \
+  X(CMD_LTROT_SPD, 128A)  /* 0x002b */ \
+  X(CMD_LTROT_ACC, 128A)  /* 0x002c */ \
+  X(CMD_LTROT_MV, 128B)   /* 0x002d */ \
+  X(CMD_LTROT_MVP, 128B)  /* 0x002e */ \
+  X(CMD_LTROT_SPD1, 64C)  /* 0x002f */ \
+  X(CMD_EFFECT, 64A)      /* 0x0030 */ \
+  X(CMD_COL, 64E)         /* 0x0031 */ \
+  X(CMD_COL_IN, 64E)      /* 0x0032 */ \
+  X(CMD_COL_OUT, 64E)     /* 0x0033 */ \
+  X(CMD_POS_CP, 128A)     /* 0x0034 */ \
+  X(CMD_ROT_CP, 128A)     /* 0x0035 */ \
+  X(CMD_POS_MVPC, 160A)   /* 0x0036 */ \
+  X(CMD_LTROT, 128A)      /* 0x0037 */ \
+  X(CMD_WQMODE, 32A)      /* 0x0038 */ \
+  X(CMD_POS_CPT, 160A)    /* 0x0039 */ \
+  X(CMD_IDSET, 32A)       /* 0x003a */ \
+  X(CMD_CHRSET, 32A)      /* 0x003b */ \
+  X(CMD_EXIT, 32A)        /* 0x003c */ \
+  X(CMD_ACOL, 64E)        /* 0x003d */ \
+  X(CMD_ACOL_IN, 64E)     /* 0x003e */ \
+  X(CMD_ACOL_OUT, 64E)    /* 0x003f */ \
+  X(CMD_ECONT, 64A)       /* 0x0040 */ \
+  X(CMD_XFADE, 32B)       /* 0x0041 */ \
+  X(CMD_XFADE_W, 32A)     /* 0x0042 */ \
+  X(CMD_POS_MH, 160A)     /* 0x0043 */ \
+  X(CMD_ROT_MH, 160A)     /* 0x0044 */ \
+  X(CMD_POS_MHP, 160A)    /* 0x0045 */ \
+  X(CMD_ROT_MHP, 160A)    /* 0x0046 */ \
+  X(CMD_MK_MAT, 32A)      /* 0x0047 */ \
+  X(CMD_POS_CPM, 128A)    /* 0x0048 */ \
+  X(CMD_CPY_FT, 32A)      /* 0x0049 */ \
+  X(CMD_TIME_FT, 32A)     /* 0x004a */ \
+  X(CMD_LOOPS, 64A)       /* 0x004b */ \
+  X(CMD_BGMODE, 64A)      /* 0x004c */ \
+  X(CMD_FOGNEAR, 64B)     /* 0x004d */ \
+  X(CMD_FOGFAR, 64B)      /* 0x004e */ \
+  X(CMD_PTNEXT, 64A)      /* 0x004f */ \
+  X(CMD_WQWAVE, 32A)      /* 0x0050 */
 
 // Group 1, motion.
-#define TS_PT_MOT_CMDS(X)                                                                               \
-  X(CMD_MOT_PLAY, 64A)                                                                                  \
-  X(CMD_MOT_WAIT, 32B) X(CMD_MIME_SET, 32A) X(CMD_LIPS, 32A) X(CMD_MOT_PLAYS, 64A) X(CMD_MOT_CLIP, 32B) \
-      X(CMD_MOT_LINE, 32B) X(CMD_LP_DATA, 32A)
+#define TS_PT_MOT_CMDS(X) \
+  X(CMD_MOT_PLAY, 64A)   /* 0x0100 */ \
+  X(CMD_MOT_WAIT, 32B)   /* 0x0101 */ \
+  X(CMD_MIME_SET, 32A)   /* 0x0102 */ \
+  X(CMD_LIPS, 32A)       /* 0x0103 */ \
+  X(CMD_MOT_PLAYS, 64A)  /* 0x0104 */ \
+  X(CMD_MOT_CLIP, 32B)   /* 0x0105 */ \
+  X(CMD_MOT_LINE, 32B)   /* 0x0106 */ \
+  X(CMD_LP_DATA, 32A)    /* 0x0107 */
 
 // Group 2, the event camera.
-#define TS_PT_CAM_CMDS(X)                                                                                              \
-  X(CMD_CAM_POS, 128A)                                                                                                 \
-  X(CMD_CAM_WORK, 32B) X(CMD_CAM_HOLD, 32B) X(CMD_CAM_VEC, 128A) X(CMD_CAM_MAT, 128A) X(CMD_INTE_HOLD, 32B)            \
-      X(CMD_INTE_VEC, 128A) X(CMD_INTE_MAT, 128A) X(CMD_CAM_SPD, 128A) X(CMD_CAM_ACC, 128A) X(CMD_INTE_POS, 128A)      \
-          X(CMD_INTE_SPD, 128A) X(CMD_INTE_ACC, 128A) X(CMD_ANG_SET, 128A) X(CMD_ANG_SPD, 128A) X(CMD_ANG_ACC, 128A)   \
-              X(CMD_LEN_SET, 64C) X(CMD_LEN_SPD, 64C) X(CMD_LEN_ACC, 64C) X(CMD_CAM_MATG, 32A) X(CMD_ICAM_MATG, 32A)   \
-                  X(CMD_CAM_MVP, 128B) X(CMD_ICAM_MVP, 128B) X(CMD_CAM_VECG, 32A) X(CMD_ICAM_VECG, 32A) X(             \
-                      CMD_CAM_LRSET, 128A) X(CMD_CAM_LRSPD, 128A) X(CMD_CAM_LRACC, 128A) X(CMD_CAM_LRMVP, 128B)        \
-                      X(CMD_ICAM_LRSET, 128A) X(CMD_ICAM_LRSPD, 128A) X(CMD_ICAM_LRACC, 128A) X(CMD_ICAM_LRMVP, 128B)  \
-                          X(CMD_CAM_LRMV, 128B) X(CMD_ICAM_LRMV, 128B) X(CMD_CAM_MV, 128B) X(CMD_ICAM_MV, 128B)        \
-                              X(CMD_ANG_MV, 128B) X(CMD_ANG_MVP, 128B) X(CMD_CAM_SPD1, 64C) X(CMD_ICAM_SPD1, 64C)      \
-                                  X(CMD_CAM_LRSPD1, 64C) X(CMD_ICAM_LRSPD1, 64C) X(CMD_ANG_SPD1, 64C)                  \
-                                      X(CMD_CAMDATA, 32A) X(CMD_LEN_MVP, 64F) X(CMD_LEN_MV, 64F) X(CMD_PROJ_SET, 64C)  \
-                                          X(CMD_PROJ_SPD, 64C) X(CMD_PROJ_ACC, 64C) X(CMD_PROJ_MVP, 64F)               \
-                                              X(CMD_PROJ_MV, 64F) X(CMD_CAM_MHP, 160A) X(CMD_ICAM_MHP, 160A)           \
-                                                  X(CMD_CAM_LRMHP, 160A) X(CMD_ICAM_LRMHP, 160A) X(CMD_CAM_LRMH, 160A) \
-                                                      X(CMD_ICAM_LRMH, 160A) X(CMD_CAM_MH, 160A) X(CMD_ICAM_MH, 160A)  \
-                                                          X(CMD_ANG_MH, 160A) X(CMD_ANG_MHP, 160A)
+#define TS_PT_CAM_CMDS(X) \
+  X(CMD_CAM_POS, 128A)     /* 0x0200 */ \
+  X(CMD_CAM_WORK, 32B)     /* 0x0201 */ \
+  X(CMD_CAM_HOLD, 32B)     /* 0x0202 */ \
+  X(CMD_CAM_VEC, 128A)     /* 0x0203 */ \
+  X(CMD_CAM_MAT, 128A)     /* 0x0204 */ \
+  X(CMD_INTE_HOLD, 32B)    /* 0x0205 */ \
+  X(CMD_INTE_VEC, 128A)    /* 0x0206 */ \
+  X(CMD_INTE_MAT, 128A)    /* 0x0207 */ \
+  X(CMD_CAM_SPD, 128A)     /* 0x0208 */ \
+  X(CMD_CAM_ACC, 128A)     /* 0x0209 */ \
+  X(CMD_INTE_POS, 128A)    /* 0x020a */ \
+  X(CMD_INTE_SPD, 128A)    /* 0x020b */ \
+  X(CMD_INTE_ACC, 128A)    /* 0x020c */ \
+  X(CMD_ANG_SET, 128A)     /* 0x020d */ \
+  X(CMD_ANG_SPD, 128A)     /* 0x020e */ \
+  X(CMD_ANG_ACC, 128A)     /* 0x020f */ \
+  X(CMD_LEN_SET, 64C)      /* 0x0210 */ \
+  X(CMD_LEN_SPD, 64C)      /* 0x0211 */ \
+  X(CMD_LEN_ACC, 64C)      /* 0x0212 */ \
+  X(CMD_CAM_MATG, 32A)     /* 0x0213 */ \
+  X(CMD_ICAM_MATG, 32A)    /* 0x0214 */ \
+  X(CMD_CAM_MVP, 128B)     /* 0x0215 */ \
+  X(CMD_ICAM_MVP, 128B)    /* 0x0216 */ \
+  X(CMD_CAM_VECG, 32A)     /* 0x0217 */ \
+  X(CMD_ICAM_VECG, 32A)    /* 0x0218 */ \
+  X(CMD_CAM_LRSET, 128A)   /* 0x0219 */ \
+  X(CMD_CAM_LRSPD, 128A)   /* 0x021a */ \
+  X(CMD_CAM_LRACC, 128A)   /* 0x021b */ \
+  X(CMD_CAM_LRMVP, 128B)   /* 0x021c */ \
+  X(CMD_ICAM_LRSET, 128A)  /* 0x021d */ \
+  X(CMD_ICAM_LRSPD, 128A)  /* 0x021e */ \
+  X(CMD_ICAM_LRACC, 128A)  /* 0x021f */ \
+  X(CMD_ICAM_LRMVP, 128B)  /* 0x0220 */ \
+  X(CMD_CAM_LRMV, 128B)    /* 0x0221 */ \
+  X(CMD_ICAM_LRMV, 128B)   /* 0x0222 */ \
+  X(CMD_CAM_MV, 128B)      /* 0x0223 */ \
+  X(CMD_ICAM_MV, 128B)     /* 0x0224 */ \
+  X(CMD_ANG_MV, 128B)      /* 0x0225 */ \
+  X(CMD_ANG_MVP, 128B)     /* 0x0226 */ \
+  X(CMD_CAM_SPD1, 64C)     /* 0x0227 */ \
+  X(CMD_ICAM_SPD1, 64C)    /* 0x0228 */ \
+  X(CMD_CAM_LRSPD1, 64C)   /* 0x0229 */ \
+  X(CMD_ICAM_LRSPD1, 64C)  /* 0x022a */ \
+  X(CMD_ANG_SPD1, 64C)     /* 0x022b */ \
+  X(CMD_CAMDATA, 32A)      /* 0x022c */ \
+  X(CMD_LEN_MVP, 64F)      /* 0x022d */ \
+  X(CMD_LEN_MV, 64F)       /* 0x022e */ \
+  X(CMD_PROJ_SET, 64C)     /* 0x022f */ \
+  X(CMD_PROJ_SPD, 64C)     /* 0x0230 */ \
+  X(CMD_PROJ_ACC, 64C)     /* 0x0231 */ \
+  X(CMD_PROJ_MVP, 64F)     /* 0x0232 */ \
+  X(CMD_PROJ_MV, 64F)      /* 0x0233 */ \
+  X(CMD_CAM_MHP, 160A)     /* 0x0234 */ \
+  X(CMD_ICAM_MHP, 160A)    /* 0x0235 */ \
+  X(CMD_CAM_LRMHP, 160A)   /* 0x0236 */ \
+  X(CMD_ICAM_LRMHP, 160A)  /* 0x0237 */ \
+  X(CMD_CAM_LRMH, 160A)    /* 0x0238 */ \
+  X(CMD_ICAM_LRMH, 160A)   /* 0x0239 */ \
+  X(CMD_CAM_MH, 160A)      /* 0x023a */ \
+  X(CMD_ICAM_MH, 160A)     /* 0x023b */ \
+  X(CMD_ANG_MH, 160A)      /* 0x023c */ \
+  X(CMD_ANG_MHP, 160A)     /* 0x023d */
 
 // Group 3, the hero and the routes. CMD_K_STRT and CMD_K_STSW are trigger
 // records: a route trigger (PT96A) and a switch trigger (PT64A).
-#define TS_PT_PW2_CMDS(X)                                                                                           \
-  X(CMD_K_RTDATA, 32A)                                                                                              \
-  X(CMD_K_RTPOS, 64B) X(CMD_K_RTSPD, 32A) X(CMD_K_RTACC, 32A) X(CMD_K_RTOFF, 32A) X(CMD_K_RTMV, 64D)                \
-      X(CMD_K_RTMVP, 64D) X(CMD_K_STRT, 96A) X(CMD_K_STSW, 64A) X(CMD_K_RTWAIT, 96A) X(CMD_K_COPY, 32A)             \
-          X(CMD_K_CAMCAT, 32A) X(CMD_K_CAMREL, 32A) X(CMD_K_W2RT, 64B) X(CMD_K_RT2W, 32A) X(CMD_K_GAMEJ, 64A)       \
-              X(CMD_K_GAMER, 32A) X(CMD_K_BACK, 64B) X(CMD_K_POSJ, 96B) X(CMD_K_KEY, 64B) X(CMD_K_RTJMP, 128C)      \
-                  X(CMD_K_CENT, 32B) X(CMD_K_KEYJ, 96A) X(CMD_K_JUMP, 96D) X(CMD_K_SHADOW, 64C) X(CMD_K_STSW2, 64A) \
-                      X(CMD_K_MIR, 32B) X(CMD_K_MESP, 64A) X(CMD_K_MIRN, 32B) X(CMD_K_BACKV, 32B)
+#define TS_PT_PW2_CMDS(X) \
+  X(CMD_K_RTDATA, 32A)  /* 0x0300 */ \
+  X(CMD_K_RTPOS, 64B)   /* 0x0301 */ \
+  X(CMD_K_RTSPD, 32A)   /* 0x0302 */ \
+  X(CMD_K_RTACC, 32A)   /* 0x0303 */ \
+  X(CMD_K_RTOFF, 32A)   /* 0x0304 */ \
+  X(CMD_K_RTMV, 64D)    /* 0x0305 */ \
+  X(CMD_K_RTMVP, 64D)   /* 0x0306 */ \
+  X(CMD_K_STRT, 96A)    /* 0x0307 */ \
+  X(CMD_K_STSW, 64A)    /* 0x0308 */ \
+  X(CMD_K_RTWAIT, 96A)  /* 0x0309 */ \
+  X(CMD_K_COPY, 32A)    /* 0x030a */ \
+  X(CMD_K_CAMCAT, 32A)  /* 0x030b */ \
+  X(CMD_K_CAMREL, 32A)  /* 0x030c */ \
+  X(CMD_K_W2RT, 64B)    /* 0x030d */ \
+  X(CMD_K_RT2W, 32A)    /* 0x030e */ \
+  X(CMD_K_GAMEJ, 64A)   /* 0x030f */ \
+  X(CMD_K_GAMER, 32A)   /* 0x0310 */ \
+  X(CMD_K_BACK, 64B)    /* 0x0311 */ \
+  X(CMD_K_POSJ, 96B)    /* 0x0312 */ \
+  X(CMD_K_KEY, 64B)     /* 0x0313 */ \
+  X(CMD_K_RTJMP, 128C)  /* 0x0314 */ \
+  X(CMD_K_CENT, 32B)    /* 0x0315 */ \
+  X(CMD_K_KEYJ, 96A)    /* 0x0316 */ \
+  X(CMD_K_JUMP, 96D)    /* 0x0317 */ \
+  X(CMD_K_SHADOW, 64C)  /* 0x0318 */ \
+  X(CMD_K_STSW2, 64A)   /* 0x0319 */ \
+  X(CMD_K_MIR, 32B)     /* 0x031a */ \
+  X(CMD_K_MESP, 64A)    /* 0x031b */ \
+  X(CMD_K_MIRN, 32B)    /* 0x031c */ \
+  X(CMD_K_BACKV, 32B)   /* 0x031d */
 
 // Group 4, sound. CMD_PTSEV is an empty slot.
-#define TS_PT_SND_CMDS(X)                                                                                             \
-  X(CMD_PTVOICE, 32A)                                                                                                 \
-  X(CMD_PTSE, 64B) X(CMD_VC_DATA, 32A) X(CMD_PTSELP, 64B) X(CMD_PTSELPOFF, 64B) X(CMD_PTABGM, 32A) X(CMD_PTNBGM, 32A) \
-      X(CMD_SPITSET, 96E) X(CMD_SPITMV, 96E) X(CMD_SPITMVP, 96E) X(CMD_SVOLSET, 96F) X(CMD_SVOLMV, 96F)               \
-          X(CMD_SVOLMVP, 96F) X(CMD_PTSEV, NONE)
+#define TS_PT_SND_CMDS(X) \
+  X(CMD_PTVOICE, 32A)    /* 0x0400 */ \
+  X(CMD_PTSE, 64B)       /* 0x0401 */ \
+  X(CMD_VC_DATA, 32A)    /* 0x0402 */ \
+  X(CMD_PTSELP, 64B)     /* 0x0403 */ \
+  X(CMD_PTSELPOFF, 64B)  /* 0x0404 */ \
+  X(CMD_PTABGM, 32A)     /* 0x0405 */ \
+  X(CMD_PTNBGM, 32A)     /* 0x0406 */ \
+  X(CMD_SPITSET, 96E)    /* 0x0407 */ \
+  X(CMD_SPITMV, 96E)     /* 0x0408 */ \
+  X(CMD_SPITMVP, 96E)    /* 0x0409 */ \
+  X(CMD_SVOLSET, 96F)    /* 0x040a */ \
+  X(CMD_SVOLMV, 96F)     /* 0x040b */ \
+  X(CMD_SVOLMVP, 96F)    /* 0x040c */ \
+  X(CMD_PTSEV, NONE)     /* 0x040d */
+
+// clang-format on
 
 #define TS_PT_ENUM(name, shape) name,
 enum TsPtSysCode : u16 { TS_PT_SYS_CMDS(TS_PT_ENUM) CMD_PSYS_NUM };
