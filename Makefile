@@ -12,7 +12,7 @@
 FRAMES ?= 600
 FUZZ_TIME ?= 60
 CLANGXX := $(shell command -v clang++ 2>/dev/null)
-FUZZERS := hlz fhm
+FUZZERS := hlz fhm scene
 JOBS ?= $(shell nproc)
 ifeq ($(origin SEED),undefined)
 SEED := $(shell echo $$(( $$(od -An -N4 -tu4 /dev/urandom) % 99999 + 1 )))

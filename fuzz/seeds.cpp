@@ -1,4 +1,5 @@
-// Writes seed inputs for the fuzz targets: seeds DIR makes DIR/hlz and DIR/fhm.
+// Writes seed inputs for the fuzz targets: seeds DIR makes DIR/hlz, DIR/fhm and
+// DIR/scene.
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -7,6 +8,8 @@
 
 #include "tools/lib/fhm.h"
 #include "tools/lib/hlz_writer.h"
+#include "tools/lib/ptasm.h"
+#include "tools/lib/sample_scenes.h"
 
 namespace {
 
@@ -60,5 +63,17 @@ int main(int argc, char** argv) {
   outer.add_empty();
   ok &= write(dir / "fhm" / "seed0", outer.build());
   ok &= write(dir / "fhm" / "seed1", inner.build());
+
+  // Scenes: a byte of how they run, then the sample disc's scripts.
+  std::filesystem::create_directories(dir / "scene");
+  int k = 0;
+  for (int vision : {0x0100, 0x0101, 0x1e01}) {
+    for (int s = 0; s < tools::sample_scene_count(vision); ++s) {
+      std::vector<uint8_t> scene = {static_cast<uint8_t>(k & 3)};
+      const auto code = tools::pt_assemble_or_throw(tools::sample_scene_source(vision, s));
+      scene.insert(scene.end(), code.begin(), code.end());
+      ok &= write(dir / "scene" / ("seed" + std::to_string(k++)), scene);
+    }
+  }
   return ok ? 0 : 1;
 }
