@@ -423,6 +423,56 @@ b:      CMD_POS_CPM 7 0 0 10     # 10 along the other actor's z
   EXPECT_NEAR(pool()[1].rot.p[1], -170.0f, 1e-3) << "90 + 100 wrapped";
 }
 
+TEST_F(Interpreter, ACrossFadeWaitHoldsTheThreadWhileTheFadeRuns) {
+  start({R"(
+        CMD_XFADE_W
+        CMD_FLAG 0 0 0 0x100
+        CMD_END
+  )"});
+  const u32 at = ppsys.sys.read.raw();
+  for (int f : {0x10, 0x20}) {
+    ppsys.fade.flag = f;
+    frame();
+    EXPECT_EQ(ppsys.sys.read.raw(), at) << f;
+  }
+  ppsys.fade.flag = 0;
+  frame();
+  EXPECT_TRUE(flags() & 0x100);
+}
+
+TEST_F(Interpreter, OneThreadMakesThePlacementMatrix) {
+  start({R"(
+        CMD_CALL a
+        CMD_CALL b
+        CMD_END
+a:      CMD_MK_MAT 0
+        CMD_END
+b:      CMD_POS    0 5 6 7
+        CMD_TIME   1
+        CMD_MK_MAT 0             # takes the bit from a
+        CMD_END
+  )"});
+  frame();
+  EXPECT_TRUE(pool()[0].flag & PCALL_MKMAT);
+  frame();
+  EXPECT_FALSE(pool()[0].flag & PCALL_MKMAT);
+  EXPECT_TRUE(pool()[1].flag & PCALL_MKMAT);
+  EXPECT_EQ(ppsys.wmat[3][0], 5.0f);
+  EXPECT_EQ(ppsys.wmat[3][1], 6.0f);
+  EXPECT_EQ(ppsys.wmat[3][2], 7.0f);
+}
+
+TEST_F(Interpreter, DurationsWithoutAModel) {
+  const struct {
+    int kind, value, want;
+  } cases[] = {{0, 9, 0}, {1, 50, 0}, {2, 3, 0}, {3, 42, 42}, {3, -5, -5}, {4, 9, 0}, {5, 9, 0}};
+  for (const auto& c : cases) {
+    start({"CMD_GET_FT 3 77 0\nCMD_GET_FT " + std::to_string(c.kind) + " " + std::to_string(c.value) + " 0\nCMD_END"});
+    frame();
+    EXPECT_EQ(ppsys.sys.getft, c.want) << c.kind;
+  }
+}
+
 TEST_F(Interpreter, NextSceneRequest) {
   const std::string out = start({"CMD_PTNEXT 1 2 3\nCMD_EXIT 0"});
   testutil::begin_capture();
