@@ -88,7 +88,9 @@ TEST_F(SceneFlow, TheOpeningSceneOfStageOnePlaysToItsEnd) {
     ASSERT_EQ(GameGbl.cam.mode, CAM_MODE_HANDY) << "frame " << f;
     ASSERT_EQ(ts_pt_check(), 1);
     const TS_CALL& actor = ts_pcall_pool(&ppsys)[0];
-    if (f == 1 + k) EXPECT_EQ(actor.rot.p[1], -90.0f) << "turned";
+    if (f == 1 + k) {
+      EXPECT_EQ(actor.rot.p[1], -90.0f) << "turned";
+    }
     if (f == flag_frame) {
       EXPECT_EQ(actor.pos.p[0], static_cast<float>(x + sample::kA0SceneStepX));
       EXPECT_EQ(actor.pos.p[1], static_cast<float>(sample::kA0TopY));
