@@ -2,9 +2,12 @@
 
 #include <cmath>
 
-#include "events/tsevent.h"
+#include "events/tspall.h"
 
 // Pending: the camera channels, holds and working modes.
+void ts_pcam_init(FVECTOR*, FVECTOR*, float) {}
+void ts_pcam_work_mae() {}
+void ts_pcam_work() {}
 
 void ts_pcam_pi2rot(FVECTOR* pos, FVECTOR* inte, FVECTOR* ang) {
   const float dx = (*inte)[0] - (*pos)[0];

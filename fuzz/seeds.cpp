@@ -23,6 +23,8 @@
 #include "tools/lib/hlz_writer.h"
 #include "tools/lib/iso_writer.h"
 #include "tools/lib/picture.h"
+#include "tools/lib/ptasm.h"
+#include "tools/lib/sample_scenes.h"
 #include "tools/lib/sample_sounds.h"
 #include "tools/lib/sample_stages.h"
 #include "tools/lib/sndbank_writer.h"
@@ -243,6 +245,19 @@ void area_seeds(Seeds& s) {
   }
 }
 
+// Scenes: a byte of how they run, then the sample disc's scripts.
+void scene_seeds(Seeds& s) {
+  int k = 0;
+  for (int vision : {0x0100, 0x0101, 0x1e01}) {
+    for (int n = 0; n < tools::sample_scene_count(vision); ++n) {
+      Bytes scene = {static_cast<uint8_t>(k++ & 3)};
+      const auto code = tools::pt_assemble_or_throw(tools::sample_scene_source(vision, n));
+      scene.insert(scene.end(), code.begin(), code.end());
+      s.add("scene", scene);
+    }
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -257,6 +272,7 @@ int main(int argc, char** argv) {
   picture_seeds(s);
   sound_seeds(s);
   area_seeds(s);
+  scene_seeds(s);
   if (!s.ok) std::fprintf(stderr, "fuzz_seeds: some seeds could not be written under %s\n", argv[1]);
   return s.ok ? 0 : 1;
 }

@@ -6,6 +6,10 @@
 #include <initializer_list>
 
 #include "events/tsevent.h"
+#include "events/tsobcon.h"
+#include "events/tspall.h"
+#include "events/tspfade.h"
+#include "events/tspflag.h"
 #include "platform/kernel/kernel.h"
 #include "render/mapanm.h"
 #include "render/mapbg.h"
@@ -38,8 +42,6 @@ u32 hfm_addr, hfm_size;
 u32 hcm_addr, hcm_size;
 VPAINFO infovpa;
 u32 tsm1100 = TS_NONE;
-u32 tspt_mini_addr = TS_NONE;
-u32 tspt_pack = TS_NONE;
 
 namespace {
 
@@ -233,6 +235,7 @@ int tsAreaDataInit() {
   infovpa.vpoi.data_top = nullptr;
   ts_mt_addr = ts_obcvpf = ts_obcdata = ts_obcvpo = TS_NONE;
   tspt_mini_addr = tspt_pack = TS_NONE;
+  tspt_mini_size = tspt_pack_size = 0;
   return -1;
 }
 
@@ -310,12 +313,14 @@ void tsAreaDataSet(int area) {
   }
   if (const Entry e = entry_of(p, TSPK_MINIP); !absent(e)) {
     tspt_mini_addr = ee_addr(e.p);
+    tspt_mini_size = e.size;
     std::printf("Pack == MiniPuppet\n");
   } else {
     std::printf("Pack == MiniPuppet Dummy !!\n");
   }
   if (const Entry e = entry_of(p, TSPK_PUPPET); !absent(e)) {
     tspt_pack = ee_addr(e.p);
+    tspt_pack_size = e.size;
     std::printf("Pack == Puppet\n");
   } else {
     std::printf("Pack == Puppet Dummy !!\n");

@@ -38,7 +38,6 @@ extern u32 hfm_addr, hfm_size;  // flat mirror data; 0 none
 extern u32 hcm_addr, hcm_size;  // curved mirror data; 0 none
 extern VPAINFO infovpa;         // vpoi.data_top 0: none
 extern u32 tsm1100;             // the mirror maps of area 0x0B00 (V1100MIR)
-extern u32 tspt_mini_addr, tspt_pack;
 
 void tsStageDataLoad();
 // Relocates every area pack of tsd_pack in place.

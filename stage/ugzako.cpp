@@ -12,3 +12,6 @@ void UgZakoInitArea() {}
 // Pending: the restart point and the flags saved with it.
 void UgSaveforReStart(int, int, float, int, int) {}
 void UgReStartJob() {}
+
+// Pending: the captured enemies.
+void UgBalloonDie() {}

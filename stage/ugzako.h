@@ -46,3 +46,6 @@ void UgSaveforReStart(int rno, int mcn, float ypos, int bun1, int dir);
 // Arms the restart: the next area set-up restores what the restart point
 // saved.
 void UgReStartJob();
+
+// Bursts every captured (inflated) enemy.
+void UgBalloonDie();

@@ -152,3 +152,6 @@ void rvRouteJump(_objwork* objw);
 // The normal mode's draw and mirror callbacks.
 void DrawPirwen(_objwork* objw);
 void DrawPirMir(_objwork* objw);
+// The hero's model translation and rotation (w 1), route work, route
+// number, michinori and floor contact.
+void rv_ptget_pirwen(FVECTOR* pos, FVECTOR* rot, RT_WRK* rtw, s16* rtno, s32* mcn, s32* yuka);

@@ -6,6 +6,8 @@
 
 #include "platform/graph/gstypes.h"
 #include "system/gspacket.h"
+#include "tools/lib/sample_scenes.h"
+#include "tools/lib/sample_stages.h"
 #include "tools/lib/sample_world.h"
 
 namespace tools {
@@ -229,13 +231,15 @@ MAPVWORK sample_map_view(int area) {
   return v;
 }
 
-Bytes sample_map_pack(int areas) {
+Bytes sample_map_pack(int stage, int areas) {
   std::vector<Bytes> packs, textures;
   std::vector<MAPVWORK> views;
   for (int a = 0; a < areas; ++a) {
-    packs.push_back(build_area_pack({}));
+    std::vector<Bytes> entries(TSPK_NUM);
+    entries[TSPK_PUPPET] = sample_puppet_pack(stage << 8 | a);
+    packs.push_back(build_area_pack(entries));
     textures.push_back(build_texture_pack({}, {}, {}));
-    views.push_back(sample_map_view(a));
+    views.push_back(stage == kSampleStage ? sample_map_view(a) : MAPVWORK{});
   }
   return build_map_pack(packs, {}, textures, views);
 }

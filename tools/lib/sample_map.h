@@ -32,8 +32,9 @@ std::vector<MapQuad> sample_map_quads(int area, std::vector<int>* texture_of);
 // The area's map model.
 Bytes sample_map(int area);
 MAPVWORK sample_map_view(int area);
-// The renderer's pack of the sample stage: dummy area packs, no message
-// window frame, dummy texture packs and the view records.
-Bytes sample_map_pack(int areas);
+// The renderer's pack of a sample stage: area packs holding the area's event
+// scenes (dummies elsewhere), no message window frame, dummy texture packs
+// and the view records (stage 1's; zeros for the other stages).
+Bytes sample_map_pack(int stage, int areas);
 
 }  // namespace tools

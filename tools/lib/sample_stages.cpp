@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/graph/gstypes.h"
 #include "tools/lib/effect_writer.h"
@@ -11,6 +12,7 @@
 #include "tools/lib/route_writer.h"
 #include "tools/lib/sample_map.h"
 #include "tools/lib/sample_models.h"
+#include "tools/lib/sample_scenes.h"
 #include "tools/lib/sample_world.h"
 
 namespace tools {
@@ -133,7 +135,7 @@ PackFile boot_phase1() {
   std::vector<Bytes> blocks(kSampleBootAreas, build_area_block(AreaBlock{}));
   PackFile f;
   f.set_pack(DATA_ROVIK, build_game_flow_pack(build_area_table({}, blocks)));
-  f.set_pack(DATA_TAMSEL, map_pack_empty());
+  f.set_pack(DATA_TAMSEL, sample_map_pack(kSampleBootStage, kSampleBootAreas));
   return f;
 }
 
@@ -149,7 +151,7 @@ PackFile stage_phase1() {
   for (int a = 0; a < kSampleAreas; ++a) blocks.push_back(build_area_block(sample_area(a)));
   PackFile f;
   f.set_pack(DATA_ROVIK, build_game_flow_pack(build_area_table(sample_route_links(), blocks), sample_model_pack()));
-  f.set_pack(DATA_TAMSEL, sample_map_pack(kSampleAreas));
+  f.set_pack(DATA_TAMSEL, sample_map_pack(kSampleStage, kSampleAreas));
   return f;
 }
 

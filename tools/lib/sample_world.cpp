@@ -122,6 +122,8 @@ double a0_route_distance_at_x(double x) {
   return kA0SlopeStart + slope_len + (x - kA0SlopeEnd);
 }
 
+double a0_x_at_route_distance(double cnt) { return kA0SlopeEnd + (cnt - a0_route_distance_at_x(kA0SlopeEnd)); }
+
 const Area& stage1_area(int area) {
   static const Area a0 = make_area0();
   static const Area a1 = make_area1();

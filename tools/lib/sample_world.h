@@ -103,9 +103,21 @@ constexpr double kA1PitX1 = 880;
 constexpr double kA1PitDepth = 300;  // its floor (kAttrPit) this far down
 constexpr double kA1WallX = 1600;
 
+// ---- Scenes. Area 0's opening scene: an actor appears beside route 0
+// ahead of the start point, bobs on the spot and walks back along x.
+constexpr int kA0SceneActorCnt = 4800;  // route distance beside which it appears
+constexpr double kA0SceneActorZ = 120;  // how far off the route, along z
+constexpr double kA0SceneBob = 20;      // how high each bob lifts it
+constexpr double kA0SceneStepX = -60;   // its walk along x
+// Area 1's scene: an actor crosses the yard before the pit.
+constexpr double kA1SceneActorX0 = 300;
+constexpr double kA1SceneActorX1 = kA1PitX0 - 100;
+
 // Route distance from x on the flat stretches of area 0 route 0 (the slope's
 // segment is longer than its run in x).
 double a0_route_distance_at_x(double x);
+// x at a route distance on the top stretch (beyond kA0SlopeEnd).
+double a0_x_at_route_distance(double cnt);
 
 // The geometry of a sample area (stage 1 areas 0 and 1).
 const Area& stage1_area(int area);

@@ -1,0 +1,179 @@
+#include "tools/lib/ptasm.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "events/tsptcmd.h"
+#include "system/stagedata.h"
+#include "tests/events/puppet_fixture.h"
+#include "tools/lib/sample_scenes.h"
+#include "tools/lib/sample_stages.h"
+
+namespace {
+
+template <class T>
+T at(const std::vector<uint8_t>& code, uint32_t off) {
+  T v;
+  std::memcpy(&v, code.data() + off, sizeof v);
+  return v;
+}
+
+TEST(ScriptAssembler, RecordsFollowTheirShapes) {
+  const auto r = tools::pt_assemble(R"(
+start:  CMD_POS     0 1.5 -2 0x10      # PT128A
+        CMD_FLAGJ   1 0 start 0x80000000
+        CMD_COL     30 1 2 3 4
+        CMD_K_RTMV  100 0 -4096
+        CMD_END
+  )");
+  ASSERT_TRUE(r.ok()) << r.errors[0];
+  ASSERT_EQ(r.code.size(), 16u + 12 + 8 + 8 + 4);
+  EXPECT_EQ(at<u16>(r.code, 0), CMD_POS);
+  EXPECT_EQ(at<float>(r.code, 4), 1.5f);
+  EXPECT_EQ(at<float>(r.code, 8), -2.0f);
+  EXPECT_EQ(at<float>(r.code, 12), 16.0f);
+  EXPECT_EQ(at<u16>(r.code, 16), CMD_FLAGJ);
+  EXPECT_EQ(at<u16>(r.code, 18), 1);
+  EXPECT_EQ(at<s16>(r.code, 22), -4) << "back to start, in words";
+  EXPECT_EQ(at<u32>(r.code, 24), 0x80000000u);
+  EXPECT_EQ(at<u16>(r.code, 28), CMD_COL);
+  EXPECT_EQ(at<u16>(r.code, 30), 30);
+  EXPECT_EQ(at<u32>(r.code, 32), 0x04030201u);
+  EXPECT_EQ(at<u16>(r.code, 36), CMD_K_RTMV);
+  EXPECT_EQ(at<u8>(r.code, 38), 100);
+  EXPECT_EQ(at<s32>(r.code, 40), -4096);
+  EXPECT_EQ(at<u16>(r.code, 44), CMD_END);
+  EXPECT_EQ(r.labels.at("start"), 0u);
+}
+
+TEST(ScriptAssembler, DataReferencesTakeTwoSteps) {
+  const auto r = tools::pt_assemble(R"(
+        CMD_MES_DATA &text
+        CMD_MES_DATA &text       # shares the link word
+        CMD_LP_DATA  list        # one step
+text:   .u16 1 2 0xffff
+list:   .u32 1 0xdeadbeef
+        .f32 0.5
+  )");
+  ASSERT_TRUE(r.ok()) << r.errors[0];
+  const uint32_t text = r.labels.at("text"), list = r.labels.at("list");
+  EXPECT_EQ(text, 12u);
+  EXPECT_EQ(list, 20u) << "a label starts on a 4-byte boundary";
+  EXPECT_EQ(r.code.size(), 32u + 4) << "one link word after everything";
+  for (uint32_t rec : {0u, 4u}) {
+    const uint32_t p = rec + at<s16>(r.code, rec + 2) * 4;
+    EXPECT_EQ(p, 32u);
+    EXPECT_EQ(p + at<u32>(r.code, p) * 4, text);
+  }
+  EXPECT_EQ(8 + at<s16>(r.code, 10) * 4, static_cast<int>(list));
+  EXPECT_EQ(at<u16>(r.code, 16), 0xffff);
+  EXPECT_EQ(at<u32>(r.code, 24), 0xdeadbeefu);
+  EXPECT_EQ(at<float>(r.code, 28), 0.5f);
+}
+
+TEST(ScriptAssembler, ErrorsNameTheirLines) {
+  const struct {
+    const char* src;
+    const char* error;
+  } cases[] = {
+      {"CMD_NOPE 1", "line 1: unknown command CMD_NOPE"},
+      {"\nCMD_POS 0 1 2", "line 2: CMD_POS (PT128A) takes 4 operands, got 3"},
+      {"CMD_JMP nowhere", "line 1: undefined label nowhere"},
+      {"a: CMD_END\n\na: CMD_END", "line 3: label a defined twice (first on line 1)"},
+      {"CMD_TIME 70000", "line 1: CMD_TIME: 70000 is not a 16-bit value"},
+      {"CMD_COL 0 256 0 0 0", "line 1: CMD_COL: 256 is not a byte"},
+      {"CMD_POS 0 x 0 0", "line 1: CMD_POS: x is not a number"},
+      {"CMD_PTSEV", "line 1: CMD_PTSEV has no record"},
+      {".u16 70000", "line 1: .u16: 70000 does not fit"},
+      {".word 1", "line 1: unknown directive .word"},
+      {"CMD_MES_DATA &gone", "line 1: undefined label gone"},
+  };
+  for (const auto& c : cases) {
+    const auto r = tools::pt_assemble(c.src);
+    ASSERT_FALSE(r.ok()) << c.src;
+    EXPECT_EQ(r.errors[0], c.error);
+    EXPECT_TRUE(r.code.empty());
+  }
+  std::string far = "CMD_JMP far\n";
+  for (int i = 0; i < 32768; ++i) far += ".u32 0\n";
+  far += "far: CMD_END\n";
+  const auto r = tools::pt_assemble(far);
+  ASSERT_FALSE(r.ok());
+  EXPECT_EQ(r.errors[0], "line 1: CMD_JMP: far is out of reach");
+  EXPECT_THROW(tools::pt_assemble_or_throw("CMD_NOPE"), std::invalid_argument);
+  EXPECT_TRUE(tools::pt_assemble("CMD_POS\n# nothing else").ok()) << "no operands: a record of zeros";
+}
+
+TEST(ScriptAssembler, EveryCommandOfTheTablesAssembles) {
+  for (int g = 0; g < PT_GROUPS; ++g) {
+    for (int i = 0; i < kPtCmdGroups[g].count; ++i) {
+      const PtCmdInfo& c = kPtCmdGroups[g].cmds[i];
+      if (c.shape == PTS_NONE) continue;
+      const auto r = tools::pt_assemble(c.name);
+      ASSERT_TRUE(r.ok()) << c.name;
+      ASSERT_EQ(r.code.size(), kPtShapes[c.shape].size) << c.name;
+      EXPECT_EQ(at<u16>(r.code, 0), g * 256 + i) << c.name;
+    }
+  }
+}
+
+TEST(ScriptAssembler, APackHoldsEachSceneWithItsFont) {
+  const std::vector<uint8_t> a = {1, 0, 0, 0}, b = {1, 0, 2, 0, 1, 0, 0, 0};
+  std::vector<uint8_t> pack = tools::puppet_pack({a, b});
+  auto* p = reinterpret_cast<u32*>(pack.data());
+  ASSERT_EQ(GetFHMNum(p), 4);
+  u32 size = 0;
+  EXPECT_EQ(std::memcmp(GetFHMEntry(p, static_cast<u32>(pack.size()), 2, &size), b.data(), b.size()), 0);
+  EXPECT_GE(size, b.size());
+  const std::vector<uint8_t> font = tools::placeholder_font_gms();
+  EXPECT_EQ(std::memcmp(GetFHMAddress(p, 3), font.data(), font.size()), 0);
+}
+
+using SampleScenes = testutil::PuppetTest;
+
+TEST_F(SampleScenes, EveryScenePlaysToItsEndAndLiesInItsAreaPack) {
+  const struct {
+    int vision;
+    int scene;
+    int frames;
+  } cases[] = {
+      {0x0100, 0, 2 + 2 * tools::sample::kA0Scene0Step * (1 + tools::sample::kA0Scene0Bobs)},
+      {0x0100, 1, tools::sample::kA0Scene1Frames + 1},
+      {0x0101, 0, tools::sample::kA1Scene0Walk + 2},
+      {0x1e01, 0, tools::sample::kTitleSceneFrames + 1},
+  };
+  const auto files = tools::sample_stage_files();
+  for (const auto& c : cases) {
+    const std::vector<uint8_t> pack = tools::sample_puppet_pack(c.vision);
+    ASSERT_EQ(GetFHMNum(reinterpret_cast<u32*>(const_cast<uint8_t*>(pack.data()))),
+              2 * tools::sample_scene_count(c.vision));
+    // Entry 18 of the area's pack in the renderer's pack of the stage's
+    // second file.
+    std::vector<uint8_t> tsd = files.at(tools::stage_file_no(c.vision >> 8, 1)).packs[DATA_TAMSEL];
+    u32 n = 0;
+    u32* areas = GetFHMEntry(reinterpret_cast<u32*>(tsd.data()), static_cast<u32>(tsd.size()), 0, &n);
+    ASSERT_NE(areas, nullptr);
+    u32* area = GetFHMEntry(areas, n, c.vision & 0xff, &n);
+    ASSERT_NE(area, nullptr);
+    ASSERT_EQ(GetFHMNum(area), 19);
+    u32* entry = GetFHMEntry(area, n, 18, &n);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(std::memcmp(entry, pack.data(), pack.size()), 0) << std::hex << c.vision;
+
+    tspt_pack = testutil::to_main(pack);
+    tspt_pack_size = static_cast<u32>(pack.size());
+    ts_pt_set(TSPT_AREA, static_cast<s16>(c.scene), 0, 0);
+    testutil::begin_capture();
+    ASSERT_EQ(ts_start_gpt(2 * c.scene, TSPT_AREA), 1);
+    int frames = 0;
+    EXPECT_EQ(run(400, &frames), 1) << std::hex << c.vision << " " << c.scene;
+    const std::string out = testutil::end_capture();
+    EXPECT_EQ(frames, c.frames) << std::hex << c.vision << " " << c.scene;
+    EXPECT_EQ(out.find("stops"), std::string::npos) << out;
+  }
+}
+
+}  // namespace

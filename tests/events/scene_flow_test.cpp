@@ -1,0 +1,107 @@
+// Stage 1 of the sample disc loaded by the game's own steps, and its first
+// area's opening scene started and played as the area-start controller
+// does.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "events/tspall.h"
+#include "system/stagedata.h"
+#include "system/startarea.h"
+#include "tests/system/game_fixture.h"
+#include "tools/lib/sample_scenes.h"
+#include "tools/lib/sample_world.h"
+
+namespace {
+
+namespace sample = tools::sample;
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// What the map loader's area set-up does for the scenes where it has not
+// done it: the area pack's entry 18 is the puppet pack, and the thread pool
+// is allocated.
+void area_puppet_setup() {
+  if (tspt_pack == 0xffffffffu) {
+    u32 size = 0, areas_size = 0, area_size = 0, pack_size = 0;
+    u32* tsd = yGetDataEntry(DATA_TAMSEL, &size);
+    ASSERT_NE(tsd, nullptr);
+    u32* areas = GetFHMEntry(tsd, size, 0, &areas_size);
+    ASSERT_NE(areas, nullptr);
+    u32* area = GetFHMEntry(areas, areas_size, GameGbl.vision & 0xff, &area_size);
+    ASSERT_NE(area, nullptr);
+    u32* pack = GetFHMEntry(area, area_size, 18, &pack_size);
+    ASSERT_NE(pack, nullptr);
+    tspt_pack = ee_addr(pack);
+    tspt_pack_size = pack_size;
+  }
+  if (tspt_call == 0xffffffffu) ts_ptcall_getbuff();
+}
+
+class SceneFlow : public testing::Test {
+ protected:
+  void SetUp() override {
+    platform::reset_console();
+    testutil::begin_capture();
+    testutil::boot_game(0x1e00);
+    ASSERT_TRUE(rvStartVisionCheck(0x100));
+    GameGbl.vision = 0x100;
+    testutil::load_stage();
+    for (int i = 0; i < 5; ++i) testutil::play_frame();
+    testutil::end_capture();
+    ASSERT_EQ(SysGbl.smode, 2);
+    area_puppet_setup();
+  }
+  void TearDown() override {
+    ts_cold_start();
+    tspt_pack = tspt_call = 0xffffffffu;
+    tspt_pack_size = 0;
+  }
+};
+
+TEST_F(SceneFlow, TheOpeningSceneOfStageOnePlaysToItsEnd) {
+  testutil::begin_capture();
+  ts_pt_set(TSPT_AREA, 0, 0, 0);
+  ASSERT_EQ(ts_start_gpt(0, TSPT_AREA), 1);
+  EXPECT_TRUE(has(testutil::end_capture(), "Alone puppet 0 "));
+
+  // The actor's moves take k frames each: a turn, the bobs (two moves each)
+  // and a walk; it raises its flag on frame 1 + 2k(1 + bobs), at that
+  // frame's end, and the main thread, which looks every frame, sees it and
+  // ends the scene on the next.
+  const int k = sample::kA0Scene0Step;
+  const int flag_frame = 1 + 2 * k * (1 + sample::kA0Scene0Bobs);
+  const double x = sample::a0_x_at_route_distance(sample::kA0SceneActorCnt);
+  int ended = 0;
+  std::string lines;
+  for (int f = 1; f <= flag_frame + 10 && ended == 0; ++f) {
+    testutil::begin_capture();
+    const int code = ts_pall_work();
+    testutil::play_frame();
+    lines = testutil::end_capture();
+    if (code != 0) {
+      EXPECT_EQ(code, 1);
+      ended = f;
+      break;
+    }
+    ASSERT_EQ(GameGbl.cam.mode, CAM_MODE_HANDY) << "frame " << f;
+    ASSERT_EQ(ts_pt_check(), 1);
+    const TS_CALL& actor = ts_pcall_pool(&ppsys)[0];
+    if (f == 1 + k) {
+      EXPECT_EQ(actor.rot.p[1], -90.0f) << "turned";
+    }
+    if (f == flag_frame) {
+      EXPECT_EQ(actor.pos.p[0], static_cast<float>(x + sample::kA0SceneStepX));
+      EXPECT_EQ(actor.pos.p[1], static_cast<float>(sample::kA0TopY));
+      EXPECT_EQ(actor.pos.p[2], static_cast<float>(sample::kA0SceneActorZ));
+      EXPECT_TRUE(ppsys.flag & sample::kA0Scene0DoneFlag) << "raised at the frame's end";
+    }
+  }
+  EXPECT_EQ(ended, flag_frame + 1);
+  EXPECT_TRUE(has(lines, "Exit Flag : ")) << lines;
+  EXPECT_EQ(ts_pt_check(), 0);
+  EXPECT_EQ(ppsys.ncall, 0) << "the pool was cleared";
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include "tools/lib/sample_scenes.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "tools/lib/ptasm.h"
+#include "tools/lib/sample_world.h"
+
+namespace tools {
+
+namespace {
+
+using namespace sample;
+
+std::string fmt(const char* f, ...) {
+  char buf[4096];
+  va_list ap;
+  va_start(ap, f);
+  std::vsnprintf(buf, sizeof buf, f, ap);
+  va_end(ap);
+  return buf;
+}
+
+std::string area0_scene0() {
+  const double x = a0_x_at_route_distance(kA0SceneActorCnt);
+  const int k = kA0Scene0Step;
+  return fmt(R"(# Stage 1, area 0, scene 0: the opening. An actor appears beside the
+# route ahead of the start point, turns, bobs and walks on; the main thread
+# waits for its flag, then ends the scene.
+        CMD_CALL    actor
+        CMD_SUB     settle
+wait:   CMD_FLAGJ   0 0 done 0x%x   # raised by the actor at the end of a frame
+        CMD_TIME    1
+        CMD_JMP     wait
+done:   CMD_CALLCLR
+        CMD_EXIT    0
+settle: CMD_TIME    %d
+        CMD_RET
+
+actor:  CMD_IDSET   1
+        CMD_POS     0 %.3f %.3f %.3f
+        CMD_GET_FT  3 %d 0          # every move lasts this many frames
+        CMD_ROT_MVP 100 100 0 -90 0
+        CMD_TIME    %d
+bob:    CMD_POS_MV  100 0 0 %.3f 0  # up, coming to rest
+        CMD_TIME    %d
+        CMD_POS_MV  0 100 0 %.3f 0  # down again, from rest
+        CMD_TIME    %d
+        CMD_LOOPS   0 %d bob        # %d passes in all
+        CMD_POS_MV  100 100 %.3f 0 0
+        CMD_TIME    %d
+        CMD_FLAG    0 0 0 0x%x
+        CMD_END
+)",
+             kA0Scene0DoneFlag, kA0Scene0Settle, x, kA0TopY, kA0SceneActorZ, k, k, -kA0SceneBob, k, kA0SceneBob, k,
+             kA0Scene0Bobs - 1, kA0Scene0Bobs, kA0SceneStepX, k, kA0Scene0DoneFlag);
+}
+
+std::string area0_scene1() {
+  return fmt(R"(# Stage 1, area 0, scene 1: a message.
+        CMD_MES_WINDOW 0
+        CMD_MES_DATA   &text
+        CMD_MES_START
+        CMD_TIME    %d
+        CMD_EXIT    0
+text:   .u16 7 4 11 11 14 0xffff
+)",
+             kA0Scene1Frames);
+}
+
+std::string area1_scene0() {
+  return fmt(R"(# Stage 1, area 1, scene 0: an actor crosses the yard towards the pit.
+        CMD_CALL    actor
+        CMD_TIME    %d
+        CMD_EXIT    0
+actor:  CMD_POS     0 %.3f 0 %.3f
+        CMD_GET_FT  3 %d 0
+        CMD_POS_MVP 100 100 %.3f 0 %.3f
+        CMD_END
+)",
+             kA1Scene0Walk + 1, kA1SceneActorX0, kA0SceneActorZ, kA1Scene0Walk, kA1SceneActorX1, kA0SceneActorZ);
+}
+
+std::string title_scene0() {
+  return fmt(R"(# The title's scene area, scene 0.
+        CMD_TIME    %d
+        CMD_EXIT    0
+)",
+             kTitleSceneFrames);
+}
+
+}  // namespace
+
+int sample_scene_count(int vision) {
+  switch (vision) {
+    case 0x0100:
+      return 2;
+    case 0x0101:
+    case 0x1e01:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+std::string sample_scene_source(int vision, int scene) {
+  if (vision == 0x0100 && scene == 0) return area0_scene0();
+  if (vision == 0x0100 && scene == 1) return area0_scene1();
+  if (vision == 0x0101 && scene == 0) return area1_scene0();
+  if (vision == 0x1e01 && scene == 0) return title_scene0();
+  return {};
+}
+
+std::vector<uint8_t> sample_puppet_pack(int vision) {
+  const int n = sample_scene_count(vision);
+  if (n == 0) return {};
+  std::vector<std::vector<uint8_t>> scripts;
+  for (int s = 0; s < n; ++s) scripts.push_back(pt_assemble_or_throw(sample_scene_source(vision, s)));
+  return puppet_pack(scripts);
+}
+
+}  // namespace tools
