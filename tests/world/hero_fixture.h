@@ -22,6 +22,7 @@
 #include "world/camera.h"
 #include "world/objfunc.h"
 #include "world/objpir0.h"
+#include "world/raycrs.h"
 #include "world/route.h"
 
 namespace herotest {
@@ -57,6 +58,9 @@ class HeroTest : public testing::Test {
     u32* at = ee_ptr<u32>(getBuff(1, static_cast<int>(table.size()), nullptr, nullptr));
     std::memcpy(at, table.data(), table.size());
     InitMichi(at);
+    // No floors, walls or ceilings, whatever an earlier test installed.
+    alignas(16) static u32 no_hit_map[8] = {};
+    InitHitPoly(no_hit_map);
     testutil::end_capture();
 
     GameGbl.vision = 0x0100;
