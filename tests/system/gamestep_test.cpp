@@ -117,7 +117,7 @@ TEST(GameSteps, BootStageLoadsWithTheGameOff) {
             0)
       << "pseudo-stages decode no area data";
   EXPECT_EQ(fault_lines(lines), std::vector<std::string>{});
-  EXPECT_EQ(GameGbl.flag, 4);
+  EXPECT_EQ(GameGbl.flag, 5) << "game off, and the boot logo's area draws no map";
   EXPECT_EQ(GameGbl.area_max, tools::kSampleBootAreas);
   EXPECT_EQ(live_slots(), std::vector<Slot>{}) << "no hero, no wind bullet, and the fade-in is cleared away";
 }
