@@ -13,6 +13,7 @@
 #include "system/stageinit.h"
 #include "tests/platform/gs_trace.h"
 #include "tests/system/game_fixture.h"
+#include "tools/lib/frontend_pictures.h"
 #include "tools/lib/sample_stages.h"
 
 namespace {
@@ -73,13 +74,15 @@ TEST(GameSteps, PlayableStageLoadsOverFramesAndPlays) {
   EXPECT_EQ(GameGbl.pirwen.get(), &SysGbl.objwork[0]);
   EXPECT_EQ(GameGbl.kazd.get(), &SysGbl.objwork[1]);
 
-  // The stage's effect textures and its early texture after the phase-0
-  // file, then area 0's.
+  // The stage's effect textures, the front end's common pictures and the
+  // stage's early texture after the phase-0 file, then area 0's.
   const auto dests = gs.values_of(SCE_GS_BITBLTBUF);
   const size_t effect = tools::sample_effect_textures().size();
-  ASSERT_EQ(dests.size(), effect + 2);
-  EXPECT_EQ((dests[effect] >> 32) & 0x3fff, static_cast<u64>(tools::sample_stage_texture().dbp));
-  EXPECT_EQ((dests[effect + 1] >> 32) & 0x3fff, static_cast<u64>(tools::sample_area_texture(0).dbp));
+  const size_t common = tools::frontend_common_images().size();
+  ASSERT_EQ(dests.size(), effect + common + 2);
+  EXPECT_EQ((dests[effect] >> 32) & 0x3fff, static_cast<u64>(tools::frontend_common_images()[0].dbp));
+  EXPECT_EQ((dests[effect + common] >> 32) & 0x3fff, static_cast<u64>(tools::sample_stage_texture().dbp));
+  EXPECT_EQ((dests[effect + common + 1] >> 32) & 0x3fff, static_cast<u64>(tools::sample_area_texture(0).dbp));
   const auto area_pixels = tools::sample_area_texture(0).pixels;
   ASSERT_GE(gs.image.size(), area_pixels.size());
   EXPECT_TRUE(std::equal(area_pixels.begin(), area_pixels.end(), gs.image.end() - area_pixels.size()));
