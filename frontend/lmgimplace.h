@@ -30,6 +30,8 @@
 // the HUD and the message window too, which the common upload restores.
 #pragma once
 
+#include <array>
+
 #include "platform/ee/eetypes.h"
 
 // Pictures, by their number in GimForms.
@@ -227,118 +229,68 @@ struct LM_PLACE {
 };
 
 namespace lmgim_detail {
-constexpr LM_PLACE win(int set, int piece) {
-  return {SHEET_CMN_A,
-          static_cast<s8>(PAL_WIN0 + set),
-          static_cast<s16>(144 * (set % 3) + 16 * piece),
-          static_cast<s16>(512 + 16 * (set / 3)),
-          16,
-          16};
+constexpr LM_PLACE a(s8 pal, int u, int v, int w, int h) {
+  return {SHEET_CMN_A, pal, static_cast<s16>(u), static_cast<s16>(v), static_cast<s16>(w), static_cast<s16>(h)};
 }
-constexpr LM_PLACE a(s8 pal, s16 u, s16 v, s16 w, s16 h) { return {SHEET_CMN_A, pal, u, v, w, h}; }
-constexpr LM_PLACE b(s8 pal, s16 u, s16 v, s16 w, s16 h) { return {SHEET_CMN_B, pal, u, v, w, h}; }
-constexpr LM_PLACE doll(int k) { return b(PAL_SEL, static_cast<s16>(32 * k), 304, 32, 32); }
+constexpr LM_PLACE b(s8 pal, int u, int v, int w, int h) {
+  return {SHEET_CMN_B, pal, static_cast<s16>(u), static_cast<s16>(v), static_cast<s16>(w), static_cast<s16>(h)};
+}
+
+constexpr std::array<LM_PLACE, GIM_NUM> places() {
+  std::array<LM_PLACE, GIM_NUM> t{};
+  // Plate bodies, the selected one of each form first.
+  t[GIM_PLTA01] = a(PAL_PLATE_SEL, 320, 544, 152, 48);  // FORM_NORMAL
+  t[GIM_PLTA02] = a(PAL_PLATE, 320, 592, 152, 48);
+  t[GIM_PLTA03] = a(PAL_PLATE_SEL, 0, 796, 240, 30);  // FORM_NARROW, FORM_NARROW_EX
+  t[GIM_PLTA04] = a(PAL_PLATE, 240, 796, 240, 30);
+  t[GIM_PLTA05] = a(PAL_PLATE, 0, 826, 240, 30);
+  t[GIM_PLTA06] = a(PAL_PLATE, 288, 640, 100, 40);    // FORM_PADEXP
+  t[GIM_PLTA07] = a(PAL_PLATE_SEL, 0, 640, 288, 48);  // FORM_LONG
+  t[GIM_PLTA08] = a(PAL_PLATE, 0, 688, 288, 48);
+  t[GIM_PLTA09] = a(PAL_PLATE_SEL, 0, 736, 240, 60);  // FORM_NARROWx2, FORM_NARROWx2_EX
+  t[GIM_PLTA10] = a(PAL_PLATE, 240, 736, 240, 60);
+  t[GIM_PLTA11] = a(PAL_PLATE_SEL, 0, 544, 320, 48);  // FORM_VERYLONG
+  t[GIM_PLTA12] = a(PAL_PLATE, 0, 592, 320, 48);
+  // The window sets B to F, nine pieces each: 16 x 16 at multiples of 16,
+  // so that a region-repeat clamp can tile them.
+  for (int set = 0; set < 5; ++set) {
+    for (int piece = 0; piece < 9; ++piece) {
+      t[GIM_PLTB01 + 9 * set + piece] =
+          a(static_cast<s8>(PAL_WIN0 + set), 144 * (set % 3) + 16 * piece, 512 + 16 * (set / 3), 16, 16);
+    }
+  }
+  t[GIM_SEL0005] = b(PAL_CAPTION, 0, 0, 360, 64);
+  t[GIM_SEL0007] = b(PAL_SEL, 360, 0, 64, 64);
+  t[GIM_SEL0008] = b(PAL_SEL, 424, 0, 64, 64);
+  t[GIM_SEL0006] = b(PAL_CAPTION, 0, 64, 360, 64);
+  t[GIM_SEL0010] = b(PAL_SEL, 360, 64, 64, 64);
+  t[GIM_SEL0002] = b(PAL_SEL, 424, 64, 32, 32);
+  t[GIM_ZANKI] = b(PAL_SEL, 456, 64, 32, 32);
+  t[GIM_SEL0000] = b(PAL_CAPTION, 0, 128, 160, 64);
+  t[GIM_SEL0001] = b(PAL_CAPTION, 160, 128, 160, 64);
+  t[GIM_SEL0003] = b(PAL_CAPTION, 320, 128, 120, 48);
+  t[GIM_SEL0113] = b(PAL_SEL, 0, 192, 240, 64);
+  t[GIM_SEL0016] = b(PAL_CAPTION, 240, 192, 128, 48);
+  t[GIM_HANE01] = b(PAL_MARK, 368, 192, 16, 16);  // the send mark
+  t[GIM_CHR_SLASH] = b(PAL_MARK, 384, 192, 8, 16);
+  t[GIM_SEL0400] = b(PAL_MARK, 400, 192, 24, 32);  // page arrow right
+  t[GIM_SEL0401] = b(PAL_MARK, 424, 192, 24, 32);  // page arrow left
+  t[GIM_SEL0019] = b(PAL_SEL, 0, 256, 256, 48);
+  t[GIM_SEL0020] = b(PAL_CAPTION, 256, 256, 248, 48);
+  // 32 x 32 marks in a row: SEL0100 - 0107, 0111, 0112, 0114, 0115.
+  const int marks[] = {GIM_SEL0100, GIM_SEL0101, GIM_SEL0102, GIM_SEL0103, GIM_SEL0104, GIM_SEL0105,
+                       GIM_SEL0106, GIM_SEL0107, GIM_SEL0111, GIM_SEL0112, GIM_SEL0114, GIM_SEL0115};
+  for (int k = 0; k < 12; ++k) t[marks[k]] = b(PAL_SEL, 32 * k, 304, 32, 32);
+  t[GIM_LOGO] = {SHEET_LOGO, PAL_LOGO, 0, 0, 592, 384};
+  t[GIM_PBYORT] = {SHEET_PBYORT, PAL_PBYORT, 0, 0, 384, 96};
+  for (int k = 0; k < 4; ++k) t[GIM_MOM0007 + k] = {SHEET_HOUSE, PAL_HOUSE, static_cast<s16>(48 * k), 0, 48, 48};
+  t[GIM_KUMO1] = {SHEET_KUMO1, PAL_KUMO1, 0, 0, 256, 256};
+  t[GIM_KUMO2] = {SHEET_KUMO2, PAL_KUMO2, 0, 0, 256, 256};
+  return t;
+}
 }  // namespace lmgim_detail
 
-// Window pieces are 16 x 16 at multiples of 16, so that a region-repeat
-// clamp can tile them.
-constexpr LM_PLACE lmGimPlace[GIM_NUM] = {
-    lmgim_detail::a(PAL_PLATE_SEL, 320, 544, 152, 48),  // PLTA01 FORM_NORMAL selected
-    lmgim_detail::a(PAL_PLATE, 320, 592, 152, 48),      // PLTA02 FORM_NORMAL
-    lmgim_detail::a(PAL_PLATE_SEL, 0, 796, 240, 30),    // PLTA03 FORM_NARROW selected
-    lmgim_detail::a(PAL_PLATE, 240, 796, 240, 30),      // PLTA04 FORM_NARROW
-    lmgim_detail::a(PAL_PLATE, 0, 826, 240, 30),        // PLTA05 FORM_NARROW_EX
-    lmgim_detail::a(PAL_PLATE, 288, 640, 100, 40),      // PLTA06 FORM_PADEXP
-    lmgim_detail::a(PAL_PLATE_SEL, 0, 640, 288, 48),    // PLTA07 FORM_LONG selected
-    lmgim_detail::a(PAL_PLATE, 0, 688, 288, 48),        // PLTA08 FORM_LONG
-    lmgim_detail::a(PAL_PLATE_SEL, 0, 736, 240, 60),    // PLTA09 FORM_NARROWx2 selected
-    lmgim_detail::a(PAL_PLATE, 240, 736, 240, 60),      // PLTA10 FORM_NARROWx2
-    lmgim_detail::a(PAL_PLATE_SEL, 0, 544, 320, 48),    // PLTA11 FORM_VERYLONG selected
-    lmgim_detail::a(PAL_PLATE, 0, 592, 320, 48),        // PLTA12 FORM_VERYLONG
-    lmgim_detail::win(0, 0),
-    lmgim_detail::win(0, 1),
-    lmgim_detail::win(0, 2),
-    lmgim_detail::win(0, 3),
-    lmgim_detail::win(0, 4),
-    lmgim_detail::win(0, 5),
-    lmgim_detail::win(0, 6),
-    lmgim_detail::win(0, 7),
-    lmgim_detail::win(0, 8),
-    lmgim_detail::win(1, 0),
-    lmgim_detail::win(1, 1),
-    lmgim_detail::win(1, 2),
-    lmgim_detail::win(1, 3),
-    lmgim_detail::win(1, 4),
-    lmgim_detail::win(1, 5),
-    lmgim_detail::win(1, 6),
-    lmgim_detail::win(1, 7),
-    lmgim_detail::win(1, 8),
-    lmgim_detail::win(2, 0),
-    lmgim_detail::win(2, 1),
-    lmgim_detail::win(2, 2),
-    lmgim_detail::win(2, 3),
-    lmgim_detail::win(2, 4),
-    lmgim_detail::win(2, 5),
-    lmgim_detail::win(2, 6),
-    lmgim_detail::win(2, 7),
-    lmgim_detail::win(2, 8),
-    lmgim_detail::win(3, 0),
-    lmgim_detail::win(3, 1),
-    lmgim_detail::win(3, 2),
-    lmgim_detail::win(3, 3),
-    lmgim_detail::win(3, 4),
-    lmgim_detail::win(3, 5),
-    lmgim_detail::win(3, 6),
-    lmgim_detail::win(3, 7),
-    lmgim_detail::win(3, 8),
-    lmgim_detail::win(4, 0),
-    lmgim_detail::win(4, 1),
-    lmgim_detail::win(4, 2),
-    lmgim_detail::win(4, 3),
-    lmgim_detail::win(4, 4),
-    lmgim_detail::win(4, 5),
-    lmgim_detail::win(4, 6),
-    lmgim_detail::win(4, 7),
-    lmgim_detail::win(4, 8),
-    lmgim_detail::b(PAL_CAPTION, 0, 128, 160, 64),    // SEL0000
-    lmgim_detail::b(PAL_CAPTION, 160, 128, 160, 64),  // SEL0001
-    lmgim_detail::b(PAL_SEL, 424, 64, 32, 32),        // SEL0002
-    lmgim_detail::b(PAL_CAPTION, 320, 128, 120, 48),  // SEL0003
-    lmgim_detail::b(PAL_CAPTION, 0, 0, 360, 64),      // SEL0005
-    lmgim_detail::b(PAL_CAPTION, 0, 64, 360, 64),     // SEL0006
-    lmgim_detail::b(PAL_SEL, 360, 0, 64, 64),         // SEL0007
-    lmgim_detail::b(PAL_SEL, 424, 0, 64, 64),         // SEL0008
-    lmgim_detail::b(PAL_SEL, 360, 64, 64, 64),        // SEL0010
-    lmgim_detail::b(PAL_CAPTION, 240, 192, 128, 48),  // SEL0016
-    lmgim_detail::b(PAL_SEL, 0, 256, 256, 48),        // SEL0019
-    lmgim_detail::b(PAL_CAPTION, 256, 256, 248, 48),  // SEL0020
-    lmgim_detail::doll(0),
-    lmgim_detail::doll(1),
-    lmgim_detail::doll(2),
-    lmgim_detail::doll(3),
-    lmgim_detail::doll(4),
-    lmgim_detail::doll(5),
-    lmgim_detail::doll(6),
-    lmgim_detail::doll(7),                        // SEL0100 - 0107
-    lmgim_detail::doll(8),                        // SEL0111
-    lmgim_detail::doll(9),                        // SEL0112
-    lmgim_detail::b(PAL_SEL, 0, 192, 240, 64),    // SEL0113
-    lmgim_detail::doll(10),                       // SEL0114
-    lmgim_detail::doll(11),                       // SEL0115
-    lmgim_detail::b(PAL_MARK, 400, 192, 24, 32),  // SEL0400 right arrow
-    lmgim_detail::b(PAL_MARK, 424, 192, 24, 32),  // SEL0401 left arrow
-    lmgim_detail::b(PAL_MARK, 368, 192, 16, 16),  // HANE01 send mark
-    lmgim_detail::b(PAL_SEL, 456, 64, 32, 32),    // ZANKI
-    {SHEET_LOGO, PAL_LOGO, 0, 0, 592, 384},
-    {SHEET_PBYORT, PAL_PBYORT, 0, 0, 384, 96},
-    lmgim_detail::b(PAL_MARK, 384, 192, 8, 16),  // CHR_SLASH
-    {SHEET_HOUSE, PAL_HOUSE, 0, 0, 48, 48},
-    {SHEET_HOUSE, PAL_HOUSE, 48, 0, 48, 48},
-    {SHEET_HOUSE, PAL_HOUSE, 96, 0, 48, 48},
-    {SHEET_HOUSE, PAL_HOUSE, 144, 0, 48, 48},
-    {SHEET_KUMO1, PAL_KUMO1, 0, 0, 256, 256},
-    {SHEET_KUMO2, PAL_KUMO2, 0, 0, 256, 256},
-};
+constexpr std::array<LM_PLACE, GIM_NUM> lmGimPlace = lmgim_detail::places();
 
 // A font's glyphs stand in rows of cells on common sheet A; a glyph's
 // width is its advance.

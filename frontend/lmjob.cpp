@@ -8,96 +8,41 @@
 s32 td_jobcnt, td_jobcnt_current, td_jobcnt_next0 = -1, td_jobcnt_next1 = -1, td_jobcnt_sub = -1, td_jobcnt_ret = -1;
 s32 wm_jobcnt, wm_jobcnt_current, wm_jobcnt_next0 = -1, wm_jobcnt_next1 = -1, wm_jobcnt_sub = -1, wm_jobcnt_ret = -1;
 
+// One row a job; the comment names its first slot.
+// clang-format off
 const LM_JOB_FUNC lmTwoDmsnJobTbl[TD_JOB_NUM] = {
-    lmTD_Job_Idle,
-    lmTD_Job_1st_MCCheck,
-    lmTD_Job_1st_MCCheck,
-    lmTD_Job_1st_MCCheck,
-    lmTD_Job_1st_Logo,
-    lmTD_Job_1st_Logo,
-    lmTD_Job_1st_Logo,
-    lmTD_Job_Pup_Wait,
-    lmTD_Job_Pup_Wait,
-    lmTD_Job_Pup_Wait,
-    lmTD_Job_Ttl_Menu,
-    lmTD_Job_Ttl_Menu,
-    lmTD_Job_Ttl_Menu,
-    lmTD_Job_Fil_MakeSel,
-    lmTD_Job_Fil_MakeSel,
-    lmTD_Job_Fil_MakeSel,
-    lmTD_Job_Fil_MakeConf,
-    lmTD_Job_Fil_MakeConf,
-    lmTD_Job_Fil_MakeConf,
-    lmTD_Job_Fil_LoadFileSel,
-    lmTD_Job_Fil_LoadFileSel,
-    lmTD_Job_Fil_LoadFileSel,
-    lmTD_Job_Fil_LoadDataSel,
-    lmTD_Job_Fil_LoadDataSel,
-    lmTD_Job_Fil_LoadDataSel,
-    lmTD_Job_Fil_SaveDataSel,
-    lmTD_Job_Fil_SaveDataSel,
-    lmTD_Job_Fil_SaveDataSel,
-    lmTD_Job_Fil_SaveConf,
-    lmTD_Job_Fil_SaveConf,
-    lmTD_Job_Fil_SaveConf,
-    lmTD_Job_Nam_Entry,
-    lmTD_Job_Nam_Entry,
-    lmTD_Job_Nam_Entry,
-    lmTD_Job_Nam_Entry,
-    lmTD_Job_Nam_Entry,
-    lmTD_Job_Opt_Top,
-    lmTD_Job_Opt_Top,
-    lmTD_Job_Opt_Top,
-    lmTD_Job_Opt_Pad,
-    lmTD_Job_Opt_Pad,
-    lmTD_Job_Opt_Pad,
-    lmTD_Job_Opt_Sound,
-    lmTD_Job_Opt_Sound,
-    lmTD_Job_Opt_Sound,
-    lmTD_Job_Opt_Adjust,
-    lmTD_Job_Opt_Adjust,
-    lmTD_Job_Opt_Adjust,
-    lmTD_Job_Wmp_Enter,
-    lmTD_Job_Wmp_Main,
-    lmTD_Job_Wmp_Main,
-    lmTD_Job_Wmp_Main,
-    lmTD_Job_Wmp_Status,
-    lmTD_Job_Wmp_Status,
-    lmTD_Job_Wmp_Status,
-    lmTD_Job_Wmp_Menu,
-    lmTD_Job_Wmp_Menu,
-    lmTD_Job_Wmp_Menu,
-    lmTD_Job_Gam_Pause,
-    lmTD_Job_Gam_Pause,
-    lmTD_Job_Gam_Pause,
-    lmTD_Job_Gam_VisionStart,
-    lmTD_Job_Gam_VisionStart,
-    lmTD_Job_Gam_VisionStart,
-    lmTD_Job_Gam_VisionOver,
-    lmTD_Job_Gam_VisionOver,
-    lmTD_Job_Gam_VisionOver,
-    lmTD_Job_Mom_Top,
-    lmTD_Job_Mom_Top,
-    lmTD_Job_Mom_Top,
-    lmTD_Job_Mom_Vediv,
-    lmTD_Job_Mom_Vediv,
-    lmTD_Job_Mom_Vediv,
-    lmTD_Job_Mom_Pause,
-    lmTD_Job_Mom_Pause,
-    lmTD_Job_Mom_Pause,
-    lmTD_Job_Mom_PuppetTop,
-    lmTD_Job_Mom_PuppetTop,
-    lmTD_Job_Mom_PuppetTop,
-    lmTD_Job_Mom_PuppetGroup,
-    lmTD_Job_Mom_PuppetGroup,
-    lmTD_Job_Mom_PuppetGroup,
-    lmTD_Job_Mom_Concert,
-    lmTD_Job_Mom_Concert,
-    lmTD_Job_Mom_Concert,
-    lmTD_Job_Mom_Gallery,
-    lmTD_Job_Mom_Gallery,
-    lmTD_Job_Mom_Gallery,
+    lmTD_Job_Idle,  // 0
+    lmTD_Job_1st_MCCheck, lmTD_Job_1st_MCCheck, lmTD_Job_1st_MCCheck,  // 1
+    lmTD_Job_1st_Logo, lmTD_Job_1st_Logo, lmTD_Job_1st_Logo,  // 4
+    lmTD_Job_Pup_Wait, lmTD_Job_Pup_Wait, lmTD_Job_Pup_Wait,  // 7
+    lmTD_Job_Ttl_Menu, lmTD_Job_Ttl_Menu, lmTD_Job_Ttl_Menu,  // 10
+    lmTD_Job_Fil_MakeSel, lmTD_Job_Fil_MakeSel, lmTD_Job_Fil_MakeSel,  // 13
+    lmTD_Job_Fil_MakeConf, lmTD_Job_Fil_MakeConf, lmTD_Job_Fil_MakeConf,  // 16
+    lmTD_Job_Fil_LoadFileSel, lmTD_Job_Fil_LoadFileSel, lmTD_Job_Fil_LoadFileSel,  // 19
+    lmTD_Job_Fil_LoadDataSel, lmTD_Job_Fil_LoadDataSel, lmTD_Job_Fil_LoadDataSel,  // 22
+    lmTD_Job_Fil_SaveDataSel, lmTD_Job_Fil_SaveDataSel, lmTD_Job_Fil_SaveDataSel,  // 25
+    lmTD_Job_Fil_SaveConf, lmTD_Job_Fil_SaveConf, lmTD_Job_Fil_SaveConf,  // 28
+    lmTD_Job_Nam_Entry, lmTD_Job_Nam_Entry, lmTD_Job_Nam_Entry, lmTD_Job_Nam_Entry, lmTD_Job_Nam_Entry,  // 31
+    lmTD_Job_Opt_Top, lmTD_Job_Opt_Top, lmTD_Job_Opt_Top,  // 36
+    lmTD_Job_Opt_Pad, lmTD_Job_Opt_Pad, lmTD_Job_Opt_Pad,  // 39
+    lmTD_Job_Opt_Sound, lmTD_Job_Opt_Sound, lmTD_Job_Opt_Sound,  // 42
+    lmTD_Job_Opt_Adjust, lmTD_Job_Opt_Adjust, lmTD_Job_Opt_Adjust,  // 45
+    lmTD_Job_Wmp_Enter,  // 48
+    lmTD_Job_Wmp_Main, lmTD_Job_Wmp_Main, lmTD_Job_Wmp_Main,  // 49
+    lmTD_Job_Wmp_Status, lmTD_Job_Wmp_Status, lmTD_Job_Wmp_Status,  // 52
+    lmTD_Job_Wmp_Menu, lmTD_Job_Wmp_Menu, lmTD_Job_Wmp_Menu,  // 55
+    lmTD_Job_Gam_Pause, lmTD_Job_Gam_Pause, lmTD_Job_Gam_Pause,  // 58
+    lmTD_Job_Gam_VisionStart, lmTD_Job_Gam_VisionStart, lmTD_Job_Gam_VisionStart,  // 61
+    lmTD_Job_Gam_VisionOver, lmTD_Job_Gam_VisionOver, lmTD_Job_Gam_VisionOver,  // 64
+    lmTD_Job_Mom_Top, lmTD_Job_Mom_Top, lmTD_Job_Mom_Top,  // 67
+    lmTD_Job_Mom_Vediv, lmTD_Job_Mom_Vediv, lmTD_Job_Mom_Vediv,  // 70
+    lmTD_Job_Mom_Pause, lmTD_Job_Mom_Pause, lmTD_Job_Mom_Pause,  // 73
+    lmTD_Job_Mom_PuppetTop, lmTD_Job_Mom_PuppetTop, lmTD_Job_Mom_PuppetTop,  // 76
+    lmTD_Job_Mom_PuppetGroup, lmTD_Job_Mom_PuppetGroup, lmTD_Job_Mom_PuppetGroup,  // 79
+    lmTD_Job_Mom_Concert, lmTD_Job_Mom_Concert, lmTD_Job_Mom_Concert,  // 82
+    lmTD_Job_Mom_Gallery, lmTD_Job_Mom_Gallery, lmTD_Job_Mom_Gallery,  // 85
 };
+// clang-format on
 
 const LM_JOB_FUNC lmWorldMapJobTbl[WM_JOB_NUM] = {
     lmWM_Job_Idle,   lmWM_Job_Main,   lmWM_Job_Main,       lmWM_Job_Status,     lmWM_Job_Status,

@@ -458,7 +458,7 @@ void lm_Write_Buffer(void* buf, int size, const char* name) {
   hash_line();
   if (buf == nullptr) {
     u32* pack = yGetSysDataAddr(SYSDATA_FRONTEND);
-    if (pack == nullptr) {
+    if (pack == nullptr || GetFHMNum(pack) < 1) {
       std::printf("     [Lumek]  NULL Pointer. --- %s\n", name ? name : "");
       hash_line();
       return;
