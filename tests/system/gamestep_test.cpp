@@ -13,6 +13,7 @@
 #include "system/stageinit.h"
 #include "tests/platform/gs_trace.h"
 #include "tests/system/game_fixture.h"
+#include "tools/lib/frontend_pictures.h"
 #include "tools/lib/sample_stages.h"
 
 namespace {
@@ -73,15 +74,17 @@ TEST(GameSteps, PlayableStageLoadsOverFramesAndPlays) {
   EXPECT_EQ(GameGbl.pirwen.get(), &SysGbl.objwork[0]);
   EXPECT_EQ(GameGbl.kazd.get(), &SysGbl.objwork[1]);
 
-  // The stage's effect textures and its early texture after the phase-0
-  // file, then area 0's.
+  // The stage's effect textures, the front end's common pictures and the
+  // stage's early texture after the phase-0 file, then area 0's.
   const auto dests = gs.values_of(SCE_GS_BITBLTBUF);
   const size_t effect = tools::sample_effect_textures().size();
+  const size_t common = tools::frontend_common_images().size();
   const auto area_textures = tools::sample_area_textures(0);
-  ASSERT_EQ(dests.size(), effect + 1 + area_textures.size());
-  EXPECT_EQ((dests[effect] >> 32) & 0x3fff, static_cast<u64>(tools::sample_stage_texture().dbp));
+  ASSERT_EQ(dests.size(), effect + common + 1 + area_textures.size());
+  EXPECT_EQ((dests[effect] >> 32) & 0x3fff, static_cast<u64>(tools::frontend_common_images()[0].dbp));
+  EXPECT_EQ((dests[effect + common] >> 32) & 0x3fff, static_cast<u64>(tools::sample_stage_texture().dbp));
   for (size_t i = 0; i < area_textures.size(); ++i)
-    EXPECT_EQ((dests[effect + 1 + i] >> 32) & 0x3fff, static_cast<u64>(area_textures[i].dbp)) << i;
+    EXPECT_EQ((dests[effect + common + 1 + i] >> 32) & 0x3fff, static_cast<u64>(area_textures[i].dbp)) << i;
   const auto area_pixels = area_textures.back().pixels;
   ASSERT_GE(gs.image.size(), area_pixels.size());
   EXPECT_TRUE(std::equal(area_pixels.begin(), area_pixels.end(), gs.image.end() - area_pixels.size()));
@@ -119,7 +122,7 @@ TEST(GameSteps, BootStageLoadsWithTheGameOff) {
             0)
       << "pseudo-stages decode no area data";
   EXPECT_EQ(fault_lines(lines), std::vector<std::string>{});
-  EXPECT_EQ(GameGbl.flag, 4);
+  EXPECT_EQ(GameGbl.flag, 5) << "game off, and the boot logo's area draws no map";
   EXPECT_EQ(GameGbl.area_max, tools::kSampleBootAreas);
   EXPECT_EQ(live_slots(), std::vector<Slot>{}) << "no hero, no wind bullet, and the fade-in is cleared away";
 }

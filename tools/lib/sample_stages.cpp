@@ -7,6 +7,7 @@
 #include "platform/graph/gstypes.h"
 #include "tools/lib/effect_writer.h"
 #include "tools/lib/fhm.h"
+#include "tools/lib/frontend_pictures.h"
 #include "tools/lib/hitmap_writer.h"
 #include "tools/lib/picture.h"
 #include "tools/lib/route_writer.h"
@@ -131,6 +132,12 @@ Bytes sample_light(int routes) {
   return light_block(lists, {set});
 }
 
+PackFile boot_phase0() {
+  PackFile f;
+  f.set_pack(DATA_LUMEK, frontend_title_pack());
+  return f;
+}
+
 PackFile boot_phase1() {
   std::vector<Bytes> blocks(kSampleBootAreas, build_area_block(AreaBlock{}));
   PackFile f;
@@ -212,7 +219,7 @@ AreaBlock sample_area(int area) {
 
 std::map<int, PackFile> sample_stage_files() {
   std::map<int, PackFile> files;
-  files[stage_file_no(kSampleBootStage, 0)] = PackFile{};
+  files[stage_file_no(kSampleBootStage, 0)] = boot_phase0();
   files[stage_file_no(kSampleBootStage, 1)] = boot_phase1();
   files[stage_file_no(kSampleStage, 0)] = stage_phase0();
   files[stage_file_no(kSampleStage, 1)] = stage_phase1();

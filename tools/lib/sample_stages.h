@@ -1,5 +1,5 @@
 // The sample disc's stages: the boot pseudo-stage (stage 30, five empty
-// areas, game off) and the playable stage 1 with two areas and its model
+// areas, game off, its 2D pack) and the playable stage 1 with two areas and its model
 // data pack.
 #pragma once
 

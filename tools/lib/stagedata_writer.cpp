@@ -7,6 +7,7 @@
 #include "render/vpm.h"
 #include "tools/lib/debugfont.h"
 #include "tools/lib/fhm.h"
+#include "tools/lib/frontend_pictures.h"
 #include "tools/lib/hlz_writer.h"
 
 namespace tools {
@@ -152,6 +153,7 @@ Bytes route_link_block(const RT_CONN& start, const std::vector<std::vector<RT_CO
 Bytes sys_data_file() {
   PackFile f;
   f.set_pack(SYSDATA_DEBUG_FONT, debug_font_gim());
+  f.set_pack(SYSDATA_FRONTEND, frontend_common_pack());
   return f.build();
 }
 

@@ -62,7 +62,8 @@ Bytes light_block(const std::vector<std::vector<rvLgtMNG>>& lists, const std::ve
 // each list and of all lists are added here.
 Bytes route_link_block(const RT_CONN& start, const std::vector<std::vector<RT_CONN>>& areas);
 
-// The resident system data (archive file 199): the debug font in its entry 1.
+// The resident system data (archive file 199): the debug font in its entry 1,
+// the front end's common pictures in entry 7.
 Bytes sys_data_file();
 
 }  // namespace tools

@@ -1,0 +1,270 @@
+#include "tools/lib/frontend_pictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "frontend/lmgimplace.h"
+#include "platform/graph/gstypes.h"
+#include "tools/lib/debugfont.h"
+#include "tools/lib/fhm.h"
+
+namespace tools {
+
+namespace {
+
+constexpr uint32_t rgba(int r, int g, int b, int a = 0x80) {
+  return static_cast<uint32_t>(r | g << 8 | b << 16 | a << 24);
+}
+
+// ---- glyphs -----------------------------------------------------------
+
+// The 5 x 7 pattern of a character, from the debug font.
+int pattern(char c, int col, int row) {
+  if (col < 0 || col > 4 || row < 0 || row > 6) return 0;
+  const int code = c - 0x20;
+  return debug_font_pixel((code % 16) * 8 + 1 + col, (code / 16) * 8 + row);
+}
+
+// The pattern's used columns.
+void used_columns(char c, int* first, int* last) {
+  *first = 5;
+  *last = -1;
+  for (int col = 0; col < 5; ++col) {
+    for (int row = 0; row < 7; ++row) {
+      if (pattern(c, col, row)) {
+        *first = std::min(*first, col);
+        *last = std::max(*last, col);
+      }
+    }
+  }
+}
+
+// The pattern as a smooth field: the pixels interpolated bilinearly between
+// their centres, so that strokes come out rounded and diagonals joined.
+float field(char c, float gx, float gy) {
+  const float u = gx - 0.5f, v = gy - 0.5f;
+  const int i = static_cast<int>(std::floor(u)), j = static_cast<int>(std::floor(v));
+  const float fx = u - static_cast<float>(i), fy = v - static_cast<float>(j);
+  const float top = pattern(c, i, j) * (1 - fx) + pattern(c, i + 1, j) * fx;
+  const float bottom = pattern(c, i, j + 1) * (1 - fx) + pattern(c, i + 1, j + 1) * fx;
+  return top * (1 - fy) + bottom * fy;
+}
+
+// Draws glyph `code` of `font` into its cell: the pattern scaled to the
+// font's height, centred in the glyph's width less one column of spacing,
+// its coverage as the palette index (0 clear to 15 full).
+void draw_glyph(PictureSheet& s, int font, int code) {
+  const LM_PLACE p = lm_glyph_place(font, code);
+  const char c = lm_glyph_char(code);
+  const LM_FONT_PLACE& f = lmFontPlace[font];
+  const float scale = std::min((f.cell_w - 2) / 5.0f, (f.cell_h - 2) / 7.0f);
+  int first, last;
+  used_columns(c, &first, &last);
+  const float drawn = (last - first + 1) * scale;
+  if (drawn > p.w - 1) throw std::logic_error("a glyph wider than its place");
+  const float left = (p.w - 1 - drawn) / 2.0f, top = (p.h - 7 * scale) / 2.0f;
+  constexpr int kSub = 4;
+  for (int y = 0; y < p.h; ++y) {
+    for (int x = 0; x < p.w; ++x) {
+      int inside = 0;
+      for (int sy = 0; sy < kSub; ++sy) {
+        for (int sx = 0; sx < kSub; ++sx) {
+          const float px = x + (sx + 0.5f) / kSub, py = y + (sy + 0.5f) / kSub;
+          inside += field(c, (px - left) / scale + static_cast<float>(first), (py - top) / scale) >= 0.4f;
+        }
+      }
+      s.set(p.u + x, p.v + y, (inside * 15 + kSub * kSub / 2) / (kSub * kSub));
+    }
+  }
+}
+
+// ---- shapes -----------------------------------------------------------
+
+// Signed distance from the edge of a w x h rectangle with corners of radius
+// r, positive inside; (x, y) a pixel centre.
+float rounded_inside(float x, float y, float w, float h, float r) {
+  const float qx = std::fabs(x - w / 2) - (w / 2 - r), qy = std::fabs(y - h / 2) - (h / 2 - r);
+  const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+  return r - std::sqrt(ox * ox + oy * oy) - std::min(std::max(qx, qy), 0.0f);
+}
+
+// A plate body: a rounded bar with a dark rim (index 1) and a fill shaded
+// from light at the top to dark at the bottom (2 to 15).
+void draw_plate(PictureSheet& s, int gim) {
+  const LM_PLACE& p = lmGimPlace[gim];
+  const float r = std::min(p.h / 3.0f, 14.0f);
+  for (int y = 0; y < p.h; ++y) {
+    for (int x = 0; x < p.w; ++x) {
+      const float d = rounded_inside(x + 0.5f, y + 0.5f, p.w, p.h, r);
+      int i = 0;
+      if (d >= 2.0f) {
+        i = 2 + y * 13 / std::max(p.h - 1, 1);
+      } else if (d >= 0.0f) {
+        i = 1;
+      }
+      s.set(p.u + x, p.v + y, i);
+    }
+  }
+}
+
+// The nine window pieces of one set, cut from a 48 x 48 panel whose middle
+// rows and columns repeat: rim (1), a light line inside it (2), fill (3).
+void draw_window_set(PictureSheet& s, int set) {
+  static constexpr int kOffset[9][2] = {{16, 16}, {16, 0}, {0, 16}, {32, 16}, {16, 32},
+                                        {0, 0},   {32, 0}, {0, 32}, {32, 32}};  // WINPARTS order
+  for (int piece = 0; piece < 9; ++piece) {
+    const LM_PLACE& p = lmGimPlace[GIM_PLTB01 + 9 * set + piece];
+    for (int y = 0; y < 16; ++y) {
+      for (int x = 0; x < 16; ++x) {
+        const float d = rounded_inside(kOffset[piece][0] + x + 0.5f, kOffset[piece][1] + y + 0.5f, 48.0f, 48.0f, 10.0f);
+        const int i = d < 0.0f ? 0 : d < 2.0f ? 1 : d < 3.0f ? 2 : 3;
+        s.set(p.u + x, p.v + y, i);
+      }
+    }
+  }
+}
+
+// A triangle with its apex at (ax, ay) and its base between (bx0, by0) and
+// (bx1, by1) in the picture's pixels: outline (2) round a fill (1).
+void draw_triangle(PictureSheet& s, int gim, float ax, float ay, float bx0, float by0, float bx1, float by1) {
+  const LM_PLACE& p = lmGimPlace[gim];
+  const float px[3] = {ax, bx0, bx1}, py[3] = {ay, by0, by1};
+  for (int y = 0; y < p.h; ++y) {
+    for (int x = 0; x < p.w; ++x) {
+      const float cx = x + 0.5f, cy = y + 0.5f;
+      float inside = 1e9f;
+      for (int e = 0; e < 3; ++e) {
+        const float x0 = px[e], y0 = py[e], x1 = px[(e + 1) % 3], y1 = py[(e + 1) % 3];
+        const float ex = x1 - x0, ey = y1 - y0, len = std::sqrt(ex * ex + ey * ey);
+        // Distance to the edge's line, positive on the side of the third corner.
+        const float ox = px[(e + 2) % 3] - x0, oy = py[(e + 2) % 3] - y0;
+        const float side = (ex * oy - ey * ox) > 0 ? 1.0f : -1.0f;
+        inside = std::min(inside, side * (ex * (cy - y0) - ey * (cx - x0)) / len);
+      }
+      s.set(p.u + x, p.v + y, inside < 0.0f ? 0 : inside < 1.5f ? 2 : 1);
+    }
+  }
+}
+
+// The slash between two numbers, white (3) so that the text colour tints it.
+void draw_slash(PictureSheet& s) {
+  const LM_PLACE& p = lmGimPlace[GIM_CHR_SLASH];
+  for (int y = 0; y < p.h; ++y) {
+    for (int x = 0; x < p.w; ++x) {
+      // The line from the bottom left to the top right corner.
+      const float cx = x + 0.5f, cy = y + 0.5f;
+      const float d = std::fabs(p.h * cx + p.w * cy - p.w * p.h) / std::sqrt(float(p.w * p.w + p.h * p.h));
+      s.set(p.u + x, p.v + y, d < 1.1f ? 3 : 0);
+    }
+  }
+}
+
+// ---- palettes ---------------------------------------------------------
+
+std::vector<uint32_t> font_palette() {
+  std::vector<uint32_t> c;
+  for (int i = 0; i < 16; ++i) c.push_back(rgba(128, 128, 128, i * 128 / 15));
+  return c;
+}
+
+// Rim, then a fill shaded from top to bottom between two colours.
+std::vector<uint32_t> plate_palette(uint32_t rim, const int hi[3], const int lo[3]) {
+  std::vector<uint32_t> c = {0, rim};
+  for (int i = 0; i < 14; ++i) {
+    const auto mix = [&](int k) { return hi[k] + (lo[k] - hi[k]) * i / 13; };
+    c.push_back(rgba(mix(0), mix(1), mix(2)));
+  }
+  return c;
+}
+
+std::vector<uint32_t> window_palette(uint32_t rim, uint32_t line, uint32_t fill) {
+  std::vector<uint32_t> c = {0, rim, line, fill};
+  c.resize(16, 0);
+  return c;
+}
+
+}  // namespace
+
+PictureSheet::PictureSheet(int s) : sheet(s), w(lmSheets[s].w), h(lmSheets[s].h), index(static_cast<size_t>(w) * h) {}
+
+GmsImage PictureSheet::image(int rows) const {
+  const LM_SHEET& s = lmSheets[sheet];
+  GmsImage im;
+  im.dbp = s.tbp;
+  im.dbw = s.tbw;
+  im.psm = s.psm;
+  im.w = w;
+  im.h = rows;
+  const size_t n = static_cast<size_t>(w) * rows;
+  if (s.psm == LM_PSMT4) {
+    im.pixels.resize(n / 2);
+    for (size_t i = 0; i < n; i += 2)
+      im.pixels[i / 2] = static_cast<uint8_t>((index[i] & 15) | (index[i + 1] & 15) << 4);
+  } else {
+    im.pixels.assign(index.begin(), index.begin() + static_cast<std::ptrdiff_t>(n));
+  }
+  return im;
+}
+
+GmsImage palette_image(int pal, const std::vector<uint32_t>& colours) {
+  if (colours.size() != 16) throw std::invalid_argument("a 16-colour palette of other than 16 colours");
+  GmsImage im;
+  im.dbp = lmPalettes[pal].cbp;
+  im.dbw = 1;
+  im.psm = SCE_GS_PSMCT32;
+  im.w = 8;
+  im.h = 2;
+  for (uint32_t c : colours) {
+    for (int k = 0; k < 4; ++k) im.pixels.push_back(static_cast<uint8_t>(c >> (8 * k)));
+  }
+  return im;
+}
+
+std::vector<GmsImage> frontend_common_images() {
+  PictureSheet a(SHEET_CMN_A), b(SHEET_CMN_B);
+  for (int font = 0; font < FONT_NUM; ++font) {
+    for (int code = 1; code <= lmFontPlace[font].glyphs; ++code) draw_glyph(a, font, code);
+  }
+  for (int set = 0; set < 5; ++set) draw_window_set(a, set);
+  for (int gim = GIM_PLTA01; gim <= GIM_PLTA12; ++gim) draw_plate(a, gim);
+  const LM_PLACE& right = lmGimPlace[GIM_SEL0400];
+  const LM_PLACE& left = lmGimPlace[GIM_SEL0401];
+  const LM_PLACE& send = lmGimPlace[GIM_HANE01];
+  draw_triangle(b, GIM_SEL0400, right.w - 1.0f, right.h / 2.0f, 2.0f, 2.0f, 2.0f, right.h - 2.0f);
+  draw_triangle(b, GIM_SEL0401, 1.0f, left.h / 2.0f, left.w - 2.0f, 2.0f, left.w - 2.0f, left.h - 2.0f);
+  draw_triangle(b, GIM_HANE01, send.w / 2.0f, send.h - 2.0f, 1.0f, 3.0f, send.w - 1.0f, 3.0f);
+  draw_slash(b);
+
+  static constexpr int kPlateHi[3] = {236, 214, 170}, kPlateLo[3] = {180, 140, 92};
+  static constexpr int kSelHi[3] = {255, 236, 150}, kSelLo[3] = {236, 160, 60};
+  std::vector<GmsImage> out = {
+      palette_image(PAL_FONT, font_palette()),
+      palette_image(PAL_PLATE, plate_palette(rgba(90, 60, 30), kPlateHi, kPlateLo)),
+      palette_image(PAL_PLATE_SEL, plate_palette(rgba(120, 50, 10), kSelHi, kSelLo)),
+      palette_image(PAL_WIN0, window_palette(rgba(96, 64, 32), rgba(250, 230, 190), rgba(240, 220, 180, 0x70))),
+      palette_image(PAL_WIN1, window_palette(rgba(40, 70, 120), rgba(200, 220, 250), rgba(180, 200, 240, 0x70))),
+      palette_image(PAL_WIN2, window_palette(rgba(60, 40, 20), rgba(255, 250, 230), rgba(250, 244, 224, 0x78))),
+      palette_image(PAL_WIN3, window_palette(rgba(30, 90, 50), rgba(200, 240, 200), rgba(190, 230, 190, 0x70))),
+      palette_image(PAL_WIN4, window_palette(rgba(90, 40, 80), rgba(240, 210, 240), rgba(230, 200, 230, 0x70))),
+      palette_image(PAL_MARK, window_palette(rgba(230, 40, 30), rgba(255, 255, 255), rgba(128, 128, 128))),
+  };
+  const int plates_end = lmGimPlace[GIM_PLTA05].v + lmGimPlace[GIM_PLTA05].h;
+  const int marks_end = right.v + right.h;
+  out.push_back(a.image(plates_end));
+  out.push_back(b.image(marks_end));
+  return out;
+}
+
+std::vector<uint8_t> frontend_common_pack(const std::vector<GmsImage>& others) {
+  std::vector<GmsImage> images = frontend_common_images();
+  images.insert(images.end(), others.begin(), others.end());
+  return fhm_pack({build_gms(images)});
+}
+
+std::vector<uint8_t> frontend_title_pack() {
+  const std::vector<uint8_t> none = build_gms({});
+  return fhm_pack({none, none, none, none});
+}
+
+}  // namespace tools
