@@ -7,3 +7,4 @@ void tsInitWork() {}
 void MapConfFileRead() {}
 void tsMainWork() {}
 void tsMainDraw() {}
+void ts_restart_keep() {}

@@ -7,3 +7,5 @@ void tsInitWork();
 void MapConfFileRead();
 void tsMainWork();
 void tsMainDraw();
+// Keeps the map's restart bits of this stage at a saved restart point.
+void ts_restart_keep();
