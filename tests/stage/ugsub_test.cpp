@@ -258,6 +258,15 @@ TEST_F(EnemyRoutes, NumbersWithBit4000AddressTheAreasEnemyRoutes) {
   EXPECT_EQ(UgGetMichiNo(&rtw), -1) << "an empty table";
 }
 
+TEST_F(EnemyRoutes, TheTableKeeps63RoutesAndSaysSo) {
+  std::vector<std::vector<ROUTE>> many(64, tools::route_from_points({{0, 0, 0}, {10, 0, 0}}, false));
+  const std::string out = start(tools::build_placement_block({{{}, {}, tools::build_enemy_route_section(many)}}));
+  EXPECT_EQ(UgDebMichiCnt, 63);
+  EXPECT_NE(pUGRoute[62], nullptr);
+  EXPECT_EQ(pUGRoute[63], nullptr) << "the table's closing null";
+  EXPECT_NE(out.find("UgInitMichi: 64 routes, only 63 kept"), std::string::npos) << out;
+}
+
 TEST_F(EnemyRoutes, PlacingOnARouteWritesThePositionByType) {
   RT_WRK rtw{};
   FVECTOR pos = {-1.0f, -1.0f, -1.0f, 1.0f};
