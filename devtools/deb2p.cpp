@@ -12,6 +12,7 @@ void CvDeb2PTblInit() {}
 void DvDeb2PTblInit() {}
 void YsDeb2PTbl() {}
 void camtest() {}
+void D_Csr00(_objwork*) {}
 
 // Pending: the pages' menus, cameras and light editor.
 void RvDeb2PTblInit() {}

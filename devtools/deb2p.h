@@ -23,3 +23,7 @@ void YsDeb2PTbl();
 void camtest();
 void CvDeb2PTbl();
 void DvDeb2PTbl();
+
+// The debug cursor object (family 2, type 0x3400); it does nothing.
+struct _objwork;
+void D_Csr00(_objwork* objw);

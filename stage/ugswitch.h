@@ -6,3 +6,5 @@
 int UgGetSwitchID();
 // The first switch id of group `group`; -1 when the group has none.
 int UgGetSwIDTop(int group);
+// 1 while switch id is on in the stage's switch set, else 0.
+int UggetSwitchFlag(int id);

@@ -1,6 +1,6 @@
 #include "world/pirhit.h"
 
-#include "stage/ugobjw.h"
+#include "stage/ugsub.h"
 #include "system/debugtext.h"
 #include "system/gamework.h"
 #include "system/se.h"

@@ -4,3 +4,4 @@
 void cvDeleteRainA() {}
 void cvInitCameraEffect() {}
 void cvObjHamonA(_objwork*) {}
+void cvDetachPoolA_Sfxobj(tagSFXOBJ*, int) {}

@@ -8,5 +8,9 @@ void cvDeleteRainA();
 // Re-seeds the live rain drops around the camera after a camera cut.
 void cvInitCameraEffect();
 
+// Stops the water pool's watchers of part num of a model.
+struct tagSFXOBJ;
+void cvDetachPoolA_Sfxobj(tagSFXOBJ* sfxobj, int num);
+
 // Dispatcher of ripple A (effect type 18).
 void cvObjHamonA(_objwork* objw);

@@ -8,3 +8,4 @@ void cvObjSparcA(_objwork*) {}
 void cvObjExp00(_objwork*) {}
 void cvObjHahenA(_objwork*) {}
 void cvObjShougrdA(_objwork*) {}
+void cvSetExp00b(float*, float, float, int) {}

@@ -3,6 +3,9 @@
 
 #include "world/objwork.h"
 
+// Small explosion particles at vf: spread area, zoom, life in frames.
+void cvSetExp00b(float* vf, float area, float zoom, int life);
+
 // Dispatchers of the plain-function effects, by effect type: fire B (3),
 // smoke A (4), explosion control (9), sparks (12), Exp00 (13), fragments
 // (16), Shougrd (17).

@@ -158,6 +158,7 @@ PackFile stage_phase1() {
   for (int a = 0; a < kSampleAreas; ++a) blocks.push_back(build_area_block(sample_area(a)));
   PackFile f;
   f.set_pack(DATA_ROVIK, build_game_flow_pack(build_area_table(sample_route_links(), blocks), sample_model_pack()));
+  f.set_pack(DATA_UGRIN, sample_placement_block());
   f.set_pack(DATA_TAMSEL, sample_map_pack(kSampleStage, kSampleAreas));
   return f;
 }
@@ -196,6 +197,40 @@ std::vector<EffectTexture> sample_effect_textures() {
 }
 
 bool sample_area_has_camera(int area) { return area == 0; }
+
+PlacementSection sample_placement(int area) {
+  PlacementSection s;
+  if (area != 0) return s;
+  ZAKO_SHUTUGEN r{};
+  r.heroot = sample::kA0PlacedCnt;
+  r.stat = 0x809;  // no type step: the family dispatcher reports it
+  r.myrootno = 0;
+  r.myroot = sample::kA0PlacedCnt;
+  r.posi[1] = static_cast<float>(sample::kA0TopY);
+  r.posi[3] = 1.0f;
+  r.dis = -1;
+  r.ydis = -1;
+  r.index = 0;
+  s.set(TS_ZAKOSHUTUGEN, std::vector<ZAKO_SHUTUGEN>{r});
+  s.lists[0] = {0};
+  return s;
+}
+
+std::vector<std::vector<ROUTE>> sample_enemy_routes(int area) {
+  std::vector<std::vector<ROUTE>> out;
+  for (const sample::Route& r : sample::stage1_area(area).enemy_routes)
+    out.push_back(route_from_points(r.points, r.loop));
+  return out;
+}
+
+Bytes sample_placement_block() {
+  std::vector<PlacementArea> areas;
+  for (int a = 0; a < kSampleAreas; ++a) {
+    areas.push_back({build_placement_section(sample_placement(a)), build_item_section_empty(),
+                     build_enemy_route_section(sample_enemy_routes(a))});
+  }
+  return build_placement_block(areas);
+}
 
 Bytes sample_hit_map(int area) {
   std::vector<HitTriangle> tris;

@@ -78,6 +78,7 @@ Area make_area0() {
 Area make_area1() {
   Area a;
   a.routes.push_back({{{0, 0, 0}, {kA1RouteEndX, 0, 0}}, false});
+  a.enemy_routes.push_back({{{kA1EnemyRouteX0, 0, kA1EnemyRouteZ}, {kA1EnemyRouteX1, 0, kA1EnemyRouteZ}}, false});
 
   a.floors.push_back(floor_quad(-100, kA1PitX0, -kW, kW, 0));
   a.floors.push_back(floor_quad(kA1PitX0, kA1PitX1, -kW, kW, kA1PitDepth, kAttrPit));

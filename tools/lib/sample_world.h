@@ -51,8 +51,9 @@ struct Route {
 
 struct Area {
   std::vector<Route> routes;
-  std::vector<Quad> floors;  // ground pieces, gaps left open
-  std::vector<Box> boxes;    // walls across routes and scenery boxes
+  std::vector<Route> enemy_routes;  // the area's enemy route section
+  std::vector<Quad> floors;         // ground pieces, gaps left open
+  std::vector<Box> boxes;           // walls across routes and scenery boxes
 };
 
 // ---- Stage 1, area 0: the run from the start point to the first link.
@@ -67,8 +68,12 @@ constexpr double kA0TopY = -kA0SlopeRise;
 constexpr double kA0RouteEndX = 6600;
 constexpr int kA0StartCnt = 4700;  // start point: route 0, whole units
 constexpr int kA0EventCnt = 5002;  // where the first scene's trigger sits
-constexpr int kA0LinkCnt = 5300;   // link to area 1 (right held)
-constexpr double kA0WallX = 600;   // wall across route 0 (x of its near face)
+// The first placement record, tested while the hero is within 24 whole
+// units of this route 0 distance: an object type without a step of its own
+// yet, placed on route 0 at the same distance on the top stretch.
+constexpr int kA0PlacedCnt = 4900;
+constexpr int kA0LinkCnt = 5300;  // link to area 1 (right held)
+constexpr double kA0WallX = 600;  // wall across route 0 (x of its near face)
 constexpr double kA0WallThick = 40;
 constexpr double kA0WallHeight = 160;
 constexpr double kA0GapX0 = 2600;  // gap in the floor of the top stretch
@@ -102,6 +107,11 @@ constexpr double kA1PitX0 = 800;    // a pit across the route
 constexpr double kA1PitX1 = 880;
 constexpr double kA1PitDepth = 300;  // its floor (kAttrPit) this far down
 constexpr double kA1WallX = 1600;
+// Area 1's one enemy route: along x beside route 0, between the pit and the
+// wall.
+constexpr double kA1EnemyRouteX0 = 1000;
+constexpr double kA1EnemyRouteX1 = 1400;
+constexpr double kA1EnemyRouteZ = 120;
 
 // ---- Scenes. Area 0's opening scene: an actor appears beside route 0
 // ahead of the start point, bobs on the spot and walks back along x.

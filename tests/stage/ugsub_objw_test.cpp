@@ -1,4 +1,4 @@
-#include "stage/ugobjw.h"
+#include "stage/ugsub.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,57 @@
+#include "stage/ugentry.h"
+
+// Pending: the enemy, gimmick, item, switch and missile kinds.
+void Z_Walk00(OBJWORK*) {}
+void Z_Fly00(OBJWORK*) {}
+void Z_Fly01(OBJWORK*) {}
+void Z_JAlc00(OBJWORK*) {}
+void Z_FAlc00(OBJWORK*) {}
+void Z_WAlc00(OBJWORK*) {}
+void Z_Walk02(OBJWORK*) {}
+void Z_Walk01(OBJWORK*) {}
+void Z_Walk04(OBJWORK*) {}
+void Z_Flic00(OBJWORK*) {}
+void Z_Walk10(OBJWORK*) {}
+void Z_Walk05(OBJWORK*) {}
+void Z_Walk06(OBJWORK*) {}
+void Z_Walk34(OBJWORK*) {}
+void IT_Jumpdai(OBJWORK*) {}
+void G_Wnd00(OBJWORK*) {}
+void G_Gum00(OBJWORK*) {}
+void G_Gun00(OBJWORK*) {}
+void G_Base00(OBJWORK*) {}
+void G_Base10(OBJWORK*) {}
+void G_Base11(OBJWORK*) {}
+void G_Base12(OBJWORK*) {}
+void G_Wnd10(OBJWORK*) {}
+void G_Door00(OBJWORK*) {}
+void G_Fix00(OBJWORK*) {}
+void M_Msil00(OBJWORK*) {}
+void I_Sub00(OBJWORK*) {}
+void I_Swit00(OBJWORK*) {}
+void I_Swit01(OBJWORK*) {}
+
+// Pending: the captured enemies, the item manager and the debris chips.
+void Z_Balloon00(OBJWORK*) {}
+void Z_Balloon01(OBJWORK*) {}
+void Z_BalloonXX(OBJWORK*) {}
+void I_Main(OBJWORK*) {}
+void M_Chip00(OBJWORK*) {}
+
+// Pending: the gimmick system's stage models, hit models and carried routes.
+void UgVpoStageInit() {}
+void UgHpoInit() {}
+void UgVpoAreaInit() {}
+OBJWORK* UgGetGimOBJWORK(int) { return ug_unresolved<OBJWORK>(); }
+ROUTE* UgGetGimRouteAdr(int) { return ug_unresolved<ROUTE>(); }
+
+// Pending: the keys of the item boxes.
+int UggetKeyFlag(int) { return 0; }
+
+// Pending: the hit tables, the hero contact test and the captured enemies'
+// strikes.
+HITTBL2* UgZakoDefHITTBL2(int) { return nullptr; }
+int UgZakoPWHitCheck4(OBJWORK*, HITTBL2*) { return 0; }
+int UgZakoPWHitCheckGeneral(float*, HITTBL2*) { return 0; }
+OBJWORK* UgBalloonHitCheck3(OBJWORK*, HITTBL2*) { return nullptr; }
+OBJWORK* UgBalloonHitCheckGeneral(float*, HITTBL2*) { return nullptr; }

@@ -1,0 +1,69 @@
+// The group's object steps and services that the frame, the type tables and
+// the basic services call, until their kinds are written.
+#pragma once
+
+#include "stage/ugdata.h"
+#include "world/objwork.h"
+#include "world/route.h"
+
+// Family 3 types.
+void Z_Walk00(OBJWORK* objw);
+void Z_Fly00(OBJWORK* objw);
+void Z_Fly01(OBJWORK* objw);
+void Z_JAlc00(OBJWORK* objw);
+void Z_FAlc00(OBJWORK* objw);
+void Z_WAlc00(OBJWORK* objw);
+void Z_Walk02(OBJWORK* objw);
+void Z_Walk01(OBJWORK* objw);
+void Z_Walk04(OBJWORK* objw);
+void Z_Flic00(OBJWORK* objw);
+void Z_Walk10(OBJWORK* objw);
+void Z_Walk05(OBJWORK* objw);
+void Z_Walk06(OBJWORK* objw);
+void Z_Walk34(OBJWORK* objw);
+void IT_Jumpdai(OBJWORK* objw);
+void G_Wnd00(OBJWORK* objw);
+void G_Gum00(OBJWORK* objw);
+void G_Gun00(OBJWORK* objw);
+void G_Base00(OBJWORK* objw);
+void G_Base10(OBJWORK* objw);
+void G_Base11(OBJWORK* objw);
+void G_Base12(OBJWORK* objw);
+void G_Wnd10(OBJWORK* objw);
+void G_Door00(OBJWORK* objw);
+void G_Fix00(OBJWORK* objw);
+void M_Msil00(OBJWORK* objw);
+void I_Sub00(OBJWORK* objw);
+void I_Swit00(OBJWORK* objw);
+void I_Swit01(OBJWORK* objw);
+
+// Family 2 types.
+void Z_Balloon00(OBJWORK* objw);
+void Z_Balloon01(OBJWORK* objw);
+void Z_BalloonXX(OBJWORK* objw);
+void I_Main(OBJWORK* objw);
+void M_Chip00(OBJWORK* objw);
+
+// The stage's item textures and models and its hit models, from the
+// placement block at ZAKODataBuffTop; the area's part of them.
+void UgVpoStageInit();
+void UgHpoInit();
+void UgVpoAreaInit();
+// Routes carried by gimmicks: the carrier of route code (bit 0x2000) and the
+// start of its route; -2 as a pointer when there is none.
+OBJWORK* UgGetGimOBJWORK(int code);
+ROUTE* UgGetGimRouteAdr(int code);
+
+// 1 while key id is held, else 0.
+int UggetKeyFlag(int id);
+
+// The species' hit cylinder, or null.
+HITTBL2* UgZakoDefHITTBL2(int tekipic);
+// The hero's contact with cylinder zhit at objw (or at pos): 0 none, 1 or 2
+// the side.
+int UgZakoPWHitCheck4(OBJWORK* objw, HITTBL2* zhit);
+int UgZakoPWHitCheckGeneral(float* pos, HITTBL2* zhit);
+// The captured enemy striking cylinder zhit at objw (or at pos), marked as
+// the striker; null when none.
+OBJWORK* UgBalloonHitCheck3(OBJWORK* objw, HITTBL2* zhit);
+OBJWORK* UgBalloonHitCheckGeneral(float* pos, HITTBL2* zhit);
