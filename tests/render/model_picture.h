@@ -21,6 +21,19 @@
 
 namespace sfxtest {
 
+// A white 2 x 2 32-bit texture at block 0x3480, and its TEX0 (modulate, so
+// the lit colour shows).
+constexpr u32 kWhiteTexture = 0x3480;
+inline u64 white_tex0() { return kWhiteTexture | u64{1} << 14 | u64{1} << 26 | u64{1} << 30 | u64{1} << 34; }
+inline tools::GmsImage white_texture() {
+  tools::GmsImage white;
+  white.dbp = kWhiteTexture;
+  white.psm = 0;  // 32-bit
+  white.w = white.h = 2;
+  white.pixels.assign(16, 0x80);
+  return white;
+}
+
 class ModelPicture : public ModelTest {
  protected:
   void SetUp() override {
