@@ -58,6 +58,14 @@ V4 apply3(const vu::Vu& vu, unsigned m, const V4& v) {
           c0.z * v.x + c1.z * v.y + c2.z * v.z, c0.w * v.x + c1.w * v.y + c2.w * v.z};
 }
 
+// The products as function objects, so that the blends inline them.
+struct Apply4 {
+  V4 operator()(const vu::Vu& vu, unsigned m, const V4& v) const { return apply4(vu, m, v); }
+};
+struct Apply3 {
+  V4 operator()(const vu::Vu& vu, unsigned m, const V4& v) const { return apply3(vu, m, v); }
+};
+
 V4 add(const V4& a, const V4& b) { return {a.x + b.x, a.y + b.y, a.z + b.z, a.w + b.w}; }
 V4 scale(const V4& a, float s) { return {a.x * s, a.y * s, a.z * s, a.w * s}; }
 
@@ -152,12 +160,12 @@ void sfx_vu0(vu::Vu& vu, uint32_t entry) {
       break;
     case SFXVU0_POS_WEIGHT: {
       const V4 v = position_of(itof0(load_step(vu, SFXVU0_VI_SRC)), vu);
-      finish_position(vu, blend4(vu, v, weights(vu), apply4));
+      finish_position(vu, blend4(vu, v, weights(vu), Apply4{}));
       break;
     }
     case SFXVU0_POS_MIME: {
       const V4 v = position_of(morph(vu, itof0), vu);
-      finish_position(vu, blend4(vu, v, weights(vu), apply4));
+      finish_position(vu, blend4(vu, v, weights(vu), Apply4{}));
       break;
     }
     case SFXVU0_RGB:
@@ -165,12 +173,12 @@ void sfx_vu0(vu::Vu& vu, uint32_t entry) {
       break;
     case SFXVU0_RGB_WEIGHT: {
       const V4 n = normal(vu);
-      finish_light(vu, blend4(vu, n, unit_weights(vu), apply3));
+      finish_light(vu, blend4(vu, n, unit_weights(vu), Apply3{}));
       break;
     }
     case SFXVU0_RGB_MIME: {
       const V4 n = morph(vu, itof12);
-      finish_light(vu, blend4(vu, n, unit_weights(vu), apply3));
+      finish_light(vu, blend4(vu, n, unit_weights(vu), Apply3{}));
       break;
     }
     case SFXVU0_SPEC:
@@ -178,12 +186,12 @@ void sfx_vu0(vu::Vu& vu, uint32_t entry) {
       break;
     case SFXVU0_SPEC_WEIGHT: {
       const V4 n = normal(vu);
-      finish_spec(vu, blend4(vu, n, unit_weights(vu), apply3));
+      finish_spec(vu, blend4(vu, n, unit_weights(vu), Apply3{}));
       break;
     }
     case SFXVU0_SPEC_MIME: {
       const V4 n = morph(vu, itof12);
-      finish_spec(vu, blend4(vu, n, unit_weights(vu), apply3));
+      finish_spec(vu, blend4(vu, n, unit_weights(vu), Apply3{}));
       break;
     }
     case SFXVU0_POINT:
