@@ -126,6 +126,7 @@ TEST_F(Morph, RecordsNamingMissingOrRigidPartsAreIgnored) {
   EXPECT_EQ(o->pMime->IdFlag, (1u << 9) | 1u) << "the mask is the data's";
   EXPECT_EQ(MimeIdCheck(o, 3, 0), 0b110u);
   EXPECT_EQ(MimeIdCheck(o, 2, 2), 0u);
+  EXPECT_EQ(MimeIdCheck(o, 99, 0), 1u << 1) << "a target past the container is absent";
   SFXOBJ* none = build(sfxtest::moving_model(
       tools::build_motion_container(sfxtest::chain_joints(1), {sfxtest::ramp_action(2, 1, false)})));
   EXPECT_EQ(MimeIdCheck(none, 0, 1), 0u) << "no morph container";
