@@ -137,6 +137,44 @@ struct TYPE_JOINT_BLK {
 };
 static_assert(sizeof(TYPE_JOINT_BLK) == 32);
 
+// A morph container holds one target per entry: this header, then
+// parts_num part records. A target whose first eight bytes are 0 is absent.
+struct TYPE_SFZ_HEADER {
+  u16 id;
+  u16 parts_num;
+  u16 vif_pnt_fix;
+  u16 vif_pnt_skin;
+  float scale;
+  u16 frame_st, frame_en;
+};
+static_assert(sizeof(TYPE_SFZ_HEADER) == 16);
+
+// One part of a target: the part it replaces and its target vertices and
+// normals (offsets from the target's start), laid out like the part's own so
+// that the part's joint-block offsets apply.
+struct TYPE_SFZ_TBL {
+  u16 parts_id;
+  u16 parts_size;
+  u16 vert_num;
+  u16 norm_num;
+  u32 vert_adrs;
+  u32 norm_adrs;
+  u32 key_adrs;
+  u32 key_frame;
+  u32 reserved[2];
+};
+static_assert(sizeof(TYPE_SFZ_TBL) == 32);
+
+// A lip-sync track: s16 key count, one s16 not read, then per key its
+// length in frames and its target (two s16). An action's morph track (at its
+// header's MimeAddrs) is u8 N, then per frame N triples of bytes: first
+// target, second target, weight 0 to 255.
+struct SFZ_LIPKEY {
+  s16 frames;
+  s16 target;
+};
+static_assert(sizeof(SFZ_LIPKEY) == 4);
+
 // A sub-model's environment record: per part its outline and specular modes.
 struct SFXENV {
   char name[16];

@@ -240,7 +240,8 @@ int sceGsSetDefClear2(sceGsClear* cp, short ztest, short x, short y, short w, sh
 void sceGsSetDefDBuffDc(sceGsDBuffDc* db, short psm, short w, short h, short ztest, short zpsm, short clear) {
   std::memset(db, 0, sizeof(*db));
   const u_long pages = static_cast<u_long>((w + 63) / 64) * ((h + page_height(psm) - 1) / page_height(psm));
-  const u_long fbp[2] = {0, pages};
+  // Half 0 shows page 0 and draws the second buffer; half 1 the other way.
+  const u_long fbp[2] = {pages, 0};
   const u_long zbp = 2 * pages;
 
   const u_long nloop = 16 + (clear ? 6 : 0);
@@ -250,7 +251,7 @@ void sceGsSetDefDBuffDc(sceGsDBuffDc* db, short psm, short w, short h, short zte
   sceGsClear* clears[2] = {&db->clear0, &db->clear1};
   for (int i = 0; i < 2; ++i) {
     sceGsSetDefDispEnv(&db->disp[i], psm, w, h, 0, 0);
-    db->disp[i].dispfb.FBP = fbp[1 - i];  // show the buffer the other environment drew
+    db->disp[i].dispfb.FBP = fbp[1 - i];  // show the buffer the other half's environment draws
     gif_set_tag(tags[i], nloop, 1, 0, 0, SCE_GIF_PACKED, 1, SCE_GIF_PACKED_AD);
     sceGsSetDefDrawEnv(draw1[i], psm, w, h, ztest, zpsm);
     draw1[i]->frame1.FBP = fbp[i];

@@ -155,6 +155,26 @@ void Vu::xgkick(uint32_t qaddr) const {
 
 void vcallms(uint32_t byte_addr) { platform::console().vu0->call(byte_addr / 8); }
 
+void qmtc2(const void* q16, uint32_t vf) {
+  if (vf > 31) ee::fatal("QMTC2: no register vf%u", vf);
+  if (vf != 0) std::memcpy(platform::console().vu0->vf[vf], q16, 16);
+}
+
+void qmfc2(void* q16, uint32_t vf) {
+  if (vf > 31) ee::fatal("QMFC2: no register vf%u", vf);
+  std::memcpy(q16, platform::console().vu0->vf[vf], 16);
+}
+
+void ctc2(uint32_t value, uint32_t vi) {
+  if (vi > 15) ee::fatal("CTC2: vi%u is a control register, which is not modelled", vi);
+  if (vi != 0) platform::console().vu0->vi[vi] = static_cast<uint16_t>(value);
+}
+
+uint32_t cfc2(uint32_t vi) {
+  if (vi > 15) ee::fatal("CFC2: vi%u is a control register, which is not modelled", vi);
+  return platform::console().vu0->vi[vi];
+}
+
 void vrinit(float f) { platform::console().vu0->r = std::bit_cast<uint32_t>(f) & 0x7fffff; }
 
 float vrget() { return std::bit_cast<float>(platform::console().vu0->r | 0x3f800000u); }

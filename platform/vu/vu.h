@@ -122,7 +122,16 @@ class Vu {
 }  // namespace vu
 
 // VCALLMS: the EE starts a VU0 microprogram at a byte address of micro memory.
+// The call runs to its end before it returns, so the EE's next register move
+// sees the program's results, as the interlocked moves would.
 void vcallms(uint32_t byte_addr);
+// Macro-mode moves between the EE and VU0's registers: QMTC2 / QMFC2 copy a
+// quadword into or out of vf0-vf31, CTC2 / CFC2 an integer register vi0-vi15
+// (16 bits). vf0 and vi0 are constants: writes to them are lost.
+void qmtc2(const void* q16, uint32_t vf);
+void qmfc2(void* q16, uint32_t vf);
+void ctc2(uint32_t value, uint32_t vi);
+uint32_t cfc2(uint32_t vi);
 // VRINIT R, fs: VU0's random-number register takes the 23 fraction bits of f.
 void vrinit(float f);
 // VRGET: the register as a float in [1, 2).

@@ -32,14 +32,15 @@ class Graph : public testing::Test {
 TEST_F(Graph, DoubleBufferFor640x224InterlacedGetsTheStandardValues) {
   sceGsResetGraph(0, SCE_GS_INTERLACE, SCE_GS_NTSC, SCE_GS_FRAME);
   sceGsSetDefDBuffDc(&g_db, SCE_GS_PSMCT32, 640, 224, 3, SCE_GS_PSMZ16S, 1);
-  // Buffers at pages 0 and 70, depth at 140; each display shows the other buffer.
-  EXPECT_EQ(raw(g_db.draw01.frame1), 0x000a0000u);
-  EXPECT_EQ(raw(g_db.draw11.frame1), 0x000a0046u);
-  EXPECT_EQ(raw(g_db.draw02.frame2), 0x000a0000u);
-  EXPECT_EQ(raw(g_db.draw12.frame2), 0x000a0046u);
+  // Buffers at pages 0 and 70, depth at 140; half 0 shows page 0 and draws
+  // page 70, half 1 the other way round.
+  EXPECT_EQ(raw(g_db.draw01.frame1), 0x000a0046u);
+  EXPECT_EQ(raw(g_db.draw11.frame1), 0x000a0000u);
+  EXPECT_EQ(raw(g_db.draw02.frame2), 0x000a0046u);
+  EXPECT_EQ(raw(g_db.draw12.frame2), 0x000a0000u);
   EXPECT_EQ(raw(g_db.draw01.zbuf1), 0x3a00008cu);
-  EXPECT_EQ(g_db.disp[0].dispfb.FBP, 70u);
-  EXPECT_EQ(g_db.disp[1].dispfb.FBP, 0u);
+  EXPECT_EQ(g_db.disp[0].dispfb.FBP, 0u);
+  EXPECT_EQ(g_db.disp[1].dispfb.FBP, 70u);
   EXPECT_EQ(g_db.disp[0].dispfb.FBW, 10u);
   EXPECT_EQ(raw(g_db.draw01.xyoffset1), 0x6c00u | 0x7900ull << 32);
   EXPECT_EQ(raw(g_db.draw01.scissor1), 639u << 16 | 223ull << 48);

@@ -42,8 +42,9 @@ TEST_F(GsEnv, InitEnvSetsUpTheGamesDoubleBuffer) {
   GsTrace t;
   rvGsInitEnv();
   const sceGsDBuffDc& db = GameGbl.db;
-  EXPECT_EQ(raw(db.draw01.frame1), 0x000a0000u);
-  EXPECT_EQ(raw(db.draw12.frame2), 0x000a0046u);
+  // Half 0 draws page 70 while page 0 is shown, half 1 the other way round.
+  EXPECT_EQ(raw(db.draw01.frame1), 0x000a0046u);
+  EXPECT_EQ(raw(db.draw12.frame2), 0x000a0000u);
   EXPECT_EQ(raw(db.draw02.zbuf2), 0x3a00008cu);
   EXPECT_EQ(db.draw01.test1.ZTST, 3u);
   EXPECT_EQ(db.clear0.rgbaq.A, 128u);
@@ -66,8 +67,8 @@ TEST_F(GsEnv, InitFrmUses24BitDepthAndOpaqueBlackClears) {
 TEST_F(GsEnv, Context2FollowsTheFrameOrTheEffectBuffer) {
   rvGsInitEnv();
   const uint64_t off = 0x6c00u | 0x7900ull << 32;
-  const W buffer0 = {{SCE_GS_FRAME_2, 0x000a0000}, {SCE_GS_XYOFFSET_2, off}, {SCE_GS_ZBUF_2, 0x3a00008c}};
-  const W buffer1 = {{SCE_GS_FRAME_2, 0x000a0046}, {SCE_GS_XYOFFSET_2, off}, {SCE_GS_ZBUF_2, 0x3a00008c}};
+  const W buffer0 = {{SCE_GS_FRAME_2, 0x000a0046}, {SCE_GS_XYOFFSET_2, off}, {SCE_GS_ZBUF_2, 0x3a00008c}};
+  const W buffer1 = {{SCE_GS_FRAME_2, 0x000a0000}, {SCE_GS_XYOFFSET_2, off}, {SCE_GS_ZBUF_2, 0x3a00008c}};
   const W effect = {{SCE_GS_FRAME_2, 0x000a00b4}, {SCE_GS_XYOFFSET_2, off}, {SCE_GS_ZBUF_2, 0x3a00008c}};
   struct Case {
     const char* name;

@@ -26,6 +26,7 @@ class ModelTest : public testing::Test {
   void SetUp() override {
     next_ = kDataBase;
     SfxSystemInit(PsfxWorkBuff);
+    Vu0ProgTrans();
   }
 
   template <class T = int>

@@ -231,11 +231,12 @@ TEST_F(Motion, ScreenMatricesTakeThePivotsAndTheScale) {
   FVECTOR s = {2, 2, 2, 1};
   SetObjScale(o, &s);
   GetMotion(o);
-  const FMATRIX& w = o->pMot->pCoord[2].Mtx;  // the head, pivot (0, -2, 0)
+  const FMATRIX& w = o->pMot->pCoord[2].Mtx;  // the head
+  const auto pivot = tools::sample_model_joints()[2].pivot;
   // The skin matrix moves the pivot to the joint; the scale acts about the base.
   for (int i = 0; i < 3; ++i) {
     const float base = i == 0 ? 10.0f : i == 2 ? 500.0f : 0.0f;
-    const float t = w[3][i] + 2 * w[1][i];
+    const float t = w[3][i] - (w[0][i] * pivot[0] + w[1][i] * pivot[1] + w[2][i] * pivot[2]);
     EXPECT_NEAR(SfxSkinMtx[2][3][i], base + 2 * (t - base), 1e-3) << i;
     EXPECT_NEAR(SfxLvSpecMtx[2][3][i], w[3][i], 1e-4) << "the specular view takes no pivot or scale";
   }

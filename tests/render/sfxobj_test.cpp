@@ -61,11 +61,13 @@ TEST_F(ModelObjects, AJointedModelIsOneBlockOfRecordsPartsAndJoints) {
   // Record, parts, motion and joints follow each other on 16-byte steps.
   const u32 parts = ee_addr(top) + 160;
   EXPECT_EQ(ee_addr(top->pParts.get()), parts);
-  EXPECT_EQ(ee_addr(top->pMot.get()), parts + 2 * 352);
-  EXPECT_EQ(ee_addr(top->pMot->pBaseCoord.get()), parts + 2 * 352 + 544);
+  EXPECT_EQ(ee_addr(top->pMot.get()), parts + 4 * 352);
+  EXPECT_EQ(ee_addr(top->pMot->pBaseCoord.get()), parts + 4 * 352 + 544);
   EXPECT_EQ(top->pMot->pCoord.get(), top->pMot->pBaseCoord.get() + 1);
   EXPECT_EQ(ee_addr(hat), ee_addr(top->pMot->pCoord.get() + 4));
   EXPECT_EQ(MemFlag[0], 1) << "one page holds it all";
+  ASSERT_NE(top->pMime.get(), nullptr);
+  EXPECT_EQ(ee_addr(top->pMime.get()), ee_addr(hat->pParts.get() + 1)) << "the morph record comes last";
 
   EXPECT_EQ(hat->pMot.get(), top->pMot.get()) << "an empty motion container shares the top's";
   EXPECT_EQ(hat->GmsAdrs.get(), top->GmsAdrs.get()) << "an empty texture container uses the top's";
@@ -79,20 +81,22 @@ TEST_F(ModelObjects, AJointedModelIsOneBlockOfRecordsPartsAndJoints) {
   for (SFXOBJ* o : {top, hat}) {
     EXPECT_EQ(o->ClipOffset, -15.0f);
     EXPECT_EQ(o->ClipZone, 50.0f);
-    EXPECT_EQ(o->pMime.get(), nullptr);
+    EXPECT_EQ(o->pMime.get(), top->pMime.get()) << "one morph record for the chain";
     EXPECT_EQ(o->OutLineFlag, 1);
     EXPECT_EQ(o->pLightColor.get(), &Light3.LightColor);
   }
   EXPECT_EQ(top->LineEnv.status.get(), reinterpret_cast<u8*>(top->EnvAdrs->outline));
   EXPECT_EQ(hat->EnvAdrs.get(), nullptr);
   EXPECT_EQ(hat->LineEnv.status.get(), OutLineStatusDef);
-  EXPECT_EQ(top->LineEnv.partsmax, 1u);
+  EXPECT_EQ(top->LineEnv.partsmax, 3u);
 
-  const PARTS& body = top->pParts[1];
+  const PARTS& body = top->pParts[tools::kSampleBodyPart];
   EXPECT_EQ(body.type, SFX_PARTS_SKIN);
   EXPECT_EQ(body.jblock_num, 2);
-  EXPECT_EQ(body.vert_num, 7);
-  EXPECT_EQ(body.prim_num, 2);
+  EXPECT_EQ(body.vert_num, 20);
+  EXPECT_EQ(body.prim_num, 3);
+  EXPECT_EQ(body.SpecType, 1);
+  EXPECT_EQ(body.OutLine, 3);
   EXPECT_EQ(body.gs_tex0, tools::sample_jointed_tex0());
   EXPECT_EQ(top->pParts[0].type, SFX_PARTS_FIX);
   EXPECT_EQ(top->pParts[0].jblock_adrs.get(), nullptr);

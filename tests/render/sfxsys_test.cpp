@@ -105,11 +105,6 @@ TEST(ModelProgram, Vu0ProgTransLoadsTheModelProgramAtAddressZero) {
   EXPECT_EQ(sceDmaGetChan(SCE_DMA_VIF0)->chcr & 0x1ffu, 0x045u) << "chain with tag transfer, finished";
 }
 
-TEST(ModelProgramDeathTest, ItsRoutinesAreNotBuiltYet) {
-  Vu0ProgTrans();
-  EXPECT_DEATH(vcallms(0x10), "sfx_vu0: the vertex transform routines are not built yet");
-}
-
 TEST(ModelGsPackets, AlphaEnvClearSendsItsFiveRegisters) {
   GsTrace t;
   AlphaEnvClear();

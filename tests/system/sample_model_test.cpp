@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "render/sfxobj.h"
+#include "render/sfxsys.h"
 #include "render/sfxworld.h"
 #include "system/stageinit.h"
 #include "tests/common/console_capture.h"
@@ -61,6 +62,7 @@ class SampleModels : public testing::Test {
     testutil::begin_capture();
     testutil::load_stage();
     load_output_ = testutil::end_capture();
+    Vu0ProgTrans();  // as each game frame does before the models draw
   }
   std::string load_output_;
 };

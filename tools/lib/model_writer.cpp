@@ -35,7 +35,59 @@ void put(Bytes& out, size_t at, const T& rec) {
 
 uint32_t here(const Bytes& out) { return static_cast<uint32_t>(out.size()); }
 
-// The strips of a part as entries, grouped into packets.
+int strip_groups(const std::vector<TYPE_STRIP>& entries) {
+  int n = 0;
+  for (const TYPE_STRIP& e : entries) n += e.num < 0;
+  return n;
+}
+
+Bytes tex_table_bytes(const ActionData& a) {
+  Bytes out;
+  if (a.tex_table.empty()) return out;
+  const size_t n = a.tex_table[0].size();
+  if (a.tex_table.size() != static_cast<size_t>(a.frames)) throw std::invalid_argument("a texture table row per frame");
+  out.push_back(static_cast<uint8_t>(n));
+  for (const auto& row : a.tex_table) {
+    if (row.size() != n) throw std::invalid_argument("texture table rows of different lengths");
+    out.insert(out.end(), row.begin(), row.end());
+  }
+  return out;
+}
+
+// The vertices (or normals) of joint blocks one after another, each block
+// from a 16-byte boundary; offsets[i] is block i's first byte.
+Bytes block_run(const std::vector<JointBlock>& blocks, bool normals, std::vector<uint32_t>* offsets) {
+  Bytes out;
+  for (const JointBlock& b : blocks) {
+    pad(out, 16);
+    offsets->push_back(here(out));
+    append_all(out, normals ? b.norms : b.verts);
+  }
+  return out;
+}
+
+Bytes mime_table_bytes(const ActionData& a) {
+  Bytes out;
+  if (a.mime_table.empty()) return out;
+  const size_t n = a.mime_table[0].size();
+  if (a.mime_table.size() != static_cast<size_t>(a.frames)) throw std::invalid_argument("a morph track row per frame");
+  out.push_back(static_cast<uint8_t>(n));
+  for (const auto& row : a.mime_table) {
+    if (row.size() != n) throw std::invalid_argument("morph track rows of different lengths");
+    for (const MimeTriple& t : row) out.insert(out.end(), t.begin(), t.end());
+  }
+  return out;
+}
+
+void append_track(Bytes& out, const KeyTrack& t) {
+  if (t.frames.size() != t.values.size()) throw std::invalid_argument("a key track with a value per key");
+  append(out, static_cast<int16_t>(t.frames.size()));
+  append_all(out, t.frames);
+  append_all(out, t.values);
+}
+
+}  // namespace
+
 std::vector<TYPE_STRIP> strip_entries(const std::vector<Strip>& strips) {
   std::vector<TYPE_STRIP> out;
   size_t group = 1;  // the packet's DMA tag
@@ -59,34 +111,6 @@ std::vector<TYPE_STRIP> strip_entries(const std::vector<Strip>& strips) {
   return out;
 }
 
-int strip_groups(const std::vector<TYPE_STRIP>& entries) {
-  int n = 0;
-  for (const TYPE_STRIP& e : entries) n += e.num < 0;
-  return n;
-}
-
-Bytes tex_table_bytes(const ActionData& a) {
-  Bytes out;
-  if (a.tex_table.empty()) return out;
-  const size_t n = a.tex_table[0].size();
-  if (a.tex_table.size() != static_cast<size_t>(a.frames)) throw std::invalid_argument("a texture table row per frame");
-  out.push_back(static_cast<uint8_t>(n));
-  for (const auto& row : a.tex_table) {
-    if (row.size() != n) throw std::invalid_argument("texture table rows of different lengths");
-    out.insert(out.end(), row.begin(), row.end());
-  }
-  return out;
-}
-
-void append_track(Bytes& out, const KeyTrack& t) {
-  if (t.frames.size() != t.values.size()) throw std::invalid_argument("a key track with a value per key");
-  append(out, static_cast<int16_t>(t.frames.size()));
-  append_all(out, t.frames);
-  append_all(out, t.values);
-}
-
-}  // namespace
-
 Bytes empty_container() { return Bytes(16, 0); }
 
 Bytes build_geometry(const Geometry& g) {
@@ -100,15 +124,21 @@ Bytes build_geometry(const Geometry& g) {
   for (size_t k = 0; k < g.parts.size(); ++k) {
     const GeomPart& part = g.parts[k];
     const bool skinned = part.type != SFX_PARTS_FIX;
-    std::vector<TYPE_VERT> verts = part.verts, norms = part.norms;
+    Bytes verts, norms;
+    size_t vert_num = part.verts.size(), norm_num = part.norms.size();
+    std::vector<uint32_t> vert_ofs, norm_ofs;
     if (skinned) {
-      verts.clear();
-      norms.clear();
+      vert_num = norm_num = 0;
       for (const JointBlock& b : part.blocks) {
         if (b.weights.size() != b.verts.size()) throw std::invalid_argument("a joint block with a weight per vertex");
-        verts.insert(verts.end(), b.verts.begin(), b.verts.end());
-        norms.insert(norms.end(), b.norms.begin(), b.norms.end());
+        vert_num += b.verts.size();
+        norm_num += b.norms.size();
       }
+      verts = block_run(part.blocks, false, &vert_ofs);
+      norms = block_run(part.blocks, true, &norm_ofs);
+    } else {
+      append_all(verts, part.verts);
+      append_all(norms, part.norms);
     }
     const std::vector<TYPE_STRIP> strips = strip_entries(part.strips);
     TYPE_PARTS_TBL t{};
@@ -116,15 +146,15 @@ Bytes build_geometry(const Geometry& g) {
     t.strip_num = static_cast<uint16_t>(part.strips.size());
     t.strip_blk = static_cast<uint16_t>(strip_groups(strips));
     t.uv_num = static_cast<uint16_t>(part.uvs.size());
-    t.vert_num = static_cast<uint16_t>(verts.size());
-    t.norm_num = static_cast<uint16_t>(norms.size());
+    t.vert_num = static_cast<uint16_t>(vert_num);
+    t.norm_num = static_cast<uint16_t>(norm_num);
     t.gs_tex0 = part.tex0;
     pad(out, 16);
     t.vert_adrs = here(out);
-    append_all(out, verts);
+    out.insert(out.end(), verts.begin(), verts.end());
     pad(out, 16);
     t.norm_adrs = here(out);
-    append_all(out, norms);
+    out.insert(out.end(), norms.begin(), norms.end());
     pad(out, 16);
     t.uv_adrs = here(out);
     append_all(out, part.uvs);
@@ -137,7 +167,6 @@ Bytes build_geometry(const Geometry& g) {
       t.jblock_adrs = here(out);
       const size_t blocks = out.size();
       out.resize(blocks + part.blocks.size() * sizeof(TYPE_JOINT_BLK), 0);
-      uint32_t vert = 0, norm = 0;
       for (size_t i = 0; i < part.blocks.size(); ++i) {
         const JointBlock& b = part.blocks[i];
         pad(out, 16);
@@ -145,13 +174,11 @@ Bytes build_geometry(const Geometry& g) {
         for (int j = 0; j < 4; ++j) jb.joint_id[j] = b.joints[j];
         jb.vert_n = static_cast<uint16_t>(b.verts.size());
         jb.norm_n = static_cast<uint16_t>(b.norms.size());
-        jb.vert_ofs = vert * sizeof(TYPE_VERT);
-        jb.norm_ofs = norm * sizeof(TYPE_VERT);
+        jb.vert_ofs = vert_ofs[i];
+        jb.norm_ofs = norm_ofs[i];
         jb.v_wt_adrs = jb.n_wt_adrs = here(out);
         append_all(out, b.weights);
         put(out, blocks + i * sizeof(TYPE_JOINT_BLK), jb);
-        vert += jb.vert_n;
-        norm += jb.norm_n;
       }
     }
     put(out, table + k * sizeof(TYPE_PARTS_TBL), t);
@@ -192,6 +219,53 @@ Bytes build_sfxenv(const std::string& name, const std::vector<int8_t>& outline, 
   for (size_t i = 0; i < spectype.size(); ++i) e.spectype[i] = spectype[i];
   Bytes out;
   append(out, e);
+  pad(out, 16);
+  return out;
+}
+
+Bytes build_morph_container(const std::vector<MorphTarget>& targets) {
+  std::vector<Bytes> entries;
+  for (const MorphTarget& t : targets) {
+    Bytes out(sizeof(TYPE_SFZ_HEADER) + t.parts.size() * sizeof(TYPE_SFZ_TBL), 0);
+    if (t.parts.empty()) {
+      entries.push_back(out);
+      continue;
+    }
+    TYPE_SFZ_HEADER h{};
+    h.id = 1;
+    h.parts_num = static_cast<uint16_t>(t.parts.size());
+    h.scale = t.scale;
+    put(out, 0, h);
+    for (size_t k = 0; k < t.parts.size(); ++k) {
+      const MorphPart& mp = t.parts[k];
+      TYPE_SFZ_TBL r{};
+      r.parts_id = static_cast<uint16_t>(mp.part);
+      std::vector<uint32_t> vofs, nofs;
+      const Bytes verts = block_run(mp.blocks, false, &vofs), norms = block_run(mp.blocks, true, &nofs);
+      for (const JointBlock& b : mp.blocks) {
+        r.vert_num = static_cast<uint16_t>(r.vert_num + b.verts.size());
+        r.norm_num = static_cast<uint16_t>(r.norm_num + b.norms.size());
+      }
+      pad(out, 16);
+      r.vert_adrs = here(out);
+      out.insert(out.end(), verts.begin(), verts.end());
+      pad(out, 16);
+      r.norm_adrs = here(out);
+      out.insert(out.end(), norms.begin(), norms.end());
+      r.parts_size = static_cast<uint16_t>(here(out) - r.vert_adrs);
+      put(out, sizeof(TYPE_SFZ_HEADER) + k * sizeof(TYPE_SFZ_TBL), r);
+    }
+    pad(out, 16);
+    entries.push_back(out);
+  }
+  return fhm_pack(entries);
+}
+
+Bytes build_lip_track(const std::vector<SFZ_LIPKEY>& keys) {
+  Bytes out;
+  append(out, static_cast<int16_t>(keys.size()));
+  append(out, int16_t{0});
+  append_all(out, keys);
   pad(out, 16);
   return out;
 }
@@ -246,6 +320,11 @@ Bytes build_action(const ActionData& a, int joints) {
         throw std::invalid_argument("a translation key per flagged joint");
       append_all(out, a.tra[static_cast<size_t>(f)]);
     }
+  }
+  const Bytes mime = mime_table_bytes(a);
+  if (!mime.empty()) {
+    h.MimeAddrs = static_cast<int32_t>(here(out));
+    out.insert(out.end(), mime.begin(), mime.end());
   }
   const Bytes tex = tex_table_bytes(a);
   if (!tex.empty()) {

@@ -37,7 +37,7 @@ struct JointBlock {
 };
 
 struct GeomPart {
-  int type = SFX_PARTS_FIX;  // SFX_PARTS_FIX or SFX_PARTS_SKIN
+  int type = SFX_PARTS_FIX;  // SFX_PARTS_FIX, SFX_PARTS_SKIN or SFX_PARTS_MIME
   uint64_t tex0 = 0;
   std::vector<TYPE_VERT> verts, norms;  // rigid parts; a skinned part's come from its blocks, in order
   std::vector<JointBlock> blocks;
@@ -52,8 +52,35 @@ struct Geometry {
 
 // The geometry entry. Strips are grouped into packets that the draw sends
 // whole (at most 272 quadwords with their DMA tag); the last strip of each
-// group carries the closing mark.
+// group carries the closing mark. Each joint block's vertices and normals
+// start on a 16-byte boundary (zeros between blocks), as the transform's DMA
+// reads them by quadwords.
 Bytes build_geometry(const Geometry& g);
+
+// The strip entries of a part as build_geometry writes them.
+std::vector<TYPE_STRIP> strip_entries(const std::vector<Strip>& strips);
+
+// A morph container: one target per entry, numbered from 0. A target gives,
+// for each part it replaces, that part's joint blocks with the target's
+// vertices and normals (the counts of the part's blocks; joints and weights
+// are not read), so that the part's block offsets apply to them. A target
+// without parts is written absent.
+struct MorphPart {
+  int part = 0;
+  std::vector<JointBlock> blocks;
+};
+struct MorphTarget {
+  std::vector<MorphPart> parts;
+  float scale = 1.0f;
+};
+Bytes build_morph_container(const std::vector<MorphTarget>& targets);
+
+// A lip-sync track of keys (frames, target), as SetVoiceMime takes it.
+Bytes build_lip_track(const std::vector<SFZ_LIPKEY>& keys);
+
+// One triple of an action's morph track: first target, second target,
+// weight 0 to 255.
+using MimeTriple = std::array<uint8_t, 3>;
 
 // A texture container: entry 0 the images (at least one), entry 1 the CLUT
 // variations (left empty when there are none but motion textures follow),
@@ -102,7 +129,8 @@ struct ActionData {
   uint64_t tra_flags = 0;
   std::vector<std::vector<Key3>> tra;
   std::vector<KeyTrack> key_tra, key_rot;
-  std::vector<std::vector<uint8_t>> tex_table;  // per frame, the same number of bytes
+  std::vector<std::vector<uint8_t>> tex_table;      // per frame, the same number of bytes
+  std::vector<std::vector<MimeTriple>> mime_table;  // per frame, the same number of triples
 };
 
 // Entry 0 the joint set-up, entries 1 and up the actions.

@@ -1,8 +1,10 @@
 #include "tools/lib/sample_models.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/graph/gstypes.h"
+#include "render/outline.h"
 
 namespace tools {
 
@@ -31,36 +33,112 @@ uint64_t tex0(int tbp, int tbw, int psm, int tw, int th, int cbp) {
 
 constexpr TYPE_VERT kFacing{0, 0, -4096};
 
+// A 4.12 normal leaning by (x, y) from facing the camera.
+TYPE_VERT lean(double x, double y) {
+  const double z = -std::sqrt(std::max(0.0, 1.0 - x * x - y * y));
+  return {key(4096.0 * x), key(4096.0 * y), key(4096.0 * z)};
+}
+
+// The strip between two rows of a grid of `cols` vertices, zigzagging from
+// the left; vertex, normal and texture coordinate share their index.
+Strip grid_strip(int row, int cols) {
+  Strip s;
+  for (int c = 0; c < cols; ++c) {
+    for (const int r : {row, row + 1}) {
+      const auto i = static_cast<uint16_t>(r * cols + c);
+      s.push_back({i, i, i});
+    }
+  }
+  return s;
+}
+
+// Model space, stored units (the geometry scale is 0.25): y grows downward,
+// the hips at -80, the chest at -160, the head at -220, the arm at (48, -180).
 GeomPart hips_part() {
   GeomPart p;
   p.type = SFX_PARTS_FIX;
   p.tex0 = sample_jointed_tex0();
-  p.verts = {{-32, -16, 0}, {32, -16, 0}, {-32, 16, 0}, {32, 16, 0}};
-  p.norms = {kFacing};
+  p.verts = {{-32, -96, 0}, {32, -96, 0}, {-32, -64, 0}, {32, -64, 0}};
+  p.norms = {lean(-0.3, -0.3), lean(0.3, -0.3), lean(-0.3, 0.2), lean(0.3, 0.2)};
   p.uvs = {uv(0, 0), uv(32, 0), uv(0, 32), uv(32, 32)};
-  p.strips = {{{0, 0, 0}, {0, 1, 1}, {0, 2, 2}, {0, 3, 3}}};
+  p.strips = {{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}}};
   return p;
 }
 
-// The body from the hips to the head and the arm: the lower vertices follow
-// the hips and the chest, the upper ones the chest, the head and the arm.
+// The body from the hips to the shoulders: four rows of five vertices over
+// two four-joint blocks, rounded like a cylinder (its normals turn from -60 to
+// 60 degrees across a row).
 GeomPart body_part() {
+  constexpr int kCols = 5;
+  const int16_t ys[4] = {-88, -128, -168, -200};
+  const int16_t half[4] = {28, 26, 30, 24};
+  // Weights of each row on the hips, chest, head and arm.
+  const std::array<uint8_t, 4> row_weights[4] = {{255, 0, 0, 0}, {128, 127, 0, 0}, {20, 200, 10, 25}, {0, 170, 40, 45}};
   GeomPart p;
   p.type = SFX_PARTS_SKIN;
   p.tex0 = sample_jointed_tex0();
-  JointBlock lower;
-  lower.joints = {0, 1, -1, -1};
-  lower.verts = {{-16, 0, 0}, {16, 0, 0}, {-16, -80, 0}, {16, -80, 0}};
-  lower.norms = {kFacing, kFacing, kFacing, kFacing};
-  lower.weights = {{255, 0, 0, 0}, {255, 0, 0, 0}, {128, 127, 0, 0}, {128, 127, 0, 0}};
-  JointBlock upper;
-  upper.joints = {1, 2, 3, -1};
-  upper.verts = {{-12, -140, 0}, {12, -140, 0}, {60, -100, 0}};
-  upper.norms = {kFacing, kFacing, kFacing};
-  upper.weights = {{0, 255, 0, 0}, {0, 255, 0, 0}, {0, 0, 255, 0}};
+  JointBlock lower, upper;
+  lower.joints = {0, 1, 2, 3};
+  upper.joints = {1, 3, 2, 0};  // the same joints in another order
+  for (int r = 0; r < 4; ++r) {
+    JointBlock& b = r < 2 ? lower : upper;
+    const auto& w = row_weights[r];
+    for (int c = 0; c < kCols; ++c) {
+      const double t = (c - 2) * 0.5235987755982988;  // 30 degrees a column
+      b.verts.push_back(
+          {static_cast<int16_t>(half[r] * (c - 2) / 2), ys[r], static_cast<int16_t>(8 * std::abs(c - 2))});
+      b.norms.push_back(lean(std::sin(t), r == 3 ? -0.2 : 0.0));
+      b.weights.push_back(r < 2 ? w : std::array<uint8_t, 4>{w[1], w[3], w[2], w[0]});
+      p.uvs.push_back(uv(c * 8, (3 - r) * 10));
+    }
+  }
   p.blocks = {lower, upper};
-  p.uvs = {uv(0, 32), uv(32, 32), uv(0, 16), uv(32, 16), uv(4, 0), uv(28, 0), uv(32, 8)};
-  p.strips = {{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}, {5, 5, 5}}, {{3, 3, 3}, {6, 6, 6}, {5, 5, 5}}};
+  p.strips = {grid_strip(0, kCols), grid_strip(1, kCols), grid_strip(2, kCols)};
+  return p;
+}
+
+// A short piece along the arm, on the arm and the chest.
+GeomPart arm_part() {
+  GeomPart p;
+  p.type = SFX_PARTS_SKIN;
+  p.tex0 = sample_jointed_tex0();
+  JointBlock b;
+  b.joints = {3, 1, -1, -1};
+  b.verts = {{30, -192, 0}, {78, -188, 0}, {30, -172, 0}, {78, -176, 0}};
+  b.norms = {lean(0.2, -0.3), lean(0.5, -0.3), lean(0.2, 0.2), lean(0.5, 0.2)};
+  b.weights = {{200, 55, 0, 0}, {255, 0, 0, 0}, {200, 55, 0, 0}, {255, 0, 0, 0}};
+  p.blocks = {b};
+  p.uvs = {uv(0, 0), uv(32, 0), uv(0, 8), uv(32, 8)};
+  p.strips = {{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}}};
+  return p;
+}
+
+// The face: a 3 x 3 grid on the head; target 1 opens its mouth.
+JointBlock face_block(bool open) {
+  JointBlock b;
+  b.joints = {2, 1, -1, -1};
+  const int16_t ys[3] = {static_cast<int16_t>(open ? -192 : -204), -226, -250};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) {
+      const bool mouth = open && r == 1 && c == 1;
+      b.verts.push_back({static_cast<int16_t>(20 * (c - 1)), static_cast<int16_t>(mouth ? -218 : ys[r]),
+                         static_cast<int16_t>(mouth ? -6 : 4 * std::abs(c - 1))});
+      b.norms.push_back(lean(0.35 * (c - 1), 0.3 * (1 - r)));
+      b.weights.push_back(r == 0 ? std::array<uint8_t, 4>{220, 35, 0, 0} : std::array<uint8_t, 4>{255, 0, 0, 0});
+    }
+  }
+  return b;
+}
+
+GeomPart face_part() {
+  GeomPart p;
+  p.type = SFX_PARTS_SKIN;
+  p.tex0 = sample_jointed_tex0();
+  p.blocks = {face_block(false)};
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) p.uvs.push_back(uv(16 * c, 16 * (2 - r)));
+  }
+  p.strips = {grid_strip(0, 3), grid_strip(1, 3)};
   return p;
 }
 
@@ -68,7 +146,7 @@ GeomPart hat_part() {
   GeomPart p;
   p.type = SFX_PARTS_FIX;
   p.tex0 = sample_jointed_tex0();
-  p.verts = {{-16, -160, 0}, {16, -160, 0}, {0, -190, 0}};
+  p.verts = {{-16, -252, 0}, {16, -252, 0}, {0, -284, 0}};
   p.norms = {kFacing};
   p.uvs = {uv(0, 32), uv(32, 32), uv(16, 0)};
   p.strips = {{{0, 0, 0}, {0, 1, 1}, {0, 2, 2}}};
@@ -104,6 +182,32 @@ GmsImage static_texture() {
 
 }  // namespace
 
+std::vector<MorphTarget> sample_face_targets() {
+  MorphTarget shut, open;
+  shut.parts = {{kSampleFacePart, {face_block(false)}}};
+  open.parts = {{kSampleFacePart, {face_block(true)}}};
+  shut.scale = open.scale = 0.25f;
+  return {shut, open};
+}
+
+std::vector<GmsImage> sample_sphere_map() {
+  GmsImage im;
+  im.dbp = kSampleSphereMapBlock;
+  im.dbw = 2;
+  im.psm = SCE_GS_PSMT8;
+  im.w = im.h = 64;
+  // A soft highlight up and to the left of the sphere's middle.
+  for (int y = 0; y < 64; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const double d = std::hypot(x - 24.0, y - 22.0);
+      im.pixels.push_back(static_cast<uint8_t>(std::lround(std::max(0.0, 255.0 - 14.0 * d))));
+    }
+  }
+  std::array<uint32_t, 256> grey{};
+  for (uint32_t i = 0; i < 256; ++i) grey[i] = 0x80000000u | (i * 5 / 8) * 0x010101u;
+  return {im, clut_image(kSampleSphereClutBlock, grey)};
+}
+
 uint64_t sample_jointed_tex0() { return tex0(kJointedTextureBlock, 2, SCE_GS_PSMT8, 5, 5, kSampleClutBlock); }
 
 std::array<uint32_t, 256> sample_clut_variation(int n) {
@@ -118,10 +222,10 @@ std::array<uint32_t, 256> sample_clut_variation(int n) {
 
 std::vector<MotionJoint> sample_model_joints() {
   return {
-      {-1, {0.0f, -20.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},  // hips
-      {0, {0.0f, -20.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},   // chest
-      {1, {0.0f, -15.0f, 0.0f}, {0.0f, -2.0f, 0.0f}},  // head
-      {1, {12.0f, -5.0f, 0.0f}, {-2.0f, 0.0f, 0.0f}},  // arm
+      {-1, {0.0f, -20.0f, 0.0f}, {0.0f, -20.0f, 0.0f}},  // hips
+      {0, {0.0f, -20.0f, 0.0f}, {0.0f, -40.0f, 0.0f}},   // chest
+      {1, {0.0f, -15.0f, 0.0f}, {0.0f, -55.0f, 0.0f}},   // head
+      {1, {12.0f, -5.0f, 0.0f}, {12.0f, -45.0f, 0.0f}},  // arm
   };
 }
 
@@ -143,6 +247,9 @@ ActionData sample_walk() {
       frame.push_back({key(2048.0 * s * (j + 1) / 4), key(1024.0 * c), key(j == 3 ? 4096.0 * s : 0.0)});
     a.rot.push_back(frame);
     a.tra.push_back({{0, key(8.0 * std::sin(2.0 * kTurn * f / kWalkFrames)), 0}});
+    // The mouth opens and closes twice a cycle.
+    const double open = 0.5 - 0.5 * std::cos(2.0 * kTurn * f / kWalkFrames);
+    a.mime_table.push_back({{kSampleMouthShut, kSampleMouthOpen, static_cast<uint8_t>(std::lround(255.0 * open))}});
   }
   return a;
 }
@@ -178,10 +285,14 @@ Bytes sample_jointed_model() {
   tex.cluts = {clut_image(kVariationBlock, sample_clut_variation(0)),
                clut_image(kVariationBlock + 0x20, sample_clut_variation(1))};
   SubModel body;
-  body.geometry = build_geometry({0.25f, {hips_part(), body_part()}});
+  body.geometry = build_geometry({0.25f, {hips_part(), body_part(), arm_part(), face_part()}});
   body.textures = build_texture_container(tex);
   body.motion = build_motion_container(sample_model_joints(), {sample_walk(), sample_jump()});
-  body.env = build_sfxenv("sample", {0, 0}, {0, 0});
+  body.morph = build_morph_container(sample_face_targets());
+  // Drawn last to first: the face alone without outline, the arm collected
+  // with the body under one outline, the hips outlined on their own.
+  body.env = build_sfxenv("sample", {OUTLINE_MODE_NORMAL, OUTLINE_MODE_CLOSE, OUTLINE_MODE_COLLECT, OUTLINE_MODE_OFF},
+                          {0, 1, 0, 0});
   SubModel hat;
   hat.geometry = build_geometry({0.25f, {hat_part()}});
   return build_model({build_sub_model(body), build_sub_model(hat)});

@@ -188,11 +188,12 @@ TEST_F(Flares, RestingFlarePicture) {
   EXPECT_EQ(gs.values_of(SCE_GS_TEST_2).back(), 0x70000u) << "the pass state is back";
   EXPECT_EQ(gs.values_of(SCE_GS_ALPHA_2).back(), 0x48u);
 
-  // 96 x 48 pixels around the centre (320, 112) of the first half.
+  // 96 x 48 pixels around the centre (320, 112) of the half drawn.
   display::Image img(96, 48);
   const gs::LocalMemory& vram = platform::console().gs->memory();
+  const u32 frame = GameGbl.db.draw02.frame2.FBP * 32;
   for (int y = 0; y < 48; ++y)
-    for (int x = 0; x < 96; ++x) img.at(x, y) = vram.read(Psm::CT32, 0, 10, 272 + x, 88 + y) | 0xff000000u;
+    for (int x = 0; x < 96; ++x) img.at(x, y) = vram.read(Psm::CT32, frame, 10, 272 + x, 88 + y) | 0xff000000u;
   gstest::expect_golden(img, "effects/flare_rest");
 }
 

@@ -20,18 +20,21 @@ class FramePasses : public testutil::EffectWorld {
   void SetUp() override {
     EffectWorld::SetUp();
     rvGsInitEnv();
-    GameGbl.fr = 1;  // draws the first half
+    GameGbl.fr = 1;                                   // draws the first half
     corvy_sys::camcheck.Set(0.0f, 0.0f, 0.0f, 0.0f);  // no camera seen yet
   }
 
   static gs::LocalMemory& vram() { return platform::console().gs->memory(); }
-  // Pixels and depths of the first half: frame at page 0, depth at 0x8c.
-  static u32 pixel(int x, int y) { return vram().read(Psm::CT32, 0, 10, x, y); }
+  // Pixels and depths of the half drawn: the frame of buffer 0's
+  // environment, depth at 0x8c.
+  static u32 frame_block() { return GameGbl.db.draw02.frame2.FBP * 32; }
+  static u32 pixel(int x, int y) { return vram().read(Psm::CT32, frame_block(), 10, x, y); }
   static u32 depth(int x, int y) { return vram().read(Psm::Z16S, 0x8c * 32, 10, x, y); }
   static void paint() {
     for (int y = 0; y < 224; ++y) {
       for (int x = 0; x < 640; ++x) {
-        vram().write(Psm::CT32, 0, 10, x, y, static_cast<u32>(x | (y << 8) | ((x + y) & 0xff) << 16 | 0x10u << 24));
+        vram().write(Psm::CT32, frame_block(), 10, x, y,
+                     static_cast<u32>(x | (y << 8) | ((x + y) & 0xff) << 16 | 0x10u << 24));
         vram().write(Psm::Z16S, 0x8c * 32, 10, x, y, static_cast<u32>(x * 7 + y));
       }
     }
