@@ -38,7 +38,7 @@ class FrontEnd : public testing::Test {
     rvGsInitEnv();
     sceGsPutDrawEnv(&GameGbl.db.giftag0);
     sceGsSyncPath(0, 0);
-    GameGbl.fr = 1;  // context 2 on page 0
+    GameGbl.fr = 2;  // context 2 on page 0
     GameGbl.vision = 0x100;
     lmTD_Init_All();
     lmWM_Init_All();

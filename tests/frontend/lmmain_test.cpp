@@ -264,7 +264,7 @@ TEST_F(Hooks, TheStandardEnvironmentPutsContext2OnTheFrameWithBlendingAndNoTests
   GsTrace t;
   lmTD_Set_GsEnv_Std();
   const std::vector<testutil::GsWrite> want = {
-      {SCE_GS_FRAME_2, 0x000a0000},  // page 0 while the frame count is odd
+      {SCE_GS_FRAME_2, 0x000a0000},  // page 0 while the frame count is even
       {SCE_GS_XYOFFSET_2, 0x6c00 | uint64_t{0x7900} << 32},
       {SCE_GS_ZBUF_2, 0x3a00008c},
       {SCE_GS_ALPHA_2, 0x44 | uint64_t{128} << 32},

@@ -15,7 +15,7 @@ namespace {
 // The brightness of the frame just drawn around the text's place, and the
 // region as an image.
 int ink_of_drawn_frame(display::Image* img) {
-  const int page = ((GameGbl.fr - 1) & 1) ? 0 : 70;
+  const int page = ((GameGbl.fr - 1) & 1) ? 70 : 0;
   const gs::LocalMemory& vram = platform::console().gs->memory();
   int sum = 0;
   if (img) *img = display::Image(200, 16);
