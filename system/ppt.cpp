@@ -1,5 +1,6 @@
 #include "system/ppt.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "system/bgm.h"
@@ -18,10 +19,19 @@ alignas(64) u8 SndTempBuff[4 * kPptSlotBytes];
 
 namespace {
 
+// Whether a table row lies inside the pack the search found (any size
+// while the pack's size is unknown) and its sectors stay addressable.
+bool clip_in_pack(const yPPTTBL& t) {
+  const s64 end = static_cast<s64>(t.top) + t.nsector;
+  if (t.top < 0 || static_cast<s64>(PptData.Fp.lsn) + end > INT32_MAX) return false;
+  return PptData.Fp.size == 0 || end <= static_cast<s64>(PptData.Fp.size / 2048);
+}
+
 // A clip the table holds and a slot can take; other numbers are reported.
 const yPPTTBL* clip_of(u32 word) {
   const u32 no = word & 0xffff;
-  if (no < static_cast<u32>(kPptClips) && PptTable[no].nsector > 0 && PptTable[no].nsector <= kPptSlotSectors) {
+  if (no < static_cast<u32>(kPptClips) && PptTable[no].nsector > 0 && PptTable[no].nsector <= kPptSlotSectors &&
+      clip_in_pack(PptTable[no])) {
     return &PptTable[no];
   }
   std::printf("PPT: no clip %u in the table\n", no);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,24 @@ TEST_F(PptFixture, ClipsOutsideTheTableAreSkippedAndLaterRequestsKeepTheirClips)
   testutil::begin_capture();
   EXPECT_EQ(yPptGetFrame(900), 0);
   EXPECT_EQ(testutil::end_capture(), "PPT: no clip 900 in the table\n");
+}
+
+// Damaged rows: one starting before the pack, one running past its end,
+// one whose sectors are past what a disc address can hold.
+TEST_F(PptFixture, RowsReachingOutsideThePackAreRefused) {
+  const yPPTTBL kept[3] = {PptTable[6], PptTable[7], PptTable[8]};
+  const s32 pack_sectors = static_cast<s32>(PptData.Fp.size / 2048);
+  PptTable[6] = {-1, 8};
+  PptTable[7] = {pack_sectors - 4, 8};
+  PptTable[8] = {INT32_MAX - 8, 8};
+  testutil::begin_capture();
+  for (u32 no : {6u, 7u, 8u}) EXPECT_EQ(yPptGetFrame(no), 0) << no;
+  const std::string said = testutil::end_capture();
+  for (int i = 0; i < 3; ++i) PptTable[6 + i] = kept[i];
+  EXPECT_NE(said.find("PPT: no clip 6 in the table\n"), std::string::npos);
+  EXPECT_NE(said.find("PPT: no clip 7 in the table\n"), std::string::npos);
+  EXPECT_NE(said.find("PPT: no clip 8 in the table\n"), std::string::npos);
+  EXPECT_GT(yPptGetFrame(2), 0);
 }
 
 TEST_F(PptFixture, AResetClearsListsRequestsAndTheDriversChannels) {
