@@ -119,7 +119,7 @@ void UgSetChip(OBJWORK* oya, int type) {
   for (int k = 0; k < 3; ++k) o->posi[k] = oya->posi[k];
   o->posi[3] = 1.0f;
   o->option = 0;
-  o->htblid = -static_cast<s64>(o->option + 1) << 16;
+  o->htblid = -(static_cast<s64>(o->option + 1) << 16);
   auto* w = ee_ptr<ZAKO_WORK>(work);
   w->xzdis = 2048;
   w->ydis = 2048;

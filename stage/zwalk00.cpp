@@ -289,11 +289,21 @@ constexpr MOVESUB Move_Sub[17] = {
     UgWalkJumpSub,    UgWalkBalloonSub, UgWalkBalloon1Sub, UgWalkLandSub, UgparalyzSub,
 };
 
+// The rows of the area's walker table: its size in the section header; a
+// table set without a section is taken as it is.
+int walker_rows() {
+  if (ZAKODataBuffp == nullptr) return 0x7fff;
+  const u8* b = ZAKODataBuffp + 2 + 2 * TS_ZAKO_WALK00;
+  const int bytes = static_cast<s16>(b[0] | b[1] << 8);
+  return bytes > 0 ? bytes / static_cast<int>(sizeof(ZAKO_WALK00)) : 0;
+}
+
 void walker_start(OBJWORK* objw, ZAKO_COMMON* w) {
-  ZAKO_WALK00* r = tekidata.zako_walk00 ? &tekidata.zako_walk00[objw->option] : nullptr;
+  const bool in_table = tekidata.zako_walk00 && objw->option >= 0 && objw->option < walker_rows();
+  ZAKO_WALK00* r = in_table ? &tekidata.zako_walk00[objw->option] : nullptr;
   w->movetbl = r;
   if (r == nullptr) {
-    UgDebPrintf("Z_Walk00: no walker table\n");
+    UgDebPrintf("Z_Walk00: no walker row %d\n", objw->option);
     objw->bun0 = ZW_HELD;  // nothing to walk by; it stays where it is
     return;
   }
@@ -342,6 +352,7 @@ void board_dust(OBJWORK* objw, ZAKO_COMMON* w) {
 
 void Z_Walk00(OBJWORK* objw) {
   auto* w = static_cast<ZAKO_COMMON*>(objw->Work.get());
+  if (w == nullptr) return;  // not made by the spawner: nothing to walk by
   if (objw->bun0 == ZW_START) {
     walker_start(objw, w);
     return;

@@ -33,6 +33,7 @@ struct Walker : ZakoStage {
     rowp->target0 = rowp->target1 = -1;
     rowp->tachido = -1;
     tekidata.zako_walk00 = rowp;
+    ZAKODataBuffp = nullptr;  // a table set by hand, without a section
     o = &ObjWorkBuff[7];
     InitObjWork(o);
     o->stat0 = 3;
@@ -260,6 +261,29 @@ TEST_F(Walker, TheFuseBurns300FramesFromTheFirstFrameNear) {
   EXPECT_EQ(o->reg0, 0);
   step();
   EXPECT_EQ(o->reg0, 1) << "the explosion runs from the next frame";
+}
+
+// A record whose option lies past the area's walker table.
+TEST_F(ZakoStage, AWalkerWithoutItsRowHoldsStill) {
+  tools::PlacementSection sec;
+  ZAKO_WALK00 r{};
+  r.tachido = -1;
+  sec.set(TS_ZAKO_WALK00, std::vector<ZAKO_WALK00>{r});
+  ZAKO_SHUTUGEN good = testutil::record(0x800, 0, 1000, 1010);
+  good.option = 0;
+  ZAKO_SHUTUGEN bad = testutil::record(0x800, 1, 1000, 1020);
+  bad.option = 1;
+  sec.set(TS_ZAKOSHUTUGEN, std::vector<ZAKO_SHUTUGEN>{good, bad});
+  sec.lists[0] = {0, 1};
+  start(one_area(sec));
+  console([] { UgZakoJobMain(); });
+  const auto walkers = objects(0x800);
+  ASSERT_EQ(walkers.size(), 2u);
+  const std::string out = console([&] {
+    for (OBJWORK* o : walkers) Z_Walk00(o);
+  });
+  EXPECT_TRUE(has_line(out, "Z_Walk00: no walker row 1")) << out;
+  for (OBJWORK* o : walkers) EXPECT_EQ(o->bun0, o->option == 0 ? ZW_STANDBY : ZW_HELD);
 }
 
 }  // namespace
