@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/graph/gstypes.h"
+#include "stage/zwalk00.h"
 #include "tools/lib/effect_writer.h"
 #include "tools/lib/fhm.h"
 #include "tools/lib/frontend_pictures.h"
@@ -201,18 +202,43 @@ bool sample_area_has_camera(int area) { return area == 0; }
 PlacementSection sample_placement(int area) {
   PlacementSection s;
   if (area != 0) return s;
-  ZAKO_SHUTUGEN r{};
-  r.heroot = sample::kA0PlacedCnt;
-  r.stat = 0x809;  // no type step: the family dispatcher reports it
-  r.myrootno = 0;
-  r.myroot = sample::kA0PlacedCnt;
-  r.posi[1] = static_cast<float>(sample::kA0TopY);
-  r.posi[3] = 1.0f;
-  r.dis = -1;
-  r.ydis = -1;
-  r.index = 0;
-  s.set(TS_ZAKOSHUTUGEN, std::vector<ZAKO_SHUTUGEN>{r});
-  s.lists[0] = {0};
+  auto walker = [](int heroot, int cnt, s16 row) {
+    ZAKO_SHUTUGEN r{};
+    r.heroot = static_cast<u16>(heroot);
+    r.stat = 0x800;
+    r.myrootno = 0;
+    r.myroot = cnt;
+    r.posi[1] = static_cast<float>(sample::kA0TopY);
+    r.posi[3] = 1.0f;
+    r.dis = -1;
+    r.ydis = -1;
+    r.option = row;
+    r.index = row;
+    r.tekipic = sample::kA0WalkerSpecies;
+    return r;
+  };
+  auto row = [](int trigger) {
+    ZAKO_WALK00 w{};
+    w.zgene.turnint = -1;
+    w.zgene.herootno = 0;
+    w.zgene.heroot = trigger;
+    w.walkspd = sample::kA0WalkerSpeed;
+    w.jumphigh = 40;
+    w.jumptime = 20;
+    w.target0 = w.target1 = -1;
+    w.tachido = -1;
+    return w;
+  };
+  ZAKO_WALK00 pacer = row(sample::kA0Walker0Trigger);
+  pacer.target0 = sample::kA0Walker0Lo;
+  pacer.target1 = sample::kA0Walker0Hi;
+  ZAKO_WALK00 stopper = row(sample::kA0Walker1Trigger);
+  stopper.tachido = sample::kA0Walker1Stop;
+  stopper.zgene.hoko = 0x10;  // a stop walks on or turns
+  s.set(TS_ZAKO_WALK00, std::vector<ZAKO_WALK00>{pacer, stopper});
+  s.set(TS_ZAKOSHUTUGEN, std::vector<ZAKO_SHUTUGEN>{walker(sample::kA0PlacedCnt, sample::kA0Walker0Cnt, 0),
+                                                    walker(sample::kA0Walker1Heroot, sample::kA0Walker1Cnt, 1)});
+  s.lists[0] = {0, 1};
   return s;
 }
 

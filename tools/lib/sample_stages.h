@@ -40,8 +40,9 @@ AreaBlock sample_area(int area);
 Bytes sample_hit_map(int area);
 // Area 0 has camera and light data; area 1 has neither.
 bool sample_area_has_camera(int area);
-// Stage 1's placement: area 0 one record (type 0x809) in the list of route 0,
-// area 1 no records and one enemy route.
+// Stage 1's placement: area 0 two walkers of species 1 in the list of route
+// 0 (rows 0 and 1 of its walker table), area 1 no records and one enemy
+// route.
 PlacementSection sample_placement(int area);
 std::vector<std::vector<ROUTE>> sample_enemy_routes(int area);
 // The placement block, pack 1 of the phase-1 file.

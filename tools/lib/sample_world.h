@@ -72,8 +72,21 @@ constexpr int kA0EventCnt = 5002;  // where the first scene's trigger sits
 // units of this route 0 distance: an object type without a step of its own
 // yet, placed on route 0 at the same distance on the top stretch.
 constexpr int kA0PlacedCnt = 4900;
-constexpr int kA0LinkCnt = 5300;  // link to area 1 (right held)
-constexpr double kA0WallX = 600;  // wall across route 0 (x of its near face)
+// Two walkers of species 1 on the top stretch of route 0, each tested from
+// the hero route distance before it: the first paces between its limits once
+// the hero reaches its trigger, the second walks on and stops now and then.
+constexpr int kA0WalkerSpecies = 1;
+constexpr int kA0Walker0Cnt = 4960;
+constexpr int kA0Walker0Trigger = 4930;
+constexpr int kA0Walker0Lo = 4940;
+constexpr int kA0Walker0Hi = 4990;
+constexpr int kA0Walker1Heroot = 5020;
+constexpr int kA0Walker1Cnt = 5080;
+constexpr int kA0Walker1Trigger = 5050;
+constexpr int kA0Walker1Stop = 60;      // walking frames before each stop
+constexpr int kA0WalkerSpeed = 0x1000;  // one unit a frame, 20.12
+constexpr int kA0LinkCnt = 5300;        // link to area 1 (right held)
+constexpr double kA0WallX = 600;        // wall across route 0 (x of its near face)
 constexpr double kA0WallThick = 40;
 constexpr double kA0WallHeight = 160;
 constexpr double kA0GapX0 = 2600;  // gap in the floor of the top stretch
