@@ -268,13 +268,21 @@ void ts_pcam_calc() {
   UgPrint(4, 2, 5, scr_p[4], const_cast<char*>("A %f %f %f"), c->ang[0], c->ang[1], c->ang[2]);
 }
 
+// The countdown of a channel of a hold; a move that lands here stops its
+// channel, so the hold is evaluated once more to show the target.
+static void land(PCAMSC* chan, PCAMSM* hold) {
+  const bool moving = chan->time != 0;
+  ts_check_time_move(chan);
+  if (moving && chan->time == 0) hold->flag |= PCAMH_EVAL;
+}
+
 void ts_pcam_work_mae() {
   PCAMS* c = tspcam;
-  ts_check_time_move(&c->wp);
-  ts_check_time_move(&c->wi);
+  land(&c->wp, &c->mp);
+  land(&c->wi, &c->mi);
   ts_check_time_move(&c->wa);
-  ts_check_time_move(&c->mp.r);
-  ts_check_time_move(&c->mi.r);
+  land(&c->mp.r, &c->mp);
+  land(&c->mi.r, &c->mi);
   ts_check_time_moveL(&c->len);
   ts_check_time_moveL(&c->proj);
 }

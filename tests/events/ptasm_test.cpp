@@ -140,7 +140,7 @@ TEST_F(SampleScenes, EveryScenePlaysToItsEndAndLiesInItsAreaPack) {
     int scene;
     int frames;
   } cases[] = {
-      {0x0100, 0, 2 + 2 * tools::sample::kA0Scene0Step * (1 + tools::sample::kA0Scene0Bobs)},
+      {0x0100, 0, tools::sample::kA0Scene0CamFrame + 1},
       {0x0100, 1, tools::sample::kA0Scene1Frames + 1},
       {0x0101, 0, tools::sample::kA1Scene0Walk + 2},
       {0x1e01, 0, tools::sample::kTitleSceneFrames + 1},

@@ -142,9 +142,10 @@ TEST_F(Controllers, EachEntryFiresOnceAndTheLowerOfTwoStartsFirst) {
   EXPECT_EQ(o->bun0, 1);
   EXPECT_EQ(tspt_flag, TSPT_GAME);
   testutil::begin_capture();
-  step(5);
+  for (int f = 0; f < 20 && o->bun0 == 1; ++f) step();
   out = testutil::end_capture();
   EXPECT_NE(out.find("Release = 60.000000"), std::string::npos) << out;
+  EXPECT_EQ(out.find("game puppet 2 "), std::string::npos) << "not while the first runs";
   EXPECT_EQ(o->bun0, 0) << "back to watching";
   EXPECT_EQ(o->Draw, nullptr);
   testutil::begin_capture();
@@ -152,7 +153,7 @@ TEST_F(Controllers, EachEntryFiresOnceAndTheLowerOfTwoStartsFirst) {
   out = testutil::end_capture();
   EXPECT_NE(out.find("game puppet 2 "), std::string::npos) << out;
   EXPECT_EQ(o->reg1, 3);
-  step(5);
+  step(12);
   testutil::begin_capture();
   step(3);
   EXPECT_EQ(testutil::end_capture().find("puppet"), std::string::npos) << "both have fired";

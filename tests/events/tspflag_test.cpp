@@ -34,7 +34,9 @@ TEST_F(SeenFlags, TheAreaStartRuleAsksForTheFirstUnseenSceneOfItsArea) {
     ts_pflag_AreaStart(3);
     EXPECT_EQ(tspt_flag, c.flag) << std::hex << c.vision;
     EXPECT_EQ(tspt_scene, c.scene) << std::hex << c.vision;
-    if (c.flag) EXPECT_EQ(tspt_view, 3);
+    if (c.flag) {
+      EXPECT_EQ(tspt_view, 3);
+    }
   }
   const s32 mode = zezora_mode;
   zezora_mode = MOM_MODE_THEATER;

@@ -85,7 +85,7 @@ TEST_F(CameraCommands, DistanceProjectionAndOneAxisSpeeds) {
             CMD_GET_FT    3 10 0
             CMD_LEN_MVP   100 100 200
             CMD_PROJ_MV   0 0 -100
-            CMD_INTE_SPD1 1 4
+            CMD_ICAM_SPD1 1 4
             CMD_TIME      20
             CMD_END)"});
   for (int f = 0; f < 12; ++f) frame();

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/lib/sample_world.h"
+
 namespace tools::sample {
 
 // Scene 0 of stage 1 area 0 (the area-start scene): the actor's moves each
