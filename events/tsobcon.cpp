@@ -502,6 +502,7 @@ void ts_work_obcon(OBJWORK* objw) {
 }
 
 _objwork* ts_get_obcon(s16 type) {
+  if (!SysGbl.objwork) return nullptr;  // no object pool yet
   _objwork* o = SearchOBJWORK(SysGbl.objwork, SysGbl.n_objw);
   if (o == nullptr) return nullptr;
   o->stat0 = 5;
