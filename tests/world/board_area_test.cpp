@@ -89,11 +89,10 @@ TEST_F(BoardArea, TheRunRidesTheSideBehindAndPipeSlides) {
   start(0x102);
   ASSERT_TRUE(until_mode(2, 300, PAD_RIGHT)) << "walking right reaches the side slide";
   for (int i = 0; i < 90; ++i) frame();
-  const std::string said = screen1_at(2, 14);
-  ASSERT_EQ(said.substr(0, 8), "Speed = ") << said;
-  const long speed = std::strtol(said.c_str() + 8, nullptr, 16);
-  EXPECT_GE(speed, 0x7000);
-  EXPECT_LT(speed, 0x7100);
+  // The route speed the side slide reports as "Speed = " on screen 1.
+  const auto* w = static_cast<const HERO_WORK*>(hero->Work.get());
+  EXPECT_GE(w->mispd, 0x7000);
+  EXPECT_LT(w->mispd, 0x7100);
   EXPECT_NEAR(hero->posi[1], 0.0f, 1.0f) << "on the first flat";
 
   ASSERT_TRUE(until_mode(3, 900)) << "down the slope to the wide floor";
@@ -105,7 +104,8 @@ TEST_F(BoardArea, TheRunRidesTheSideBehindAndPipeSlides) {
   ASSERT_TRUE(until_mode(4, 600)) << "into the tube";
   for (int i = 0; i < 30; ++i) frame();
   EXPECT_NEAR(hero->posi[1], static_cast<float>(s::kA2LowY), 2.0f) << "on the tube's floor";
-  EXPECT_NEAR(pwpJyuVec[1], 1.0f, 1e-3f);
+  // One of the two pieces either side of the bottom line, each 7.5 degrees off level.
+  EXPECT_NEAR(pwpJyuVec[1], std::cos(7.5f * 3.14159265f / 180.0f), 1e-3f);
   // Steering carries the hero up the tube's side: gravity turns with it.
   for (int i = 0; i < 40; ++i) frame(PAD_RIGHT);
   EXPECT_GT(std::abs(pwpJyuVec[2]), 0.1f) << pwpJyuVec[1];
