@@ -574,6 +574,8 @@ void fall_sounds(_objwork* objw, HERO_WORK* h) {
 
 }  // namespace
 
+void PirShrinkAndGrow(_objwork* objw, HERO_WORK* herow) { shrink_and_grow(objw, herow); }
+
 namespace objpir0 {
 
 const OBJJFUNC ObjFuncTbl[PIR_MODES] = {ObjInit, ObjMain, PirSlideSide, PirSlideBehind, PirSlidePipe};

@@ -86,7 +86,30 @@ Bytes sample_route_links() {
   to0.ortcnt = sample::kA0ReturnCnt;
   to0.irtcnt = sample::kA1BackCnt;
   to0.mode = RTCONN_LINK;
-  return route_link_block(start, {{to1}, {to0}});
+  RT_CONN to2{};
+  to2.irtn = 0;
+  to2.imuki = 1;  // right held
+  to2.nextst = 0x102;
+  to2.irtcnt = sample::kA1ToA2Cnt;
+  to2.ortcnt = sample::kA2ArriveCnt;
+  to2.mode = RTCONN_LINK;
+  // Area 2's mode changes onto the boards.
+  auto board = [](int cnt, int mode, int imuki) {
+    RT_CONN c{};
+    c.irtn = 0;
+    c.irtcnt = cnt;
+    c.nextst = static_cast<s16>(mode);
+    c.imuki = static_cast<s16>(imuki);
+    c.mode = RTCONN_PIRMODE;
+    return c;
+  };
+  using sample::a2_route_distance_at_x;
+  const int behind = static_cast<int>(a2_route_distance_at_x(sample::kA2BehindX));
+  const int pipe = static_cast<int>(a2_route_distance_at_x(sample::kA2PipeX));
+  return route_link_block(start, {{to1},
+                                  {to0, to2},
+                                  {board(sample::kA2SideCnt, 2, 1), board(behind, 3, sample::kA2BoardMuki),
+                                   board(pipe, 4, sample::kA2BoardMuki)}});
 }
 
 // Area 0's route 0 runs through the stretches of sample_world.h; every other

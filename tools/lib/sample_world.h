@@ -126,6 +126,31 @@ constexpr double kA1EnemyRouteX0 = 1000;
 constexpr double kA1EnemyRouteX1 = 1400;
 constexpr double kA1EnemyRouteZ = 120;
 
+// ---- Stage 1, area 2: the board run, entered over a link from area 1 (or by
+// --area 0x0102, which starts on route 0 at 0); no camera data. Route 0 runs
+// along x: flat, then downhill (y grows) and flat again at kA2LowY. Mode
+// changes on it put the hero on a board: the side slide on the first flat,
+// the behind slide where a wide floor begins, the pipe slide where the
+// floor becomes a half-tube whose sides curve up into walls.
+constexpr int kA1ToA2Cnt = 1500;    // link from area 1 to area 2 (right held), before its wall
+constexpr int kA2ArriveCnt = 100;   // where that link puts the hero
+constexpr double kA2DownX0 = 2000;  // the downhill stretch
+constexpr double kA2DownX1 = 3000;
+constexpr double kA2LowY = 200;  // its foot
+constexpr double kA2RouteEndX = 12000;
+constexpr int kA2SideCnt = 300;     // mode change into the side slide
+constexpr double kA2WideX0 = 4000;  // the wide floor of the behind slide
+constexpr double kA2WideHalfWidth = 800;
+constexpr double kA2TubeX0 = 8000;  // the half-tube, to the route's end
+constexpr double kA2TubeRadius = 300;
+constexpr int kA2TubeSteps = 12;     // flat pieces from one wall top to the other
+constexpr double kA2BehindX = 4200;  // mode changes into the behind and pipe slides
+constexpr double kA2PipeX = 8200;
+constexpr int kA2BoardMuki = 3;  // their direction: pad up pushes, right steers right
+
+// Route distance from x on area 2 route 0.
+double a2_route_distance_at_x(double x);
+
 // ---- Scenes. Area 0's opening scene: an actor appears beside route 0
 // ahead of the start point, bobs on the spot and walks back along x.
 constexpr int kA0SceneActorCnt = 4800;  // route distance beside which it appears
@@ -142,7 +167,7 @@ double a0_route_distance_at_x(double x);
 // x at a route distance on the top stretch (beyond kA0SlopeEnd).
 double a0_x_at_route_distance(double cnt);
 
-// The geometry of a sample area (stage 1 areas 0 and 1).
+// The geometry of a sample area (stage 1 areas 0 to 2).
 const Area& stage1_area(int area);
 
 // Every solid piece of an area as triangles (for the hit map) with its
