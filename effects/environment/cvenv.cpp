@@ -5,3 +5,4 @@ void cvDeleteRainA() {}
 void cvInitCameraEffect() {}
 void cvObjHamonA(_objwork*) {}
 void cvDetachPoolA_Sfxobj(tagSFXOBJ*, int) {}
+void cvAttachPoolA_Pirwen(_objwork*, tagSFXOBJ*) {}

@@ -10,6 +10,9 @@ void cvInitCameraEffect();
 
 // Stops the water pool's watchers of part num of a model.
 struct tagSFXOBJ;
+// Makes the water pool watch the hero model's joints 9 and 13 (radii 8.0 and
+// 1.0); the hero argument is not used.
+void cvAttachPoolA_Pirwen(_objwork* hero, tagSFXOBJ* model);
 void cvDetachPoolA_Sfxobj(tagSFXOBJ* sfxobj, int num);
 
 // Dispatcher of ripple A (effect type 18).
