@@ -1,6 +1,8 @@
 #include "render/light.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/ee/arith.h"
@@ -106,6 +108,39 @@ void LgtDataInit(u32* p) {
     if (i + 1 < LGT_ROUTES) ++r;
   }
   lgtLwd = ee_addr(r + 1);
+}
+
+bool LgtDataCheck(const u32* p, u32 size) {
+  const auto broken = [](const char* why) {
+    std::printf("LgtDataCheck: %s\n", why);
+    return false;
+  };
+  if (p == nullptr || (reinterpret_cast<uintptr_t>(p) & 3) != 0) return broken("block not on a word");
+  if (size < 8) return broken("block too short");
+  const u8* const base = reinterpret_cast<const u8*>(p);
+  const uint64_t first = 8 + 4ull * p[1];
+  uint64_t at = first;
+  int max_idx = -1;
+  for (int route = 0; route < LGT_ROUTES; ++route) {
+    bool all_end = false;
+    for (;;) {
+      if (at + sizeof(rvLgtMNG) > size) return broken("key lists run past the block");
+      rvLgtMNG k;
+      std::memcpy(&k, base + at, sizeof k);
+      at += sizeof k;
+      if (k.idx < 0) return broken("a key with a negative light set");
+      if (k.idx > max_idx) max_idx = k.idx;
+      if (k.flg & LGT_ROUTE_END) {
+        all_end = (k.flg & LGT_ALL_END) != 0;
+        break;
+      }
+    }
+    if (all_end) break;
+  }
+  const uint64_t sets = (size - at) / sizeof(LgtWorkDat);
+  if (sets == 0) return broken("no light set after the key lists");
+  if (static_cast<uint64_t>(max_idx) >= sets) return broken("a key names a light set past the block");
+  return true;
 }
 
 void LgtDataNone() { std::memset(lgtMng, 0, sizeof lgtMng); }
@@ -254,7 +289,7 @@ void rvMngLight(LgtWorkF* out, float* pos, RT_WRK* rt) {
   if (s->height == LGT_NO_HEIGHT || s[1].height == LGT_NO_HEIGHT) {
     rvGetLgtWorkF(&bl, s->idx);
   } else {
-    while (s->rtcnt == s[1].rtcnt && s[1].height >= yi) {
+    while (!(s->flg & LGT_ROUTE_END) && s->rtcnt == s[1].rtcnt && s[1].height >= yi) {
       ++s;
       if (s[1].height == LGT_NO_HEIGHT) break;
     }

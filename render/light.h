@@ -90,6 +90,11 @@ extern FVECTOR rvAmbient;
 // 0, 1, ... (each list ends with LGT_ROUTE_END, the last also LGT_ALL_END),
 // then the light sets.
 void LgtDataInit(u32* p);
+// True when light data of size bytes can be installed: on a word, every
+// route's list (up to 64) ends inside the block, at least one light set
+// follows the lists and every key names one of the sets. Reports what is
+// wrong on the console.
+bool LgtDataCheck(const u32* p, u32 size);
 void LgtDataNone();
 // The default light set of the current area.
 void _rvLightInit();

@@ -12,6 +12,7 @@
 
 #include "system/debugtext.h"
 #include "system/gamework.h"
+#include "tests/common/console_capture.h"
 #include "tests/common/globals_guard.h"
 #include "tools/lib/stagedata_writer.h"
 #include "world/objwork.h"
@@ -251,6 +252,47 @@ TEST_F(RouteLights, TheFlyingBulletLightsTheThirdLightUpTo64UnitsAway) {
     EXPECT_FLOAT_EQ(lc[2][1], c.green) << c.step << " " << c.dist;
     if (c.red == 0.0f) EXPECT_NEAR(nl[1][2], -1.0f, 1e-6f) << "the glow shines from the bullet";
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LightDataCheck, OnlyBlocksWhoseListsAndSetsLieInsideAreInstalled) {
+  const auto block = [](const std::vector<std::vector<rvLgtMNG>>& lists, int sets) {
+    return tools::light_block(lists, std::vector<LgtWorkDat>(static_cast<size_t>(sets)));
+  };
+  const tools::Bytes good = block({{key(0, LGT_NO_HEIGHT, 0), key(50, LGT_NO_HEIGHT, 1)}}, 2);
+  const tools::Bytes bad_idx = block({{key(0, LGT_NO_HEIGHT, 2)}}, 2);
+  const tools::Bytes negative = block({{key(0, LGT_NO_HEIGHT, -1)}}, 2);
+  struct Case {
+    const tools::Bytes* b;
+    size_t size;
+    bool ok;
+    const char* why;
+  };
+  const Case cases[] = {
+      {&good, good.size(), true, ""},
+      {&good, 8 + 2 * sizeof(rvLgtMNG), false, "no light set after the key lists"},
+      {&good, 8 + sizeof(rvLgtMNG), false, "key lists run past the block"},
+      {&good, 4, false, "block too short"},
+      {&bad_idx, bad_idx.size(), false, "a key names a light set past the block"},
+      {&negative, negative.size(), false, "a key with a negative light set"},
+  };
+  alignas(16) static u8 at[1024];
+  for (const Case& c : cases) {
+    std::memcpy(at, c.b->data(), c.b->size());
+    testutil::begin_capture();
+    EXPECT_EQ(LgtDataCheck(reinterpret_cast<u32*>(at), static_cast<u32>(c.size)), c.ok) << c.why;
+    const std::string out = testutil::end_capture();
+    EXPECT_EQ(out, c.ok ? std::string() : "LgtDataCheck: " + std::string(c.why) + "\n");
+  }
+  // A count word that puts the lists past the block.
+  std::memcpy(at, good.data(), good.size());
+  reinterpret_cast<u32*>(at)[1] = 0x40000000;
+  testutil::begin_capture();
+  EXPECT_FALSE(LgtDataCheck(reinterpret_cast<u32*>(at), static_cast<u32>(good.size())));
+  testutil::end_capture();
 }
 
 }  // namespace
