@@ -13,6 +13,7 @@
 #include "events/tsevent.h"
 #include "platform/cdvd/cdvd.h"
 #include "platform/console.h"
+#include "platform/host/game_thread.h"
 #include "system/gamestep.h"
 #include "system/gamework.h"
 #include "system/main.h"
@@ -101,4 +102,12 @@ BENCHMARK(BM_Stage1HeroRunning)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// The game runs on the game thread, whose stack lies in main memory.
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  return host::run_on_game_thread([] {
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+  });
+}

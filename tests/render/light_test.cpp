@@ -250,7 +250,9 @@ TEST_F(RouteLights, TheFlyingBulletLightsTheThirdLightUpTo64UnitsAway) {
     rvSetLightNo(nl, lc, 0, pos);
     EXPECT_FLOAT_EQ(lc[2][0], c.red) << c.step << " " << c.dist;
     EXPECT_FLOAT_EQ(lc[2][1], c.green) << c.step << " " << c.dist;
-    if (c.red == 0.0f) EXPECT_NEAR(nl[1][2], -1.0f, 1e-6f) << "the glow shines from the bullet";
+    if (c.red == 0.0f) {
+      EXPECT_NEAR(nl[1][2], -1.0f, 1e-6f) << "the glow shines from the bullet";
+    }
   }
 }
 
