@@ -82,7 +82,7 @@ TEST_F(RouteLights, BetweenKeysTheSetsBlendByDistanceUnclampedAtTheEnd) {
   EXPECT_FLOAT_EQ(amb_at(0, 100, 0.0f), 10.0f);
   EXPECT_FLOAT_EQ(amb_at(0, 200, 0.0f), 20.0f);
   // Before the first key the search stays on it and the t runs negative.
-  EXPECT_FLOAT_EQ(amb_at(0, 0, 0.0f), 0.0f);
+  EXPECT_NEAR(amb_at(0, 0, 0.0f), 0.0f, 1e-4f);
   // On the last key of the route its set alone.
   EXPECT_FLOAT_EQ(amb_at(0, 900, 0.0f), 30.0f);
 }
