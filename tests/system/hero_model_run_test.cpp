@@ -63,9 +63,14 @@ class HeroModelRun : public testing::Test {
 };
 
 TEST_F(HeroModelRun, StandingRunningAndJumpingPlayTheirMotions) {
-  keys(0);
-  frames(20);
-  EXPECT_EQ(pm->pwm.ActNum, 2) << "standing";
+  std::set<int> standing;
+  for (int f = 0; f < 20; ++f) {
+    keys(0);
+    frames(1);
+    standing.insert(pm->pwm.ActNum);
+  }
+  // Idle, or one of its variants on every 1024th frame.
+  for (const int m : standing) EXPECT_TRUE(m == 2 || m == 4 || m == 5) << m;
   keys(kRight);
   frames(20);
   EXPECT_EQ(pm->pwm.ActNum, 11) << "running";
@@ -74,7 +79,7 @@ TEST_F(HeroModelRun, StandingRunningAndJumpingPlayTheirMotions) {
   frames(1);
   std::set<int> rising, falling;
   for (int f = 0; f < 90; ++f) {
-    keys(kCross);
+    keys(0);  // no flutter: cross is let go
     frames(1);
     if (hero->spd[1] < 0.0f) rising.insert(pm->pwm.ActNum);
     if (hero->spd[1] > 0.0f) falling.insert(pm->pwm.ActNum);

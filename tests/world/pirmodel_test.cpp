@@ -252,6 +252,7 @@ TEST_F(HeroModel, EachActionOfTheNormalModePicksItsMotion) {
 }
 
 TEST_F(HeroModel, EveryThousandTwentyFourthIdleFrameMayPlayAVariant) {
+  pm->pwm.Rot[1] = std::atan2(hero->muki[0], hero->muki[2]) + 3.141592f - 6.283184f;
   SysGbl.irqc = 2048;
   draw();
   EXPECT_TRUE(motion() == 4 || motion() == 5) << motion();
@@ -274,8 +275,8 @@ TEST_F(HeroModel, TheBehindSlideOfStage1KeepsTheBoardsMotionInTheSliderRecord) {
   EXPECT_EQ(pm->pwm.ActNum, 57);
   EXPECT_EQ(pm->psm.ActNum, 5);
   EXPECT_EQ(pm->pqm.ActNum, 1);
-  EXPECT_EQ(GetActiveSfx(pm->pqm.pObj)->pMot->ActNum, 5) << "the board plays it";
-  EXPECT_EQ(GetActiveSfx(pm->psm.pObj)->pMot->ActNum, 1);
+  EXPECT_EQ(pm->pqm.pObj->pMot->ActNum, 5) << "the board plays it";
+  EXPECT_EQ(pm->psm.pObj->pMot->ActNum, 1);
   EXPECT_EQ(screen1_at(0, 5), "RouteNo = 0");
 }
 
