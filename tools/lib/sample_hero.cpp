@@ -364,7 +364,10 @@ Bytes simple_model(const BoxPart& box, int tbp, const std::array<uint32_t, 4>& c
   s.geometry = build_geometry({1.0f / static_cast<float>(kStored), {boxes_part({box}, tbp)}});
   s.textures = build_texture_container(tex);
   s.motion = build_motion_container(joints, std::vector<ActionData>(static_cast<size_t>(actions), pose));
-  return build_model({build_sub_model(s)});
+  // The slides draw it as condition 2: a second record sharing the motion.
+  SubModel second;
+  second.geometry = s.geometry;
+  return build_model({build_sub_model(s), build_sub_model(second)});
 }
 
 }  // namespace
