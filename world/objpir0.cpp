@@ -951,6 +951,3 @@ void DrawPirMir(_objwork* objw) {
   print1(2, 17, "PIR MIRROR!!");
   DrawMirSfxPirwen(objw);
 }
-
-// Pending: the hero's model.
-void rv_ptget_pirwen(FVECTOR*, FVECTOR*, RT_WRK*, s16*, s32*, s32*) {}

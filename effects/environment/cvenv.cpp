@@ -6,3 +6,4 @@ void cvInitCameraEffect() {}
 void cvObjHamonA(_objwork*) {}
 void cvAttachPoolA_Sfxobj(tagSFXOBJ*, int, float, float) {}
 void cvDetachPoolA_Sfxobj(tagSFXOBJ*, int) {}
+void cvAttachPoolA_Pirwen(_objwork*, tagSFXOBJ*) {}

@@ -145,15 +145,25 @@ Bytes sample_camera(int routes) {
 }
 
 Bytes sample_light(int routes) {
-  LgtWorkDat set{};
-  set.lgt[0] = {-7, 16, 48, 52, 30, 0, 0};
-  set.lgt[1] = {112, -48, 9, 10, 3, 0, 0};
-  set.lgt[2] = {0, -89, 0, 0, 0, 0, 0};
-  set.amb[0] = 28;
-  set.amb[1] = 35;
-  set.amb[2] = 48;
+  using namespace sample;
+  // The warm set of the start, then a cooler, bluer one towards the link.
+  LgtWorkDat warm{}, cool{};
+  warm.lgt[0] = {-7, 16, 170, 160, 120, 0, 0};
+  warm.lgt[1] = {112, -48, 40, 40, 20, 0, 0};
+  warm.lgt[2] = {0, -89, 0, 0, 0, 0, 0};
+  warm.amb[0] = 70;
+  warm.amb[1] = 66;
+  warm.amb[2] = 60;
+  cool.lgt[0] = {40, -30, 50, 90, 200, 0, 0};
+  cool.lgt[1] = {-100, 20, 20, 30, 70, 0, 0};
+  cool.lgt[2] = {0, -89, 0, 0, 0, 0, 0};
+  cool.amb[0] = 24;
+  cool.amb[1] = 30;
+  cool.amb[2] = 64;
   std::vector<std::vector<rvLgtMNG>> lists(static_cast<size_t>(routes), {rvLgtMNG{0, LGT_NO_HEIGHT, 0, 0, 0, 0}});
-  return light_block(lists, {set});
+  lists[0] = {rvLgtMNG{0, LGT_NO_HEIGHT, 0, 0, 0, 0}, rvLgtMNG{kA0LightWarmCnt, LGT_NO_HEIGHT, 0, 0, 0, 0},
+              rvLgtMNG{kA0LightCoolCnt, LGT_NO_HEIGHT, 0, 0, 1, 0}};
+  return light_block(lists, {warm, cool});
 }
 
 PackFile boot_phase0() {

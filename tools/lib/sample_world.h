@@ -110,6 +110,12 @@ constexpr int kA0CamSplitY = static_cast<int>(kA0TopY) - 60;
 constexpr Vec3 kA0CamFixPos = {4900, kA0TopY - 220, -640};
 constexpr int kA0CamFixLookCnt = 4920;
 
+// Light keys of route 0: the first light set up to kA0LightWarmCnt, blended
+// into the second by kA0LightCoolCnt, the second from there on; every other
+// route keeps the first set.
+constexpr int kA0LightWarmCnt = 4800;
+constexpr int kA0LightCoolCnt = 5200;
+
 // ---- Stage 1, area 1: the yard entered over the link (or by --area 0x0101,
 // which starts on route 0 at 0). Route 0 runs straight along x.
 constexpr double kA1RouteEndX = 2400;
