@@ -3,5 +3,7 @@
 // Pending: the rain and the ripples.
 void cvDeleteRainA() {}
 void cvInitCameraEffect() {}
+void cvSetKiryuA() {}
+int cvDeleteKiryuA() { return 2; }
 void cvObjHamonA(_objwork*) {}
 void cvDetachPoolA_Sfxobj(tagSFXOBJ*, int) {}

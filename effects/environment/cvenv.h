@@ -8,6 +8,11 @@ void cvDeleteRainA();
 // Re-seeds the live rain drops around the camera after a camera cut.
 void cvInitCameraEffect();
 
+// Starts the air-current streaks around the hero; nothing while they run.
+void cvSetKiryuA();
+// Lets the running streaks finish; 2.
+int cvDeleteKiryuA();
+
 // Stops the water pool's watchers of part num of a model.
 struct tagSFXOBJ;
 void cvDetachPoolA_Sfxobj(tagSFXOBJ* sfxobj, int num);
