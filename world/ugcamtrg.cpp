@@ -38,8 +38,6 @@ void copy_or_zero(float* to, const float* from, bool copy) {
   for (int i = 0; i < 4; ++i) to[i] = copy ? from[i] : 0.0f;
 }
 
-OBJWORK* partner_of(OBJWORK* objw) { return ee_ptr<OBJWORK>(static_cast<u32>(objw->reg4)); }
-
 bool holds_camera(OBJWORK* objw) { return ugCwork.trgptr.get() == &objw->reg5; }
 
 // The request block now answers to this trigger.
@@ -233,7 +231,8 @@ template <class R>
 void trigger_frame(OBJWORK* objw) {
   constexpr Kind kind = std::is_same_v<R, MISC_CAM00> ? kSingle : std::is_same_v<R, MISC_CAM01> ? kTwo : kThree;
   R* const table = table_of<R>();
-  if (table == nullptr) return;
+  // A negative record index would read before the table.
+  if (table == nullptr || objw->option < 0) return;
   const R* r = &table[objw->option];
   UgCWork& w = ugCwork;
 
@@ -264,8 +263,9 @@ void trigger_frame(OBJWORK* objw) {
                     static_cast<int>(hero->posi[2]));
     }
     UgPoseMisc(objw, static_cast<s16>(objw->reg2));
-    r = &table[objw->option];
     objw->reg6 = 0;
+    if (objw->option < 0) return;
+    r = &table[objw->option];
   }
   if (orphan) {
     UgDebPrintf("oya nashi!\n");

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "render/packet.h"
 #include "tests/world/ugcam_fixture.h"
 #include "world/objrfunc.h"
 
@@ -112,6 +113,7 @@ TEST_F(CamTestObject, EnteringWhileAnotherUserHoldsTheHandHeldModeStillHandsBack
 }
 
 TEST_F(CamTestObject, ItsTriangleSpinsAndWrapsIntoOneTurn) {
+  rvInitDma();
   OBJWORK* o = make();
   step(o);
   o->rot[1] = 3.1f;

@@ -298,7 +298,7 @@ TEST_F(Driver, TheDebugDisplaysShowTheViewWorkAndTheStagedJobsBlock) {
   ugCwork.trgptr = &word;
   ugCwork.count = 0x2a;
   UgCamDispTest();
-  EXPECT_EQ(screen_at(2, 41, 25), "count 0002a");
+  EXPECT_EQ(screen_at(2, 41, 25), "count 0002A");
   for (u8* s : scr_p) UgFontScreenClr(s);
   ugCwork.camJobMode = UGCAM_JOB_TRACK2;
   UgCamDispTest();

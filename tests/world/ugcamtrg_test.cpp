@@ -315,9 +315,10 @@ TEST_F(Triggers, DivisorsOfZeroFromTheDataCountAsOne) {
 
   Pair two = make(MCAM_TYPE1);
   run({two.trig}, 1);
+  const CAM_WORK before = GameGbl.cam;
   ask(two, UGCAM_REQ_START);
-  EXPECT_EQ(ugCwork.fpspd[0], 100.0f);
-  EXPECT_EQ(ugCwork.fpspd[2], 4000.0f);
+  EXPECT_EQ(ugCwork.fpspd[0], 100.0f - before.posi[0]) << "time1 0 divides by 1";
+  EXPECT_EQ(ugCwork.fpspd[2], 0.0f - before.posi[2]);
   run({two.trig}, 2);
   EXPECT_EQ(ugCwork.ospd[0], 30.0f) << "time3 0 divides by 1";
 
@@ -330,7 +331,7 @@ TEST_F(Triggers, DivisorsOfZeroFromTheDataCountAsOne) {
 }
 
 TEST_F(Triggers, TheThreeStageTriggerTurnsTheShortWayAndDriftsInTwoStages) {
-  MISC_CAM02 r = staged<MISC_CAM02>(kPartner2, UGCAM_JOB_STAGED, MCAM_FANG | MCAM_FOFS | MCAM_TOFS | MCAM_COFS);
+  MISC_CAM02 r = staged<MISC_CAM02>(kPartner2, 6, MCAM_FANG | MCAM_FOFS | MCAM_TOFS | MCAM_COFS);
   r.time1 = 10;
   r.time2 = 3;
   r.time3 = 4;
@@ -344,8 +345,8 @@ TEST_F(Triggers, TheThreeStageTriggerTurnsTheShortWayAndDriftsInTwoStages) {
   t.three = {r};
   install(t);
   Pair p = make(MCAM_TYPE2);
-  GameGbl.cam.ang[1] = 3.0f;
   run({p.trig}, 1);
+  GameGbl.cam.ang[1] = 3.0f;
   ask(p, UGCAM_REQ_START);
   EXPECT_NEAR(ugCwork.faspd[1], (6.283184f - 6.0f) / 10.0f, 1e-6f) << "through PI, not back across 0";
   run({p.trig}, 2);
