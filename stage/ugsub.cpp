@@ -72,6 +72,8 @@ float UgAngSupplement(float org, float target, float div) {
   return ee_fdiv(d + UG_PI2, div);
 }
 
+float UgAngDef(float ang0, float ang1) { return wrap_once(wrap_once(ang1) - wrap_once(ang0)); }
+
 int ugradK(float a0, float s0) {
   const float c = wrap_once(a0 + UG_PI);
   return std::fabs(std::fabs(a0) - std::fabs(s0)) < std::fabs(std::fabs(c) - std::fabs(s0)) ? 1 : -1;
@@ -138,6 +140,10 @@ OBJWORK* UgGetOBJWORKS(int stat0, int start, int* next) {
 
 OBJWORK* UgGetOBJWORKD(int stat0, int stat1, int start, int* next) {
   return search(start, next, [stat0, stat1](const OBJWORK& o) { return o.stat0 == stat0 && o.stat1 == stat1; });
+}
+
+OBJWORK* UgGetOBJWORKIDS(short stat0, u16 id, int start, int* next) {
+  return search(start, next, [stat0, id](const OBJWORK& o) { return o.stat0 == stat0 && (o.htblid & 0xffff) == id; });
 }
 
 int UgSearchOBJWORKID(OBJWORK* objwork, int n_objw) {
