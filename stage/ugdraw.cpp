@@ -500,8 +500,6 @@ void UgSfxTarns(OBJWORK* objw, int num, float* pos) {
 
 // ---- Facing.
 
-float UgAngDef(float a, float b) { return UgAngWrap(b - a); }
-
 namespace {
 
 float toward_hero(OBJWORK* objw) {
