@@ -1,7 +1,6 @@
 #include "stage/ugentry.h"
 
 // Pending: the enemy, gimmick, item, switch and missile kinds.
-void Z_Walk00(OBJWORK*) {}
 void Z_Fly00(OBJWORK*) {}
 void Z_Fly01(OBJWORK*) {}
 void Z_JAlc00(OBJWORK*) {}
@@ -33,7 +32,6 @@ void I_Swit01(OBJWORK*) {}
 
 // Pending: the item manager and the debris chips.
 void I_Main(OBJWORK*) {}
-void M_Chip00(OBJWORK*) {}
 
 // Pending: the gimmick system's stage models, hit models and carried routes.
 void UgVpoStageInit() {}

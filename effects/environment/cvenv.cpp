@@ -4,4 +4,5 @@
 void cvDeleteRainA() {}
 void cvInitCameraEffect() {}
 void cvObjHamonA(_objwork*) {}
+void cvAttachPoolA_Sfxobj(tagSFXOBJ*, int, float, float) {}
 void cvDetachPoolA_Sfxobj(tagSFXOBJ*, int) {}

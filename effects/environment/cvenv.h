@@ -8,8 +8,10 @@ void cvDeleteRainA();
 // Re-seeds the live rain drops around the camera after a camera cut.
 void cvInitCameraEffect();
 
-// Stops the water pool's watchers of part num of a model.
+// Makes the water pool watch part num of a model with offset and power (at
+// most 32 watchers); stops the watchers of part num of a model.
 struct tagSFXOBJ;
+void cvAttachPoolA_Sfxobj(tagSFXOBJ* sfxobj, int num, float offset, float power);
 void cvDetachPoolA_Sfxobj(tagSFXOBJ* sfxobj, int num);
 
 // Dispatcher of ripple A (effect type 18).
