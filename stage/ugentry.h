@@ -37,7 +37,10 @@ void I_Sub00(OBJWORK* objw);
 void I_Swit00(OBJWORK* objw);
 void I_Swit01(OBJWORK* objw);
 
-// Family 2 types (the captured enemies' are in zballoon.h).
+// Family 2 types.
+void Z_Balloon00(OBJWORK* objw);
+void Z_Balloon01(OBJWORK* objw);
+void Z_BalloonXX(OBJWORK* objw);
 void I_Main(OBJWORK* objw);
 void M_Chip00(OBJWORK* objw);
 
@@ -53,3 +56,14 @@ ROUTE* UgGetGimRouteAdr(int code);
 
 // 1 while key id is held, else 0.
 int UggetKeyFlag(int id);
+
+// The species' hit cylinder, or null.
+HITTBL2* UgZakoDefHITTBL2(int tekipic);
+// The hero's contact with cylinder zhit at objw (or at pos): 0 none, 1 or 2
+// the side.
+int UgZakoPWHitCheck4(OBJWORK* objw, HITTBL2* zhit);
+int UgZakoPWHitCheckGeneral(float* pos, HITTBL2* zhit);
+// The captured enemy striking cylinder zhit at objw (or at pos), marked as
+// the striker; null when none.
+OBJWORK* UgBalloonHitCheck3(OBJWORK* objw, HITTBL2* zhit);
+OBJWORK* UgBalloonHitCheckGeneral(float* pos, HITTBL2* zhit);

@@ -798,7 +798,7 @@ void Z_Balloon00(OBJWORK* objw) {
       objw->hitram = 0;
     }
     if (objw->bun0 != BLN_STEP_BIND && objw->bun0 != 15)
-      UgyObjScaleUp(reinterpret_cast<u32*>(objw->yOp.get()), 1.0f, 8.0f);
+      UgyObjScaleUp(reinterpret_cast<tOBJECT2*>(objw->yOp.get()), 1.0f, 8.0f);
   }
 
   if (objw->hitram & BLN_HIT_ENDS) {
