@@ -12,6 +12,9 @@
 #include "stage/ugpending.h"
 #include "stage/ugzhit.h"
 #include "stage/zballoon.h"
+#include "system/se.h"
+#include "system/sndrpc.h"
+#include "system/sound.h"
 #include "tests/stage/zako_fixture.h"
 #include "tools/lib/hitmap_writer.h"
 #include "world/objkazd.h"
@@ -45,6 +48,10 @@ class BalloonStage : public ZakoStage {
     ugDebTestData.zak_com.tetton2_count = 416;
     ugDebTestData.zak_com.tetton2_ypmax = 1264;
     map({});
+    ySeInitGrp();
+    ySeInitObj();
+    SndData.Pk = SndPacket + 2;
+    SndData.PkNum = 0;
   }
 
   void TearDown() override {
@@ -106,6 +113,12 @@ class BalloonStage : public ZakoStage {
   }
   static ZAKO_COMMON* zw(OBJWORK* o) { return static_cast<ZAKO_COMMON*>(o->Work.get()); }
   static ZAKO_WORK4* bw(OBJWORK* o) { return static_cast<ZAKO_WORK4*>(o->Work.get()); }
+  // The slot of o holding request number se_no, or -1.
+  static int slot_of(OBJWORK* o, int se_no) {
+    for (int i = 0; i < 4; ++i)
+      if ((static_cast<u32>(bw(o)->seno[i]) & 0xffff) == static_cast<u32>(se_no) && bw(o)->seno[i] != 0) return i;
+    return -1;
+  }
 
   // The test type's step: only the hit job.
   int hit_job(OBJWORK* o) { return UgZHitJob(o, zw(o), &born); }

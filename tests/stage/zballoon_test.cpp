@@ -39,6 +39,28 @@ TEST_F(Balloon, ACaptureBecomesAFamily2ObjectHeldByTheHero) {
   EXPECT_EQ(hw->mochifuku.get(), o);
 }
 
+TEST_F(Balloon, AFreshCatchSoundsItsRequestsAndTheTurnOffReachesNoOneShot) {
+  OBJWORK* o = enemy(1, 1030.0f);
+  UgInitBalloon(o);
+  bullet->hitram = KAZD_HIT_CATCH;
+  const std::string text = console([&] { step(o); });
+  EXPECT_NE(text.find("sereq "), std::string::npos) << "the catch is keyed on: " << text;
+  // Request 5 stays in its slot as a keyed one-shot.
+  const int catch5 = slot_of(o, 5);
+  ASSERT_GE(catch5, 0);
+  EXPECT_EQ(static_cast<u32>(bw(o)->seno[catch5]) & 0xc0000000u, 0u) << "a one-shot, already keyed";
+  bullet->hitram = KAZD_HIT_READY;
+  step(o);
+  ASSERT_EQ(o->bun0, BLN_STEP_HELD);
+  EXPECT_EQ(UgSeOffReq(o, 0), -1) << "a key-off reaches no one-shot";
+
+  // A re-made enemy (the restorer's) has no catch sounds.
+  OBJWORK* again = UgSetBalloon(nullptr, 1);
+  const std::string quiet = console([&] { step(again); });
+  EXPECT_EQ(slot_of(again, 5), -1);
+  EXPECT_EQ(quiet.find("sereq "), std::string::npos) << quiet;
+}
+
 // Thrown forward along the route with nothing in the way: 60 frames, 84 for
 // species 36 to 38, counted from the throw to the burst.
 TEST_F(Balloon, AForwardThrowLastsItsFramesUnlessARayEndsIt) {
@@ -134,9 +156,11 @@ TEST_F(Balloon, ABombsFuseWarnsAtSixtyAndBurstsAtZero) {
   EXPECT_EQ(o->option, BLN_CLASS_BOMB);
   EXPECT_EQ(bw(o)->bomtimer, 900 - 2) << "two frames since the capture";
   while (bw(o)->bomtimer > 61) step(o);
+  EXPECT_EQ(slot_of(o, 17), -1);
   step(o);
   EXPECT_EQ(bw(o)->bomtimer, 60);
   EXPECT_EQ(o->bun0, BLN_STEP_HELD);
+  EXPECT_GE(slot_of(o, 17), 0) << "the warning sound";
   while (bw(o)->bomtimer > 1) step(o);
   EXPECT_EQ(o->bun0, BLN_STEP_HELD);
   step(o);
@@ -157,6 +181,18 @@ TEST_F(Balloon, AStrikeByAnotherCapturedEnemyTakesTwoFramesOffTheFuse) {
   step(bomb);
   EXPECT_EQ(bw(bomb)->bomtimer, before - 2);
   EXPECT_EQ(bomb->bun0, BLN_STEP_BURST) << "struck, it bursts";
+
+  // Two frames off at 61 still give the warning.
+  UgFreeOBJWORK(bomb);
+  OBJWORK* b2 = held(38, 0);
+  bw(b2)->bomtimer = 61;
+  bw(other)->flag = 1;
+  other->hitram = 0;
+  other->posi[0] = b2->posi[0];
+  other->posi[1] = b2->posi[1];
+  step(b2);
+  EXPECT_EQ(bw(b2)->bomtimer, 59);
+  EXPECT_GE(slot_of(b2, 17), 0);
 }
 
 TEST_F(Balloon, RisingSpeciesCaughtDuringTheNoRiseActionBurstOnArrival) {
