@@ -7,6 +7,8 @@
 #include "render/sfxobj.h"
 #include "stage/ugentry.h"
 #include "stage/ugzako.h"
+#include "stage/ugzhit.h"
+#include "stage/zballoon.h"
 #include "system/debugtext.h"
 #include "system/gamework.h"
 #include "system/memory.h"
@@ -156,6 +158,8 @@ int UgSearchOBJWORKID(OBJWORK* objwork, int n_objw) {
 
 int UgCylinderHitCheck2(float* p0, HITTBL2* hit0, float* p1, HITTBL2* hit1) {
   if (hit0 == nullptr || hit1 == nullptr) return 0;
+  // A row of radius 0 (none) or -1 (a table's closing row) touches nothing.
+  if (hit0->len <= 0.0f || hit1->len <= 0.0f) return 0;
   if (UgGetDistanceXZ(p0, p1) > hit0->len + hit1->len) return 0;
   const float a1 = p0[1] + hit0->yoff, a0 = a1 - hit0->ysize;
   const float b1 = p1[1] + hit1->yoff, b0 = b1 - hit1->ysize;
