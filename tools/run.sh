@@ -8,7 +8,7 @@ set -u
 prog=$1 sheet=$2 out=$3 fields=$4 input=$5
 mkdir -p "$out"
 err="$out/window.log"
-if "$prog" --window 2>"$err"; then
+if "$prog" --window >"$err" 2>&1; then
   exit 0
 fi
 if ! grep -q "cannot open a window" "$err"; then
