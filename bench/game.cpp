@@ -13,6 +13,7 @@
 #include "events/tsevent.h"
 #include "platform/cdvd/cdvd.h"
 #include "platform/console.h"
+#include "platform/display/display.h"
 #include "platform/host/game_thread.h"
 #include "system/gamestep.h"
 #include "system/gamework.h"
@@ -30,6 +31,8 @@ constexpr s32 kRight = 0x2000;
 
 void boot_stage1() {
   platform::reset_console();
+  // Headless: nothing looks at the picture, as in the program.
+  platform::console().display->set_keep_picture(false);
   platform::console().cdvd->insert(PW_SAMPLE_DISC);
   memorySysFormat();
   yInitBoot();
