@@ -7,6 +7,7 @@
 
 #include "platform/cdvd/cdvd.h"
 #include "platform/console.h"
+#include "platform/display/display.h"
 #include "platform/host/game_thread.h"
 #include "platform/host/options.h"
 #include "platform/iop/iop.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
 
   return host::run_on_game_thread([&]() -> int {
     auto& c = platform::console();
+    // Nothing but the dumps and the window looks at the picture.
+    c.display->set_keep_picture(false);
     c.cdvd->insert(o.disc);
     c.timers->set_real_load(o.real_load);
     if (!o.input.empty()) {
