@@ -161,6 +161,9 @@ void UgMainInit(int argc, char** argv) {
   d.zak_com = ZAK_DEFAULT{0x1600,  0x5000,  0x200, 0x5800, 0x280, 0x4000, 0x1a0, 0x4f0, 0x40, 0x10000,
                           0x10000, 0x80000, 0,     0,      0,     50,     0,     0,     0,    0};
   UgGetProfile(argc, argv);
+  if (profileflag & 1) fontDispID = ugProfile.fontID;
+  if (profileflag & 8) rvDG.opflag = ugProfile.pirDmg;
+  if (profileflag & 0x10) rvDG.map_draw_flag = ugProfile.plnMod;
   UgTexAllocInit(8000);
   UgPrintDataLoad();
   UgDefaultSysInit(640, 224, 16, 8);

@@ -21,9 +21,10 @@ Options& options() {
 const char* usage() {
   return "usage: pirwen2 [--disc PATH] [--host DIR] [--frames N] [--dump-frames DIR [--every K]]\n"
          "               [--dump-sound FILE] [--input SCRIPT] [--headless | --window]\n"
-         "               [--area CODE]\n"
+         "               [--area CODE] [--user NAME]\n"
          "  --area CODE  begin on area CODE (stage * 256 + area, such as 0x0100 or 256)\n"
-         "               instead of the boot screens\n";
+         "               instead of the boot screens\n"
+         "  --user NAME  read the developer profile of user NAME from the --host folder\n";
 }
 
 namespace {
@@ -105,6 +106,9 @@ bool parse_options(int argc, char** argv, Options& o) {
         std::fprintf(stderr, "pirwen2: --area wants an area code from 0 to 0xffff (such as 0x0100), not \"%s\"\n", v);
         return false;
       }
+    } else if (!std::strcmp(a, "--user")) {
+      if (!(v = need(i, a))) return false;
+      o.user = v;
     } else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
       std::fputs(usage(), stdout);
       std::exit(0);
