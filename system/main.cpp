@@ -17,6 +17,7 @@
 #include "system/debugtext.h"
 #include "system/gamework.h"
 #include "system/hostfile.h"
+#include "system/keyframe.h"
 #include "system/memory.h"
 #include "system/modes.h"
 #include "system/pad.h"
@@ -193,6 +194,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     GameGbl.vision = rvStartVision;
+    if (rvStartDemo) rvGoPlayDemo();
   }
   rvDG.opflag |= 6;
   while (sceGsSyncV(0) == 0) {

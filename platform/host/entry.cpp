@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
       c.iop->fail_module(name, n);
     }
     rvStartVision = o.area;
+    rvStartDemo = o.demo;
     // Ending through finish_run closes the window (and every other output)
     // here, on the game thread that opened it.
     // The game's own command line: the program name, then the profile user.
