@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "system/gamework.h"
+#include "system/se.h"
+#include "system/sndrpc.h"
+#include "system/sound.h"
 
 namespace {
 
@@ -17,6 +20,10 @@ struct EndRun {
 };
 
 EndRun run(int press, int frames) {
+  // The sound groups and an empty packet for the key-on.
+  ySeInitGrp();
+  SndData.Pk = SndPacket + 2;
+  SndData.PkNum = 0;
   OBJWORK o{};
   o.stat0 = 1;
   o.stat1 = 17;
