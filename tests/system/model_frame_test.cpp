@@ -36,6 +36,9 @@ void draw_model(OBJWORK*) {
 // The picture after `frames` frames of area 0x100, with the model drawn or
 // not.
 display::Image play(bool with_model, int frames) {
+  // From a console as it powers on: what earlier tests left in GS memory
+  // would show at the model's edges.
+  platform::reset_console();
   testutil::begin_capture();
   testutil::boot_game(0x100);
   testutil::load_stage();
