@@ -123,6 +123,23 @@ constexpr double kA0SceneStepX = -60;   // its walk along x
 constexpr double kA1SceneActorX0 = 300;
 constexpr double kA1SceneActorX1 = kA1PitX0 - 100;
 
+// ---- Stage 1 area 0's background layers, drawn around the camera at
+// infinite distance: layer 0 a ring of distant hills, layer 1 a sky dome
+// that turns slowly about the vertical axis by its animation (a rotation
+// speed in 16-bit angle units a frame). Area 1 has no layers and shows its
+// view record's gradient.
+constexpr double kBgHillRadius = 6000;
+constexpr double kBgHillBase = 300;  // the ring's foot, below eye height
+constexpr double kBgHillLow = -250;  // lowest and highest crest
+constexpr double kBgHillHigh = -900;
+constexpr int kBgHillSteps = 48;  // quads around the ring
+constexpr double kBgSkyRadius = 8000;
+constexpr int kBgSkySteps = 24;  // quads around the dome
+constexpr int kBgSkyRows = 6;    // rows from 15 degrees below the horizon up
+constexpr double kBgSkyRowDeg = 15;
+constexpr int kBgSkyTurnSpeed = 12;    // angle units a frame
+constexpr int kBgLayerSectorDeg = 45;  // a block gathers one sector's quads
+
 // Route distance from x on the flat stretches of area 0 route 0 (the slope's
 // segment is longer than its run in x).
 double a0_route_distance_at_x(double x);
