@@ -308,9 +308,9 @@ std::vector<Bytes> sample_bg_layers(int area) {
 std::vector<Bytes> sample_bg_animations(int area) {
   if (area != 0) return {};
   // The sky turns forever: a speed, then a long wait repeated.
-  return {{},
-          build_bg_animation({VPA_ROTSY, static_cast<uint32_t>(sample::kBgSkyTurnSpeed), VPA_TIME, 1000, VPA_JMP,
-                              static_cast<uint32_t>(-2)})};
+  return {build_bg_animation({VPA_ROTSY, static_cast<uint32_t>(sample::kBgSkyTurnSpeed), VPA_TIME, 1000, VPA_JMP,
+                              static_cast<uint32_t>(-2)}),
+          {}};
 }
 
 std::vector<GmsImage> sample_bg_textures(int area) {
