@@ -41,3 +41,14 @@ void ts_pomel_modelscale(HOT* m, float s);
 
 void tsWQ_allwaveErase();
 void tsWQ_waveSet(int n);
+
+// The map-object controllers' model set.
+HOT* ts_to_workget();
+void ts_to_workdel(HOT* m);
+void ts_to_motion(HOT* m, int pause);
+float ts_to_motionGFMAX(HOT* m);
+void ts_to_motionSFRM(HOT* m, float frame);
+void ts_to_modeldrawRL(HOT* m, int light);
+// The model renderer's frame prologue and matrices.
+void ts_pomel_initF();
+void ts_pomel_setM();

@@ -1,6 +1,17 @@
-// The event scenes' hold on the hero.
+// The event scenes' hold on the game camera and the hero.
 #pragma once
 
+#include "world/route.h"
+
+// Catches the game camera: hand-held mode, the event camera starting where
+// it is.
+void ptcat_camera();
+// Hands the game camera back over tm frames.
+void ptrel_camera(float tm);
+RT_WRK* ts_get_pirrt();
+// fg not 0: the hero takes his keys from the scene (cleared once, when the
+// input opens); 0: from the pad again.
+void ts_open_pirkey(int fg);
 // Hands the scene's keys of this frame to the hero while he takes external
 // input.
 void ts_set_pirkey(int trg, int lvl);

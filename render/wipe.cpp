@@ -3,3 +3,4 @@
 // Pending: the context-2 clear packet, the wipe model and its composite.
 void rvWipeEffBClear() {}
 void rvDrawWipe() {}
+void rvWipeInit() {}

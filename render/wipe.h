@@ -4,3 +4,5 @@
 void rvWipeEffBClear();
 // One frame of the wipe-out; the frame calls it while the wipe's outtime runs.
 void rvDrawWipe();
+// Creates the wipe's figure of the hero; once per area with the hero's model.
+void rvWipeInit();

@@ -1,7 +1,6 @@
 #include "stage/ugentry.h"
 
 // Pending: the enemy, gimmick, item, switch and missile kinds.
-void Z_Walk00(OBJWORK*) {}
 void Z_Fly00(OBJWORK*) {}
 void Z_Fly01(OBJWORK*) {}
 void Z_JAlc00(OBJWORK*) {}
@@ -31,12 +30,8 @@ void I_Sub00(OBJWORK*) {}
 void I_Swit00(OBJWORK*) {}
 void I_Swit01(OBJWORK*) {}
 
-// Pending: the captured enemies, the item manager and the debris chips.
-void Z_Balloon00(OBJWORK*) {}
-void Z_Balloon01(OBJWORK*) {}
-void Z_BalloonXX(OBJWORK*) {}
+// Pending: the item manager and the debris chips.
 void I_Main(OBJWORK*) {}
-void M_Chip00(OBJWORK*) {}
 
 // Pending: the gimmick system's stage models, hit models and carried routes.
 void UgVpoStageInit() {}
@@ -47,11 +42,3 @@ ROUTE* UgGetGimRouteAdr(int) { return ug_unresolved<ROUTE>(); }
 
 // Pending: the keys of the item boxes.
 int UggetKeyFlag(int) { return 0; }
-
-// Pending: the hit tables, the hero contact test and the captured enemies'
-// strikes.
-HITTBL2* UgZakoDefHITTBL2(int) { return nullptr; }
-int UgZakoPWHitCheck4(OBJWORK*, HITTBL2*) { return 0; }
-int UgZakoPWHitCheckGeneral(float*, HITTBL2*) { return 0; }
-OBJWORK* UgBalloonHitCheck3(OBJWORK*, HITTBL2*) { return nullptr; }
-OBJWORK* UgBalloonHitCheckGeneral(float*, HITTBL2*) { return nullptr; }

@@ -2,8 +2,10 @@
 
 #include "devtools/deb2p.h"
 #include "effects/fire/cvfire.h"
+#include "stage/ugchip.h"
 #include "stage/ugentry.h"
 #include "stage/ugzako.h"
+#include "stage/zballoon.h"
 #include "world/ugcam.h"
 
 namespace {

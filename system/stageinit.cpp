@@ -342,7 +342,7 @@ u8* rvDecodeData(u32* table, u32* dst) {
     rvDG.flag &= ~kDGNoCamera;
   }
   u32* light = GetFHMEntry(block, size, AREA_LIGHT, &n);
-  if (FHMBlockAbsent(light, n)) {
+  if (FHMBlockAbsent(light, n) || !LgtDataCheck(light, n)) {
     RV_STEP(LgtDataNone());
     rvDG.flag |= kDGNoLight;
   } else {

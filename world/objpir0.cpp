@@ -574,6 +574,8 @@ void fall_sounds(_objwork* objw, HERO_WORK* h) {
 
 }  // namespace
 
+void PirShrinkAndGrow(_objwork* objw, HERO_WORK* herow) { shrink_and_grow(objw, herow); }
+
 namespace objpir0 {
 
 const OBJJFUNC ObjFuncTbl[PIR_MODES] = {ObjInit, ObjMain, PirSlideSide, PirSlideBehind, PirSlidePipe};
@@ -949,6 +951,3 @@ void DrawPirMir(_objwork* objw) {
   print1(2, 17, "PIR MIRROR!!");
   DrawMirSfxPirwen(objw);
 }
-
-// Pending: the hero's model.
-void rv_ptget_pirwen(FVECTOR*, FVECTOR*, RT_WRK*, s16*, s32*, s32*) {}

@@ -136,6 +136,8 @@ void ObjPir(OBJWORK* objw);
 // Puts the hero into the mode already in its bun1, facing imuki.
 void InitPirwen(_objwork* objw, int imuki);
 void InitDamageJump(_objwork* objw, HERO_WORK* herow);
+// The shrink and grow steps of a hero hidden in a gimmick (every mode).
+void PirShrinkAndGrow(_objwork* objw, HERO_WORK* herow);
 // After a lost life: the restart point, or the end screen with no lives.
 void Init_Restart();
 // Injected input for event scripts and the attract demo; con is not used.

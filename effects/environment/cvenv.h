@@ -8,8 +8,18 @@ void cvDeleteRainA();
 // Re-seeds the live rain drops around the camera after a camera cut.
 void cvInitCameraEffect();
 
-// Stops the water pool's watchers of part num of a model.
+// Starts the air-current streaks around the hero; nothing while they run.
+void cvSetKiryuA();
+// Lets the running streaks finish; 2.
+int cvDeleteKiryuA();
+
+// Makes the water pool watch part num of a model with offset and power (at
+// most 32 watchers); stops the watchers of part num of a model.
 struct tagSFXOBJ;
+void cvAttachPoolA_Sfxobj(tagSFXOBJ* sfxobj, int num, float offset, float power);
+// Makes the water pool watch the hero model's joints 9 and 13 (radii 8.0 and
+// 1.0); the hero argument is not used.
+void cvAttachPoolA_Pirwen(_objwork* hero, tagSFXOBJ* model);
 void cvDetachPoolA_Sfxobj(tagSFXOBJ* sfxobj, int num);
 
 // Dispatcher of ripple A (effect type 18).

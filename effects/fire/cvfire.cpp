@@ -9,3 +9,6 @@ void cvObjExp00(_objwork*) {}
 void cvObjHahenA(_objwork*) {}
 void cvObjShougrdA(_objwork*) {}
 void cvSetExp00b(float*, float, float, int) {}
+
+// Pending: the board-dust puff.
+void cvSetBoardEffectA(float*, float*, int) {}

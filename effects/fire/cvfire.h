@@ -16,3 +16,7 @@ void cvObjSparcA(_objwork* objw);
 void cvObjExp00(_objwork* objw);
 void cvObjHahenA(_objwork* objw);
 void cvObjShougrdA(_objwork* objw);
+
+// One board-dust puff at posi moving along dir (w 1); kind is the ground
+// material: 0 snow, 1 water, 2 sand, 3 none.
+void cvSetBoardEffectA(float* posi, float* dir, int kind);

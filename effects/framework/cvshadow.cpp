@@ -3,3 +3,4 @@
 // Pending: the shadow requests, their table and their drawing.
 void cvDrawAllShadows() {}
 void cvClearShadowMatrixTable() {}
+void cvSetShadow2(float*, float*, tagSFXOBJ*) {}

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "events/tsptcmd.h"
+#include "render/vpm.h"
 #include "system/stagedata.h"
 #include "tests/events/puppet_fixture.h"
 #include "tools/lib/sample_scenes.h"
@@ -140,7 +141,7 @@ TEST_F(SampleScenes, EveryScenePlaysToItsEndAndLiesInItsAreaPack) {
     int scene;
     int frames;
   } cases[] = {
-      {0x0100, 0, 2 + 2 * tools::sample::kA0Scene0Step * (1 + tools::sample::kA0Scene0Bobs)},
+      {0x0100, 0, tools::sample::kA0Scene0CamFrame + 1},
       {0x0100, 1, tools::sample::kA0Scene1Frames + 1},
       {0x0101, 0, tools::sample::kA1Scene0Walk + 2},
       {0x1e01, 0, tools::sample::kTitleSceneFrames + 1},
@@ -174,6 +175,38 @@ TEST_F(SampleScenes, EveryScenePlaysToItsEndAndLiesInItsAreaPack) {
     EXPECT_EQ(frames, c.frames) << std::hex << c.vision << " " << c.scene;
     EXPECT_EQ(out.find("stops"), std::string::npos) << out;
   }
+}
+
+TEST_F(SampleScenes, AreaOneHasOneMiniPuppetOnItsRoute) {
+  EXPECT_TRUE(tools::sample_mini_table(0x0100).empty());
+  const std::vector<uint8_t> t = tools::sample_mini_table(0x0101);
+  ASSERT_FALSE(t.empty());
+  const auto files = tools::sample_stage_files();
+  std::vector<uint8_t> tsd = files.at(tools::stage_file_no(1, 1)).packs[DATA_TAMSEL];
+  u32 n = 0;
+  u32* areas = GetFHMEntry(reinterpret_cast<u32*>(tsd.data()), static_cast<u32>(tsd.size()), 0, &n);
+  ASSERT_NE(areas, nullptr);
+  u32* area = GetFHMEntry(areas, n, 1, &n);
+  ASSERT_NE(area, nullptr);
+  u32* entry = GetFHMEntry(area, n, TSPK_MINIP, &n);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(std::memcmp(entry, t.data(), t.size()), 0);
+
+  tspt_mini_addr = testutil::to_main(t);
+  tspt_mini_size = static_cast<u32>(t.size());
+  ASSERT_EQ(ee_ptr<u32>(tspt_mini_addr)[0], 1u);
+  u32 esize = 0;
+  u8* e = reinterpret_cast<u8*>(GetFHMEntry(ee_ptr<u32>(tspt_mini_addr), tspt_mini_size, 0, &esize));
+  ASSERT_NE(e, nullptr);
+  const PT96A* rec = reinterpret_cast<const PT96A*>(e);
+  EXPECT_EQ(rec->code, 0x0307);
+  EXPECT_EQ(rec->us1, 0) << "route 0";
+  EXPECT_GT(rec->ss0, 0) << "at or beyond";
+  EXPECT_EQ(rec->ui0, static_cast<u32>(tools::sample::kA1MiniCnt) << 12);
+  ASSERT_EQ(ts_start_ptmini(0, e + sizeof(PT96A)), 1);
+  int frames = 0;
+  EXPECT_EQ(run(100, &frames), 1);
+  EXPECT_EQ(frames, tools::sample::kA1MiniFrames + 1);
 }
 
 }  // namespace

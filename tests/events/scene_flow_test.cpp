@@ -75,7 +75,11 @@ TEST_F(SceneFlow, TheOpeningSceneOfStageOnePlaysToItsEnd) {
   const double x = sample::a0_x_at_route_distance(sample::kA0SceneActorCnt);
   int ended = 0;
   std::string lines;
-  for (int f = 1; f <= flag_frame + 10 && ended == 0; ++f) {
+  const int cam_frame = sample::kA0Scene0CamFrame;
+  ASSERT_GT(cam_frame, flag_frame) << "the camera outlasts the actor";
+  const int moved = 1 + sample::kA0CamMove, rode = moved + sample::kA0CamRide, turned = rode + sample::kA0CamTurn;
+  float ride_x = 0, turn_heading = 0, turn_proj = 0;
+  for (int f = 1; f <= cam_frame + 10 && ended == 0; ++f) {
     testutil::begin_capture();
     const int code = ts_pall_work();
     testutil::play_frame();
@@ -91,6 +95,32 @@ TEST_F(SceneFlow, TheOpeningSceneOfStageOnePlaysToItsEnd) {
     if (f == 1 + k) {
       EXPECT_EQ(actor.rot.p[1], -90.0f) << "turned";
     }
+    const PCAMS& c = ppcam;
+    ASSERT_EQ(GameGbl.cam.posi[0], c.pos[0]) << "frame " << f;
+    if (f == moved) {
+      EXPECT_NEAR(c.pos[1], sample::kA0CamNearY, 1e-2) << "moved in";
+      EXPECT_NEAR(c.pos[2], sample::kA0CamNearZ, 1e-2);
+      EXPECT_NEAR(c.inte[1], sample::kA0TopY, 1e-2);
+      ride_x = static_cast<float>(x);  // the ride starts where the move ended
+    }
+    if (f == rode - 1) {
+      turn_heading = c.wa.p[1];
+      turn_proj = c.proj.p;
+    }
+    if (f == rode) {
+      EXPECT_NEAR(c.pos[0] - ride_x, sample::kA0CamRideX, 0.5) << "rode along with the thread";
+      EXPECT_NEAR(c.pos[2], sample::kA0CamNearZ, 1e-2);
+    }
+    if (f == turned - 1) {
+      EXPECT_EQ(c.flag, PCAMW_PAI);
+      EXPECT_NEAR(c.wa.p[1] - turn_heading, sample::kA0CamTurnDeg, 0.05) << "turned";
+      EXPECT_NEAR(c.proj.p - turn_proj, sample::kA0CamProjBy, 1e-2);
+    }
+    if (f == turned + 1) {
+      EXPECT_EQ(c.flag, PCAMW_BETA);
+      EXPECT_NEAR(c.pos[0], ride_x + sample::kA0CamRideX - sample::kA0CamBakedStep, 1e-2) << "baked frame 1";
+      EXPECT_NEAR(c.pos[1], sample::kA0CamNearY, 1e-2) << "y and z turned back";
+    }
     if (f == flag_frame) {
       EXPECT_EQ(actor.pos.p[0], static_cast<float>(x + sample::kA0SceneStepX));
       EXPECT_EQ(actor.pos.p[1], static_cast<float>(sample::kA0TopY));
@@ -98,7 +128,7 @@ TEST_F(SceneFlow, TheOpeningSceneOfStageOnePlaysToItsEnd) {
       EXPECT_TRUE(ppsys.flag & sample::kA0Scene0DoneFlag) << "raised at the frame's end";
     }
   }
-  EXPECT_EQ(ended, flag_frame + 1);
+  EXPECT_EQ(ended, cam_frame + 1);
   EXPECT_TRUE(has(lines, "Exit Flag : ")) << lines;
   EXPECT_EQ(ts_pt_check(), 0);
   EXPECT_EQ(ppsys.ncall, 0) << "the pool was cleared";

@@ -259,9 +259,10 @@ TEST_F(Interpreter, AGamePuppetsMainThreadRidesTheHerosRoute) {
 }
 
 TEST_F(Interpreter, PendingGroupsStepPastTheirRecords) {
-  // Every command of groups 1 to 4 (their handlers are not built yet) reads
-  // on after its record.
+  // Every command of groups 1, 3 and 4 (their handlers are not built yet)
+  // reads on after its record; the camera's group has its own tests.
   for (int g = 1; g < PT_GROUPS; ++g) {
+    if (g == 2) continue;
     for (int i = 0; i < kPtCmdGroups[g].count; ++i) {
       const PtCmdInfo& c = kPtCmdGroups[g].cmds[i];
       if (c.shape == PTS_NONE) continue;

@@ -1,9 +1,11 @@
-// Stage 1 of the sample disc played frame by frame: the placement record of
+// Stage 1 of the sample disc played frame by frame: the first walker of
 // area 0 spawns when the hero reaches it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "stage/ugdata.h"
 #include "stage/ugzako.h"
 #include "system/debugtext.h"
 #include "tests/system/game_fixture.h"
@@ -24,23 +26,46 @@ std::string frame() {
   return testutil::end_capture();
 }
 
-TEST(SampleStagePlacement, TheFirstRecordSpawnsWhereTheHeroReachesIt) {
+TEST(SampleStagePlacement, TheFirstWalkerSpawnsWhereTheHeroReachesItAndPaces) {
   testutil::boot_game(0x100);
   testutil::begin_capture();
   testutil::load_stage();
   testutil::end_capture();
   ASSERT_EQ(zakodataflag, 1);
   fontDispID = 2;
-  const std::string line = "UG MAIN no reg program. 2057";
+  const std::string line = "zakow->fkag 0";
   EXPECT_EQ(count(frame(), line), 0) << "the hero stands at the start point";
 
-  // Where the hero's run reaches the record's window.
+  // Where the hero's run reaches the first record's window.
   _objwork* hero = GameGbl.pirwen;
   SetMichinori(&hero->rtw, (tools::sample::kA0PlacedCnt - 24) * FX12_ONE);
   MichiPosi(&hero->rtw, hero->posi);
   EXPECT_EQ(count(frame(), line), 0) << "spawned after the frame's object steps";
   EXPECT_EQ(teki_shutugen[0], 1);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(count(frame(), line), 1) << "frame " << i;
+  EXPECT_EQ(count(frame(), line), 1) << "its start";
+  _objwork* walker = nullptr;
+  for (_objwork& o : ObjWorkBuff)
+    if (o.stat0 == 3 && o.stat1 == 0x800) walker = &o;
+  ASSERT_NE(walker, nullptr);
+  EXPECT_EQ(walker->bun0, 6) << "waiting for the hero";
+
+  // At its trigger it walks, and turns at its limits.
+  SetMichinori(&hero->rtw, tools::sample::kA0Walker0Trigger * FX12_ONE);
+  MichiPosi(&hero->rtw, hero->posi);
+  frame();
+  EXPECT_EQ(walker->bun0, 1);
+  int lo = 1 << 30, hi = -(1 << 30), turns = 0;
+  for (int f = 0; f < 400; ++f) {
+    const int before = walker->bun0;
+    frame();
+    const int at = static_cast<ZAKO_COMMON*>(walker->Work.get())->michinori >> 12;
+    lo = std::min(lo, at);
+    hi = std::max(hi, at);
+    turns += before != 3 && walker->bun0 == 3;
+  }
+  EXPECT_GE(turns, 2);
+  EXPECT_GE(lo, tools::sample::kA0Walker0Lo - 3);
+  EXPECT_LE(hi, tools::sample::kA0Walker0Hi + 3);
   fontDispID = 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include "stage/ugfunc.h"
 #include "stage/ugout.h"
+#include "stage/zwalk00.h"
 #include "tests/stage/zako_fixture.h"
 #include "tools/lib/sample_stages.h"
 #include "tools/lib/sample_world.h"
@@ -227,21 +228,28 @@ TEST_F(ZakoFrame, TypesWithoutAStepAreReportedByTheirDispatcher) {
 }
 
 // Stage 1's placement block on the sample disc.
-TEST_F(ZakoFrame, SampleStageOnePlacesOneRecordOnRouteZero) {
+TEST_F(ZakoFrame, SampleStageOnePlacesTwoWalkersOnRouteZero) {
   const auto files = tools::sample_stage_files();
   const Bytes& block = files.at(tools::stage_file_no(1, 1)).packs[DATA_UGRIN];
   std::string out = start(block, 0);
   EXPECT_FALSE(has_line(out, "zako data not found.")) << out;
   ASSERT_EQ(zakodataflag, 1);
-  const ZAKO_SHUTUGEN& r = tekidata.zakoshutugen[0];
-  EXPECT_EQ(r.stat, 0x809);
-  EXPECT_EQ(r.dis, -1);
-  EXPECT_EQ(r.ydis, -1);
-  EXPECT_EQ(r.heroot, tools::sample::kA0PlacedCnt);
-  EXPECT_LT(tools::sample::kA0StartCnt, r.heroot);
-  EXPECT_LT(r.heroot, tools::sample::kA0LinkCnt);
-  EXPECT_EQ(shutu[0][0], 0);
-  EXPECT_EQ(shutu[0][1], -1);
+  for (int i = 0; i < 2; ++i) {
+    const ZAKO_SHUTUGEN& r = tekidata.zakoshutugen[i];
+    EXPECT_EQ(r.stat, 0x800);
+    EXPECT_EQ(r.tekipic, 1);
+    EXPECT_EQ(r.option, i);
+    EXPECT_EQ(r.dis, -1);
+    EXPECT_LT(tools::sample::kA0StartCnt, r.heroot);
+    EXPECT_LT(r.heroot, r.myroot) << "tested before the hero reaches it";
+    EXPECT_LT(r.myroot, tools::sample::kA0LinkCnt);
+    EXPECT_EQ(shutu[0][i], i);
+  }
+  EXPECT_EQ(tekidata.zakoshutugen[0].heroot, tools::sample::kA0PlacedCnt);
+  EXPECT_EQ(shutu[0][2], -1);
+  EXPECT_EQ(tekidata.zako_walk00[0].target0, tools::sample::kA0Walker0Lo);
+  EXPECT_EQ(tekidata.zako_walk00[1].tachido, tools::sample::kA0Walker1Stop);
+  EXPECT_EQ(tekidata.zako_walk00[1].zgene.hoko >> 4, 1);
   EXPECT_EQ(UgDebMichiCnt, 0);
 
   out = start(block, 1);

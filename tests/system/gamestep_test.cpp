@@ -69,9 +69,10 @@ TEST(GameSteps, PlayableStageLoadsOverFramesAndPlays) {
   EXPECT_EQ(GameGbl.route_max, static_cast<int>(tools::sample_routes(0).size()));
   EXPECT_EQ(rvDG.flag & 0x1c, 0) << "route links, camera and light data are all there";
   EXPECT_EQ(GameGbl.flag, 0);
-  // The hero, the wind bullet, the item manager and the carried-enemy
-  // restorer of the enemy system, and the area's fade-in filter.
-  EXPECT_EQ(live_slots(), (std::vector<Slot>{{1, 1}, {1, 2}, {2, 0x1000}, {2, 2}, {1, OBJR_FILTER}}));
+  // The hero, the wind bullet, the area's scene trigger list and struck
+  // tree, the item manager and the carried-enemy restorer of the enemy
+  // system, and the area's fade-in filter.
+  EXPECT_EQ(live_slots(), (std::vector<Slot>{{1, 1}, {1, 2}, {5, 2}, {5, 6}, {2, 0x1000}, {2, 2}, {1, OBJR_FILTER}}));
   EXPECT_EQ(GameGbl.pirwen.get(), &SysGbl.objwork[0]);
   EXPECT_EQ(GameGbl.kazd.get(), &SysGbl.objwork[1]);
 

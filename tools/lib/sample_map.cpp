@@ -383,6 +383,7 @@ Bytes sample_map_pack(int stage, int areas) {
   for (int a = 0; a < areas; ++a) {
     std::vector<Bytes> entries(TSPK_NUM);
     entries[TSPK_PUPPET] = sample_puppet_pack(stage << 8 | a);
+    entries[TSPK_MINIP] = sample_mini_table(stage << 8 | a);
     Bytes bg_gms;
     if (stage == kSampleStage) {
       const auto layers = sample_bg_layers(a);
@@ -393,7 +394,7 @@ Bytes sample_map_pack(int stage, int areas) {
     }
     packs.push_back(build_area_pack(entries));
     textures.push_back(build_texture_pack(bg_gms, {}, {}));
-    views.push_back(stage == kSampleStage ? sample_map_view(a) : MAPVWORK{});
+    views.push_back(stage == kSampleStage || stage == kSampleSecondStage ? sample_map_view(a) : MAPVWORK{});
   }
   return build_map_pack(packs, {}, textures, views);
 }

@@ -2,7 +2,9 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
+#include "tools/lib/fhm.h"
 #include "tools/lib/ptasm.h"
 #include "tools/lib/sample_world.h"
 
@@ -24,14 +26,27 @@ std::string fmt(const char* f, ...) {
 std::string area0_scene0() {
   const double x = a0_x_at_route_distance(kA0SceneActorCnt);
   const int k = kA0Scene0Step;
+  std::string baked = fmt("baked:  .u32 %d\n", kA0CamBaked);
+  // Stored as the replay reads them: y and z negated.
+  const double bx = x + kA0CamRideX;
+  for (int f = 0; f < kA0CamBaked; ++f) {
+    const double px = bx - f * kA0CamBakedStep;
+    baked += fmt("        .f32 %.3f %.3f %.3f %.3f %.3f %.3f\n", px, -kA0CamNearY, -kA0CamNearZ, px, -kA0TopY,
+                 -kA0SceneActorZ);
+  }
   return fmt(R"(# Stage 1, area 0, scene 0: the opening. An actor appears beside the
-# route ahead of the start point, turns, bobs and walks on; the main thread
-# waits for its flag, then ends the scene.
+# route ahead of the start point, turns, bobs and walks on while the camera
+# moves in, rides along, turns and replays a baked stretch; the main thread
+# waits for both their flags, then ends the scene.
         CMD_CALL    actor
+        CMD_CALL    cam
         CMD_SUB     settle
-wait:   CMD_FLAGJ   0 0 done 0x%x   # raised by the actor at the end of a frame
+wait:   CMD_FLAGJ   0 0 seen 0x%x   # raised by the actor at the end of a frame
         CMD_TIME    1
         CMD_JMP     wait
+seen:   CMD_FLAGJ   0 0 done 0x%x   # and by the camera
+        CMD_TIME    1
+        CMD_JMP     seen
 done:   CMD_CALLCLR
         CMD_EXIT    0
 settle: CMD_TIME    %d
@@ -51,21 +66,68 @@ bob:    CMD_POS_MV  100 0 0 %.3f 0  # up, coming to rest
         CMD_TIME    %d
         CMD_FLAG    0 0 0 0x%x
         CMD_END
+
+cam:    CMD_CAM_WORK 0              # position and interest given
+        CMD_CAM_POS  0 %.3f %.3f %.3f
+        CMD_INTE_POS 0 %.3f %.3f %.3f
+        CMD_GET_FT   3 %d 0
+        CMD_CAM_MVP  100 100 %.3f %.3f %.3f   # eased in and out
+        CMD_ICAM_MVP 100 100 %.3f %.3f %.3f
+        CMD_TIME     %d
+        CMD_CALL     ride
+        CMD_TIME     %d
+        CMD_CAM_HOLD 1              # the position stays where the ride left it
+        CMD_CAM_WORK 2              # position and angles given
+        CMD_GET_FT   3 %d 0
+        CMD_ANG_MV   100 100 0 %.3f 0
+        CMD_LEN_MV   100 100 %.3f
+        CMD_PROJ_MV  100 100 %.3f
+        CMD_TIME     %d
+        CMD_CAMDATA  &baked
+        CMD_TIME     %d
+        CMD_FLAG     0 0 0 0x%x
+        CMD_END
+
+ride:   CMD_POS      0 %.3f %.3f %.3f   # where the camera is
+        CMD_CAM_VEC  -2 0 0 0       # the position is this thread's
+        CMD_CAM_HOLD 0              # followed every frame
+        CMD_GET_FT   3 %d 0
+        CMD_POS_MV   0 0 %.3f 0 0
+        CMD_TIME     %d
+        CMD_END
 )",
-             kA0Scene0DoneFlag, kA0Scene0Settle, x, kA0TopY, kA0SceneActorZ, k, k, -kA0SceneBob, k, kA0SceneBob, k,
-             kA0Scene0Bobs - 1, kA0Scene0Bobs, kA0SceneStepX, k, kA0Scene0DoneFlag);
+             kA0Scene0DoneFlag, kA0Scene0CamFlag, kA0Scene0Settle, x, kA0TopY, kA0SceneActorZ, k, k, -kA0SceneBob, k,
+             kA0SceneBob, k, kA0Scene0Bobs - 1, kA0Scene0Bobs, kA0SceneStepX, k, kA0Scene0DoneFlag,
+             // cam
+             x, kA0CamStartY, kA0CamStartZ, x, kA0TopY, kA0SceneActorZ, kA0CamMove, x, kA0CamNearY, kA0CamNearZ, x,
+             kA0TopY, kA0SceneActorZ, kA0CamMove, kA0CamRide, kA0CamTurn, kA0CamTurnDeg, kA0CamLenBy, kA0CamProjBy,
+             kA0CamTurn, kA0CamBaked, kA0Scene0CamFlag,
+             // ride
+             x, kA0CamNearY, kA0CamNearZ, kA0CamRide, kA0CamRideX, kA0CamRide) +
+         baked;
 }
 
 std::string area0_scene1() {
-  return fmt(R"(# Stage 1, area 0, scene 1: a message.
+  const double x = a0_x_at_route_distance(kA0EventCnt);
+  return fmt(R"(# Stage 1, area 0, scene 1: a message while a thread carries the camera.
+        CMD_CALL    carry
         CMD_MES_WINDOW 0
         CMD_MES_DATA   &text
         CMD_MES_START
         CMD_TIME    %d
         CMD_EXIT    0
+carry:  CMD_MK_MAT  0               # this thread writes the placement matrix
+        CMD_POS     0 %.3f %.3f 0
+        CMD_CAM_MATG  0             # held where the camera is now
+        CMD_ICAM_MATG 0
+        CMD_CAM_HOLD  0
+        CMD_INTE_HOLD 0
+        CMD_GET_FT  3 %d 0
+        CMD_POS_MV  100 100 %.3f 0 0
+        CMD_END
 text:   .u16 7 4 11 11 14 0xffff
 )",
-             kA0Scene1Frames);
+             kA0Scene1Frames, x, kA0TopY, kA0Scene1Frames, kA0Scene1Carry);
 }
 
 std::string area1_scene0() {
@@ -109,6 +171,25 @@ std::string sample_scene_source(int vision, int scene) {
   if (vision == 0x0101 && scene == 0) return area1_scene0();
   if (vision == 0x1e01 && scene == 0) return title_scene0();
   return {};
+}
+
+std::vector<uint8_t> sample_mini_table(int vision) {
+  if (vision != 0x0101) return {};
+  // A route trigger: code, on a floor only, route 0, at or beyond.
+  std::vector<uint8_t> entry(12, 0);
+  const uint16_t head[4] = {0x0307, 0, 0, 1};
+  const uint32_t at = static_cast<uint32_t>(kA1MiniCnt) << 12;
+  std::memcpy(entry.data(), head, sizeof head);
+  std::memcpy(entry.data() + 8, &at, 4);
+  const std::vector<uint8_t> script = pt_assemble_or_throw(fmt(R"(# Stage 1, area 1, mini puppet 0.
+        CMD_TIME    %d
+        CMD_EXIT    0
+)",
+                                                               kA1MiniFrames));
+  entry.insert(entry.end(), script.begin(), script.end());
+  FhmWriter w;
+  w.add(entry);
+  return w.build();
 }
 
 std::vector<uint8_t> sample_puppet_pack(int vision) {

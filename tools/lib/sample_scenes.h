@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/lib/sample_world.h"
+
 namespace tools::sample {
 
 // Scene 0 of stage 1 area 0 (the area-start scene): the actor's moves each
@@ -16,8 +18,36 @@ constexpr int kA0Scene0Step = 20;
 constexpr int kA0Scene0Bobs = 2;
 constexpr int kA0Scene0Settle = 30;
 constexpr uint32_t kA0Scene0DoneFlag = 0x100;
+// Its camera thread, started with the actor: a move of kA0CamMove frames
+// from the opening view to the actor, a ride of kA0CamRide frames on a
+// moving thread, a turn with distance and projection changes of kA0CamTurn
+// frames (position and angles given), then kA0CamBaked baked frames. It
+// raises kA0Scene0CamFlag when done; the main thread ends the scene on the
+// next frame, after both flags.
+constexpr int kA0CamMove = 60;
+constexpr int kA0CamRide = 40;
+constexpr int kA0CamTurn = 60;
+constexpr int kA0CamBaked = 60;
+constexpr uint32_t kA0Scene0CamFlag = 0x200;
+constexpr int kA0Scene0CamFrame = 1 + kA0CamMove + kA0CamRide + kA0CamTurn + kA0CamBaked;
+// The camera: opening position and interest, the view of the actor it moves
+// to, the ride along x, the turn and the distance and projection changes.
+constexpr double kA0CamStartY = kA0TopY - 300, kA0CamStartZ = -900;
+constexpr double kA0CamNearY = kA0TopY - 120, kA0CamNearZ = -400;
+constexpr double kA0CamRideX = 200;
+constexpr double kA0CamTurnDeg = 20, kA0CamLenBy = -100, kA0CamProjBy = 100;
+// The baked frames run along x by kA0CamBakedStep a frame.
+constexpr double kA0CamBakedStep = 2;
 // Scene 1 of area 0 shows a message for kA0Scene1Frames frames.
 constexpr int kA0Scene1Frames = 90;
+// Meanwhile a thread that writes the scene's placement matrix holds the
+// camera's position and interest by the keeping forms and carries them
+// kA0Scene1Carry along x over kA0Scene1Frames frames.
+constexpr double kA0Scene1Carry = 120;
+// Area 1's mini table: one route trigger at route 0 distance kA1MiniCnt (at
+// or beyond, on a floor) starts a mini puppet of kA1MiniFrames frames.
+constexpr int kA1MiniCnt = 400;
+constexpr int kA1MiniFrames = 30;
 // Scene 0 of area 1: the actor crosses the yard in kA1Scene0Walk frames.
 constexpr int kA1Scene0Walk = 60;
 // Scene 0 of the title's scene area 0x1E01 lasts kTitleSceneFrames frames.
@@ -32,5 +62,8 @@ int sample_scene_count(int vision);
 std::string sample_scene_source(int vision, int scene);
 // The area's puppet pack; empty when the area has no scenes.
 std::vector<uint8_t> sample_puppet_pack(int vision);
+// The area's mini-puppet table (each entry a trigger record followed by its
+// script); empty when the area has none.
+std::vector<uint8_t> sample_mini_table(int vision);
 
 }  // namespace tools

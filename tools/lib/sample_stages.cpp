@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/graph/gstypes.h"
+#include "stage/zwalk00.h"
 #include "tools/lib/effect_writer.h"
 #include "tools/lib/fhm.h"
 #include "tools/lib/frontend_pictures.h"
@@ -85,7 +86,30 @@ Bytes sample_route_links() {
   to0.ortcnt = sample::kA0ReturnCnt;
   to0.irtcnt = sample::kA1BackCnt;
   to0.mode = RTCONN_LINK;
-  return route_link_block(start, {{to1}, {to0}});
+  RT_CONN to2{};
+  to2.irtn = 0;
+  to2.imuki = 1;  // right held
+  to2.nextst = 0x102;
+  to2.irtcnt = sample::kA1ToA2Cnt;
+  to2.ortcnt = sample::kA2ArriveCnt;
+  to2.mode = RTCONN_LINK;
+  // Area 2's mode changes onto the boards.
+  auto board = [](int cnt, int mode, int imuki) {
+    RT_CONN c{};
+    c.irtn = 0;
+    c.irtcnt = cnt;
+    c.nextst = static_cast<s16>(mode);
+    c.imuki = static_cast<s16>(imuki);
+    c.mode = RTCONN_PIRMODE;
+    return c;
+  };
+  using sample::a2_route_distance_at_x;
+  const int behind = static_cast<int>(a2_route_distance_at_x(sample::kA2BehindX));
+  const int pipe = static_cast<int>(a2_route_distance_at_x(sample::kA2PipeX));
+  return route_link_block(start, {{to1},
+                                  {to0, to2},
+                                  {board(sample::kA2SideCnt, 2, 1), board(behind, 3, sample::kA2BoardMuki),
+                                   board(pipe, 4, sample::kA2BoardMuki)}});
 }
 
 // Area 0's route 0 runs through the stretches of sample_world.h; every other
@@ -121,15 +145,25 @@ Bytes sample_camera(int routes) {
 }
 
 Bytes sample_light(int routes) {
-  LgtWorkDat set{};
-  set.lgt[0] = {-7, 16, 48, 52, 30, 0, 0};
-  set.lgt[1] = {112, -48, 9, 10, 3, 0, 0};
-  set.lgt[2] = {0, -89, 0, 0, 0, 0, 0};
-  set.amb[0] = 28;
-  set.amb[1] = 35;
-  set.amb[2] = 48;
+  using namespace sample;
+  // The warm set of the start, then a cooler, bluer one towards the link.
+  LgtWorkDat warm{}, cool{};
+  warm.lgt[0] = {-7, 16, 170, 160, 120, 0, 0};
+  warm.lgt[1] = {112, -48, 40, 40, 20, 0, 0};
+  warm.lgt[2] = {0, -89, 0, 0, 0, 0, 0};
+  warm.amb[0] = 70;
+  warm.amb[1] = 66;
+  warm.amb[2] = 60;
+  cool.lgt[0] = {40, -30, 50, 90, 200, 0, 0};
+  cool.lgt[1] = {-100, 20, 20, 30, 70, 0, 0};
+  cool.lgt[2] = {0, -89, 0, 0, 0, 0, 0};
+  cool.amb[0] = 24;
+  cool.amb[1] = 30;
+  cool.amb[2] = 64;
   std::vector<std::vector<rvLgtMNG>> lists(static_cast<size_t>(routes), {rvLgtMNG{0, LGT_NO_HEIGHT, 0, 0, 0, 0}});
-  return light_block(lists, {set});
+  lists[0] = {rvLgtMNG{0, LGT_NO_HEIGHT, 0, 0, 0, 0}, rvLgtMNG{kA0LightWarmCnt, LGT_NO_HEIGHT, 0, 0, 0, 0},
+              rvLgtMNG{kA0LightCoolCnt, LGT_NO_HEIGHT, 0, 0, 1, 0}};
+  return light_block(lists, {warm, cool});
 }
 
 PackFile boot_phase0() {
@@ -160,6 +194,23 @@ PackFile stage_phase1() {
   f.set_pack(DATA_ROVIK, build_game_flow_pack(build_area_table(sample_route_links(), blocks), sample_model_pack()));
   f.set_pack(DATA_UGRIN, sample_placement_block());
   f.set_pack(DATA_TAMSEL, sample_map_pack(kSampleStage, kSampleAreas));
+  return f;
+}
+
+// The second vision's stage: stage 1's first area alone, entered at the
+// same start, with no links, nothing placed and no sound bank of its own.
+PackFile second_phase1() {
+  RT_CONN start{};
+  start.ortn = 0;
+  start.ortcnt = sample::kA0StartCnt;
+  const Bytes links = route_link_block(start, {{}});
+  const Bytes placement = build_placement_block(
+      {{build_placement_section(PlacementSection{}), build_item_section_empty(), build_enemy_route_section({})}});
+  PackFile f;
+  f.set_pack(DATA_ROVIK,
+             build_game_flow_pack(build_area_table(links, {build_area_block(sample_area(0))}), sample_model_pack()));
+  f.set_pack(DATA_UGRIN, placement);
+  f.set_pack(DATA_TAMSEL, sample_map_pack(kSampleSecondStage, 1));
   return f;
 }
 
@@ -201,18 +252,43 @@ bool sample_area_has_camera(int area) { return area == 0; }
 PlacementSection sample_placement(int area) {
   PlacementSection s;
   if (area != 0) return s;
-  ZAKO_SHUTUGEN r{};
-  r.heroot = sample::kA0PlacedCnt;
-  r.stat = 0x809;  // no type step: the family dispatcher reports it
-  r.myrootno = 0;
-  r.myroot = sample::kA0PlacedCnt;
-  r.posi[1] = static_cast<float>(sample::kA0TopY);
-  r.posi[3] = 1.0f;
-  r.dis = -1;
-  r.ydis = -1;
-  r.index = 0;
-  s.set(TS_ZAKOSHUTUGEN, std::vector<ZAKO_SHUTUGEN>{r});
-  s.lists[0] = {0};
+  auto walker = [](int heroot, int cnt, s16 row) {
+    ZAKO_SHUTUGEN r{};
+    r.heroot = static_cast<u16>(heroot);
+    r.stat = 0x800;
+    r.myrootno = 0;
+    r.myroot = cnt;
+    r.posi[1] = static_cast<float>(sample::kA0TopY);
+    r.posi[3] = 1.0f;
+    r.dis = -1;
+    r.ydis = -1;
+    r.option = row;
+    r.index = row;
+    r.tekipic = sample::kA0WalkerSpecies;
+    return r;
+  };
+  auto row = [](int trigger) {
+    ZAKO_WALK00 w{};
+    w.zgene.turnint = -1;
+    w.zgene.herootno = 0;
+    w.zgene.heroot = trigger;
+    w.walkspd = sample::kA0WalkerSpeed;
+    w.jumphigh = 40;
+    w.jumptime = 20;
+    w.target0 = w.target1 = -1;
+    w.tachido = -1;
+    return w;
+  };
+  ZAKO_WALK00 pacer = row(sample::kA0Walker0Trigger);
+  pacer.target0 = sample::kA0Walker0Lo;
+  pacer.target1 = sample::kA0Walker0Hi;
+  ZAKO_WALK00 stopper = row(sample::kA0Walker1Trigger);
+  stopper.tachido = sample::kA0Walker1Stop;
+  stopper.zgene.hoko = 0x10;  // a stop walks on or turns
+  s.set(TS_ZAKO_WALK00, std::vector<ZAKO_WALK00>{pacer, stopper});
+  s.set(TS_ZAKOSHUTUGEN, std::vector<ZAKO_SHUTUGEN>{walker(sample::kA0PlacedCnt, sample::kA0Walker0Cnt, 0),
+                                                    walker(sample::kA0Walker1Heroot, sample::kA0Walker1Cnt, 1)});
+  s.lists[0] = {0, 1};
   return s;
 }
 
@@ -258,6 +334,8 @@ std::map<int, PackFile> sample_stage_files() {
   files[stage_file_no(kSampleBootStage, 1)] = boot_phase1();
   files[stage_file_no(kSampleStage, 0)] = stage_phase0();
   files[stage_file_no(kSampleStage, 1)] = stage_phase1();
+  files[stage_file_no(kSampleSecondStage, 0)] = stage_phase0();
+  files[stage_file_no(kSampleSecondStage, 1)] = second_phase1();
   return files;
 }
 

@@ -17,7 +17,9 @@ namespace tools {
 constexpr int kSampleBootStage = 30;
 constexpr int kSampleBootAreas = 5;
 constexpr int kSampleStage = 1;
-constexpr int kSampleAreas = 2;
+constexpr int kSampleAreas = 3;
+// The title menu's second vision: one area, stage 1's first.
+constexpr int kSampleSecondStage = 5;
 
 // Archive number of a stage's data file.
 constexpr int stage_file_no(int stage, int phase) { return 2 * stage + phase; }
@@ -38,10 +40,11 @@ std::vector<EffectTexture> sample_effect_textures();
 AreaBlock sample_area(int area);
 // The area's hit map: every solid piece of its geometry, on 200-unit cells.
 Bytes sample_hit_map(int area);
-// Area 0 has camera and light data; area 1 has neither.
+// Area 0 has camera and light data; areas 1 and 2 have neither.
 bool sample_area_has_camera(int area);
-// Stage 1's placement: area 0 one record (type 0x809) in the list of route 0,
-// area 1 no records and one enemy route.
+// Stage 1's placement: area 0 two walkers of species 1 in the list of route
+// 0 (rows 0 and 1 of its walker table), area 1 no records and one enemy
+// route, area 2 neither.
 PlacementSection sample_placement(int area);
 std::vector<std::vector<ROUTE>> sample_enemy_routes(int area);
 // The placement block, pack 1 of the phase-1 file.

@@ -90,6 +90,32 @@ Area make_area1() {
   return a;
 }
 
+// Area 2: route 0, its floors and the half-tube.
+Area make_area2() {
+  Area a;
+  a.routes.push_back({{{0, 0, 0}, {kA2DownX0, 0, 0}, {kA2DownX1, kA2LowY, 0}, {kA2RouteEndX, kA2LowY, 0}}, false});
+
+  a.floors.push_back(floor_quad(-100, kA2DownX0, -kW, kW, 0));
+  a.floors.push_back(ramp_quad(kA2DownX0, kA2DownX1, -kW, kW, 0, kA2LowY));
+  a.floors.push_back(floor_quad(kA2DownX1, kA2WideX0, -kW, kW, kA2LowY));
+  a.floors.push_back(floor_quad(kA2WideX0, kA2TubeX0, -kA2WideHalfWidth, kA2WideHalfWidth, kA2LowY));
+  // The tube's cross-section: a half circle about the line kA2TubeRadius
+  // above the floor, from one wall top (z = -radius) to the other; each
+  // piece faces the line.
+  const double pi = 3.14159265358979;
+  const double cy = kA2LowY - kA2TubeRadius;
+  for (int i = 0; i < kA2TubeSteps; ++i) {
+    const double t0 = -pi / 2 + pi * i / kA2TubeSteps, t1 = -pi / 2 + pi * (i + 1) / kA2TubeSteps;
+    const double z0 = kA2TubeRadius * std::sin(t0), y0 = cy + kA2TubeRadius * std::cos(t0);
+    const double z1 = kA2TubeRadius * std::sin(t1), y1 = cy + kA2TubeRadius * std::cos(t1);
+    const double tm = (t0 + t1) / 2;
+    a.floors.push_back(facing({Vec3{kA2TubeX0, y0, z0}, Vec3{kA2RouteEndX + 100, y0, z0},
+                               Vec3{kA2RouteEndX + 100, y1, z1}, Vec3{kA2TubeX0, y1, z1}},
+                              {0, -std::cos(tm), -std::sin(tm)}));
+  }
+  return a;
+}
+
 // The five faces of a box that can be seen or hit (not its underside).
 std::vector<Quad> box_faces(const Box& b) {
   const Vec3& l = b.lo;
@@ -123,12 +149,21 @@ double a0_route_distance_at_x(double x) {
   return kA0SlopeStart + slope_len + (x - kA0SlopeEnd);
 }
 
+double a2_route_distance_at_x(double x) {
+  if (x <= kA2DownX0) return x;
+  const double run = kA2DownX1 - kA2DownX0;
+  const double len = std::lround(std::sqrt(run * run + kA2LowY * kA2LowY));
+  if (x <= kA2DownX1) return kA2DownX0 + (x - kA2DownX0) * len / run;
+  return kA2DownX0 + len + (x - kA2DownX1);
+}
+
 double a0_x_at_route_distance(double cnt) { return kA0SlopeEnd + (cnt - a0_route_distance_at_x(kA0SlopeEnd)); }
 
 const Area& stage1_area(int area) {
   static const Area a0 = make_area0();
   static const Area a1 = make_area1();
-  return area == 0 ? a0 : a1;
+  static const Area a2 = make_area2();
+  return area == 0 ? a0 : area == 1 ? a1 : a2;
 }
 
 std::vector<Triangle> solid_triangles(const Area& area) {

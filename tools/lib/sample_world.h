@@ -72,8 +72,21 @@ constexpr int kA0EventCnt = 5002;  // where the first scene's trigger sits
 // units of this route 0 distance: an object type without a step of its own
 // yet, placed on route 0 at the same distance on the top stretch.
 constexpr int kA0PlacedCnt = 4900;
-constexpr int kA0LinkCnt = 5300;  // link to area 1 (right held)
-constexpr double kA0WallX = 600;  // wall across route 0 (x of its near face)
+// Two walkers of species 1 on the top stretch of route 0, each tested from
+// the hero route distance before it: the first paces between its limits once
+// the hero reaches its trigger, the second walks on and stops now and then.
+constexpr int kA0WalkerSpecies = 1;
+constexpr int kA0Walker0Cnt = 4960;
+constexpr int kA0Walker0Trigger = 4930;
+constexpr int kA0Walker0Lo = 4940;
+constexpr int kA0Walker0Hi = 4990;
+constexpr int kA0Walker1Heroot = 5020;
+constexpr int kA0Walker1Cnt = 5080;
+constexpr int kA0Walker1Trigger = 5050;
+constexpr int kA0Walker1Stop = 60;      // walking frames before each stop
+constexpr int kA0WalkerSpeed = 0x1000;  // one unit a frame, 20.12
+constexpr int kA0LinkCnt = 5300;        // link to area 1 (right held)
+constexpr double kA0WallX = 600;        // wall across route 0 (x of its near face)
 constexpr double kA0WallThick = 40;
 constexpr double kA0WallHeight = 160;
 constexpr double kA0GapX0 = 2600;  // gap in the floor of the top stretch
@@ -97,6 +110,12 @@ constexpr int kA0CamSplitY = static_cast<int>(kA0TopY) - 60;
 constexpr Vec3 kA0CamFixPos = {4900, kA0TopY - 220, -640};
 constexpr int kA0CamFixLookCnt = 4920;
 
+// Light keys of route 0: the first light set up to kA0LightWarmCnt, blended
+// into the second by kA0LightCoolCnt, the second from there on; every other
+// route keeps the first set.
+constexpr int kA0LightWarmCnt = 4800;
+constexpr int kA0LightCoolCnt = 5200;
+
 // ---- Stage 1, area 1: the yard entered over the link (or by --area 0x0101,
 // which starts on route 0 at 0). Route 0 runs straight along x.
 constexpr double kA1RouteEndX = 2400;
@@ -112,6 +131,31 @@ constexpr double kA1WallX = 1600;
 constexpr double kA1EnemyRouteX0 = 1000;
 constexpr double kA1EnemyRouteX1 = 1400;
 constexpr double kA1EnemyRouteZ = 120;
+
+// ---- Stage 1, area 2: the board run, entered over a link from area 1 (or by
+// --area 0x0102, which starts on route 0 at 0); no camera data. Route 0 runs
+// along x: flat, then downhill (y grows) and flat again at kA2LowY. Mode
+// changes on it put the hero on a board: the side slide on the first flat,
+// the behind slide where a wide floor begins, the pipe slide where the
+// floor becomes a half-tube whose sides curve up into walls.
+constexpr int kA1ToA2Cnt = 1500;    // link from area 1 to area 2 (right held), before its wall
+constexpr int kA2ArriveCnt = 100;   // where that link puts the hero
+constexpr double kA2DownX0 = 2000;  // the downhill stretch
+constexpr double kA2DownX1 = 3000;
+constexpr double kA2LowY = 200;  // its foot
+constexpr double kA2RouteEndX = 12000;
+constexpr int kA2SideCnt = 300;     // mode change into the side slide
+constexpr double kA2WideX0 = 4000;  // the wide floor of the behind slide
+constexpr double kA2WideHalfWidth = 800;
+constexpr double kA2TubeX0 = 8000;  // the half-tube, to the route's end
+constexpr double kA2TubeRadius = 300;
+constexpr int kA2TubeSteps = 12;     // flat pieces from one wall top to the other
+constexpr double kA2BehindX = 4200;  // mode changes into the behind and pipe slides
+constexpr double kA2PipeX = 8200;
+constexpr int kA2BoardMuki = 3;  // their direction: pad up pushes, right steers right
+
+// Route distance from x on area 2 route 0.
+double a2_route_distance_at_x(double x);
 
 // ---- Scenes. Area 0's opening scene: an actor appears beside route 0
 // ahead of the start point, bobs on the spot and walks back along x.
@@ -146,7 +190,7 @@ double a0_route_distance_at_x(double x);
 // x at a route distance on the top stretch (beyond kA0SlopeEnd).
 double a0_x_at_route_distance(double cnt);
 
-// The geometry of a sample area (stage 1 areas 0 and 1).
+// The geometry of a sample area (stage 1 areas 0 to 2).
 const Area& stage1_area(int area);
 
 // Every solid piece of an area as triangles (for the hit map) with its
