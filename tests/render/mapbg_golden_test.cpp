@@ -54,6 +54,7 @@ class BgPicture : public testing::Test {
     tsmapoff = 0;
     ts_mt_addr = TS_NONE;
     tscntbg = 0;
+    mapvw = {};  // a black gradient unless a test gives one
     GameGbl.pause_flag = 0;
     GameGbl.vision = 0x0100;
     ts_scrst_init(&tsmapst);
