@@ -7,6 +7,9 @@
 #include "frontend/lmmenu.h"
 #include "frontend/lmstage.h"
 #include "system/pad.h"
+#include "system/se.h"
+#include "system/sndrpc.h"
+#include "system/sound.h"
 #include "tests/frontend/frontend_fixture.h"
 
 namespace {
@@ -19,6 +22,10 @@ class Title : public testutil::FrontEnd {
     kpd0 = &GameGbl.kpd[0];
     demo_no = 0;
     load_common_pictures();
+    // The sound groups and an empty packet for the menus' key-ons.
+    ySeInitGrp();
+    SndData.Pk = SndPacket + 2;
+    SndData.PkNum = 0;
   }
   static void enter(int job, int fade) {
     lmTD_Init_Fade(fade);
