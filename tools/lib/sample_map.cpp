@@ -72,10 +72,14 @@ double box_shade(int x, int y) {
   return 0.45 + 0.35 * grain * (0.7 + 0.3 * noise(x, y, 8, 13));
 }
 
+// The palette set of stage 13's dark hall (in place of a stage 1 area).
+constexpr int kDarkPalettes = -1;
+
 // The palette: 256 steps from dark to light.
 std::array<Rgb, 2> ramp(int area, int tex) {
   switch (tex) {
     case sample::kTexGround:
+      if (area == kDarkPalettes) return {Rgb{50, 50, 54}, Rgb{200, 200, 206}};  // grey stone
       return area == 0 ? std::array<Rgb, 2>{Rgb{20, 50, 16}, Rgb{120, 190, 80}}
                        : std::array<Rgb, 2>{Rgb{70, 56, 30}, Rgb{220, 196, 140}};
     case sample::kTexWall:
@@ -344,19 +348,46 @@ std::vector<uint64_t> sample_map_tex0() {
   return out;
 }
 
-std::vector<MapQuad> sample_map_quads(int area, std::vector<int>* texture_of) {
+namespace {
+
+std::vector<MapQuad> map_quads(const sample::Area& area, std::vector<int>* texture_of) {
   std::vector<MapQuad> out;
-  for (const sample::Quad& q : sample::drawn_quads(sample::stage1_area(area))) {
+  for (const sample::Quad& q : sample::drawn_quads(area)) {
     tiles(q, kTileUnits[q.texture], out);
     if (texture_of) texture_of->resize(out.size(), q.texture);
   }
   return out;
 }
 
-Bytes sample_map(int area) {
+Bytes map_of(const sample::Area& area) {
   std::vector<int> tex;
-  const auto quads = sample_map_quads(area, &tex);
+  const auto quads = map_quads(area, &tex);
   return build_vpm(map_blocks_from_quads(quads, sample_map_tex0(), tex, kBlockCell));
+}
+
+}  // namespace
+
+std::vector<MapQuad> sample_map_quads(int area, std::vector<int>* texture_of) {
+  return map_quads(sample::stage1_area(area), texture_of);
+}
+
+Bytes sample_map(int area) { return map_of(sample::stage1_area(area)); }
+
+Bytes sample_dark_map() { return map_of(sample::dark_area()); }
+
+std::vector<GmsImage> sample_dark_map_textures() {
+  std::vector<GmsImage> out;
+  for (int t = 0; t < kTexCount; ++t) out.push_back(texture(t));
+  for (int t = 0; t < kTexCount; ++t) out.push_back(palette(kDarkPalettes, t));
+  return out;
+}
+
+MAPVWORK sample_dark_map_view() {
+  MAPVWORK v{};
+  v.fog_near = sample::kD0FogNear;
+  v.fog_far = sample::kD0FogFar;
+  v.bgt[MAPV_ALPHA] = v.bgu[MAPV_ALPHA] = 0x80;
+  return v;
 }
 
 MAPVWORK sample_map_view(int area) {
@@ -394,7 +425,9 @@ Bytes sample_map_pack(int stage, int areas) {
     }
     packs.push_back(build_area_pack(entries));
     textures.push_back(build_texture_pack(bg_gms, {}, {}));
-    views.push_back(stage == kSampleStage || stage == kSampleSecondStage ? sample_map_view(a) : MAPVWORK{});
+    views.push_back(stage == kSampleStage || stage == kSampleSecondStage ? sample_map_view(a)
+                    : stage == kSampleDarkStage                          ? sample_dark_map_view()
+                                                                         : MAPVWORK{});
   }
   return build_map_pack(packs, {}, textures, views);
 }

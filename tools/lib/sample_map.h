@@ -32,6 +32,11 @@ std::vector<MapQuad> sample_map_quads(int area, std::vector<int>* texture_of);
 // The area's map model.
 Bytes sample_map(int area);
 MAPVWORK sample_map_view(int area);
+// Stage 13's dark hall: its map, its textures (the same three, on grey stone
+// palettes) and its view record (black fog close by, a black gradient).
+Bytes sample_dark_map();
+std::vector<GmsImage> sample_dark_map_textures();
+MAPVWORK sample_dark_map_view();
 // The area's background layers (area pack entries 0 to 5; empty when none),
 // their animation entries (6 to 11; empty when a layer stands still) and
 // their textures. Stage 1 area 0: layer 0 the turning sky, layer 1 the

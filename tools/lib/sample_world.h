@@ -184,6 +184,18 @@ constexpr double kBgSkyRowDeg = 15;
 constexpr int kBgSkyTurnSpeed = 12;    // angle units a frame
 constexpr int kBgLayerSectorDeg = 45;  // a block gathers one sector's quads
 
+// ---- Stage 13, area 0: a dark hall lit only by the hero's two lights (the
+// lit map of the dark areas 0x0D00 to 0x0D04). Route 0 runs along x over a
+// stone floor, before a back wall and under a ceiling; the hall is open on
+// the camera's side. The view record's fog is black and close, so that
+// blocks beyond the lights' reach fade to black.
+constexpr double kD0RouteEndX = 3000;
+constexpr int kD0StartCnt = 600;      // start point: route 0, whole units
+constexpr double kD0BackZ = 200;      // the back wall, behind the route
+constexpr double kD0CeilingY = -260;  // the ceiling, above the hero's head
+constexpr int kD0FogNear = 300;
+constexpr int kD0FogFar = 1400;
+
 // Route distance from x on the flat stretches of area 0 route 0 (the slope's
 // segment is longer than its run in x).
 double a0_route_distance_at_x(double x);
@@ -192,6 +204,8 @@ double a0_x_at_route_distance(double cnt);
 
 // The geometry of a sample area (stage 1 areas 0 to 2).
 const Area& stage1_area(int area);
+// The geometry of stage 13 area 0.
+const Area& dark_area();
 
 // Every solid piece of an area as triangles (for the hit map) with its
 // attribute; each triangle's front side faces the rays that must hit it.
