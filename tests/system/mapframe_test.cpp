@@ -174,7 +174,7 @@ TEST_F(MapFrame, StageOneSkyTurnsBehindTheHillsAndTheMap) {
   // The sky's texture, not the plain gradient of the view record.
   EXPECT_GT(colours_in_row(first, 4), 10u);
   int px = 0, py = 0;
-  ASSERT_TRUE(on_picture(3900, top, 60, &px, &py));
+  ASSERT_TRUE(on_picture(4300, top, -100, &px, &py));
   const uint32_t ground = first.at(px, py);
   // A second later the sky has turned by its animation under the same
   // camera; the map stands where it was.
@@ -204,20 +204,20 @@ TEST_F(AreaFrame, DarkHallIsLitBlueAroundTheHeroAndRedAboveIt) {
   EXPECT_EQ(tsmapoff, 1);
   ASSERT_NE(GameGbl.pirwen, nullptr);
   const float hx = GameGbl.pirwen->posi[0], hz = GameGbl.pirwen->posi[2];
-  const float ceiling = static_cast<float>(sample::kD0CeilingY);
+  const float back = static_cast<float>(sample::kD0BackZ);
   int px = 0, py = 0;
   // The floor just beside the hero: bluer than red.
   ASSERT_TRUE(on_picture(hx + 80, 0, hz, &px, &py));
   const uint32_t floor = pic.at(px, py);
   EXPECT_GT(b_of(floor), r_of(floor) + 20) << std::hex << floor;
-  // The ceiling above the hero: redder than blue.
-  ASSERT_TRUE(on_picture(hx, ceiling, hz, &px, &py));
+  // The wall 200 units above the hero: redder than blue.
+  ASSERT_TRUE(on_picture(hx, -200, back, &px, &py));
   const uint32_t above = pic.at(px, py);
   EXPECT_GT(r_of(above), b_of(above) + 20) << std::hex << above;
-  // The floor far from the hero lies in the dark.
-  ASSERT_TRUE(on_picture(hx + 700, 0, hz + 100, &px, &py));
+  // The floor farther along lies in the dark.
+  ASSERT_TRUE(on_picture(hx + 340, 0, hz, &px, &py));
   const uint32_t dark = pic.at(px, py);
-  EXPECT_LT(r_of(dark) + g_of(dark) + b_of(dark), (r_of(floor) + g_of(floor) + b_of(floor)) / 3) << std::hex << dark;
+  EXPECT_LT(3 * (r_of(dark) + g_of(dark) + b_of(dark)), r_of(floor) + g_of(floor) + b_of(floor)) << std::hex << dark;
 }
 
 }  // namespace

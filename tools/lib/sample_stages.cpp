@@ -146,7 +146,7 @@ Bytes sample_camera(int routes) {
 
 // Stage 13: the normal follow camera along the whole route.
 Bytes dark_camera() {
-  const rvCamNOR follow{400, 11, 0, 0, 0, -40, 582, 0};
+  const rvCamNOR follow{sample::kD0CamZoom, 11, 0, 0, 0, -40, 582, 0};
   return camera_block({{rvCamMNG{0, 0, 0, 0, CAMMNG_NORMAL, 0}}}, {follow}, {});
 }
 

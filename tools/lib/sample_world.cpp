@@ -116,24 +116,18 @@ Area make_area2() {
   return a;
 }
 
-// Stage 13 area 0: floor, back wall and ceiling over route 0.
+// Stage 13 area 0: floor and back wall along route 0.
 Area make_dark_area() {
   Area a;
   a.routes.push_back({{{0, 0, 0}, {kD0RouteEndX, 0, 0}}, false});
   const double x0 = -100, x1 = kD0RouteEndX + 100;
-  a.floors.push_back(floor_quad(x0, x1, -kW, kD0BackZ, 0));
+  a.floors.push_back(floor_quad(x0, x1, kD0FrontZ, kD0BackZ, 0));
   Quad back = facing(
-      {Vec3{x0, kD0CeilingY, kD0BackZ}, Vec3{x1, kD0CeilingY, kD0BackZ}, Vec3{x1, 0, kD0BackZ}, Vec3{x0, 0, kD0BackZ}},
+      {Vec3{x0, kD0WallTop, kD0BackZ}, Vec3{x1, kD0WallTop, kD0BackZ}, Vec3{x1, 0, kD0BackZ}, Vec3{x0, 0, kD0BackZ}},
       {0, 0, -1});
   back.attr = kAttrWall;
   back.texture = kTexWall;
   a.floors.push_back(back);
-  Quad ceiling = facing({Vec3{x0, kD0CeilingY, -kW}, Vec3{x1, kD0CeilingY, -kW}, Vec3{x1, kD0CeilingY, kD0BackZ},
-                         Vec3{x0, kD0CeilingY, kD0BackZ}},
-                        {0, 1, 0});
-  ceiling.attr = kAttrWall;
-  ceiling.texture = kTexWall;
-  a.floors.push_back(ceiling);
   return a;
 }
 

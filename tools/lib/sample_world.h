@@ -186,13 +186,16 @@ constexpr int kBgLayerSectorDeg = 45;  // a block gathers one sector's quads
 
 // ---- Stage 13, area 0: a dark hall lit only by the hero's two lights (the
 // lit map of the dark areas 0x0D00 to 0x0D04). Route 0 runs along x over a
-// stone floor, before a back wall and under a ceiling; the hall is open on
-// the camera's side. The view record's fog is black and close, so that
-// blocks beyond the lights' reach fade to black.
+// stone floor before a high back wall; the hall is open on the camera's
+// side, and its camera stands back far enough to show the light fall off.
+// The view record's fog is black and close, so that blocks beyond the
+// lights' reach fade to black.
 constexpr double kD0RouteEndX = 3000;
-constexpr int kD0StartCnt = 600;      // start point: route 0, whole units
-constexpr double kD0BackZ = 200;      // the back wall, behind the route
-constexpr double kD0CeilingY = -260;  // the ceiling, above the hero's head
+constexpr int kD0StartCnt = 600;    // start point: route 0, whole units
+constexpr double kD0BackZ = 200;    // the back wall, behind the route
+constexpr double kD0FrontZ = -700;  // the floor's edge on the camera's side
+constexpr double kD0WallTop = -500;
+constexpr int kD0CamZoom = 700;  // the follow camera's distance
 constexpr int kD0FogNear = 300;
 constexpr int kD0FogFar = 1400;
 
