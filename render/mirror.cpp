@@ -1,6 +1,7 @@
 #include "render/mirror.h"
 
 s32 tsmirflush;
+HFMIRC hfmcam;
 
 // Pending: the mirror data, the mirror pass and its flushes.
 void ts_mir_set() {}

@@ -134,6 +134,15 @@ void vu1m_iv(vu::Vu& vu, uint32_t entry) {
   }
 }
 
+}  // namespace
+
+void vu1m_iv_plain_pass(vu::Vu& vu) {
+  setup(vu);
+  draw_pass(vu);
+}
+
+namespace {
+
 const vu::KernelRegistrar ts_registrar(kTsName, vu1m_iv);
 const vu::KernelRegistrar dev_registrar(kDevName, vu1m_iv);
 

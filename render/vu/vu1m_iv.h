@@ -12,3 +12,10 @@ constexpr int P_VU1M_IV_SIZE = 754;
 
 extern u_long128 ts_vu1m_iv[vu::micro_image_bytes(TS_VU1M_IV_SIZE) / 16];
 extern u_long128 p_vu1m_iv[vu::micro_image_bytes(P_VU1M_IV_SIZE) / 16];
+
+namespace vu {
+class Vu;
+}
+// One pass of the map program that takes its matrix, fog and attributes
+// from data memory first (the plain pass of the lit map's far blocks).
+void vu1m_iv_plain_pass(vu::Vu& vu);

@@ -83,6 +83,8 @@ class MapPicture : public testing::Test {
     tsmapoff = 0;
     ts_mt_addr = TS_NONE;
     ts_scrst_init(&tsmapst);
+    // The frame's background gradient in black, behind the map.
+    mapvw = MAPVWORK{};
   }
 
   // Uploads the textures, sends the area attributes, decodes the map and

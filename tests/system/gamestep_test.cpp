@@ -14,6 +14,7 @@
 #include "tests/platform/gs_trace.h"
 #include "tests/system/game_fixture.h"
 #include "tools/lib/frontend_pictures.h"
+#include "tools/lib/sample_map.h"
 #include "tools/lib/sample_stages.h"
 
 namespace {
@@ -82,12 +83,18 @@ TEST(GameSteps, PlayableStageLoadsOverFramesAndPlays) {
   const size_t effect = tools::sample_effect_textures().size();
   const size_t common = tools::frontend_common_images().size();
   const auto area_textures = tools::sample_area_textures(0);
-  ASSERT_EQ(dests.size(), effect + common + 1 + area_textures.size());
+  // Area 0's background layers bring their textures and palettes too.
+  const auto layer_textures = tools::sample_bg_textures(0);
+  ASSERT_EQ(dests.size(), effect + common + 1 + area_textures.size() + layer_textures.size());
   EXPECT_EQ((dests[effect] >> 32) & 0x3fff, static_cast<u64>(tools::frontend_common_images()[0].dbp));
   EXPECT_EQ((dests[effect + common] >> 32) & 0x3fff, static_cast<u64>(tools::sample_stage_texture().dbp));
   for (size_t i = 0; i < area_textures.size(); ++i)
     EXPECT_EQ((dests[effect + common + 1 + i] >> 32) & 0x3fff, static_cast<u64>(area_textures[i].dbp)) << i;
-  const auto area_pixels = area_textures.back().pixels;
+  for (size_t i = 0; i < layer_textures.size(); ++i)
+    EXPECT_EQ((dests[effect + common + 1 + area_textures.size() + i] >> 32) & 0x3fff,
+              static_cast<u64>(layer_textures[i].dbp))
+        << i;
+  const auto area_pixels = layer_textures.back().pixels;
   ASSERT_GE(gs.image.size(), area_pixels.size());
   EXPECT_TRUE(std::equal(area_pixels.begin(), area_pixels.end(), gs.image.end() - area_pixels.size()));
 

@@ -15,10 +15,14 @@
 #include "platform/display/readout.h"
 #include "platform/vu/libvu0.h"
 #include "render/map.h"
+#include "render/mapanm.h"
+#include "render/mapbg.h"
+#include "render/mapdraw.h"
 #include "system/gamework.h"
 #include "tests/system/game_fixture.h"
 #include "tools/lib/sample_map.h"
 #include "tools/lib/sample_world.h"
+#include "world/objwork.h"
 
 namespace {
 
@@ -71,10 +75,11 @@ int distance(uint32_t c, const s32 rgb[3]) {
   return std::abs(r_of(c) - rgb[0]) + std::abs(g_of(c) - rgb[1]) + std::abs(b_of(c) - rgb[2]);
 }
 
-class MapFrame : public testing::Test {
+// Pictures of the game begun on an area.
+class AreaFrame : public testing::Test {
  protected:
-  void SetUp() override {
-    testutil::boot_game(0x100);
+  void begin(int vision) {
+    testutil::boot_game(vision);
     testutil::load_stage();
     ASSERT_EQ(SysGbl.smode, 2);
   }
@@ -90,6 +95,19 @@ class MapFrame : public testing::Test {
       display::write_png(std::string(dir) + "/" + name + ".png", pic);
     return pic;
   }
+  // Frames played with the game's own camera.
+  const display::Image& play(int frames, const char* name) {
+    for (int i = 0; i < frames; ++i) testutil::play_frame();
+    const display::Image& pic = platform::console().display->picture();
+    if (const char* dir = std::getenv("PW_DUMP_FRAMES"))
+      display::write_png(std::string(dir) + "/" + name + ".png", pic);
+    return pic;
+  }
+};
+
+class MapFrame : public AreaFrame {
+ protected:
+  void SetUp() override { begin(0x100); }
 };
 
 TEST_F(MapFrame, StageOneGroundAndBoxesFadeIntoTheFogAhead) {
@@ -137,6 +155,69 @@ TEST_F(MapFrame, StageOneWallStandsBeyondTheSlopeBehind) {
   ASSERT_TRUE(on_picture(1500, -100, 60, &px, &py));
   const uint32_t slope = pic.at(px, py);
   EXPECT_GT(g_of(slope), r_of(slope)) << std::hex << slope;
+}
+
+// Distinct colours along a picture row.
+size_t colours_in_row(const display::Image& pic, int y) {
+  std::set<uint32_t> c;
+  for (int x = 0; x < display::kWidth; ++x) c.insert(pic.at(x, y) & 0xffffff);
+  return c.size();
+}
+
+TEST_F(MapFrame, StageOneSkyTurnsBehindTheHillsAndTheMap) {
+  const float top = static_cast<float>(sample::kA0TopY);
+  // Looking along the route, level: the upper half of the picture is
+  // background.
+  const display::Image first = play_with_camera(3300, top - 300, 0, 0.0f, -kPi / 2, "stage1_sky0");
+  EXPECT_EQ(tscntbg, 2);
+  EXPECT_EQ(tscntdrawbg, 2);
+  // The sky's texture, not the plain gradient of the view record.
+  EXPECT_GT(colours_in_row(first, 4), 10u);
+  int px = 0, py = 0;
+  ASSERT_TRUE(on_picture(4300, top, -100, &px, &py));
+  const uint32_t ground = first.at(px, py);
+  // A second later the sky has turned by its animation under the same
+  // camera; the map stands where it was.
+  const display::Image& later = play_with_camera(3300, top - 300, 0, 0.0f, -kPi / 2, "stage1_sky1");
+  int moved = 0;
+  for (int x = 0; x < display::kWidth; ++x) moved += later.at(x, 4) != first.at(x, 4);
+  EXPECT_GT(moved, display::kWidth / 2);
+  EXPECT_EQ(later.at(px, py), ground);
+}
+
+TEST_F(AreaFrame, StageOneAreaOneShowsTheGradientOfItsViewRecord) {
+  begin(0x101);
+  const display::Image& pic = play_with_camera(600, -300, 0, 0.0f, -kPi / 2, "stage1_area1_gradient");
+  EXPECT_EQ(tscntbg, 0);
+  EXPECT_EQ(tscntdrawbg, 0);
+  // The top row is the gradient's top colour, the same all along.
+  const MAPVWORK view = tools::sample_map_view(1);
+  const s32 want[3] = {view.bgt[MAPV_RED], view.bgt[MAPV_GREEN], view.bgt[MAPV_BLUE]};
+  EXPECT_EQ(colours_in_row(pic, 0), 1u);
+  EXPECT_LT(distance(pic.at(display::kWidth / 2, 0), want), 12) << std::hex << pic.at(display::kWidth / 2, 0);
+}
+
+TEST_F(AreaFrame, DarkHallIsLitBlueAroundTheHeroAndRedAboveIt) {
+  begin(0x0D00);
+  const display::Image& pic = play(60, "stage13_lit");
+  EXPECT_EQ(tsavcnt, 1);
+  EXPECT_EQ(tsmapoff, 1);
+  ASSERT_NE(GameGbl.pirwen, nullptr);
+  const float hx = GameGbl.pirwen->posi[0], hz = GameGbl.pirwen->posi[2];
+  const float back = static_cast<float>(sample::kD0BackZ);
+  int px = 0, py = 0;
+  // The floor just beside the hero: bluer than red.
+  ASSERT_TRUE(on_picture(hx + 80, 0, hz, &px, &py));
+  const uint32_t floor = pic.at(px, py);
+  EXPECT_GT(b_of(floor), r_of(floor) + 20) << std::hex << floor;
+  // The wall 200 units above the hero: redder than blue.
+  ASSERT_TRUE(on_picture(hx, -200, back, &px, &py));
+  const uint32_t above = pic.at(px, py);
+  EXPECT_GT(r_of(above), b_of(above) + 20) << std::hex << above;
+  // The floor farther along lies in the dark.
+  ASSERT_TRUE(on_picture(hx + 340, 0, hz, &px, &py));
+  const uint32_t dark = pic.at(px, py);
+  EXPECT_LT(3 * (r_of(dark) + g_of(dark) + b_of(dark)), r_of(floor) + g_of(floor) + b_of(floor)) << std::hex << dark;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/graph/gstypes.h"
+#include "render/vpa.h"
 #include "system/gspacket.h"
 #include "tools/lib/sample_scenes.h"
 #include "tools/lib/sample_stages.h"
@@ -71,10 +72,14 @@ double box_shade(int x, int y) {
   return 0.45 + 0.35 * grain * (0.7 + 0.3 * noise(x, y, 8, 13));
 }
 
+// The palette set of stage 13's dark hall (in place of a stage 1 area).
+constexpr int kDarkPalettes = -1;
+
 // The palette: 256 steps from dark to light.
 std::array<Rgb, 2> ramp(int area, int tex) {
   switch (tex) {
     case sample::kTexGround:
+      if (area == kDarkPalettes) return {Rgb{50, 50, 54}, Rgb{200, 200, 206}};  // grey stone
       return area == 0 ? std::array<Rgb, 2>{Rgb{20, 50, 16}, Rgb{120, 190, 80}}
                        : std::array<Rgb, 2>{Rgb{70, 56, 30}, Rgb{220, 196, 140}};
     case sample::kTexWall:
@@ -170,7 +175,152 @@ void tiles(const sample::Quad& q, double tile, std::vector<MapQuad>& out) {
   }
 }
 
+// ---- Background layers.
+
+constexpr int kBgTexSize = 64;
+constexpr int kBgTexBlock[2] = {kBgTexFirstBlock, kBgTexFirstBlock + 0x20};
+constexpr int kBgClutBlock[2] = {kBgTexFirstBlock + 0x40, kBgTexFirstBlock + 0x44};
+static_assert(kBgClutBlock[1] + 4 == kBgTexEndBlock);
+
+uint64_t bg_tex0(int layer) {
+  sceGsTex0 r{};
+  r.TBP0 = static_cast<u64>(kBgTexBlock[layer]);
+  r.TBW = 1;
+  r.PSM = SCE_GS_PSMT8;
+  r.TW = 6;
+  r.TH = 6;
+  r.TCC = 1;
+  r.TFX = 0;
+  r.CBP = static_cast<u64>(kBgClutBlock[layer]);
+  r.CPSM = SCE_GS_PSMCT32;
+  r.CLD = 1;
+  return gspk::reg(r);
+}
+
+// Layer textures: the sky's at 0x3200, the hills' at 0x3220.
+enum { kBgSkyTex, kBgHillTex };
+
+// A point at `radius` in direction (azimuth, elevation), degrees; y down.
+MapVertex dir_vertex(double az, double el, double radius, double s, double t) {
+  const double a = az * M_PI / 180, e = el * M_PI / 180;
+  return {static_cast<float>(radius * std::cos(e) * std::sin(a)), static_cast<float>(-radius * std::sin(e)),
+          static_cast<float>(radius * std::cos(e) * std::cos(a)), static_cast<float>(s), static_cast<float>(t)};
+}
+
+// Quads gathered into blocks by azimuth sector.
+Bytes layer_vpm(const std::vector<std::pair<double, MapQuad>>& quads, uint64_t tex0) {
+  const int sectors = 360 / sample::kBgLayerSectorDeg;
+  std::vector<MapBlock> blocks(static_cast<size_t>(sectors));
+  for (const auto& [az, q] : quads) {
+    const int k = static_cast<int>(az / sample::kBgLayerSectorDeg) % sectors;
+    blocks[static_cast<size_t>(k)].opaque.quads.push_back(q);
+  }
+  for (auto& b : blocks) b.opaque.tex0 = tex0;
+  return build_vpm(blocks);
+}
+
+double hill_crest(double az) {
+  const double u = az / 360.0;
+  const double v = 0.5 + 0.3 * std::sin(u * 2 * M_PI * 3 + 0.7) + 0.2 * std::sin(u * 2 * M_PI * 7 + 2.1);
+  return sample::kBgHillLow + (sample::kBgHillHigh - sample::kBgHillLow) * std::clamp(v, 0.0, 1.0);
+}
+
+Bytes hills_vpm() {
+  std::vector<std::pair<double, MapQuad>> quads;
+  const double step = 360.0 / sample::kBgHillSteps;
+  for (int i = 0; i < sample::kBgHillSteps; ++i) {
+    const double a0 = i * step, a1 = a0 + step;
+    const auto at = [](double az, double y, double t) {
+      const double a = az * M_PI / 180;
+      return MapVertex{static_cast<float>(sample::kBgHillRadius * std::sin(a)), static_cast<float>(y),
+                       static_cast<float>(sample::kBgHillRadius * std::cos(a)), static_cast<float>(az / 30.0),
+                       static_cast<float>(t)};
+    };
+    MapQuad q;
+    q.v = {at(a0, hill_crest(a0), 0), at(a1, hill_crest(a1), 0), at(a0, sample::kBgHillBase, 1),
+           at(a1, sample::kBgHillBase, 1)};
+    q.rgba = 0x80808080u;
+    quads.emplace_back(a0, q);
+  }
+  return layer_vpm(quads, bg_tex0(kBgHillTex));
+}
+
+Bytes sky_vpm() {
+  std::vector<std::pair<double, MapQuad>> quads;
+  const double step = 360.0 / sample::kBgSkySteps;
+  for (int r = 0; r < sample::kBgSkyRows; ++r) {
+    const double e0 = -sample::kBgSkyRowDeg + r * sample::kBgSkyRowDeg, e1 = e0 + sample::kBgSkyRowDeg;
+    // Rows darken towards the top.
+    const auto c = static_cast<uint32_t>(128 - 12 * r);
+    for (int i = 0; i < sample::kBgSkySteps; ++i) {
+      const double a0 = i * step, a1 = a0 + step;
+      MapQuad q;
+      q.v = {dir_vertex(a0, e1, sample::kBgSkyRadius, a0 / 45.0, (r + 1) / 2.0),
+             dir_vertex(a1, e1, sample::kBgSkyRadius, a1 / 45.0, (r + 1) / 2.0),
+             dir_vertex(a0, e0, sample::kBgSkyRadius, a0 / 45.0, r / 2.0),
+             dir_vertex(a1, e0, sample::kBgSkyRadius, a1 / 45.0, r / 2.0)};
+      q.rgba = c | c << 8 | std::min(128u, c + 16) << 16 | 0x80u << 24;
+      quads.emplace_back(a0, q);
+    }
+  }
+  return layer_vpm(quads, bg_tex0(kBgSkyTex));
+}
+
+GmsImage bg_texture(int layer) {
+  GmsImage im;
+  im.dbp = kBgTexBlock[layer];
+  im.dbw = 1;
+  im.psm = SCE_GS_PSMT8;
+  im.w = im.h = kBgTexSize;
+  for (int y = 0; y < kBgTexSize; ++y) {
+    for (int x = 0; x < kBgTexSize; ++x) {
+      // Hills: grassy noise; sky: soft cloud noise.
+      const double v = layer == kBgHillTex
+                           ? 0.35 + 0.5 * noise(x * 2, y * 2, 16, 21) + 0.15 * noise(x * 2, y * 2, 4, 22)
+                           : 0.6 * noise(x * 2, y * 2, 32, 23) + 0.4 * noise(x * 2, y * 2, 8, 24);
+      im.pixels.push_back(static_cast<uint8_t>(std::clamp(v, 0.0, 1.0) * 255.0 + 0.5));
+    }
+  }
+  return im;
+}
+
+GmsImage bg_palette(int layer) {
+  GmsImage im;
+  im.dbp = kBgClutBlock[layer];
+  im.dbw = 1;
+  im.psm = SCE_GS_PSMCT32;
+  im.w = im.h = 16;
+  im.pixels.resize(256 * 4);
+  const std::array<Rgb, 2> r = layer == kBgHillTex ? std::array<Rgb, 2>{Rgb{40, 70, 60}, Rgb{110, 150, 110}}
+                                                   : std::array<Rgb, 2>{Rgb{90, 130, 210}, Rgb{235, 240, 250}};
+  for (int e = 0; e < 256; ++e) {
+    const int p = (e & ~0x18) | ((e & 0x08) << 1) | ((e & 0x10) >> 1);
+    for (int c = 0; c < 3; ++c) im.pixels[4 * p + c] = static_cast<uint8_t>(r[0][c] + (r[1][c] - r[0][c]) * e / 255);
+    im.pixels[4 * p + 3] = 0x80;
+  }
+  return im;
+}
+
 }  // namespace
+
+std::vector<Bytes> sample_bg_layers(int area) {
+  if (area != 0) return {};
+  // The sky first: a later layer draws over an earlier one.
+  return {sky_vpm(), hills_vpm()};
+}
+
+std::vector<Bytes> sample_bg_animations(int area) {
+  if (area != 0) return {};
+  // The sky turns forever: a speed, then a long wait repeated.
+  return {build_bg_animation({VPA_ROTSY, static_cast<uint32_t>(sample::kBgSkyTurnSpeed), VPA_TIME, 1000, VPA_JMP,
+                              static_cast<uint32_t>(-2)}),
+          {}};
+}
+
+std::vector<GmsImage> sample_bg_textures(int area) {
+  if (area != 0) return {};
+  return {bg_texture(0), bg_texture(1), bg_palette(0), bg_palette(1)};
+}
 
 std::vector<GmsImage> sample_map_textures(int area) {
   std::vector<GmsImage> out;
@@ -198,19 +348,46 @@ std::vector<uint64_t> sample_map_tex0() {
   return out;
 }
 
-std::vector<MapQuad> sample_map_quads(int area, std::vector<int>* texture_of) {
+namespace {
+
+std::vector<MapQuad> map_quads(const sample::Area& area, std::vector<int>* texture_of) {
   std::vector<MapQuad> out;
-  for (const sample::Quad& q : sample::drawn_quads(sample::stage1_area(area))) {
+  for (const sample::Quad& q : sample::drawn_quads(area)) {
     tiles(q, kTileUnits[q.texture], out);
     if (texture_of) texture_of->resize(out.size(), q.texture);
   }
   return out;
 }
 
-Bytes sample_map(int area) {
+Bytes map_of(const sample::Area& area) {
   std::vector<int> tex;
-  const auto quads = sample_map_quads(area, &tex);
+  const auto quads = map_quads(area, &tex);
   return build_vpm(map_blocks_from_quads(quads, sample_map_tex0(), tex, kBlockCell));
+}
+
+}  // namespace
+
+std::vector<MapQuad> sample_map_quads(int area, std::vector<int>* texture_of) {
+  return map_quads(sample::stage1_area(area), texture_of);
+}
+
+Bytes sample_map(int area) { return map_of(sample::stage1_area(area)); }
+
+Bytes sample_dark_map() { return map_of(sample::dark_area()); }
+
+std::vector<GmsImage> sample_dark_map_textures() {
+  std::vector<GmsImage> out;
+  for (int t = 0; t < kTexCount; ++t) out.push_back(texture(t));
+  for (int t = 0; t < kTexCount; ++t) out.push_back(palette(kDarkPalettes, t));
+  return out;
+}
+
+MAPVWORK sample_dark_map_view() {
+  MAPVWORK v{};
+  v.fog_near = sample::kD0FogNear;
+  v.fog_far = sample::kD0FogFar;
+  v.bgt[MAPV_ALPHA] = v.bgu[MAPV_ALPHA] = 0x80;
+  return v;
 }
 
 MAPVWORK sample_map_view(int area) {
@@ -238,9 +415,19 @@ Bytes sample_map_pack(int stage, int areas) {
     std::vector<Bytes> entries(TSPK_NUM);
     entries[TSPK_PUPPET] = sample_puppet_pack(stage << 8 | a);
     entries[TSPK_MINIP] = sample_mini_table(stage << 8 | a);
+    Bytes bg_gms;
+    if (stage == kSampleStage) {
+      const auto layers = sample_bg_layers(a);
+      const auto anims = sample_bg_animations(a);
+      for (size_t i = 0; i < layers.size(); ++i) entries[TSPK_BGVPM0 + i] = layers[i];
+      for (size_t i = 0; i < anims.size(); ++i) entries[TSPK_BGANM0 + i] = anims[i];
+      if (!layers.empty()) bg_gms = build_gms(sample_bg_textures(a));
+    }
     packs.push_back(build_area_pack(entries));
-    textures.push_back(build_texture_pack({}, {}, {}));
-    views.push_back(stage == kSampleStage || stage == kSampleSecondStage ? sample_map_view(a) : MAPVWORK{});
+    textures.push_back(build_texture_pack(bg_gms, {}, {}));
+    views.push_back(stage == kSampleStage || stage == kSampleSecondStage ? sample_map_view(a)
+                    : stage == kSampleDarkStage                          ? sample_dark_map_view()
+                                                                         : MAPVWORK{});
   }
   return build_map_pack(packs, {}, textures, views);
 }

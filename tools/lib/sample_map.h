@@ -32,6 +32,21 @@ std::vector<MapQuad> sample_map_quads(int area, std::vector<int>* texture_of);
 // The area's map model.
 Bytes sample_map(int area);
 MAPVWORK sample_map_view(int area);
+// Stage 13's dark hall: its map, its textures (the same three, on grey stone
+// palettes) and its view record (black fog close by, a black gradient).
+Bytes sample_dark_map();
+std::vector<GmsImage> sample_dark_map_textures();
+MAPVWORK sample_dark_map_view();
+// The area's background layers (area pack entries 0 to 5; empty when none),
+// their animation entries (6 to 11; empty when a layer stands still) and
+// their textures. Stage 1 area 0: layer 0 the turning sky, layer 1 the
+// hills in front of it. GS memory: the two 64 x 64 8-bit layer textures at
+// 0x3200 and 0x3220, their palettes at 0x3240 and 0x3244 (up to 0x3247).
+std::vector<Bytes> sample_bg_layers(int area);
+std::vector<Bytes> sample_bg_animations(int area);
+std::vector<GmsImage> sample_bg_textures(int area);
+constexpr int kBgTexFirstBlock = 0x3200;
+constexpr int kBgTexEndBlock = 0x3248;
 // The renderer's pack of a sample stage: area packs holding the area's event
 // scenes (dummies elsewhere), no message window frame, dummy texture packs
 // and the view records (stage 1's; zeros for the other stages).

@@ -144,6 +144,12 @@ Bytes sample_camera(int routes) {
   return camera_block(lists, {follow, closer}, {fixed});
 }
 
+// Stage 13: the normal follow camera along the whole route.
+Bytes dark_camera() {
+  const rvCamNOR follow{sample::kD0CamZoom, 11, 0, 0, 0, -40, 582, 0};
+  return camera_block({{rvCamMNG{0, 0, 0, 0, CAMMNG_NORMAL, 0}}}, {follow}, {});
+}
+
 Bytes sample_light(int routes) {
   using namespace sample;
   // The warm set of the start, then a cooler, bluer one towards the link.
@@ -211,6 +217,23 @@ PackFile second_phase1() {
              build_game_flow_pack(build_area_table(links, {build_area_block(sample_area(0))}), sample_model_pack()));
   f.set_pack(DATA_UGRIN, placement);
   f.set_pack(DATA_TAMSEL, sample_map_pack(kSampleSecondStage, 1));
+  return f;
+}
+
+// Stage 13: the dark hall alone, entered at its start, with no links and
+// nothing placed.
+PackFile dark_phase1() {
+  RT_CONN start{};
+  start.ortn = 0;
+  start.ortcnt = sample::kD0StartCnt;
+  const Bytes links = route_link_block(start, {{}});
+  const Bytes placement = build_placement_block(
+      {{build_placement_section(PlacementSection{}), build_item_section_empty(), build_enemy_route_section({})}});
+  PackFile f;
+  f.set_pack(DATA_ROVIK, build_game_flow_pack(build_area_table(links, {build_area_block(sample_dark_area())}),
+                                              sample_model_pack()));
+  f.set_pack(DATA_UGRIN, placement);
+  f.set_pack(DATA_TAMSEL, sample_map_pack(kSampleDarkStage, 1));
   return f;
 }
 
@@ -328,6 +351,20 @@ AreaBlock sample_area(int area) {
   return a;
 }
 
+AreaBlock sample_dark_area() {
+  std::vector<std::vector<ROUTE>> routes;
+  for (const sample::Route& r : sample::dark_area().routes) routes.push_back(route_from_points(r.points, r.loop));
+  std::vector<HitTriangle> tris;
+  for (const sample::Triangle& t : sample::solid_triangles(sample::dark_area())) tris.push_back({t.p, t.attr});
+  AreaBlock a;
+  a.textures = build_gms(sample_dark_map_textures());
+  a.map = sample_dark_map();
+  a.routes = build_route_table(routes);
+  a.hit_map = build_hit_map(tris);
+  a.camera = dark_camera();
+  return a;
+}
+
 std::map<int, PackFile> sample_stage_files() {
   std::map<int, PackFile> files;
   files[stage_file_no(kSampleBootStage, 0)] = boot_phase0();
@@ -336,6 +373,8 @@ std::map<int, PackFile> sample_stage_files() {
   files[stage_file_no(kSampleStage, 1)] = stage_phase1();
   files[stage_file_no(kSampleSecondStage, 0)] = stage_phase0();
   files[stage_file_no(kSampleSecondStage, 1)] = second_phase1();
+  files[stage_file_no(kSampleDarkStage, 0)] = stage_phase0();
+  files[stage_file_no(kSampleDarkStage, 1)] = dark_phase1();
   return files;
 }
 

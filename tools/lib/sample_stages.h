@@ -20,6 +20,9 @@ constexpr int kSampleStage = 1;
 constexpr int kSampleAreas = 3;
 // The title menu's second vision: one area, stage 1's first.
 constexpr int kSampleSecondStage = 5;
+// A dark stage of one area (0x0D00), drawn by the lit map: the hall of
+// sample_world.h with its route and camera data, nothing placed.
+constexpr int kSampleDarkStage = 13;
 
 // Archive number of a stage's data file.
 constexpr int stage_file_no(int stage, int phase) { return 2 * stage + phase; }
@@ -40,6 +43,8 @@ std::vector<EffectTexture> sample_effect_textures();
 AreaBlock sample_area(int area);
 // The area's hit map: every solid piece of its geometry, on 200-unit cells.
 Bytes sample_hit_map(int area);
+// Stage 13's one area.
+AreaBlock sample_dark_area();
 // Area 0 has camera and light data; areas 1 and 2 have neither.
 bool sample_area_has_camera(int area);
 // Stage 1's placement: area 0 two walkers of species 1 in the list of route

@@ -116,6 +116,21 @@ Area make_area2() {
   return a;
 }
 
+// Stage 13 area 0: floor and back wall along route 0.
+Area make_dark_area() {
+  Area a;
+  a.routes.push_back({{{0, 0, 0}, {kD0RouteEndX, 0, 0}}, false});
+  const double x0 = -100, x1 = kD0RouteEndX + 100;
+  a.floors.push_back(floor_quad(x0, x1, kD0FrontZ, kD0BackZ, 0));
+  Quad back = facing(
+      {Vec3{x0, kD0WallTop, kD0BackZ}, Vec3{x1, kD0WallTop, kD0BackZ}, Vec3{x1, 0, kD0BackZ}, Vec3{x0, 0, kD0BackZ}},
+      {0, 0, -1});
+  back.attr = kAttrWall;
+  back.texture = kTexWall;
+  a.floors.push_back(back);
+  return a;
+}
+
 // The five faces of a box that can be seen or hit (not its underside).
 std::vector<Quad> box_faces(const Box& b) {
   const Vec3& l = b.lo;
@@ -164,6 +179,11 @@ const Area& stage1_area(int area) {
   static const Area a1 = make_area1();
   static const Area a2 = make_area2();
   return area == 0 ? a0 : area == 1 ? a1 : a2;
+}
+
+const Area& dark_area() {
+  static const Area a = make_dark_area();
+  return a;
 }
 
 std::vector<Triangle> solid_triangles(const Area& area) {

@@ -167,6 +167,38 @@ constexpr double kA0SceneStepX = -60;   // its walk along x
 constexpr double kA1SceneActorX0 = 300;
 constexpr double kA1SceneActorX1 = kA1PitX0 - 100;
 
+// ---- Stage 1 area 0's background layers, drawn around the camera at
+// infinite distance: layer 0 a ring of distant hills, layer 1 a sky dome
+// that turns slowly about the vertical axis by its animation (a rotation
+// speed in 16-bit angle units a frame). Area 1 has no layers and shows its
+// view record's gradient.
+constexpr double kBgHillRadius = 6000;
+constexpr double kBgHillBase = 300;  // the ring's foot, below eye height
+constexpr double kBgHillLow = -250;  // lowest and highest crest
+constexpr double kBgHillHigh = -900;
+constexpr int kBgHillSteps = 48;  // quads around the ring
+constexpr double kBgSkyRadius = 8000;
+constexpr int kBgSkySteps = 24;  // quads around the dome
+constexpr int kBgSkyRows = 6;    // rows from 15 degrees below the horizon up
+constexpr double kBgSkyRowDeg = 15;
+constexpr int kBgSkyTurnSpeed = 12;    // angle units a frame
+constexpr int kBgLayerSectorDeg = 45;  // a block gathers one sector's quads
+
+// ---- Stage 13, area 0: a dark hall lit only by the hero's two lights (the
+// lit map of the dark areas 0x0D00 to 0x0D04). Route 0 runs along x over a
+// stone floor before a high back wall; the hall is open on the camera's
+// side, and its camera stands back far enough to show the light fall off.
+// The view record's fog is black and close, so that blocks beyond the
+// lights' reach fade to black.
+constexpr double kD0RouteEndX = 3000;
+constexpr int kD0StartCnt = 600;    // start point: route 0, whole units
+constexpr double kD0BackZ = 200;    // the back wall, behind the route
+constexpr double kD0FrontZ = -700;  // the floor's edge on the camera's side
+constexpr double kD0WallTop = -500;
+constexpr int kD0CamZoom = 700;  // the follow camera's distance
+constexpr int kD0FogNear = 300;
+constexpr int kD0FogFar = 1400;
+
 // Route distance from x on the flat stretches of area 0 route 0 (the slope's
 // segment is longer than its run in x).
 double a0_route_distance_at_x(double x);
@@ -175,6 +207,8 @@ double a0_x_at_route_distance(double cnt);
 
 // The geometry of a sample area (stage 1 areas 0 to 2).
 const Area& stage1_area(int area);
+// The geometry of stage 13 area 0.
+const Area& dark_area();
 
 // Every solid piece of an area as triangles (for the hit map) with its
 // attribute; each triangle's front side faces the rays that must hit it.

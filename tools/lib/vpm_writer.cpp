@@ -176,6 +176,14 @@ Bytes build_vpo2(const std::vector<Bytes>& pieces, const std::array<uint32_t, 3>
   return out;
 }
 
+Bytes build_bg_animation(const std::vector<uint32_t>& program) {
+  Bytes out;
+  for (const uint32_t w : {0u, 8u, 0u, 0u}) append(out, w);
+  for (const uint32_t w : program) append(out, w);
+  pad16(out);
+  return out;
+}
+
 Bytes ts_dummy() {
   Bytes out;
   append(out, TS_DUMMY_W0);

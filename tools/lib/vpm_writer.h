@@ -64,6 +64,11 @@ std::vector<MapBlock> map_blocks_from_quads(const std::vector<MapQuad>& quads, c
 // words as given.
 Bytes build_vpo2(const std::vector<Bytes>& pieces, const std::array<uint32_t, 3>& head = {});
 
+// A background layer's animation entry: word 1 the offset (8) of one
+// animation record of the version-0 form without block entries, whose
+// program (command words, render/vpa.h) turns the layer.
+Bytes build_bg_animation(const std::vector<uint32_t>& program);
+
 // The dummy entry.
 Bytes ts_dummy();
 // An area pack: 19 entries, or 21 with the two mirror maps; an empty entry is
