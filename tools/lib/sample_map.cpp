@@ -1,4 +1,5 @@
 #include "tools/lib/sample_map.h"
+#include "tools/lib/sample_vpa.h"
 
 #include <algorithm>
 #include <array>
@@ -359,6 +360,15 @@ Bytes sample_map(int area) {
   return build_vpm(map_blocks_from_quads(quads, sample_map_tex0(), tex, kBlockCell));
 }
 
+std::vector<std::array<float, 3>> sample_map_block_centres(int area) {
+  std::vector<int> tex;
+  const auto quads = sample_map_quads(area, &tex);
+  std::vector<std::array<float, 3>> out;
+  for (const MapBlock& b : map_blocks_from_quads(quads, sample_map_tex0(), tex, kBlockCell))
+    out.push_back(map_block_centre(b));
+  return out;
+}
+
 MAPVWORK sample_map_view(int area) {
   MAPVWORK v{};
   const Rgb fog = area == 0 ? Rgb{150, 170, 200} : Rgb{190, 170, 140};
@@ -392,8 +402,15 @@ Bytes sample_map_pack(int stage, int areas) {
       for (size_t i = 0; i < anims.size(); ++i) entries[TSPK_BGANM0 + i] = anims[i];
       if (!layers.empty()) bg_gms = build_gms(sample_bg_textures(a));
     }
+    Bytes vpa_gms, vpo_gms;
+    if (stage == kSampleStage) {
+      entries[TSPK_VPA] = sample_vpa_set(a);
+      entries[TSPK_VPO] = sample_vpo_pack(a);
+      vpa_gms = sample_vpa_gms(a);
+      vpo_gms = sample_vpo_gms(a);
+    }
     packs.push_back(build_area_pack(entries));
-    textures.push_back(build_texture_pack(bg_gms, {}, {}));
+    textures.push_back(build_texture_pack(bg_gms, vpa_gms, vpo_gms));
     views.push_back(stage == kSampleStage || stage == kSampleSecondStage ? sample_map_view(a) : MAPVWORK{});
   }
   return build_map_pack(packs, {}, textures, views);

@@ -11,6 +11,7 @@
 // HUD's images at 0x2300 to 0x27D7 and the stage's early texture at 0x3100.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,8 @@ std::vector<uint64_t> sample_map_tex0();
 std::vector<MapQuad> sample_map_quads(int area, std::vector<int>* texture_of);
 // The area's map model.
 Bytes sample_map(int area);
+// The centre of each block of that model, by block number.
+std::vector<std::array<float, 3>> sample_map_block_centres(int area);
 MAPVWORK sample_map_view(int area);
 // The area's background layers (area pack entries 0 to 5; empty when none),
 // their animation entries (6 to 11; empty when a layer stands still) and
