@@ -64,6 +64,15 @@ class ObjPicture : public testing::Test {
     tsi_anm = nullptr;
     VpmInfo.block_list[0] = 0;
   }
+  // Colour and depth of the target cleared: a sprite without the screen
+  // offset, depth test ALWAYS; then the map's offset and test again.
+  void clear() {
+    d_.set(gs::kXyoffset_1, gstest::xyoffset(0, 0));
+    d_.set(gs::kTest_1, 0x30000);
+    d_.fill(0, 0, kW, kH, rgba(0, 0, 0));
+    d_.set(gs::kXyoffset_1, gstest::xyoffset((2048 - kW / 2) << 4, (2048 - kH / 2) << 4));
+    d_.set(gs::kTest_1, 0x5000D);
+  }
   void send(int slot) {
     rvP1Flush(p1_ot + slot);
     rvPathFlush();
@@ -110,7 +119,7 @@ TEST_F(ObjPicture, AnimationPartAtTwoPointsOfItsProgram) {
   gstest::expect_golden(d_.image(), "render/vpa_part_start");
   const u32 first = d_.pixel(kW / 2 - 25, kH / 2);
   for (int f = 0; f < 24; ++f) frame();
-  d_.fill(0, 0, kW, kH, rgba(0, 0, 0));
+  clear();
   frame();
   gstest::expect_golden(d_.image(), "render/vpa_part_later");
   const u32 later = d_.pixel(kW / 2 - 25, kH / 2);

@@ -74,36 +74,39 @@ const std::map<std::string, Cmd>& commands() {
 }  // namespace
 
 std::vector<uint32_t> vpa_assemble(const std::string& text) {
-  std::vector<uint32_t> out;
-  std::string line;
+  // Commas, semicolons and line ends separate like spaces; every command
+  // name starts a command, whose operands are the tokens up to the next.
   std::string norm = text;
-  for (char& c : norm) {
-    if (c == ',') c = ' ';
-    if (c == ';') c = '\n';
-  }
-  std::istringstream lines(norm);
-  while (std::getline(lines, line)) {
-    std::istringstream in(line);
-    std::string name;
-    if (!(in >> name)) continue;
+  for (char& c : norm)
+    if (c == ',' || c == ';') c = ' ';
+  std::istringstream in(norm);
+  std::vector<std::string> tokens;
+  for (std::string t; in >> t;) tokens.push_back(t);
+  std::vector<uint32_t> out;
+  for (size_t i = 0; i < tokens.size();) {
+    std::string name = tokens[i++];
     if (name.rfind("VPA_", 0) == 0) name = name.substr(4);
     const auto it = commands().find(name);
     if (it == commands().end()) throw std::invalid_argument("VPA: unknown command " + name);
     out.push_back(it->second.code);
     for (const char* o = it->second.ops; *o; ++o) {
-      std::string tok;
-      if (!(in >> tok)) throw std::invalid_argument("VPA: too few operands for " + name);
-      if (*o == 'f') {
-        const float f = std::stof(tok);
-        uint32_t b;
-        std::memcpy(&b, &f, 4);
-        out.push_back(b);
-      } else {
-        out.push_back(static_cast<uint32_t>(std::stol(tok, nullptr, 0)));
+      if (i >= tokens.size()) throw std::invalid_argument("VPA: too few operands for " + name);
+      const std::string& tok = tokens[i++];
+      size_t used = 0;
+      try {
+        if (*o == 'f') {
+          const float f = std::stof(tok, &used);
+          uint32_t b;
+          std::memcpy(&b, &f, 4);
+          out.push_back(b);
+        } else {
+          out.push_back(static_cast<uint32_t>(std::stol(tok, &used, 0)));
+        }
+      } catch (const std::logic_error&) {
+        used = 0;
       }
+      if (used != tok.size()) throw std::invalid_argument("VPA: operand " + tok + " of " + name);
     }
-    std::string extra;
-    if (in >> extra) throw std::invalid_argument("VPA: too many operands for " + name);
   }
   return out;
 }

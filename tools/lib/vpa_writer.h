@@ -13,10 +13,11 @@
 
 namespace tools {
 
-// The words of a VPA program from a readable list: one command a line (or
-// separated by commas), its name (VPA_PAT, or PAT) then its operands;
-// floats for the colour and scale commands, integers otherwise. Throws
-// std::invalid_argument on an unknown name or a wrong operand count.
+// The words of a VPA program from a readable list: each command's name
+// (VPA_PAT, or PAT) then its operands, separated by spaces, commas,
+// semicolons or line ends; floats for the colour and scale commands,
+// integers otherwise. Throws std::invalid_argument on an unknown name or an
+// operand missing, extra or not a number.
 std::vector<uint32_t> vpa_assemble(const std::string& text);
 
 // A quad of a piece: v0 v1 v2 v3 as a strip, its flat normal and colour.
