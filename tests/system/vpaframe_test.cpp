@@ -3,12 +3,14 @@
 // frames. PW_DUMP_FRAMES=DIR also writes the frames there as PNG files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "platform/console.h"
 #include "platform/display/display.h"
 #include "platform/display/image.h"
+#include "platform/display/readout.h"
 #include "platform/vu/libvu0.h"
 #include "render/map.h"
 #include "render/vpa.h"
@@ -77,8 +79,8 @@ class VpaFrame : public testing::Test {
       display::write_png(std::string(dir) + "/" + name + ".png", pic);
     return pic;
   }
-  // Pixels across the spinning part's middle row that are bluer than the
-  // ground around it.
+  // Pixels across the spinning part's middle row in its orange, which
+  // neither the sky nor the hills show.
   static int spin_width(const display::Image& pic) {
     int px = 0, py = 0;
     if (!on_picture(sample::kA0SpinPos, 0, &px, &py)) return -1;
@@ -86,7 +88,8 @@ class VpaFrame : public testing::Test {
     for (int x = px - 60; x <= px + 60; ++x) {
       if (x < 0 || x >= pic.width) continue;
       const uint32_t c = pic.at(x, py);
-      n += ((c >> 16) & 0xff) > g_of(c) + 20 && ((c >> 16) & 0xff) > r_of(c);
+      const int b = static_cast<int>((c >> 16) & 0xff);
+      n += r_of(c) > 150 && r_of(c) > g_of(c) && b < 100;
     }
     return n;
   }
@@ -107,6 +110,7 @@ TEST_F(VpaFrame, SignSwapsItsPatternsAndThePartTurns) {
   const bool red_a = r_of(sign_a) > g_of(sign_a) + 20, green_a = g_of(sign_a) > r_of(sign_a) + 20;
   const bool red_b = r_of(sign_b) > g_of(sign_b) + 20, green_b = g_of(sign_b) > r_of(sign_b) + 20;
   EXPECT_TRUE((red_a && green_b) || (green_a && red_b)) << std::hex << sign_a << " " << sign_b;
+  EXPECT_GT(std::max(spin_a, spin_b), 0);
   EXPECT_NE(spin_a, spin_b) << "the part's width changes as it turns";
 }
 
