@@ -360,15 +360,6 @@ Bytes sample_map(int area) {
   return build_vpm(map_blocks_from_quads(quads, sample_map_tex0(), tex, kBlockCell));
 }
 
-std::vector<std::array<float, 3>> sample_map_block_centres(int area) {
-  std::vector<int> tex;
-  const auto quads = sample_map_quads(area, &tex);
-  std::vector<std::array<float, 3>> out;
-  for (const MapBlock& b : map_blocks_from_quads(quads, sample_map_tex0(), tex, kBlockCell))
-    out.push_back(map_block_centre(b));
-  return out;
-}
-
 MAPVWORK sample_map_view(int area) {
   MAPVWORK v{};
   const Rgb fog = area == 0 ? Rgb{150, 170, 200} : Rgb{190, 170, 140};
@@ -394,6 +385,10 @@ Bytes sample_map_pack(int stage, int areas) {
     std::vector<Bytes> entries(TSPK_NUM);
     entries[TSPK_PUPPET] = sample_puppet_pack(stage << 8 | a);
     entries[TSPK_MINIP] = sample_mini_table(stage << 8 | a);
+    if (stage == kSampleStage) {
+      entries[TSPK_VPA] = sample_vpa_set(a);
+      entries[TSPK_VPO] = sample_vpo_pack(a);
+    }
     Bytes bg_gms;
     if (stage == kSampleStage) {
       const auto layers = sample_bg_layers(a);
@@ -402,18 +397,26 @@ Bytes sample_map_pack(int stage, int areas) {
       for (size_t i = 0; i < anims.size(); ++i) entries[TSPK_BGANM0 + i] = anims[i];
       if (!layers.empty()) bg_gms = build_gms(sample_bg_textures(a));
     }
-    Bytes vpa_gms, vpo_gms;
-    if (stage == kSampleStage) {
-      entries[TSPK_VPA] = sample_vpa_set(a);
-      entries[TSPK_VPO] = sample_vpo_pack(a);
-      vpa_gms = sample_vpa_gms(a);
-      vpo_gms = sample_vpo_gms(a);
-    }
     packs.push_back(build_area_pack(entries));
-    textures.push_back(build_texture_pack(bg_gms, vpa_gms, vpo_gms));
+    textures.push_back(build_texture_pack(bg_gms, {}, {}));
     views.push_back(stage == kSampleStage || stage == kSampleSecondStage ? sample_map_view(a) : MAPVWORK{});
   }
+
+  // Stage 1's animation sets and object models bring their textures.
+  for (int a = 0; stage == kSampleStage && a < areas; ++a) {
+    const Bytes bg = sample_bg_layers(a).empty() ? Bytes{} : build_gms(sample_bg_textures(a));
+    textures[static_cast<size_t>(a)] = build_texture_pack(bg, sample_vpa_gms(a), sample_vpo_gms(a));
+  }
   return build_map_pack(packs, {}, textures, views);
+}
+
+std::vector<std::array<float, 3>> sample_map_block_centres(int area) {
+  std::vector<int> tex;
+  const auto quads = sample_map_quads(area, &tex);
+  std::vector<std::array<float, 3>> out;
+  for (const MapBlock& b : map_blocks_from_quads(quads, sample_map_tex0(), tex, kBlockCell))
+    out.push_back(map_block_centre(b));
+  return out;
 }
 
 }  // namespace tools

@@ -32,8 +32,6 @@ std::vector<uint64_t> sample_map_tex0();
 std::vector<MapQuad> sample_map_quads(int area, std::vector<int>* texture_of);
 // The area's map model.
 Bytes sample_map(int area);
-// The centre of each block of that model, by block number.
-std::vector<std::array<float, 3>> sample_map_block_centres(int area);
 MAPVWORK sample_map_view(int area);
 // The area's background layers (area pack entries 0 to 5; empty when none),
 // their animation entries (6 to 11; empty when a layer stands still) and
@@ -49,5 +47,7 @@ constexpr int kBgTexEndBlock = 0x3248;
 // scenes (dummies elsewhere), no message window frame, dummy texture packs
 // and the view records (stage 1's; zeros for the other stages).
 Bytes sample_map_pack(int stage, int areas);
+// The centre of each block of an area's map model, by block number.
+std::vector<std::array<float, 3>> sample_map_block_centres(int area);
 
 }  // namespace tools
