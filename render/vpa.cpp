@@ -25,8 +25,11 @@ void advance(ANMINFO* a, int bytes) { a->code = a->code.get() + bytes / 4; }
 
 void read_anime_end(ANMINFO* a) { a->flag &= ~VPA_FG_RUN; }
 void read_anime_jmp(ANMINFO* a) { a->code = a->code.get() + sword(a, 1); }
+// A pattern outside the set's pieces would point the draw at foreign data:
+// it is ignored.
 void read_anime_pat(ANMINFO* a) {
-  a->dmatag = infovpa.vpoi.dmatag.get() + sword(a, 1);
+  const s32 n = sword(a, 1);
+  if (n >= 0 && static_cast<u32>(n) < infovpa.vpoi.ntag) a->dmatag = infovpa.vpoi.dmatag.get() + n;
   advance(a, 8);
 }
 void read_anime_time(ANMINFO* a) {
@@ -136,6 +139,7 @@ void read_anime_camy(ANMINFO* a) {
 
 void init_record(ANMINFO* a, u32 base, const u32* off, u_long128* tag, int entry_bytes) {
   a->flag = VPA_FG_RUN;
+  a->draw = 0;  // a set drawn before its first work step draws plainly
   a->time = 0;
   a->dmatag = tag;
   if (base == TS_NONE) {
@@ -220,9 +224,15 @@ void ts_anmVPA_init() {
 void ts_anmVPA_work_M(ANMINFO* a) {
   for (int steps = 0; a->flag & VPA_FG_RUN; ++steps) {
     const u32 cmd = a->code ? word(a, 0) : VPA_END;
-    // An unknown command or a program that never waits ends like VPA_END.
-    if (cmd >= static_cast<u32>(VPA_CMDNUM) || steps >= VPA_STEP_LIMIT) {
+    // An unknown command ends the program like VPA_END.
+    if (cmd >= static_cast<u32>(VPA_CMDNUM)) {
       read_anime_end(a);
+      break;
+    }
+    // A program that has not waited within the bound pauses to the next
+    // frame, where it goes on from here.
+    if (steps >= VPA_STEP_LIMIT) {
+      std::printf("VPA: %d commands without a wait, paused to the next frame\n", VPA_STEP_LIMIT);
       break;
     }
     read_animetbl[cmd](a);
@@ -254,6 +264,4 @@ void ts_anmVPA_work() {
   for (u32 i = 0; i < infovpa.n && tsi_anm; ++i) ts_anmVPA_work_M(tsi_anm.get() + i);
 }
 
-// The drawing of the set's parts belongs to the object-model pass of the
-// map's animation set, not built yet.
-void ts_anmVPA_draw() {}
+// The drawing of the set: render/vpadraw.cpp.

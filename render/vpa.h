@@ -76,9 +76,9 @@ static_assert(sizeof(ANMINFO) == 104);
 static_assert(offsetof(ANMINFO, scalex) == 32);
 static_assert(offsetof(ANMINFO, rotx) == 80);
 
-// Commands a record may execute in one frame before the interpreter stops
-// its program as VPA_END would: a program that loops without a wait would
-// otherwise never return.
+// Commands a record may execute in one frame: a program that loops without
+// a wait pauses there to the next frame (with a console line) instead of
+// never returning.
 constexpr int VPA_STEP_LIMIT = 4096;
 
 using VPACMD = void (*)(ANMINFO*);
@@ -99,3 +99,17 @@ void ts_anmVPA_work();
 void ts_anmVPA_work_M(ANMINFO* a);
 void vcolscale_flag(ANMINFO* a, u32 bit, float value);
 void ts_anmVPA_draw();
+// The parts of a set with 8-byte (_M1) or 4-byte (_M) block entries.
+void ts_anmVPA_draw_M1();
+void ts_anmVPA_draw_M();
+// 1 when block b is among the listed blocks of VpmInfo this frame.
+int check_vpmblock(u32 b);
+// Loads ts_vu1_vpa (draw 0) or ts_vu1_vpa_v (1 to 3) when the record's draw
+// mode differs from prev; returns the record's mode.
+int vpa_mpg(ANMINFO* a, int prev);
+// The world-to-screen matrix and the double buffer, once per frame's first
+// visible part.
+void vpa_dbmpg();
+// The per-animation attributes: rotation to 908, colour to 943, scale and
+// depth to 944, MSCAL 2.
+void vpa_vcolscale(ANMINFO* a);

@@ -61,6 +61,7 @@ u32 fw(float f) {
 TEST(VpaProgram, PatternsAlternateEveryTenFramesAndTheJumpCountsWordsBack) {
   alignas(16) static u_long128 patterns[2];
   infovpa.vpoi.dmatag = patterns;
+  infovpa.vpoi.ntag = 2;
   Program p;
   p.words = {VPA_PAT, 1, VPA_TIME, 10, VPA_PAT, 0, VPA_TIME, 10, VPA_JMP, static_cast<u32>(-8)};
   p.start();
@@ -113,10 +114,10 @@ TEST(VpaProgram, ColourScaleAndRotationStepAsTheirCommandsSay) {
          EXPECT_EQ(a.rotsy, 5);
          EXPECT_EQ(a.flag & VPA_FG_RUN, 0u);
        }},
-      {"a loop without a wait is stopped",
+      {"a loop without a wait pauses to the next frame",
        {VPA_ROTSY, 5, VPA_JMP, static_cast<u32>(-2)},
        2,
-       [](const ANMINFO& a) { EXPECT_EQ(a.flag & VPA_FG_RUN, 0u); }},
+       [](const ANMINFO& a) { EXPECT_EQ(a.flag & VPA_FG_RUN, VPA_FG_RUN); }},
       {"DRAW and CAMY toggle their bits",
        {VPA_DRAW, VPA_CAMY, VPA_DRAW, VPA_TIME, 100},
        1,

@@ -78,25 +78,23 @@ TEST(GameSteps, PlayableStageLoadsOverFramesAndPlays) {
   EXPECT_EQ(GameGbl.kazd.get(), &SysGbl.objwork[1]);
 
   // The stage's effect textures, the front end's common pictures and the
-  // stage's early texture after the phase-0 file, then area 0's.
+  // stage's early texture after the phase-0 file, then area 0's: its map
+  // textures in order, and those of its renderer's texture pack (background
+  // layers, animation set, object models).
   const auto dests = gs.values_of(SCE_GS_BITBLTBUF);
   const size_t effect = tools::sample_effect_textures().size();
   const size_t common = tools::frontend_common_images().size();
   const auto area_textures = tools::sample_area_textures(0);
-  // Area 0's background layers bring their textures and palettes too.
-  const auto layer_textures = tools::sample_bg_textures(0);
-  ASSERT_EQ(dests.size(), effect + common + 1 + area_textures.size() + layer_textures.size());
+  const size_t renderer = tools::sample_bg_textures(0).size() + 2;
+  ASSERT_EQ(dests.size(), effect + common + 1 + area_textures.size() + renderer);
   EXPECT_EQ((dests[effect] >> 32) & 0x3fff, static_cast<u64>(tools::frontend_common_images()[0].dbp));
   EXPECT_EQ((dests[effect + common] >> 32) & 0x3fff, static_cast<u64>(tools::sample_stage_texture().dbp));
-  for (size_t i = 0; i < area_textures.size(); ++i)
-    EXPECT_EQ((dests[effect + common + 1 + i] >> 32) & 0x3fff, static_cast<u64>(area_textures[i].dbp)) << i;
-  for (size_t i = 0; i < layer_textures.size(); ++i)
-    EXPECT_EQ((dests[effect + common + 1 + area_textures.size() + i] >> 32) & 0x3fff,
-              static_cast<u64>(layer_textures[i].dbp))
-        << i;
-  const auto area_pixels = layer_textures.back().pixels;
-  ASSERT_GE(gs.image.size(), area_pixels.size());
-  EXPECT_TRUE(std::equal(area_pixels.begin(), area_pixels.end(), gs.image.end() - area_pixels.size()));
+  std::vector<u64> area_blocks, loaded;
+  for (const auto& t : area_textures) area_blocks.push_back(static_cast<u64>(t.dbp));
+  for (size_t i = effect + common + 1; i < dests.size(); ++i) loaded.push_back((dests[i] >> 32) & 0x3fff);
+  EXPECT_NE(std::search(loaded.begin(), loaded.end(), area_blocks.begin(), area_blocks.end()), loaded.end());
+  const auto area_pixels = area_textures.back().pixels;
+  EXPECT_NE(std::search(gs.image.begin(), gs.image.end(), area_pixels.begin(), area_pixels.end()), gs.image.end());
 
   for (int i = 0; i < 10; ++i) testutil::play_frame();
   EXPECT_EQ(GameGbl.fr, 10u);

@@ -1,4 +1,5 @@
 #include "tools/lib/sample_map.h"
+#include "tools/lib/sample_vpa.h"
 
 #include <algorithm>
 #include <array>
@@ -415,6 +416,10 @@ Bytes sample_map_pack(int stage, int areas) {
     std::vector<Bytes> entries(TSPK_NUM);
     entries[TSPK_PUPPET] = sample_puppet_pack(stage << 8 | a);
     entries[TSPK_MINIP] = sample_mini_table(stage << 8 | a);
+    if (stage == kSampleStage) {
+      entries[TSPK_VPA] = sample_vpa_set(a);
+      entries[TSPK_VPO] = sample_vpo_pack(a);
+    }
     Bytes bg_gms;
     if (stage == kSampleStage) {
       const auto layers = sample_bg_layers(a);
@@ -429,7 +434,22 @@ Bytes sample_map_pack(int stage, int areas) {
                     : stage == kSampleDarkStage                          ? sample_dark_map_view()
                                                                          : MAPVWORK{});
   }
+
+  // Stage 1's animation sets and object models bring their textures.
+  for (int a = 0; stage == kSampleStage && a < areas; ++a) {
+    const Bytes bg = sample_bg_layers(a).empty() ? Bytes{} : build_gms(sample_bg_textures(a));
+    textures[static_cast<size_t>(a)] = build_texture_pack(bg, sample_vpa_gms(a), sample_vpo_gms(a));
+  }
   return build_map_pack(packs, {}, textures, views);
+}
+
+std::vector<std::array<float, 3>> sample_map_block_centres(int area) {
+  std::vector<int> tex;
+  const auto quads = sample_map_quads(area, &tex);
+  std::vector<std::array<float, 3>> out;
+  for (const MapBlock& b : map_blocks_from_quads(quads, sample_map_tex0(), tex, kBlockCell))
+    out.push_back(map_block_centre(b));
+  return out;
 }
 
 }  // namespace tools

@@ -11,6 +11,7 @@
 // HUD's images at 0x2300 to 0x27D7 and the stage's early texture at 0x3100.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -51,5 +52,7 @@ constexpr int kBgTexEndBlock = 0x3248;
 // scenes (dummies elsewhere), no message window frame, dummy texture packs
 // and the view records (stage 1's; zeros for the other stages).
 Bytes sample_map_pack(int stage, int areas);
+// The centre of each block of an area's map model, by block number.
+std::vector<std::array<float, 3>> sample_map_block_centres(int area);
 
 }  // namespace tools

@@ -116,6 +116,16 @@ constexpr int kA0CamFixLookCnt = 4920;
 constexpr int kA0LightWarmCnt = 4800;
 constexpr int kA0LightCoolCnt = 5200;
 
+// Map animations of area 0 beside route 0 past the start point, on the map
+// blocks nearest to them: a sign that swaps its two patterns every
+// kA0SignFrames frames, and a part that spins about the vertical (its width
+// shrinks to nothing and back over 2 kA0SpinFrames frames) while its colour
+// fades.
+constexpr Vec3 kA0SignPos = {4760, kA0TopY - 90, 150};
+constexpr Vec3 kA0SpinPos = {4880, kA0TopY - 70, 150};
+constexpr int kA0SignFrames = 10;
+constexpr int kA0SpinFrames = 10;
+
 // ---- Stage 1, area 1: the yard entered over the link (or by --area 0x0101,
 // which starts on route 0 at 0). Route 0 runs straight along x.
 constexpr double kA1RouteEndX = 2400;
