@@ -803,7 +803,7 @@ void tsDrawMir(int) {
 
 void tsDrawMirM() {
   vpmINFO* info = mirror_map();
-  if (info->block_head_ptr) tsSetBlockList(info, &hfmcam.vc, hfmcam.wvm);
+  tsSetBlockList(info, &hfmcam.vc, hfmcam.wvm);
   UgPrint(4, 32, 2, scr_p[4], const_cast<char*>("mir %d(%d) / %d"), static_cast<int>(info->block_list[0]), tsmaxlcnt,
           static_cast<int>(info->vpm_block_num));
   tsSetFogDist(info->fog_near, info->fog_far);

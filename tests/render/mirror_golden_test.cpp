@@ -27,6 +27,7 @@
 #include "tools/lib/mirror_writer.h"
 #include "tools/lib/vpm_writer.h"
 #include "world/camera.h"
+#include "world/objfunc.h"
 #include "world/objwork.h"
 
 namespace {
@@ -52,6 +53,8 @@ class MirrorPicture : public testing::Test {
     d_.target(kW, kH, gs::Psm::CT32, 0, gs::Psm::Z16S, 140);
     d_.fill(0, 0, kW, kH, rgba(0, 0, 0));
     d_.set(gs::kXyoffset_1, gstest::xyoffset(1728 << 4, 1936 << 4));
+    // Context 2's scissor, as the frame's drawing environment leaves it.
+    d_.set(SCE_GS_SCISSOR_2, gstest::scissor(0, kW - 1, 0, kH - 1));
     tsmapoff = 0;
     ts_mt_addr = TS_NONE;
     tscntbg = 0;
@@ -60,8 +63,9 @@ class MirrorPicture : public testing::Test {
     GameGbl.pause_flag = 0;
     GameGbl.vision = 0x0100;
     GameGbl.pirwen = nullptr;
-    SysGbl.objwork = nullptr;
-    SysGbl.n_objw = 0;
+    SysGbl.objwork = ObjWorkBuff;
+    SysGbl.n_objw = OBJ_POOL_SIZE;
+    InitAllObjWork(ObjWorkBuff, OBJ_POOL_SIZE);
     ts_scrst_init(&tsmapst);
     ts_scrst_init(&tsbgst);
     VpmInfo.fog_near = 100000;
@@ -113,7 +117,7 @@ class MirrorPicture : public testing::Test {
     std::vector<tools::MapBlock> b(2);
     const u64 tex = quarter_texture();
     b[0].opaque.tex0 = tex;
-    for (float z = -1000; z < 600; z += 200)
+    for (float z = -800; z < 600; z += 200)
       for (float x = -600; x < 600; x += 200)
         b[0].opaque.quads.push_back(testutil::floor_quad(x, z, x + 200, z + 200, 0));
     b[1].opaque.tex0 = tex;

@@ -52,6 +52,7 @@ class Mirror : public testing::Test {
     memoryAreaptrSet();
     memoryAreaFormat();
     testutil::end_capture();
+    sceGsResetPath();
     rvInitDma();
     UgDefaultSysInit(640, 224, 12, 6);
     for (u8* s : scr_p) UgFontScreenClr(s);
@@ -395,8 +396,13 @@ TEST_F(Mirror, Area0B00DrawsMapAOrBByTheChosenMirror) {
   };
   DecodeVpm2(testutil::place_bytes(map_of(3), 2), &VpmInfo);
   alignas(16) static V1100MIR pair;
-  DecodeVpmS(testutil::place_bytes(map_of(1), 3), &pair.infoA);
-  DecodeVpmS(testutil::place_bytes(map_of(2), 1), &pair.infoB);
+  // The pair is relocated at stage start and recorded at area start.
+  u32* a = testutil::place_bytes(map_of(1), 3);
+  u32* b = testutil::place_bytes(map_of(2), 1);
+  DecodeVpmTag(a);
+  DecodeVpmTag(b);
+  DecodeVpmS(a, &pair.infoA);
+  DecodeVpmS(b, &pair.infoB);
   flat(tools::build_flat_mirrors({wall_mirror(-60, -100, 400, 40), wall_mirror(60, -100, 300, 40)}, 0));
   struct Case {
     bool pair;
