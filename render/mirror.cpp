@@ -16,6 +16,7 @@
 #include "render/mapdraw.h"
 #include "render/packet.h"
 #include "render/screnv.h"
+#include "render/sfxsys.h"
 #include "render/vu/vpmblock.h"
 #include "render/vu/vu1m_mirr.h"
 #include "system/debugtext.h"
@@ -788,6 +789,10 @@ void rvMirDraw() {
   sceVu0CopyMatrix(Scr.WvMtx, hfmcam.wvm);
   sceVu0CopyMatrix(Scr.VsMtx, hfmcam.vsm);
   sceVu0CopyMatrix(Scr.WsMtx, hfmcam.wsm);
+  // The frame uploads the model renderer's VU0 program only after the map
+  // steps; the mirror images come first, so the pass puts it in place (on
+  // an area's first frame nothing has loaded it yet).
+  Vu0ProgTrans();
   DrMirObjFunc(SysGbl.objwork);
   rvMirPopMatrix();
   sceGsSyncPath(0, 0);

@@ -1,6 +1,5 @@
 // The sample disc's mirrors in play: stage 1 area 1's wall mirror reflects
-// the map and the hero into the effect buffer and the frame shows them
-// through the mirror.
+// the map and the hero, and the frame shows them through the mirror.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,11 +7,11 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/display/display.h"
 #include "platform/graph/gstypes.h"
 #include "render/mirror.h"
 #include "system/debugtext.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "system/startarea.h"
 #include "tests/system/game_fixture.h"
 #include "tools/lib/sample_world.h"
@@ -20,24 +19,6 @@
 namespace {
 
 constexpr int kW = 640, kH = 224;
-
-// A 640 x 224 32-bit picture of GS memory from block base.
-std::vector<uint32_t> read_picture(u32 base) {
-  gs::Gs& gs = *platform::console().gs;
-  sceGsBitbltbuf b{};
-  b.SBP = base;
-  b.SBW = kW / 64;
-  sceGsTrxreg r{};
-  r.RRW = kW;
-  r.RRH = kH;
-  gs.write_reg(SCE_GS_BITBLTBUF, gspk::reg(b));
-  gs.write_reg(SCE_GS_TRXPOS, 0);
-  gs.write_reg(SCE_GS_TRXREG, gspk::reg(r));
-  gs.write_reg(SCE_GS_TRXDIR, 1);
-  std::vector<uint32_t> pixels(static_cast<size_t>(kW) * kH);
-  gs.read_hwreg(pixels.data(), pixels.size() * 4);
-  return pixels;
-}
 
 std::string screen1_at(int x, int y) {
   const char* row = reinterpret_cast<const char*>(scr_p[1]) + y * PDbuf[1].cols + x;
@@ -51,27 +32,34 @@ TEST(MirrorRun, AreaOneWallMirrorReflectsTheYard) {
   ASSERT_TRUE(rvStartVisionCheck(0x101));
   GameGbl.vision = 0x101;
   testutil::load_stage();
-  bool chosen = false, said = false;
-  for (int i = 0; i < 40; ++i) {
-    testutil::play_frame();
-    chosen = chosen || hfmcam.type == TS_MIR_FLAT;
-    said = said || screen1_at(2, 20) == "MIRROR!!";
-  }
+  for (int i = 0; i < 90; ++i) testutil::play_frame();
   testutil::end_capture();
   ASSERT_EQ(tsmirflush, 1);
-  EXPECT_TRUE(chosen);
-  EXPECT_TRUE(said);
   ASSERT_EQ(hfmcam.type, TS_MIR_FLAT);
-  // The reflection in the effect buffer is not empty inside the mirror's
-  // rectangle.
-  const std::vector<uint32_t> eff = read_picture(5760);
   const HFMIR* m = static_cast<const HFMIR*>(hfmcam.mir.get());
   const int cx = static_cast<int>(m->cx) - 1728, cy = static_cast<int>(m->cy) - 1936;
-  ASSERT_TRUE(cx > 0 && cx < kW && cy > 0 && cy < kH) << cx << " " << cy;
-  int lit = 0;
+  ASSERT_TRUE(cx > 10 && cx < kW - 10 && cy > 10 && cy < kH - 10) << cx << " " << cy;
+  const display::Image with = platform::console().display->picture();
+  // Hidden, the mirror leaves the frame to the map and the background.
+  hfmcam.flag = 1;
+  testutil::begin_capture();
+  for (int i = 0; i < 3; ++i) testutil::play_frame();
+  testutil::end_capture();
+  EXPECT_EQ(hfmcam.type, 0);
+  const display::Image without = platform::console().display->picture();
+  int differ = 0;
   for (int y = cy - 10; y < cy + 10; ++y)
-    for (int x = cx - 10; x < cx + 10; ++x) lit += (eff[static_cast<size_t>(y) * kW + x] & 0xFFFFFF) != 0;
-  EXPECT_GT(lit, 100);
+    for (int x = cx - 10; x < cx + 10; ++x) differ += with.at(x, 2 * y) != without.at(x, 2 * y);
+  EXPECT_GT(differ, 200);
+  // The pass names itself on debug screen 1 (the frame's end clears the
+  // screens, so the pass runs once more here).
+  hfmcam.flag = 0;
+  testutil::begin_capture();
+  testutil::play_frame();
+  UgFontScreenClr(scr_p[1]);
+  rvMirDraw();
+  testutil::end_capture();
+  EXPECT_EQ(screen1_at(2, 20), "MIRROR!!");
 }
 
 }  // namespace

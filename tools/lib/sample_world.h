@@ -187,9 +187,9 @@ constexpr int kBgLayerSectorDeg = 45;  // a block gathers one sector's quads
 // ---- Mirrors. Stage 1 area 1: a flat wall mirror standing on the ground
 // behind route 0 (the camera looks at the route from -z), facing the route:
 // the plane z = kA1MirrorZ from x kA1MirrorX0 to kA1MirrorX1, up to
-// kA1MirrorTopY, before the pit.
-constexpr double kA1MirrorX0 = 200;
-constexpr double kA1MirrorX1 = 700;
+// kA1MirrorTopY, around where the area is entered.
+constexpr double kA1MirrorX0 = -150;
+constexpr double kA1MirrorX1 = 350;
 constexpr double kA1MirrorZ = 230;
 constexpr double kA1MirrorTopY = -260;
 // Area 0: a curved mirror of kA0CMirFacets flat facets beside route 0 ahead
