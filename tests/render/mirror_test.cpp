@@ -176,6 +176,48 @@ TEST_F(Mirror, MirrorWhoseGeometryLiesPastItsDataIsSkipped) {
   EXPECT_EQ(hfmcam.count, 0);
 }
 
+TEST_F(Mirror, DamagedMirrorDataIsReadWithoutReachingPastIt) {
+  struct Case {
+    const char* what;
+    int field;  // word of the curved record changed
+    u32 value;
+    bool flat_header_only;
+  } cases[] = {
+      {"facet table past the data", 3, 0x100000, false}, {"vertices past the data", 1, 0x7fffffff, false},
+      {"facets past the data", 2, 0x40000000, false},    {"unaligned geometry", 0, 18, false},
+      {"flat data shorter than its header", 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    if (c.flat_header_only) {
+      tools::Bytes b = tools::build_flat_mirrors({wall_mirror(0, -100, 400, 50)}, 0);
+      flat(b);
+      hfm_size = 12;
+      hcm_addr = hcm_size = 0;
+    } else {
+      tools::CurvedMirror m;
+      m.vertices = {{0, 0, 400, 1}, {0, -100, 400, 1}, {100, 0, 400, 1}, {100, -100, 400, 1}};
+      tools::CurvedFacet f;
+      f.normal = {0, 0, -1, 0};
+      f.centre = {50, -50, 400, 1};
+      f.outline.assign(4, {0, 0, 0});
+      m.facets = {f};
+      tools::Bytes b = tools::build_curved_mirrors({m}, 0);
+      u32 w[4];
+      std::memcpy(w, b.data() + 16, 16);
+      w[c.field] = c.value;
+      std::memcpy(b.data() + 16, w, 16);
+      curved(b);
+      hfm_addr = hfm_size = 0;
+    }
+    testutil::begin_capture();
+    ts_mir_set();
+    ts_mir_work();
+    testutil::end_capture();
+    EXPECT_EQ(tsmirflush, 0) << c.what;
+    EXPECT_EQ(hfmcam.type, 0) << c.what;
+  }
+}
+
 TEST_F(Mirror, NearerOfTwoMirrorsOnScreenIsChosen) {
   struct Case {
     float z0, z1;
