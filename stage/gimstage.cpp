@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "effects/water/wqwave.h"
+
 #include "system/gamestep.h"
 #include "system/gamework.h"
 #include "system/keyframe.h"
@@ -46,4 +48,9 @@ void GimStageInit(int vision) {
 }
 
 // Pending: the rest of the stage set-ups and the fixed gimmicks of areas.
-void GimAreaInit(int) {}
+void GimAreaInit(int) {
+  // No area has water data yet: the water effect starts with none.
+  wqWaveAdr = nullptr;
+  wqSprayAdr = nullptr;
+  for (EEPtr<void>& m : wqMovieAdr) m = nullptr;
+}

@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/display/image.h"
 #include "platform/pad/pads.h"
+#include "render/mirror.h"
 #include "system/debugtext.h"
 #include "tests/platform/gs_test_util.h"
 #include "tests/system/debugscreen_render.h"
@@ -67,6 +68,8 @@ TEST(CamTestFrames, TheTestObjectHoldsTheCameraAndHandsItBackAfterTheHeroPasses)
   testutil::begin_capture();
   testutil::boot_game(0x0100);
   testutil::load_stage();
+  // Area 0's curved mirror would name itself on the test object's row.
+  hfmcam.flag = 1;
   testutil::play_frame();
   rvSetOCamTest();
 

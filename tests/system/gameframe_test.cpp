@@ -36,6 +36,10 @@ class GameFrame : public testing::Test {
     testutil::end_capture();
     ASSERT_EQ(SysGbl.smode, 2);
     ASSERT_NE(GameGbl.pirwen.get(), nullptr);
+    // The order is read in the normal flush mode: area 0's curved mirror is
+    // hidden and its flush mode off (the mirror flush case turns it on).
+    hfmcam.flag = 1;
+    tsmirflush = 0;
   }
 
   // One frame of play with pad 1 holding `buttons`.

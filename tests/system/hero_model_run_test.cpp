@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/display/display.h"
 #include "render/light.h"
+#include "render/mirror.h"
 #include "system/gamework.h"
 #include "tests/platform/gs_test_util.h"
 #include "tests/system/game_fixture.h"
@@ -110,6 +111,8 @@ TEST_F(HeroModelRun, TheLightChangesAlongRoute0) {
 // differ from the same frames played with the hero's draw left out.
 display::Image field(HeroModelRun& t, bool with_hero) {
   t.start();
+  // The hero's own figure only: area 0's curved mirror is hidden.
+  hfmcam.flag = 1;
   if (!with_hero) t.hero->Draw = nullptr;
   t.keys(kRight);
   t.frames(40);

@@ -8,6 +8,7 @@
 #include "platform/graph/gstypes.h"
 #include "render/vpa.h"
 #include "system/gspacket.h"
+#include "tools/lib/sample_mirror.h"
 #include "tools/lib/sample_scenes.h"
 #include "tools/lib/sample_stages.h"
 #include "tools/lib/sample_world.h"
@@ -427,6 +428,8 @@ Bytes sample_map_pack(int stage, int areas) {
       for (size_t i = 0; i < layers.size(); ++i) entries[TSPK_BGVPM0 + i] = layers[i];
       for (size_t i = 0; i < anims.size(); ++i) entries[TSPK_BGANM0 + i] = anims[i];
       if (!layers.empty()) bg_gms = build_gms(sample_bg_textures(a));
+      entries[TSPK_MRF] = sample_flat_mirrors(a);
+      entries[TSPK_MRC] = sample_curved_mirrors(a);
     }
     packs.push_back(build_area_pack(entries));
     textures.push_back(build_texture_pack(bg_gms, {}, {}));

@@ -174,6 +174,18 @@ double a2_route_distance_at_x(double x) {
 
 double a0_x_at_route_distance(double cnt) { return kA0SlopeEnd + (cnt - a0_route_distance_at_x(kA0SlopeEnd)); }
 
+std::vector<std::array<Vec3, 2>> a0_curved_mirror_columns() {
+  const double pi = 3.14159265358979;
+  const double cx = a0_x_at_route_distance(kA0CMirCnt), cz = kA0CMirZ + kA0CMirRadius;
+  std::vector<std::array<Vec3, 2>> out;
+  for (int k = 0; k <= kA0CMirFacets; ++k) {
+    const double deg = (k - kA0CMirFacets / 2.0) * kA0CMirFacetDeg;
+    const double x = cx + kA0CMirRadius * std::sin(deg * pi / 180), z = cz - kA0CMirRadius * std::cos(deg * pi / 180);
+    out.push_back({Vec3{x, kA0CMirTopY, z}, Vec3{x, kA0TopY, z}});
+  }
+  return out;
+}
+
 const Area& stage1_area(int area) {
   static const Area a0 = make_area0();
   static const Area a1 = make_area1();

@@ -209,6 +209,28 @@ constexpr int kD0CamZoom = 700;  // the follow camera's distance
 constexpr int kD0FogNear = 300;
 constexpr int kD0FogFar = 1400;
 
+// ---- Mirrors. Stage 1 area 1: a flat wall mirror standing on the ground
+// behind route 0 (the camera looks at the route from -z), facing the route:
+// the plane z = kA1MirrorZ from x kA1MirrorX0 to kA1MirrorX1, up to
+// kA1MirrorTopY, around where the area is entered.
+constexpr double kA1MirrorX0 = -150;
+constexpr double kA1MirrorX1 = 350;
+constexpr double kA1MirrorZ = 230;
+constexpr double kA1MirrorTopY = -260;
+// Area 0: a curved mirror of kA0CMirFacets flat facets beside route 0 ahead
+// of the start point, behind the route: its facet edges (columns, from the
+// ground up to kA0CMirTopY) stand on an arc of radius kA0CMirRadius about a
+// point kA0CMirRadius behind kA0CMirZ, kA0CMirFacetDeg apart, centred on
+// route distance kA0CMirCnt, so the middle facet faces the route.
+constexpr int kA0CMirFacets = 3;
+constexpr int kA0CMirCnt = 4760;
+constexpr double kA0CMirZ = 230;
+constexpr double kA0CMirRadius = 400;
+constexpr double kA0CMirFacetDeg = 20;
+constexpr double kA0CMirTopY = kA0TopY - 220;
+// The columns of the curved mirror along +x, each (top, foot).
+std::vector<std::array<Vec3, 2>> a0_curved_mirror_columns();
+
 // Route distance from x on the flat stretches of area 0 route 0 (the slope's
 // segment is longer than its run in x).
 double a0_route_distance_at_x(double x);

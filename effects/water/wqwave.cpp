@@ -1,0 +1,12 @@
+#include "effects/water/wqwave.h"
+
+EEPtr<void> wqMovieAdr[WQ_MOVIE_SLOTS];
+EEPtr<void> wqWaveAdr;
+EEPtr<void> wqSprayAdr;
+
+wqDataPtr wqStartRequest;
+
+void wqInitWave(wqDataPtr* data, int, int) { wqStartRequest = *data; }
+void wqExecMovieDecode(int) {}
+void wqExecWaveBase() {}
+void wqExecWaveEff() {}
