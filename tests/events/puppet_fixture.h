@@ -10,6 +10,7 @@
 
 #include "events/tsevent.h"
 #include "events/tspall.h"
+#include "render/packet.h"
 #include "system/cdqueue.h"
 #include "system/gamework.h"
 #include "system/memory.h"
@@ -30,6 +31,7 @@ class PuppetTest : public testing::Test {
  protected:
   void SetUp() override {
     memorySysFormat();
+    rvInitDma();  // the fades and the wipe draw through the GIF channel
     // The disc queue without a disc: a scene start resets the voice clips,
     // which flushes the queue's voice-clip requests.
     cD = &CdData;
