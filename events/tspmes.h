@@ -31,6 +31,18 @@ static_assert(sizeof(TSPMWAKU) == 24);
 
 struct TSMESP;
 
+enum {
+  TSPMJ_NOPRINT = 0,
+  TSPMJ_WAITSTART = 1,
+  TSPMJ_WAITSTP = 2,
+  TSPMJ_PRINT = 3,
+  TSPMJ_WAITBOT = 4,
+  TSPMJ_CHGPAGE = 5,
+};
+
+// The frame handlers of the reading, button-wait and page-change modes.
+extern void (*const tsMestbl[4])(TSPMOJI*);
+
 void ts_pmes_init(TSPMOJI* mes);
 void ts_pmes_set(TSPMOJI* mes, u16* text);
 void ts_pmes_start(TSPMOJI* mes);

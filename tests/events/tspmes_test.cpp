@@ -1,0 +1,168 @@
+#include "events/tspmes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "system/gamework.h"
+#include "tests/common/globals_guard.h"
+
+namespace {
+
+constexpr u16 CIRCLE = 0x20, CROSS = 0x40;
+
+// Texts live in the program image, inside the console's address space.
+u16 text_store[256];
+
+class Reader : public testing::Test {
+ protected:
+  void SetUp() override {
+    GameGbl.kpd[0] = kPadDATA{};
+    std::memset(&mes, 0, sizeof mes);
+    ts_pmes_init(&mes);
+    mes.flag &= ~0x40000;  // the puppet's first frame opens the window
+    mes.stop = 0;
+  }
+  void show(const std::vector<u16>& words) {
+    ASSERT_LE(words.size(), std::size(text_store));
+    std::memcpy(text_store, words.data(), words.size() * 2);
+    ts_pmes_set(&mes, text_store);
+    ts_pmes_start(&mes);
+  }
+  // One frame with these buttons newly pressed.
+  void frame(u16 trg = 0) {
+    GameGbl.kpd[0].trg = trg;
+    GameGbl.kpd[0].lvl = trg;
+    ts_pmes_work(&mes);
+    GameGbl.kpd[0].trg = 0;
+    GameGbl.kpd[0].lvl = 0;
+  }
+  // The frames on which the item count grew, over `frames` frames.
+  std::vector<int> reveal_frames(int frames) {
+    std::vector<int> out;
+    for (int f = 1; f <= frames; ++f) {
+      const int before = mes.dcnt;
+      frame();
+      if (mes.dcnt != before) out.push_back(f);
+    }
+    return out;
+  }
+  TSPMOJI mes;
+  testutil::GlobalsGuard globals_{GameGbl};
+};
+
+TEST_F(Reader, GlyphsAppearAtTheScriptedSpeed) {
+  show({0, 1, 2, 3, 0xffff});
+  // Glyph k on frame 5k - 4, the end one step later.
+  EXPECT_EQ(reveal_frames(21), (std::vector<int>{1, 6, 11, 16, 21}));
+  EXPECT_EQ(mes.mode, TSPMJ_WAITBOT);
+  SetUp();
+  show({0xfff4, 3, 0, 1, 2, 0xfff6});
+  EXPECT_EQ(reveal_frames(10), (std::vector<int>{1, 4, 7, 10}));
+  EXPECT_EQ(mes.mode, TSPMJ_WAITSTP);
+}
+
+TEST_F(Reader, FastForwardWaitsSixtyFramesThenTwentyThree) {
+  std::vector<u16> words;
+  for (int i = 0; i < 6; ++i) {
+    for (int g = 0; g < 20; ++g) words.push_back(static_cast<u16>(g));
+    words.push_back(0xfffa);  // a stop even in fast-forward
+  }
+  words.push_back(0xffff);
+  show(words);
+  for (int f = 1; f < 59; ++f) frame();
+  const int at59 = mes.dcnt;
+  frame(CIRCLE);  // the 59th frame: a press, no fast-forward
+  EXPECT_LE(mes.dcnt, at59 + 1);
+  EXPECT_TRUE(mes.flag & 0x1);
+  frame(CIRCLE);  // the 60th: up to the next stop at once
+  EXPECT_EQ(mes.dcnt, 21);
+  for (int f = 61; f < 82; ++f) frame();
+  frame(CIRCLE);  // 22 frames later: refused
+  EXPECT_LT(mes.dcnt, 30);
+  frame(CIRCLE);  // 23 frames later
+  EXPECT_EQ(mes.dcnt, 42);
+}
+
+TEST_F(Reader, FastForwardInAVoicePartStopsTheVoice) {
+  show({0xfff3, 3, 0, 1, 0xfffa, 2, 0xfff1, 0xffff});
+  mes.skipcnt = 1;
+  frame();
+  EXPECT_EQ(mes.flag & 0x4600, 0x4600);
+  EXPECT_EQ(mes.cntv, 3);
+  mes.flag &= ~0x600;  // taken by the voice starter
+  frame(CIRCLE);
+  EXPECT_TRUE(mes.flag & 0x10000);
+  EXPECT_FALSE(mes.flag & (0x4000 | 0x8000));
+}
+
+TEST_F(Reader, TheVoicePartsExtraWaitEndsIt) {
+  show({0xfff3, 1, 0xfff0, 7, 0, 0xfff1, 1, 0xffff});
+  frame();
+  EXPECT_EQ(mes.hasv, 7);
+  EXPECT_TRUE(mes.flag & 0x800);
+  for (int f = 0; f < 5; ++f) frame();  // the 0xfff1 after one glyph
+  EXPECT_TRUE(mes.flag & 0x8000);
+  EXPECT_EQ(mes.time, 7);
+}
+
+TEST_F(Reader, ButtonsEndTheWaits) {
+  struct Case {
+    std::vector<u16> words;
+    s32 mode;
+    s32 flags;
+  };
+  const Case cases[] = {
+      {{0, 0xfff7, 1, 0xffff}, TSPMJ_WAITSTP, 0x80},
+      {{0, 0xffff}, TSPMJ_NOPRINT, 0x20 | 0x80},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    show(c.words);
+    for (int f = 0; f < 10 && mes.mode != TSPMJ_WAITBOT; ++f) frame();
+    EXPECT_EQ(mes.mode, TSPMJ_WAITBOT);
+    frame();
+    EXPECT_EQ(mes.mode, TSPMJ_WAITBOT);
+    frame(CROSS);
+    EXPECT_EQ(mes.mode, c.mode);
+    EXPECT_EQ(mes.flag & (c.flags | 0x14), c.flags);
+  }
+}
+
+TEST_F(Reader, APageChangeStartsTheNextPage) {
+  show({0, 0xfffe, 1, 0xffff});
+  for (int f = 0; f < 10 && mes.mode != TSPMJ_CHGPAGE; ++f) frame();
+  EXPECT_EQ(mes.mode, TSPMJ_CHGPAGE);
+  frame();
+  EXPECT_EQ(mes.mode, TSPMJ_PRINT);
+  EXPECT_EQ(mes.page.get(), text_store + 2);
+  EXPECT_EQ(mes.page.get(), mes.next.get());
+  EXPECT_EQ(mes.dcnt, 0);
+  frame();
+  EXPECT_EQ(mes.dcnt, 1);  // glyph 1
+  EXPECT_EQ(*mes.read.get(), 0xffff);
+}
+
+TEST_F(Reader, UnusedCodesAreOneWordAndDoNotHang) {
+  show({0x8123, 0xfff0, 0xfffb, 0, 0xfffa, 1, 0xffff});
+  frame();
+  EXPECT_EQ(mes.dcnt, 4);
+  EXPECT_EQ(mes.read.get(), text_store + 4);
+  for (int f = 0; f < 5; ++f) frame();
+  EXPECT_EQ(mes.dcnt, 5);  // 0xfffa pauses, one word
+  EXPECT_EQ(mes.read.get(), text_store + 5);
+  for (int f = 0; f < 10; ++f) frame();
+  EXPECT_EQ(mes.mode, TSPMJ_WAITBOT);
+}
+
+TEST_F(Reader, ADisabledWindowNeitherReadsNorCounts) {
+  show({0, 0xffff});
+  ts_pmes_window(&mes, 1);
+  frame();
+  EXPECT_EQ(mes.dcnt, 0);
+  EXPECT_EQ(mes.count, 0);
+  EXPECT_EQ(mes.skipcnt, 59);
+}
+
+}  // namespace
