@@ -1,6 +1,14 @@
 #include "events/tspmes.h"
 
+#include "events/tspall.h"
+#include "platform/dma/libdma.h"
+#include "platform/ee/memory.h"
+#include "platform/graph/libgraph.h"
+#include "platform/kernel/kernel.h"
+#include "render/map.h"
+#include "render/packet.h"
 #include "system/gamework.h"
+#include "system/gspacket.h"
 
 namespace {
 
@@ -210,6 +218,174 @@ void ts_pmes_work(TSPMOJI* m) {
   if (m->mode >= TSPMJ_PRINT && m->mode <= TSPMJ_CHGPAGE) tsMestbl[m->mode - TSPMJ_PRINT](m);
 }
 
-// Pending: the window's drawing.
-void ts_pmes_draw(TSPMOJI*) {}
+namespace {
+
+constexpr u32 kNone = 0xffffffffu;
+bool present(u32 a) { return a != kNone && a != 0; }
+
+constexpr u64 kTest = 0x53001;  // alpha test never passes, RGB written; depth greater or equal
+constexpr u64 kAlpha = 0x44;
+constexpr u64 kFrameTex0 = 0x20048805E932A300;
+constexpr u64 kFontTex0 = 0x2004BC2665422460;
+constexpr u64 kMarkTex0 = 0x2004BC8655422460;
+constexpr u64 kPrimSprite = 0x246, kPrimSpriteTex = 0x356;
+constexpr int kOriginX = 1728, kOriginY = 1936;
+constexpr u32 kFar = 0xffffffffu;
+constexpr u32 kOne = 0x3f800000u;
+constexpr int kLeft = 40, kTop = 168, kLine = 14;
+// The last quadword a packet may use: the scratchpad's 16 KB.
+constexpr int kMaxQwc = static_cast<int>(ee::kScratchSize / 16) - 8;
+
+// Glyph widths in pixels; the glyphs not listed are 10 wide.
+u8 glyph_width(int g) {
+  static const u8 kWidths[79] = {12, 10, 12, 11, 9,  9,  13, 13, 5,  7,  11, 8, 15, 13, 14, 10, 14, 11, 10, 10,
+                                 12, 13, 18, 9,  10, 12, 9,  10, 9,  11, 9,  8, 10, 9,  5,  7,  9,  5,  14, 10,
+                                 10, 10, 10, 7,  8,  7,  10, 10, 14, 8,  8,  8, 10, 6,  10, 10, 10, 10, 10, 10,
+                                 10, 10, 6,  7,  6,  10, 7,  11, 5,  7,  6,  7, 7,  9,  9,  9,  14, 13, 17};
+  return g >= 0 && g < 79 ? kWidths[g] : 10;
+}
+
+u64 xyz(int x, int y) {
+  return static_cast<u64>(static_cast<u16>((kOriginX + x) * 16)) |
+         static_cast<u64>(static_cast<u16>((kOriginY + y) * 16)) << 16 | u64{kFar} << 32;
+}
+// Texels in 12.4 with the half-texel offset.
+u64 uv(int u, int v) { return static_cast<u64>(u * 16 + 8) | static_cast<u64>(v * 16 + 8) << 16; }
+u64 rgbaq(u32 r, u32 g, u32 b, u32 a) { return r | g << 8 | b << 16 | static_cast<u64>(a) << 24 | u64{kOne} << 32; }
+
+void send(u64* end) {
+  u64* q = gspk::scratchpad();
+  gspk::dma_tag(q, gspk::DMA_END, static_cast<int>((end - q) / 2) - 1);
+  FlushCache(0);
+  DmaChGIF->chcr |= 0x40;
+  sceDmaSend(DmaChGIF, gspk::scratchpad_dma(q));
+  sceDmaSync(DmaChGIF, 0, 0);
+}
+
+// A textured sprite (u0, v0)-(u1, v1) at (x0, y0)-(x1, y1) as one
+// REGLIST loop.
+u64* sprite(u64* q, int x0, int y0, int x1, int y1, int u0, int v0, int u1, int v1, u64 col) {
+  q = gspk::gif_tag(q, 1, true, false, 0, gspk::GIF_REGLIST, 6,
+                    u64{SCE_GS_RGBAQ} | u64{SCE_GS_UV} << 4 | u64{SCE_GS_XYZ2} << 8 | u64{SCE_GS_UV} << 12 |
+                        u64{SCE_GS_XYZ2} << 16 | u64{0xf} << 20);  // NOP
+  *q++ = col;
+  *q++ = uv(u0, v0);
+  *q++ = xyz(x0, y0);
+  *q++ = uv(u1, v1);
+  *q++ = xyz(x1, y1);
+  *q++ = 0;
+  return q;
+}
+
+// One PACKED vertex: UV, RGBAQ, XYZ2.
+u64* vertex(u64* q, int u, int v, u32 a, int x, int y) {
+  q[0] = static_cast<u64>(u * 16 + 8) | static_cast<u64>(v * 16 + 8) << 32;
+  q[1] = 0;
+  q[2] = 128 | u64{128} << 32;
+  q[3] = 128 | static_cast<u64>(a) << 32;
+  q[4] = static_cast<u64>((kOriginX + x) * 16) | static_cast<u64>((kOriginY + y) * 16) << 32;
+  q[5] = kFar;
+  return q + 6;
+}
+
+// Words a control code takes in the text, the code included.
+int code_words(const u16* r) {
+  switch (r[0]) {
+    case 0xfff3:
+      return r[2] == 0xfff0 ? 4 : 2;
+    case 0xfff0:
+    case 0xfff4:
+    case 0xfff5:
+    case 0xfff8:
+    case 0xfff9:
+    case 0xfffc:
+      return 2;
+    default:
+      return 1;
+  }
+}
+
+}  // namespace
+
+// The text from `text` over `items` items, glyphs `extra` size steps
+// larger (a twentieth of their width each); the packet's next quadword.
+u64* ts_pmes_moji_drawM(u64* q, const u16* text, int items, int x0, int y0, u32 alpha, int extra) {
+  u64* tag = q;
+  q += 2;
+  int loops = 0, x = x0, y = y0;
+  const u64* limit = gspk::scratchpad() + 2 * kMaxQwc;
+  for (int i = 0; i < items && q + 12 <= limit; ++i) {
+    const u16* r = text;
+    const u16 c = *r;
+    if (c == 0xffff) break;
+    if (c < 0x8000) {
+      const int w = glyph_width(c);
+      const int grow = extra * w / 20;
+      const int u = (c % 25) * 20, v = 96 + (c / 25) * 24;
+      const int dw = grow != 0 ? grow : 0, dh = grow != 0 ? extra / 2 : 0;
+      q = vertex(q, u, v, alpha, x, y);
+      q = vertex(q, u + w, v + 24, alpha, x + w + dw, y + 12 + dh);
+      loops += 2;
+      x += 1 + w + dw;
+      if (c == 68) x += 4;
+      text += 1;
+      continue;
+    }
+    if (c == 0xfffc) {
+      const int n = r[1];
+      const int u = (n % 6) * 80, v = (n / 6) * 24;
+      q = vertex(q, u, v, alpha, x, y);
+      q = vertex(q, u + 80, v + 24, alpha, x + 80, y + 12);
+      loops += 2;
+      x += 85;
+    } else if (c == 0xfff8) {
+      x += r[1] == 0 ? 95 : r[1];
+    } else if (c == 0xfffd) {
+      x = x0;
+      y += kLine;
+    }
+    text += c >= 0xfff0 ? code_words(r) : 1;
+  }
+  gspk::gif_tag(tag, loops, true, true, kPrimSpriteTex, gspk::GIF_PACKED, 3,
+                u64{SCE_GS_UV} | u64{SCE_GS_RGBAQ} << 4 | u64{SCE_GS_XYZ2} << 8);
+  return q;
+}
+
+void ts_pmes_draw(TSPMOJI* m) {
+  if (m->stop != 0) return;
+  sceGsSyncPath(0, 0);
+  const bool framed = present(ppwaku.gms);
+  if (framed) rvLoadGms(ee_ptr<void>(ppwaku.gms));
+  u64* q = gspk::scratchpad() + 2;
+  q = gspk::gif_tag(q, 5, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  q = gspk::ad(q, SCE_GS_TEST_2, kTest);
+  q = gspk::ad(q, SCE_GS_ALPHA_2, kAlpha);
+  q = gspk::ad(q, SCE_GS_XYOFFSET_2, gspk::reg(ts_get_draw2()->xyoffset2));
+  q = gspk::ad(q, SCE_GS_TEX0_2, kFrameTex0);
+  q = gspk::ad(q, SCE_GS_PRIM, framed ? kPrimSpriteTex : kPrimSprite);
+  // The frame's texels run from (0.5, 0.5) to (616, 128).
+  q = sprite(q, 16, 156, 624, 220, 0, 0, 616, 128, framed ? rgbaq(128, 128, 128, 128) : rgbaq(0, 0, 255, 64));
+  q[-3] = static_cast<u64>(616 * 16) | static_cast<u64>(128 * 16) << 16;
+  send(q);
+  if (m->dcnt == 0 || m->mode < TSPMJ_WAITSTP || m->mode > TSPMJ_WAITBOT) return;
+  if (present(m->font)) rvLoadGms(ee_ptr<void>(m->font));
+  q = gspk::scratchpad() + 2;
+  q = gspk::gif_tag(q, 3, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  q = gspk::ad(q, SCE_GS_TEX0_2, kFontTex0);
+  q = gspk::ad(q, SCE_GS_TEST_2, kTest);
+  q = gspk::ad(q, SCE_GS_ALPHA_2, kAlpha);
+  q = ts_pmes_moji_drawM(q, m->page.get(), m->dcnt, kLeft, kTop, 128, 0);
+  send(q);
+  if (m->mode != TSPMJ_WAITBOT) return;
+  int b = (m->count / 4) % 16;
+  if (b >= 8) b = 16 - b;
+  q = gspk::scratchpad() + 2;
+  q = gspk::gif_tag(q, 2, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  q = gspk::ad(q, SCE_GS_TEX0_2, kMarkTex0);
+  q = gspk::ad(q, SCE_GS_PRIM, kPrimSpriteTex);
+  q = sprite(q, 570, 188 + b, 602, 204 + b, 0, 340, 32, 372, rgbaq(128, 128, 128, 128));
+  send(q);
+}
+
+// Pending: the actors' text labels.
 void ts_mesp_draw(TSMESP*, TSPMOJI*) {}

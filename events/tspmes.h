@@ -51,3 +51,7 @@ void ts_pmes_reta(TSPMOJI* mes);
 void ts_pmes_work(TSPMOJI* mes);
 void ts_pmes_draw(TSPMOJI* mes);
 void ts_mesp_draw(TSMESP* mesp, TSPMOJI* mes);
+// Appends to packet q the glyph sprites of `items` items of text from
+// (x, y), each glyph `extra` twentieths of its width wider; returns the
+// next free quadword.
+u64* ts_pmes_moji_drawM(u64* q, const u16* text, int items, int x, int y, u32 alpha, int extra);

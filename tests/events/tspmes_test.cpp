@@ -5,12 +5,16 @@
 #include <cstring>
 #include <vector>
 
+#include "events/tspall.h"
 #include "system/gamework.h"
+#include "system/gspacket.h"
 #include "tests/common/globals_guard.h"
+#include "tests/frontend/frontend_fixture.h"
 
 namespace {
 
 constexpr u16 CIRCLE = 0x20, CROSS = 0x40;
+constexpr u32 kNone = 0xffffffffu;
 
 // Texts live in the program image, inside the console's address space.
 u16 text_store[256];
@@ -163,6 +167,99 @@ TEST_F(Reader, ADisabledWindowNeitherReadsNorCounts) {
   EXPECT_EQ(mes.dcnt, 0);
   EXPECT_EQ(mes.count, 0);
   EXPECT_EQ(mes.skipcnt, 59);
+}
+
+class Window : public testutil::FrontEnd {
+ protected:
+  void SetUp() override {
+    FrontEnd::SetUp();
+    std::memset(&mes, 0, sizeof mes);
+    ts_pmes_init(&mes);
+    mes.stop = 0;
+    mes.font = kNone;
+    saved_gms = ppwaku.gms;
+    ppwaku.gms = kNone;
+  }
+  void TearDown() override { ppwaku.gms = saved_gms; }
+  void page(const std::vector<u16>& words, int items, int mode) {
+    std::memcpy(text_store, words.data(), words.size() * 2);
+    ts_pmes_set(&mes, text_store);
+    mes.dcnt = items;
+    mes.mode = mode;
+  }
+  static const u64* packet() { return gspk::scratchpad(); }
+  // The x of PACKED vertex n of the glyph tag at quadword `at`.
+  static int vertex_x(int at, int n) {
+    return static_cast<int>(packet()[2 * (at + 1 + 3 * n) + 4] & 0xffff) / 16 - 1728;
+  }
+  static int vertex_y(int at, int n) {
+    return static_cast<int>(packet()[2 * (at + 1 + 3 * n) + 4] >> 32 & 0xffff) / 16 - 1936;
+  }
+  TSPMOJI mes;
+  u32 saved_gms = kNone;
+};
+
+TEST_F(Window, GlyphsAdvanceByTheirWidths) {
+  page({0, 68, 1, 0xffff}, 3, TSPMJ_WAITSTP);
+  ts_pmes_draw(&mes);
+  // DMA tag, the A+D writes (tag and 3), then the glyphs' tag.
+  constexpr int kGlyphTag = 5;
+  EXPECT_EQ(packet()[0] & 0xffff, 4u + 1 + 6 * 3);
+  EXPECT_EQ(packet()[2 * kGlyphTag] & 0x7fff, 6u);
+  const int xs[] = {vertex_x(kGlyphTag, 0), vertex_x(kGlyphTag, 2), vertex_x(kGlyphTag, 4)};
+  EXPECT_EQ(xs[0], 40);
+  EXPECT_EQ(xs[1], 53);
+  EXPECT_EQ(xs[2], 63);
+  EXPECT_EQ(vertex_x(kGlyphTag, 1), 52);  // 12 wide
+  EXPECT_EQ(vertex_y(kGlyphTag, 0), 168);
+  EXPECT_EQ(vertex_y(kGlyphTag, 1), 180);
+}
+
+TEST_F(Window, LinesGapsAndIconsPlaceTheNextGlyph) {
+  u64* q = gspk::scratchpad() + 2;
+  const u16 text[] = {0xfff8, 0, 1, 0xfffd, 0xfffc, 2, 1, 0xfff3, 4, 0xfff0, 9, 1, 0xffff};
+  std::memcpy(text_store, text, sizeof text);
+  ts_pmes_moji_drawM(q, text_store, 4096, 40, 168, 128, 0);
+  EXPECT_EQ(q[0] & 0x7fff, 8u);  // four sprites, the end stops it
+  EXPECT_EQ(vertex_x(1, 0), 135);
+  EXPECT_EQ(vertex_x(1, 2), 40);
+  EXPECT_EQ(vertex_y(1, 2), 182);
+  EXPECT_EQ(vertex_x(1, 3), 120);  // an icon is 80 wide
+  EXPECT_EQ(vertex_x(1, 4), 125);
+  EXPECT_EQ(vertex_x(1, 6), 136);
+}
+
+TEST_F(Window, ALargerLabelGlyphGrowsWiderAndTaller) {
+  u64* q = gspk::scratchpad() + 2;
+  const u16 text[] = {1, 1, 0xffff};
+  std::memcpy(text_store, text, sizeof text);
+  ts_pmes_moji_drawM(q, text_store, 4096, 100, 50, 128, 10);  // z 1.5
+  EXPECT_EQ(vertex_x(1, 1) - vertex_x(1, 0), 15);
+  EXPECT_EQ(vertex_y(1, 1) - vertex_y(1, 0), 17);
+  EXPECT_EQ(vertex_x(1, 2), 116);
+}
+
+TEST_F(Window, TheButtonMarkBounces) {
+  page({0, 0xffff}, 2, TSPMJ_WAITBOT);
+  for (const auto [count, b] : {std::pair{0, 0}, {28, 7}, {32, 8}, {36, 7}, {60, 1}}) {
+    mes.count = count;
+    ts_pmes_draw(&mes);
+    // DMA tag, A+D tag and two writes, the sprite tag, colour, uv, xyz.
+    EXPECT_EQ(static_cast<int>(packet()[2 * 4 + 4] >> 16 & 0xffff) / 16 - 1936, 188 + b) << count;
+  }
+}
+
+TEST_F(Window, WithoutAFrameTextureTheFrameIsBlue) {
+  clear_screen(0, 0, 0);
+  page({0, 0xffff}, 0, TSPMJ_PRINT);
+  ts_pmes_draw(&mes);
+  EXPECT_EQ(pixel(320, 190), 127u << 16);
+  EXPECT_EQ(pixel(320, 150), 0u);
+  EXPECT_EQ(pixel(10, 190), 0u);
+  mes.stop = 1;
+  clear_screen(0, 0, 0);
+  ts_pmes_draw(&mes);
+  EXPECT_EQ(pixel(320, 190), 0u);
 }
 
 }  // namespace
