@@ -148,6 +148,10 @@ void ts_pmes_read_data(TSPMOJI* m) {
   }
   if (m->time != 0) return;
   m->time = m->wtime;
+  if (m->read.get() == nullptr) {  // no text was set
+    m->mode = TSPMJ_NOPRINT;
+    return;
+  }
   if (m->flag & kVoiceEnd) m->flag &= ~(kVoicePart | kVoiceEnd);
   while (read_item(m)) {
   }
@@ -367,7 +371,7 @@ void ts_pmes_draw(TSPMOJI* m) {
   q = sprite(q, 16, 156, 624, 220, 0, 0, 616, 128, framed ? rgbaq(128, 128, 128, 128) : rgbaq(0, 0, 255, 64));
   q[-3] = static_cast<u64>(616 * 16) | static_cast<u64>(128 * 16) << 16;
   send(q);
-  if (m->dcnt == 0 || m->mode < TSPMJ_WAITSTP || m->mode > TSPMJ_WAITBOT) return;
+  if (m->dcnt == 0 || m->page.get() == nullptr || m->mode < TSPMJ_WAITSTP || m->mode > TSPMJ_WAITBOT) return;
   if (present(m->font)) rvLoadGms(ee_ptr<void>(m->font));
   q = gspk::scratchpad() + 2;
   q = gspk::gif_tag(q, 3, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);

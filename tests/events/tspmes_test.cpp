@@ -160,6 +160,13 @@ TEST_F(Reader, UnusedCodesAreOneWordAndDoNotHang) {
   EXPECT_EQ(mes.mode, TSPMJ_WAITBOT);
 }
 
+TEST_F(Reader, AStartWithoutTextReadsNothing) {
+  ts_pmes_start(&mes);
+  frame();
+  EXPECT_EQ(mes.mode, TSPMJ_NOPRINT);
+  EXPECT_EQ(mes.dcnt, 0);
+}
+
 TEST_F(Reader, ADisabledWindowNeitherReadsNorCounts) {
   show({0, 0xffff});
   ts_pmes_window(&mes, 1);
