@@ -1,5 +1,6 @@
 # Two commands do everything on a fresh Debian machine:
-#   make run    installs what is missing, builds, and runs the game headless on the sample disc
+#   make run    installs what is missing, builds, and runs the game on the sample disc: in a
+#               window when there is a display, else a minute headless into build/run/
 #   make test   installs what is missing, builds with ASan+UBSan, and runs every test
 # and one more measures:
 #   make bench  builds the release configuration and runs every benchmark
@@ -10,7 +11,7 @@
 # more with its tests shuffled; it prints the shuffle's seed, and
 # make test SEED=N runs that order again.
 
-FRAMES ?= 600
+FRAMES ?= 3600
 FUZZ_TIME ?= 20
 HLZ_FUZZ_TIME ?= 60
 CLANGXX := $(shell command -v clang++ 2>/dev/null)
@@ -41,10 +42,12 @@ build-asan: deps
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan -j $(JOBS)
 
-# Until the front end leads into a stage, the run begins on stage 1's first
-# area with pad 1 holding right.
+# The game from its boot: logo, title menu, then play. Without a display,
+# FRAMES fields headless in which pad 1 presses START on the title and then
+# holds right; the sound, one field a second and their contact sheet go to
+# build/run/.
 run: build-release
-	./build/release/pirwen2 --frames $(FRAMES) --area 0x0100 --input tests/data/hold-right.input
+	tools/run.sh ./build/release/pirwen2 ./build/release/contactsheet build/run $(FRAMES) tests/data/title-start.input
 
 test: build-asan
 	@echo "== shuffled test programs: seed $(SEED) (make test SEED=$(SEED) repeats the order)"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/rate_reporter.h"
 #include "effects/framework/cvvu0.h"
 #include "platform/ee/memory.h"
 #include "platform/vu/libvu0.h"
@@ -77,19 +78,6 @@ void BM_PlainMultiplyDivide(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kPoints);
 }
 
-class RateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-      const auto it = r.counters.find("items_per_second");
-      if (it != r.counters.end()) rates[r.benchmark_name()] = it->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> rates;
-};
-
 }  // namespace
 
 BENCHMARK(BM_CvRotTransPersInt);
@@ -98,7 +86,7 @@ BENCHMARK(BM_PlainMultiplyDivide);
 int main(int argc, char** argv) {
   ee::map_address_space();
   benchmark::Initialize(&argc, argv);
-  RateReporter reporter;
+  bench::RateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double cv = reporter.rates["BM_CvRotTransPersInt"], plain = reporter.rates["BM_PlainMultiplyDivide"];
   if (cv > 0 && plain > 0) {

@@ -2,6 +2,12 @@
 // hero runs to the right under its external input words and everything
 // built so far is drawn (map, hero, lights). Fields per second beside the
 // console's 59.94, as a multiple of real time.
+//
+// Where a field's time goes (perf, one core): shading textured spans ~38%
+// (mostly the perspective bilinear, fogged floor), the depth and alpha
+// tested writer ~9%, triangle setup ~6%, texture cache refills (reads of
+// local memory, tile decoding, addressing) ~12%, buffer clears and fills
+// ~2%; game logic, model transform and lights stay under 1% each.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -13,6 +19,7 @@
 #include "events/tsevent.h"
 #include "platform/cdvd/cdvd.h"
 #include "platform/console.h"
+#include "platform/display/display.h"
 #include "platform/host/game_thread.h"
 #include "system/gamestep.h"
 #include "system/gamework.h"
@@ -30,6 +37,8 @@ constexpr s32 kRight = 0x2000;
 
 void boot_stage1() {
   platform::reset_console();
+  // Headless: nothing looks at the picture, as in the program.
+  platform::console().display->set_keep_picture(false);
   platform::console().cdvd->insert(PW_SAMPLE_DISC);
   memorySysFormat();
   yInitBoot();

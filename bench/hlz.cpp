@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/rate_reporter.h"
 #include "system/hlz.h"
 #include "tools/lib/hlz_writer.h"
 
@@ -117,21 +118,6 @@ void BM_ZlibInflate(benchmark::State& state, const std::string& name) {
   state.counters["ratio"] = static_cast<double>(s.zlib.size()) / static_cast<double>(s.raw.size());
 }
 
-// Remembers each run's output rate so that the two decoders can be set side
-// by side at the end.
-class RateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-      const auto it = r.counters.find("bytes_per_second");
-      if (it != r.counters.end()) rates[r.benchmark_name()] = it->second.value / 1e6;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> rates;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -143,7 +129,7 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
   }
   benchmark::Initialize(&argc, argv);
-  RateReporter reporter;
+  bench::RateReporter reporter("bytes_per_second", 1e6);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nHLZ decode beside zlib inflate (goal >= 1.0x):\n");
   for (const char* n : names) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/rate_reporter.h"
 #include "platform/ee/memory.h"
 #include "system/memory.h"
 #include "tools/lib/hitmap_writer.h"
@@ -170,25 +171,12 @@ void BM_EveryTriangleLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_EveryTriangleLoop)->Unit(benchmark::kMillisecond);
 
-class RateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-      const auto it = r.counters.find("items_per_second");
-      if (it != r.counters.end()) rates[r.benchmark_name()] = it->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> rates;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   ee::map_address_space();
   benchmark::Initialize(&argc, argv);
-  RateReporter reporter;
+  bench::RateReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const double grid = reporter.rates["BM_RayCrsJudgzNL"], loop = reporter.rates["BM_EveryTriangleLoop"];
   if (grid > 0 && loop > 0) {

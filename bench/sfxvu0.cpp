@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/rate_reporter.h"
 #include "platform/console.h"
 #include "platform/ee/arith.h"
 #include "platform/ee/memory.h"
@@ -197,25 +198,12 @@ void BM_SampleModelDraw(benchmark::State& state) {
 }
 BENCHMARK(BM_SampleModelDraw);
 
-class RateReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-      const auto it = r.counters.find("items_per_second");
-      if (it != r.counters.end()) rates[r.benchmark_name()] = it->second.value;
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> rates;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   return host::run_on_game_thread([] {
-    RateReporter reporter;
+    bench::RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double vu0 = reporter.rates["BM_SkinnedPartVu0"], plain = reporter.rates["BM_SkinnedPartPlainLoop"];
     const double draws = reporter.rates["BM_SampleModelDraw"];

@@ -370,6 +370,42 @@ struct ZAKO_WORK3 {
   FVECTOR vec1, vec2, vec3, tmp;
 };
 
+// A placed item's record (item_sub00); the released items of a broken box
+// or an enemy's drop are described by one of these.
+struct ITEM_SUB00 {
+  ZAKO_BORN zgene;
+  s32 item;  // kind
+  s32 out;   // kinds of the released items, 4 bits each
+  s32 cnt;   // items released
+  s32 type;  // motion of the released items (low 4 bits)
+  s32 o_rno, o_mcn;
+  float o_yofs;
+  s32 o_time;  // flight time of released items
+  s32 t_rno;
+  float t_yofs;
+  s32 t_mcn, t_time;
+};
+static_assert(sizeof(ITEM_SUB00) == 64);
+static_assert(offsetof(ITEM_SUB00, o_time) == 44);
+
+// A captured enemy's view of its work block.
+struct ZAKO_WORK4 {
+  ZAKO_WORK_HEAD;
+  EEPtr<u32> mp0, mp1;     // extra model holders (kept)
+  float tenoff;            // ceiling push of the last frame, at most 5
+  float ang;               // heading of the thrown flight
+  EEPtr<_objwork> bnd[4];  // enemies bound by a species-36 balloon
+  FVECTOR hitpos;          // contact point of a bounce
+  FVECTOR bakpos;          // position saved at a bounce
+  FVECTOR scale;           // squash scale (x, y)
+  float yold;              // height the first 5 frames of a throw ease towards
+  s32 nageint;             // frames of a downward throw
+  float nagespd;           // speed of a downward throw
+  float g;                 // -1 while the hero is upside down, else 1
+  s32 pad0;                // 1: the step moves the object itself
+  s16 idx[4];
+};
+
 // The rubber gimmick's, the cannon's, the jump stand's and the winds' work;
 // its head calls tekipic itempic and bomtimer defbai. The bytes after the
 // floor cylinder are the kinds' own.
@@ -403,6 +439,12 @@ static_assert(sizeof(ZAKO_COMMON) == 0xe0);
 static_assert(sizeof(ZAKO_WORK5) == 0xf0);
 static_assert(sizeof(ZAKO_WORK2) == 0xd0);
 static_assert(sizeof(ZAKO_WORK3) == 0x100);
+static_assert(offsetof(ZAKO_WORK4, mp0) == 128);
+static_assert(offsetof(ZAKO_WORK4, bnd) == 144);
+static_assert(offsetof(ZAKO_WORK4, hitpos) == 160);
+static_assert(offsetof(ZAKO_WORK4, yold) == 208);
+static_assert(offsetof(ZAKO_WORK4, idx) == 228);
+static_assert(sizeof(ZAKO_WORK4) <= ZAKO_WORK_BLOCK);
 static_assert(offsetof(ITEM_WORK3, itempic) == offsetof(ZAKO_WORK, tekipic));
 static_assert(offsetof(ITEM_WORK3, ashiba) == 128);
 static_assert(sizeof(ITEM_WORK3) == 0xf0);

@@ -16,9 +16,7 @@
 namespace {
 
 constexpr float kNear = 200.0f, kMiddle = 512.0f;
-constexpr s16 kLightRecord = 0x80;  // work flag: light from the ZLT_WORK record
-// The captured enemy's squash scale in its work block (x, y).
-constexpr size_t kBalloonScaleAt = 192;
+constexpr s16 kLightRecord = 0x80;        // work flag: light from the ZLT_WORK record
 constexpr float kSubstTurn = 0.0872665f;  // 5 degrees a frame
 
 ZAKO_COMMON* work(OBJWORK* objw) { return static_cast<ZAKO_COMMON*>(objw->Work.get()); }
@@ -278,7 +276,7 @@ void UgDrawGeneralFT(OBJWORK* objw) {
   if (!steady && GameGbl.pause_flag == 0) {
     objw->freg4 = UgAngWrap(objw->freg4 + UG_PI / 32.0f);
     UgTObjScaleff(sfx, objw->freg4, 0.07f);
-    const float* sc = reinterpret_cast<const float*>(static_cast<u8*>(objw->Work.get()) + kBalloonScaleAt);
+    const float* sc = static_cast<ZAKO_WORK4*>(objw->Work.get())->scale;
     UgyObjScaleYxz(ug_holder(objw), sc[1], sc[0]);
   }
   FVECTOR rot = {0.0f, objw->rot[1], objw->rot[2], 0.0f};
@@ -499,8 +497,6 @@ void UgSfxTarns(OBJWORK* objw, int num, float* pos) {
 }
 
 // ---- Facing.
-
-float UgAngDef(float a, float b) { return UgAngWrap(b - a); }
 
 namespace {
 

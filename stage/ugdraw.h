@@ -68,8 +68,6 @@ void UgGetSfxScale(tOBJECT2* yOp, FVECTOR* ret);
 void UgSfxTarns(OBJWORK* objw, int num, float* pos);
 
 // ---- Facing.
-// Shortest signed difference from a to b, in -pi..pi.
-float UgAngDef(float a, float b);
 void UgZWalkSetRot21(OBJWORK* objw);
 void UgZWalkSetRot21a(OBJWORK* objw, RT_WRK* rtw);
 void UgZWalkSetRot3(OBJWORK* objw);

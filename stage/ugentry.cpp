@@ -30,10 +30,7 @@ void I_Sub00(OBJWORK*) {}
 void I_Swit00(OBJWORK*) {}
 void I_Swit01(OBJWORK*) {}
 
-// Pending: the captured enemies, the item manager and the debris chips.
-void Z_Balloon00(OBJWORK*) {}
-void Z_Balloon01(OBJWORK*) {}
-void Z_BalloonXX(OBJWORK*) {}
+// Pending: the item manager and the debris chips.
 void I_Main(OBJWORK*) {}
 
 // Pending: the gimmick system's stage models, hit models and carried routes.
@@ -45,11 +42,3 @@ ROUTE* UgGetGimRouteAdr(int) { return ug_unresolved<ROUTE>(); }
 
 // Pending: the keys of the item boxes.
 int UggetKeyFlag(int) { return 0; }
-
-// Pending: the hit tables, the hero contact test and the captured enemies'
-// strikes.
-HITTBL2* UgZakoDefHITTBL2(int) { return nullptr; }
-int UgZakoPWHitCheck4(OBJWORK*, HITTBL2*) { return 0; }
-int UgZakoPWHitCheckGeneral(float*, HITTBL2*) { return 0; }
-OBJWORK* UgBalloonHitCheck3(OBJWORK*, HITTBL2*) { return nullptr; }
-OBJWORK* UgBalloonHitCheckGeneral(float*, HITTBL2*) { return nullptr; }

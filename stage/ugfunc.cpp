@@ -5,6 +5,7 @@
 #include "stage/ugchip.h"
 #include "stage/ugentry.h"
 #include "stage/ugzako.h"
+#include "stage/zballoon.h"
 #include "world/ugcam.h"
 
 namespace {

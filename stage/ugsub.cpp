@@ -7,6 +7,8 @@
 #include "render/sfxobj.h"
 #include "stage/ugentry.h"
 #include "stage/ugzako.h"
+#include "stage/ugzhit.h"
+#include "stage/zballoon.h"
 #include "system/debugtext.h"
 #include "system/gamework.h"
 #include "system/memory.h"
@@ -71,6 +73,8 @@ float UgAngSupplement(float org, float target, float div) {
   if (d >= UG_PI) return ee_fdiv(d - UG_PI2, div);
   return ee_fdiv(d + UG_PI2, div);
 }
+
+float UgAngDef(float ang0, float ang1) { return wrap_once(wrap_once(ang1) - wrap_once(ang0)); }
 
 int ugradK(float a0, float s0) {
   const float c = wrap_once(a0 + UG_PI);
@@ -140,6 +144,10 @@ OBJWORK* UgGetOBJWORKD(int stat0, int stat1, int start, int* next) {
   return search(start, next, [stat0, stat1](const OBJWORK& o) { return o.stat0 == stat0 && o.stat1 == stat1; });
 }
 
+OBJWORK* UgGetOBJWORKIDS(short stat0, u16 id, int start, int* next) {
+  return search(start, next, [stat0, id](const OBJWORK& o) { return o.stat0 == stat0 && (o.htblid & 0xffff) == id; });
+}
+
 int UgSearchOBJWORKID(OBJWORK* objwork, int n_objw) {
   for (int i = 0; i < n_objw; ++i)
     if (objwork[i].stat0 == 0) return i;
@@ -150,6 +158,8 @@ int UgSearchOBJWORKID(OBJWORK* objwork, int n_objw) {
 
 int UgCylinderHitCheck2(float* p0, HITTBL2* hit0, float* p1, HITTBL2* hit1) {
   if (hit0 == nullptr || hit1 == nullptr) return 0;
+  // A row of radius 0 (none) or -1 (a table's closing row) touches nothing.
+  if (hit0->len <= 0.0f || hit1->len <= 0.0f) return 0;
   if (UgGetDistanceXZ(p0, p1) > hit0->len + hit1->len) return 0;
   const float a1 = p0[1] + hit0->yoff, a0 = a1 - hit0->ysize;
   const float b1 = p1[1] + hit1->yoff, b0 = b1 - hit1->ysize;

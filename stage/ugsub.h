@@ -22,6 +22,8 @@ float UgfloatConvergeT(float target, float val, float div);
 int UgfloatConvergeFV(float* target, float* current, float div);
 // The step that turns org toward target the short way.
 float UgAngSupplement(float org, float target, float div);
+// The signed shortest angle from ang0 to ang1.
+float UgAngDef(float ang0, float ang1);
 // Side test on absolute angles: 1 or -1.
 int ugradK(float a0, float s0);
 // Speed and gravity of a jump of height jumphigh over jumptime frames.
@@ -42,6 +44,8 @@ int UgPirDistCheckXZ(float* pos, int dis);
 constexpr int UG_SEARCH_END = OBJ_POOL_SIZE + 1;
 OBJWORK* UgGetOBJWORKS(int stat0, int start, int* next);
 OBJWORK* UgGetOBJWORKD(int stat0, int stat1, int start, int* next);
+// The same for family and placement id (the low 16 bits of htblid).
+OBJWORK* UgGetOBJWORKIDS(short stat0, u16 id, int start, int* next);
 // The first free slot among the first n_objw, or -1.
 int UgSearchOBJWORKID(OBJWORK* objwork, int n_objw);
 

@@ -392,6 +392,3 @@ void UgSaveforReStart(int rno, int mcn, float ypos, int bun1, int dir) {
   ts_restart_keep();
   UgDebPrintf("restart save''''''''''''''''''''''''''''''''''''''''''''''''''''''''''end\n");
 }
-
-// Pending: the captured enemies.
-void UgBalloonDie() {}

@@ -17,6 +17,7 @@
 #include "system/debugtext.h"
 #include "system/gamework.h"
 #include "system/hostfile.h"
+#include "system/keyframe.h"
 #include "system/memory.h"
 #include "system/modes.h"
 #include "system/pad.h"
@@ -161,6 +162,9 @@ void UgMainInit(int argc, char** argv) {
   d.zak_com = ZAK_DEFAULT{0x1600,  0x5000,  0x200, 0x5800, 0x280, 0x4000, 0x1a0, 0x4f0, 0x40, 0x10000,
                           0x10000, 0x80000, 0,     0,      0,     50,     0,     0,     0,    0};
   UgGetProfile(argc, argv);
+  if (profileflag & 1) fontDispID = ugProfile.fontID;
+  if (profileflag & 8) rvDG.opflag = ugProfile.pirDmg;
+  if (profileflag & 0x10) rvDG.map_draw_flag = ugProfile.plnMod;
   UgTexAllocInit(8000);
   UgPrintDataLoad();
   UgDefaultSysInit(640, 224, 16, 8);
@@ -190,6 +194,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     GameGbl.vision = rvStartVision;
+    if (rvStartDemo) rvGoPlayDemo();
   }
   rvDG.opflag |= 6;
   while (sceGsSyncV(0) == 0) {

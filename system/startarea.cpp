@@ -8,6 +8,7 @@
 #include "system/stagedata.h"
 
 s32 rvStartVision = -1;
+bool rvStartDemo = false;
 
 namespace {
 

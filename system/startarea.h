@@ -7,6 +7,8 @@
 
 // The area code to begin on; -1 begins on the boot pseudo-stage.
 extern s32 rvStartVision;
+// With a start area: play it as the attract demo (the host's --demo).
+extern bool rvStartDemo;
 
 // Whether the disc can begin the game on `vision`: its stage's phase-1 file
 // holds a game-flow pack whose area table has that area, or the area is the

@@ -3,6 +3,8 @@
 // Pending: the rain and the ripples.
 void cvDeleteRainA() {}
 void cvInitCameraEffect() {}
+void cvSetKiryuA() {}
+int cvDeleteKiryuA() { return 2; }
 void cvObjHamonA(_objwork*) {}
 void cvAttachPoolA_Sfxobj(tagSFXOBJ*, int, float, float) {}
 void cvDetachPoolA_Sfxobj(tagSFXOBJ*, int) {}

@@ -8,6 +8,11 @@ void cvDeleteRainA();
 // Re-seeds the live rain drops around the camera after a camera cut.
 void cvInitCameraEffect();
 
+// Starts the air-current streaks around the hero; nothing while they run.
+void cvSetKiryuA();
+// Lets the running streaks finish; 2.
+int cvDeleteKiryuA();
+
 // Makes the water pool watch part num of a model with offset and power (at
 // most 32 watchers); stops the watchers of part num of a model.
 struct tagSFXOBJ;

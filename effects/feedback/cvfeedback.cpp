@@ -12,3 +12,15 @@ void cvKazdGumiHit(OBJWORK*) {}
 
 // A catch shows nothing of its own.
 void cvKazdTekiHit(OBJWORK*) {}
+
+// Pending: the captured enemies' composites, particles and arcs.
+void cvSetEnemyCatch(OBJWORK*) {}
+void cvSetEnemyBreak(OBJWORK*) {}
+void cvSetBuppyB(OBJWORK*) {}
+void cvDeleteBuppyB(OBJWORK*) {}
+void cvSetJetimoA(OBJWORK*) {}
+void cvDeleteJetimoA(OBJWORK*) {}
+void cvSetElvilB() {}
+void cvSetElvilC(OBJWORK*) {}
+void cvDeleteElvilC(OBJWORK*) {}
+void cvDeleteElvilA(OBJWORK*) {}

@@ -18,3 +18,16 @@ void cvKazdSet(OBJWORK* objw);
 void cvKazdKabeHit(OBJWORK* objw);
 void cvKazdGumiHit(OBJWORK* objw);
 void cvKazdTekiHit(OBJWORK* objw);
+
+// The captured enemies' effects: the catch and burst composites, the bomb's
+// warning particles, the rocket's jet and the charging species' arcs.
+void cvSetEnemyCatch(OBJWORK* enemy);
+void cvSetEnemyBreak(OBJWORK* teki);
+void cvSetBuppyB(OBJWORK* buppy);
+void cvDeleteBuppyB(OBJWORK* buppy);
+void cvSetJetimoA(OBJWORK* jetimo);
+void cvDeleteJetimoA(OBJWORK* jetimo);
+void cvSetElvilB();
+void cvSetElvilC(OBJWORK* elvil);
+void cvDeleteElvilC(OBJWORK* elvil);
+void cvDeleteElvilA(OBJWORK* elvil);

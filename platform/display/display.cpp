@@ -42,9 +42,15 @@ bool Display::save(const std::string& path) const {
 
 void Display::vblank(uint64_t field) {
   field_ = field;
-  read_out(*platform::console().gs, (field & 1) != 0, picture_);
+  const uint64_t every = static_cast<uint64_t>(config_.every);
+  const bool dumping = !config_.dump_dir.empty() && !dump_failed_;
+  // An interlaced field reads out every other line: a dumped field needs
+  // the field before it read out too.
+  const bool dump_near = dumping && (field % every == 0 || (field + 1) % every == 0);
+  if (config_.keep_picture || config_.window || dump_near)
+    read_out(*platform::console().gs, (field & 1) != 0, picture_);
 
-  if (!config_.dump_dir.empty() && !dump_failed_ && field % static_cast<uint64_t>(config_.every) == 0) {
+  if (dumping && field % every == 0) {
     char name[64];
     std::snprintf(name, sizeof name, "/field-%06llu.png", static_cast<unsigned long long>(field));
     // A dump that cannot be written is reported once; the run goes on.

@@ -20,6 +20,10 @@ class Display {
     int every = 1;         // --every K: dump fields whose number is a multiple of K
     bool window = false;   // --window
     std::string screenshot_dir = ".";
+    // picture() is kept current after every vertical blank. The program
+    // turns this off when it neither dumps nor shows: then the display is
+    // read out only for the fields a dump needs.
+    bool keep_picture = true;
   };
 
   // Configured from the command line (host::options()).
@@ -27,6 +31,7 @@ class Display {
   ~Display();
   void reset();
   void configure(const Config& c);
+  void set_keep_picture(bool on) { config_.keep_picture = on; }
 
   // The vertical blank that ends field `field`: reads out what it showed,
   // then writes it, shows it and paces to the console's rate.
@@ -34,7 +39,8 @@ class Display {
   // The run ends: outputs are closed.
   void finish();
 
-  // The picture as of the last readout (640 x 448).
+  // The picture as of the last readout (640 x 448); with keep_picture off,
+  // as of the last field read out.
   const Image& picture() const { return picture_; }
   // Saves the picture as a PNG; false (with a console message) on failure.
   bool save(const std::string& path) const;

@@ -118,10 +118,10 @@ WrapKind wrap_kind(Wrap m) {
   return m == Wrap::Repeat ? WrapKind::Repeat : m == Wrap::RegionRepeat ? WrapKind::General : WrapKind::Clamp;
 }
 
-// Stage 1 for bilinear filtering with MODULATE or DECAL and no fog, two
-// pixels at a time. CONST_V: the texture row is the same for the whole
-// span (UV sprites).
-template <bool FST, bool GOURAUD, WrapKind K, bool CONST_V>
+// Stage 1 for bilinear filtering with MODULATE or DECAL, two pixels at a
+// time, then fog (FOG) one pixel at a time. CONST_V: the texture row is
+// the same for the whole span (UV sprites).
+template <bool FST, bool GOURAUD, WrapKind K, bool CONST_V, bool FOG>
 void shade_bilinear2(const DrawState& s, const TextureCache::View& tex, const Rasterizer::Span& start,
                      Rasterizer::Span& at, int i0, int n, uint32_t* out) {
   Walk w(s, start, at);
@@ -132,6 +132,14 @@ void shade_bilinear2(const DrawState& s, const TextureCache::View& tex, const Ra
   const simd::V amask = simd::alpha_mask();
   const uint32_t flat = w.colour();
   const simd::V flat_v = simd::widen(flat, flat);
+  const uint32_t fog_r = s.fog_r, fog_g = s.fog_g, fog_b = s.fog_b;
+  // One pixel's colour through fog, stepping the fog accumulator.
+  auto fogged = [&](uint32_t c, Walk& wk) {
+    uint32_t cr = c & 0xff, cg = (c >> 8) & 0xff, cb = (c >> 16) & 0xff;
+    fog(fog_r, fog_g, fog_b, clamp8(wk.f >> 32), cr, cg, cb);
+    wk.f += wk.df;
+    return pack32(cr, cg, cb, c >> 24);
+  };
 
   const int32_t tv_row = Walk::uv(w.v) - 8;
   const uint32_t fv_row = tv_row & 15;
@@ -139,7 +147,7 @@ void shade_bilinear2(const DrawState& s, const TextureCache::View& tex, const Ra
   const Rgba* const row1 = texels + static_cast<uint32_t>(wrap<K>(wv, (tv_row >> 4) + 1)) * stride;
 
   // One pixel's four texels and weights.
-  auto fetch = [&](int k, uint32_t* t, uint32_t& fu, uint32_t& fv) {
+  auto fetch = [&](int k, uint32_t* t, uint32_t& fu, uint32_t& fv) __attribute__((always_inline)) {
     int32_t tu, tv;
     const Rgba *r0 = row0, *r1 = row1;
     if constexpr (CONST_V) {
@@ -186,6 +194,10 @@ void shade_bilinear2(const DrawState& s, const TextureCache::View& tex, const Ra
     if (!tcc) res = simd::select(amask, cf, res);
     uint32_t o0, o1;
     simd::narrow(res, o0, o1);
+    if constexpr (FOG) {
+      o0 = fogged(o0, w);
+      if (two) o1 = fogged(o1, w);
+    }
     out[k] = o0;
     if (two) out[k + 1] = o1;
   }
@@ -199,16 +211,18 @@ template <TexMode T, bool FST, bool GOURAUD>
 void shade(const DrawState& s, const TextureCache::View& tex, const Rasterizer::Span& start, Rasterizer::Span& at,
            int i0, int n, uint32_t* out) {
   if constexpr (T == TexMode::Bilinear) {
-    if (!s.fge && (s.tfx == Tfx::Modulate || s.tfx == Tfx::Decal)) {
+    if (s.tfx == Tfx::Modulate || s.tfx == Tfx::Decal) {
       const WrapKind ku = wrap_kind(s.wms), kv = wrap_kind(s.wmt);
       const WrapKind k = ku == kv ? ku : WrapKind::General;
       const bool const_v = FST && at.dv == 0;
       auto run = [&](auto kind) {
         constexpr WrapKind K = decltype(kind)::value;
-        if (const_v)
-          shade_bilinear2<FST, GOURAUD, K, FST>(s, tex, start, at, i0, n, out);
+        if (s.fge)
+          shade_bilinear2<FST, GOURAUD, K, false, true>(s, tex, start, at, i0, n, out);
+        else if (const_v)
+          shade_bilinear2<FST, GOURAUD, K, FST, false>(s, tex, start, at, i0, n, out);
         else
-          shade_bilinear2<FST, GOURAUD, K, false>(s, tex, start, at, i0, n, out);
+          shade_bilinear2<FST, GOURAUD, K, false, false>(s, tex, start, at, i0, n, out);
       };
       switch (k) {
         case WrapKind::Repeat:
@@ -222,6 +236,28 @@ void shade(const DrawState& s, const TextureCache::View& tex, const Rasterizer::
           break;
       }
       return;
+    }
+  }
+  if constexpr (T == TexMode::PerPixel) {
+    // The level of detail follows Q, which is linear along the span, and
+    // every step from Q to the filter choice is monotonic: when both ends
+    // of the run (Q of one sign) choose the same filter, so does every
+    // pixel between them, and the run is drawn with that filter alone.
+    const float q_first = start.q + start.dq * static_cast<float>(i0);
+    const float q_last = start.q + start.dq * static_cast<float>(i0 + n - 1);
+    if ((q_first > 0 && q_last > 0) || (q_first < 0 && q_last < 0)) {
+      const float lk = static_cast<float>(s.lod_k) / 16.0f, ls = static_cast<float>(1u << s.lod_l);
+      const float lod_first = std::log2(std::fabs(1.0f / q_first)) * ls + lk;
+      const float lod_last = std::log2(std::fabs(1.0f / q_last)) * ls + lk;
+      const bool lin_first = lod_first <= 0 ? s.mag_linear : s.min_linear;
+      const bool lin_last = lod_last <= 0 ? s.mag_linear : s.min_linear;
+      if (lin_first == lin_last) {
+        if (lin_first)
+          shade<TexMode::Bilinear, FST, GOURAUD>(s, tex, start, at, i0, n, out);
+        else
+          shade<TexMode::Nearest, FST, GOURAUD>(s, tex, start, at, i0, n, out);
+        return;
+      }
     }
   }
   Walk w(s, start, at);
@@ -326,10 +362,11 @@ void write_blend_only(const DrawState& s, LocalMemory& mem, const Row& fr, int x
   }
 }
 
-// Stage 2 of opaque drawing with a depth test: no blending, no alpha tests,
-// no frame mask, so each pixel's depth result alone decides. One pass,
-// without branches on the results.
-template <ZMode Z, bool F16>
+// Stage 2 of opaque drawing with a depth test: no blending, no frame mask
+// and no alpha test or one (ATE) whose failures keep the pixel, so each
+// pixel's depth and alpha results alone decide. One pass, without branches
+// on the results.
+template <ZMode Z, bool F16, bool ATE>
 void write_depth_only(const DrawState& s, LocalMemory& mem, const Row& fr, const Row& zr, int x0, int n,
                       const uint32_t* col, int64_t& z_io, int64_t dz) {
   uint32_t* const W = mem.words();
@@ -337,6 +374,8 @@ void write_depth_only(const DrawState& s, LocalMemory& mem, const Row& fr, const
   const bool zread = s.ztst == ZTest::GEqual || s.ztst == ZTest::Greater, zgreater = s.ztst == ZTest::Greater;
   const bool zwrite = s.zwrite, z24 = s.zpsm == Psm::Z24;
   const uint32_t zmax = s.zmax, fba = s.fba ? 0x80000000u : 0;
+  const ATest atst = s.atst;
+  const uint32_t aref = s.aref;
   const uint32_t top = (s.fpsm == Psm::CT24 || s.fpsm == Psm::Z24) ? 0xff000000u : 0;  // bits a 24-bit frame keeps
   const Row frow = fr, zrow = zr;
   int64_t z = z_io;
@@ -347,7 +386,8 @@ void write_depth_only(const DrawState& s, LocalMemory& mem, const Row& fr, const
     const uint32_t zv = zi < 0 ? 0 : zi > static_cast<int64_t>(zmax) ? zmax : static_cast<uint32_t>(zi);
     const uint32_t zold = Z == ZMode::Z16 ? H[b] : W[b];
     const uint32_t zd = Z == ZMode::Z16 ? zold : z24 ? (zold & 0xffffff) : zold;
-    const bool pass = !zread || (zgreater ? zv > zd : zv >= zd);
+    bool pass = !zread || (zgreater ? zv > zd : zv >= zd);
+    if constexpr (ATE) pass = pass && alpha_test(atst, col[k] >> 24, aref);
     const uint32_t c = col[k] | fba;
     if constexpr (F16) {
       const uint32_t o = pack16(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff, c >> 24);
@@ -620,11 +660,15 @@ void draw_span(const DrawState& s, LocalMemory& mem, const TextureCache::View& t
   using DepthFn =
       void (*)(const DrawState&, LocalMemory&, const Row&, const Row&, int, int, const uint32_t*, int64_t&, int64_t);
   DepthFn depth_only = nullptr;
-  if (!s.abe && !s.ate && !date && s.fbmsk == 0 && !(f16 && s.dthe) && zmode != ZMode::None) {
-    if (zmode == ZMode::Z16)
-      depth_only = f16 ? write_depth_only<ZMode::Z16, true> : write_depth_only<ZMode::Z16, false>;
-    else
-      depth_only = f16 ? write_depth_only<ZMode::Z32, true> : write_depth_only<ZMode::Z32, false>;
+  const bool ate = s.ate && s.atst != ATest::Always;
+  if (!s.abe && (!ate || s.afail == AFail::Keep) && !date && s.fbmsk == 0 && !(f16 && s.dthe) && zmode != ZMode::None) {
+    auto pick = [&](auto a) -> DepthFn {
+      constexpr bool A = decltype(a)::value;
+      if (zmode == ZMode::Z16)
+        return f16 ? write_depth_only<ZMode::Z16, true, A> : write_depth_only<ZMode::Z16, false, A>;
+      return f16 ? write_depth_only<ZMode::Z32, true, A> : write_depth_only<ZMode::Z32, false, A>;
+    };
+    depth_only = ate ? pick(std::true_type{}) : pick(std::false_type{});
   }
   for (int x = x0; x < x1; x += kChunk) {
     const int n = std::min(kChunk, x1 - x);

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/cdvd/cdvd.h"
 #include "platform/console.h"
+#include "platform/display/display.h"
 #include "platform/host/game_thread.h"
 #include "platform/host/options.h"
 #include "platform/iop/iop.h"
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
 
   return host::run_on_game_thread([&]() -> int {
     auto& c = platform::console();
+    // Nothing but the dumps and the window looks at the picture.
+    c.display->set_keep_picture(false);
     c.cdvd->insert(o.disc);
     c.timers->set_real_load(o.real_load);
     if (!o.input.empty()) {
@@ -53,8 +57,13 @@ int main(int argc, char** argv) {
       c.iop->fail_module(name, n);
     }
     rvStartVision = o.area;
+    rvStartDemo = o.demo;
     // Ending through finish_run closes the window (and every other output)
     // here, on the game thread that opened it.
-    platform::finish_run(game::main(argc, argv));
+    // The game's own command line: the program name, then the profile user.
+    std::vector<char*> game_argv{argv[0]};
+    if (!o.user.empty()) game_argv.push_back(o.user.data());
+    game_argv.push_back(nullptr);
+    platform::finish_run(game::main(static_cast<int>(game_argv.size()) - 1, game_argv.data()));
   });
 }

@@ -21,9 +21,11 @@ Options& options() {
 const char* usage() {
   return "usage: pirwen2 [--disc PATH] [--host DIR] [--frames N] [--dump-frames DIR [--every K]]\n"
          "               [--dump-sound FILE] [--input SCRIPT] [--headless | --window]\n"
-         "               [--area CODE]\n"
+         "               [--area CODE [--demo]] [--user NAME]\n"
          "  --area CODE  begin on area CODE (stage * 256 + area, such as 0x0100 or 256)\n"
-         "               instead of the boot screens\n";
+         "               instead of the boot screens\n"
+         "  --demo       play the --area as the attract demo (its stage's recorded keys)\n"
+         "  --user NAME  read the developer profile of user NAME from the --host folder\n";
 }
 
 namespace {
@@ -105,6 +107,11 @@ bool parse_options(int argc, char** argv, Options& o) {
         std::fprintf(stderr, "pirwen2: --area wants an area code from 0 to 0xffff (such as 0x0100), not \"%s\"\n", v);
         return false;
       }
+    } else if (!std::strcmp(a, "--demo")) {
+      o.demo = true;
+    } else if (!std::strcmp(a, "--user")) {
+      if (!(v = need(i, a))) return false;
+      o.user = v;
     } else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
       std::fputs(usage(), stdout);
       std::exit(0);
@@ -112,6 +119,10 @@ bool parse_options(int argc, char** argv, Options& o) {
       std::fprintf(stderr, "pirwen2: unknown option \"%s\"\n%s", shown(a).c_str(), usage());
       return false;
     }
+  }
+  if (o.demo && o.area < 0) {
+    std::fprintf(stderr, "pirwen2: --demo wants --area CODE (the stage to play as the demo)\n");
+    return false;
   }
   auto refuse = [](const char* what, const std::string& path, const char* why) {
     std::fprintf(stderr, "pirwen2: %s \"%s\" %s\n", what, shown(path).c_str(), why);

@@ -16,6 +16,8 @@ struct Options {
   std::string input;        // --input SCRIPT
   bool window = false;      // --window (default --headless)
   int area = -1;            // --area CODE: the area code the game begins on; -1 the boot pseudo-stage
+  bool demo = false;        // --demo: play the --area as the attract demo
+  std::string user;         // --user NAME: the developer profile's user (the game checks the name)
   bool real_load = true;    // timer 0 adds host time to virtual time (off in tests)
 };
 

@@ -51,6 +51,8 @@ class Controllers : public testutil::PuppetTest {
  protected:
   void SetUp() override {
     PuppetTest::SetUp();
+    memoryAreaptrSet();
+    memoryAreaFormat();  // the controllers' blocks come from the area's pools
     SysGbl.objwork = ObjWorkBuff;
     SysGbl.n_objw = OBJ_POOL_SIZE;
     InitAllObjWork(ObjWorkBuff, OBJ_POOL_SIZE);

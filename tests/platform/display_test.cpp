@@ -179,6 +179,44 @@ TEST(DisplayDump, WritesEveryKthFieldAsPng) {
   EXPECT_EQ(err.find("field-000006"), std::string::npos);
 }
 
+// Without keep_picture only the fields a dump needs are read out, and the
+// dumps are those of a run that reads out every field: a dumped field's
+// other lines come from the field before it.
+TEST(DisplayDump, WithoutKeepPictureReadsOutOnlyWhatTheDumpsNeed) {
+  Drawer d(gsu());
+  buffer(d, 0, 224, rgba(200, 0, 0), 10);
+  buffer(d, 0x46, 224, rgba(0, 0, 200), 11);
+  standard_display(0);
+  auto run = [&](const std::string& dir, bool keep) {
+    disp().reset();
+    disp().configure({.dump_dir = dir, .every = 3, .keep_picture = keep});
+    display::Image after3;
+    for (uint64_t f = 0; f < 7; ++f) {
+      gsu().priv_write64(gs::kDispfb1, dispfb((f & 1) || f == 4 ? 0x46 : 0, 10, Psm::CT32));
+      disp().vblank(f);
+      if (f == 3) after3 = disp().picture();
+      // Field 4 (another buffer) is neither dumped nor before a dump.
+      if (f == 4) EXPECT_EQ(disp().picture() == after3, !keep);
+    }
+  };
+  const std::string every = fresh_dir("every"), needed = fresh_dir("needed");
+  run(every, true);
+  run(needed, false);
+  for (const char* name : {"/field-000003.png", "/field-000006.png"}) {
+    display::Image a, b;
+    ASSERT_TRUE(display::read_png(every + name, a)) << name;
+    ASSERT_TRUE(display::read_png(needed + name, b)) << name;
+    EXPECT_EQ(a, b) << name;
+  }
+  display::Image three;
+  ASSERT_TRUE(display::read_png(needed + "/field-000003.png", three));
+  EXPECT_EQ(three.at(0, 0), kRed);   // even line: field 2, buffer 0
+  EXPECT_EQ(three.at(0, 1), kBlue);  // odd line: field 3, buffer 0x46
+  disp().configure({});
+  std::filesystem::remove_all(every);
+  std::filesystem::remove_all(needed);
+}
+
 // The window on SDL's display-less video driver: shown each field, F12
 // saves a screenshot, closing ends the run.
 TEST(DisplayWindow, PresentsSavesScreenshotsAndCloses) {

@@ -50,6 +50,21 @@ TEST(Options, AreaCodeIsHexOrDecimal) {
   EXPECT_NE(std::string(host::usage()).find("--area CODE"), std::string::npos);
 }
 
+TEST(Options, DemoNeedsAnAreaAndUserTakesAName) {
+  host::Options o;
+  ASSERT_TRUE(parse({"--area", "0x0100", "--demo", "--user", "ann"}, o));
+  EXPECT_TRUE(o.demo);
+  EXPECT_EQ(o.user, "ann");
+  host::Options plain;
+  ASSERT_TRUE(parse({}, plain));
+  EXPECT_FALSE(plain.demo);
+  EXPECT_EQ(plain.user, "");
+  host::Options no_area;
+  EXPECT_FALSE(parse({"--demo"}, no_area));
+  host::Options no_name;
+  EXPECT_FALSE(parse({"--user"}, no_name));
+}
+
 TEST(Options, RefusesBadCommandLines) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"},

@@ -94,6 +94,12 @@ TEST_F(UgServices, CylindersTouchAtAnEqualRadiusSumAndASharedEnd) {
     EXPECT_EQ(UgCylinderHitCheck2(p0, &a, p1, &b), c.want) << c.dx << " " << c.dz << " " << c.dy;
   }
   EXPECT_EQ(UgCylinderHitCheck2(p0, nullptr, p0, &b), 0);
+  // No cylinder (radius 0) and a table's closing row (-1) touch nothing.
+  for (float len : {0.0f, -1.0f}) {
+    HITTBL2 none = {len, len, len, len};
+    EXPECT_EQ(UgCylinderHitCheck2(p0, &none, p0, &a), 0) << len;
+    EXPECT_EQ(UgCylinderHitCheck2(p0, &a, p0, &none), 0) << len;
+  }
 }
 
 TEST_F(UgServices, DistancesAreTruncatedAndChecksAreStrict) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "stage/ugdraw.h"
+#include "stage/ugsub.h"
 #include "system/gamework.h"
 #include "tests/stage/zako_fixture.h"
 

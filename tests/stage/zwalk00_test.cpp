@@ -41,6 +41,8 @@ struct Walker : ZakoStage {
     o->Work = wp;
     std::memset(wp, 0, ZAKO_WORK_BLOCK);
     wp->tekipic = 1;
+    // The hit job retires a walker beyond these.
+    wp->xzdis = wp->ydis = 2048;
     o->reg6 = 0;
     o->reg7 = 5000 * FX12_ONE;
     o->option = 0;

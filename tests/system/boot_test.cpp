@@ -74,10 +74,13 @@ TEST(Boot, FirstFramesInitialiseTheGameOnTheBootStage) {
   const auto lines = boot_and_run(3, &seen);
   const auto done = std::find(lines.begin(), lines.end(), "yInitBoot ... done");
   ASSERT_NE(done, lines.end());
-  // The debug font of the resident data loads without a word; then the
-  // first step of the game.
-  const auto next = done + 1;
-  ASSERT_NE(next, lines.end());
+  // With no user, the default developer profile (there is no host folder
+  // here, so its member list cannot be read); the debug font of the resident
+  // data loads without a word; then the first step of the game.
+  ASSERT_GE(lines.end() - done, 4);
+  EXPECT_EQ(done[1], "Welcome!");
+  EXPECT_EQ(done[2], "cannot open file. [host0:ugrinel/profilestr]");
+  const auto next = done + 3;
   EXPECT_EQ(*next, "rvInit");
   EXPECT_NE(std::find(next, lines.end(), "game init"), lines.end());
   // The field wait for the odd field, then the game's steps.

@@ -1,5 +1,8 @@
 #include "tests/system/debugscreen_render.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/console.h"
 #include "platform/ee/memory.h"
 #include "platform/graph/gstypes.h"
@@ -11,11 +14,14 @@
 
 namespace testutil {
 
-std::vector<uint32_t> render_debug_screen() {
-  constexpr int kW = 640, kH = 224;
-  gs::Gs& gs = *platform::console().gs;
+namespace {
 
-  // The frame: context 1 on page 0, the screen's drawing offset, no depth.
+constexpr int kW = 640, kH = 224;
+
+// The frame: context 1 on page 0, the screen's drawing offset, no depth,
+// cleared to black.
+void black_frame() {
+  gs::Gs& gs = *platform::console().gs;
   sceGsFrame frame{};
   frame.FBW = kW / 64;
   sceGsZbuf zbuf{};
@@ -40,6 +46,29 @@ std::vector<uint32_t> render_debug_screen() {
   gs.write_reg(SCE_GS_RGBAQ, 0);
   gs.write_reg(SCE_GS_XYZ2, u64{1728 << 4} | u64{1936 << 4} << 16);
   gs.write_reg(SCE_GS_XYZ2, u64{(1728 + kW) << 4} | u64{(1936 + kH) << 4} << 16);
+}
+
+// Back from GS memory.
+std::vector<uint32_t> read_frame() {
+  gs::Gs& gs = *platform::console().gs;
+  sceGsBitbltbuf b{};
+  b.SBW = kW / 64;
+  sceGsTrxreg r{};
+  r.RRW = kW;
+  r.RRH = kH;
+  gs.write_reg(SCE_GS_BITBLTBUF, gspk::reg(b));
+  gs.write_reg(SCE_GS_TRXPOS, 0);
+  gs.write_reg(SCE_GS_TRXREG, gspk::reg(r));
+  gs.write_reg(SCE_GS_TRXDIR, 1);
+  std::vector<uint32_t> pixels(static_cast<size_t>(kW) * kH);
+  gs.read_hwreg(pixels.data(), pixels.size() * 4);
+  return pixels;
+}
+
+}  // namespace
+
+std::vector<uint32_t> render_debug_screen() {
+  black_frame();
 
   // The font, then text in cells of two layouts.
   fontTexID = load_debug_font();
@@ -53,20 +82,17 @@ std::vector<uint32_t> render_debug_screen() {
   UgPrint(1, 0, 36, scr_p[1], const_cast<char*>("%s"), "!\"#$%&'()*+,-./0123456789:;<=>?@[\\]^_`{|}~");
   fontDispID = 1;
   UgPFontFlush(0);
+  return read_frame();
+}
 
-  // Back from GS memory.
-  sceGsBitbltbuf b{};
-  b.SBW = kW / 64;
-  sceGsTrxreg r{};
-  r.RRW = kW;
-  r.RRH = kH;
-  gs.write_reg(SCE_GS_BITBLTBUF, gspk::reg(b));
-  gs.write_reg(SCE_GS_TRXPOS, 0);
-  gs.write_reg(SCE_GS_TRXREG, gspk::reg(r));
-  gs.write_reg(SCE_GS_TRXDIR, 1);
-  std::vector<uint32_t> pixels(static_cast<size_t>(kW) * kH);
-  gs.read_hwreg(pixels.data(), pixels.size() * 4);
-  return pixels;
+std::vector<uint32_t> render_text_screen(int id, const std::vector<uint8_t>& cells) {
+  black_frame();
+  fontTexID = load_debug_font();
+  for (u8* s : scr_p) UgFontScreenClr(s);
+  std::memcpy(scr_p[id], cells.data(), std::min<size_t>(cells.size(), DEBUG_SCREEN_BYTES));
+  fontDispID = id;
+  UgPFontFlush(0);
+  return read_frame();
 }
 
 }  // namespace testutil

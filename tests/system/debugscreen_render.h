@@ -11,5 +11,8 @@
 namespace testutil {
 
 std::vector<uint32_t> render_debug_screen();
+// The same frame with only screen id's text, the cells of its layout as
+// given, drawn over black.
+std::vector<uint32_t> render_text_screen(int id, const std::vector<uint8_t>& cells);
 
 }  // namespace testutil

@@ -10,6 +10,7 @@
 #include "events/tsevent.h"
 #include "platform/cdvd/cdvd.h"
 #include "platform/console.h"
+#include "platform/display/display.h"
 #include "system/gamestep.h"
 #include "system/gamework.h"
 #include "system/main.h"
@@ -23,6 +24,8 @@ namespace testutil {
 // The boot of game::main up to its loop, with the area code set to vision.
 inline void boot_game(int vision) {
   platform::console().cdvd->insert(PW_SAMPLE_DISC);
+  // A run of the program before this one may have stopped the readout.
+  platform::console().display->set_keep_picture(true);
   memorySysFormat();
   yInitBoot();
   SysGbl.irqc = 0;

@@ -252,6 +252,8 @@ TEST(StartArea, RefusesCodesTheDiscCannotBeginOn) {
       {0x01ee, nullptr},
       {0x1e00, nullptr},
       {0x1e04, nullptr},
+      {0x0500, nullptr},  // the title menu's second vision
+      {0x0501, "pirwen2: --area 0x0501 refused: stage 5 has no area 1 (areas 0 to 0, and the end screen 0xee)"},
       {0x1400, "pirwen2: --area 0x1400 refused: stage 20 has no game-flow pack on the disc"},
       {0x0102, nullptr},
       {0x0105, "pirwen2: --area 0x0105 refused: stage 1 has no area 5 (areas 0 to 2, and the end screen 0xee)"},

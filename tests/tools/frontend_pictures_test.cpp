@@ -118,12 +118,27 @@ TEST(FrontEndPictures, TheDiscCarriesThePacks) {
   uint32_t n;
   std::memcpy(&n, title.data(), 4);
   ASSERT_EQ(n, 4u) << "the entries lmPack0_title names";
+  // Entry by entry: the palette, then the picture, where lmgimplace.h puts
+  // them.
+  const auto images = tools::frontend_title_images();
+  ASSERT_EQ(images.size(), 4u);
+  const struct {
+    int sheet, pal;
+  } places[4] = {
+      {SHEET_LOGO, PAL_LOGO}, {SHEET_PBYORT, PAL_PBYORT}, {SHEET_KUMO1, PAL_KUMO1}, {SHEET_KUMO2, PAL_KUMO2}};
   for (int e = 0; e < 4; ++e) {
-    const auto chain = entry(title, e);
-    ASSERT_GE(chain.size(), 16u);
-    uint64_t tag;
-    std::memcpy(&tag, chain.data(), 8);
-    EXPECT_EQ(tag, uint64_t{7} << 28) << e << ": an empty chain until its pictures exist";
+    EXPECT_EQ(entry(title, e), tools::build_gms(images[e])) << e;
+    ASSERT_EQ(images[e].size(), 2u) << e;
+    const tools::GmsImage& pal = images[e][0];
+    const tools::GmsImage& pic = images[e][1];
+    EXPECT_EQ(pal.dbp, lmPalettes[places[e].pal].cbp) << e;
+    EXPECT_EQ(pal.pixels[3], 0) << e << ": index 0 is clear";
+    EXPECT_EQ(pic.dbp, lmSheets[places[e].sheet].tbp) << e;
+    EXPECT_EQ(pic.w, lmSheets[places[e].sheet].w) << e;
+    EXPECT_EQ(pic.h, lmSheets[places[e].sheet].h) << e;
+    size_t ink = 0;
+    for (uint8_t i : pic.pixels) ink += i != 0;
+    EXPECT_GT(ink, pic.pixels.size() / 50) << e << ": a picture, not an empty sheet";
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "frontend/lmgimplace.h"
 #include "platform/graph/gstypes.h"
@@ -184,6 +185,100 @@ std::vector<uint32_t> window_palette(uint32_t rim, uint32_t line, uint32_t fill)
   return c;
 }
 
+// ---- the boot stage's pictures ---------------------------------------
+
+// Coverage (0 to 15) of text drawn with the debug font's patterns, each
+// pattern pixel `scale` pixels, the text's left top at (x0, y0); `grow`
+// lowers the threshold, which fattens the strokes into an outline.
+int text_coverage(const char* text, float x0, float y0, float scale, float px, float py, float grow) {
+  constexpr int kSub = 4;
+  const float advance = 6.0f * scale;
+  const int n = static_cast<int>(std::char_traits<char>::length(text));
+  const int ci = static_cast<int>(std::floor((px - x0) / advance));
+  int inside = 0;
+  for (int sy = 0; sy < kSub; ++sy) {
+    for (int sx = 0; sx < kSub; ++sx) {
+      const float x = px + (sx + 0.5f) / kSub, y = py + (sy + 0.5f) / kSub;
+      float best = 0.0f;
+      for (int k = ci - 1; k <= ci + 1; ++k) {
+        if (k < 0 || k >= n) continue;
+        const float gx = (x - x0 - static_cast<float>(k) * advance) / scale, gy = (y - y0) / scale;
+        best = std::max(best, field(text[k], gx, gy));
+      }
+      inside += best >= 0.4f - grow;
+    }
+  }
+  return (inside * 15 + kSub * kSub / 2) / (kSub * kSub);
+}
+
+float text_width(const char* text, float scale) {
+  return (6.0f * static_cast<float>(std::char_traits<char>::length(text)) - 1.0f) * scale;
+}
+
+// Text in bands of colour down the picture: index band * 16 + coverage,
+// band 15 the outline.
+void draw_banner(PictureSheet& s, const char* text, float scale, float y0, float top, float bottom) {
+  const float x0 = (static_cast<float>(s.w) - text_width(text, scale)) / 2.0f;
+  const int y_end = std::min(s.h, static_cast<int>(y0 + 8.0f * scale) + 2);
+  for (int y = std::max(0, static_cast<int>(y0 - scale)); y < y_end; ++y) {
+    for (int x = 0; x < s.w; ++x) {
+      const int body = text_coverage(text, x0, y0, scale, x, y, 0.0f);
+      const int rim = text_coverage(text, x0, y0, scale, x, y, 0.3f);
+      if (body == 0 && rim == 0) continue;
+      const float t = std::clamp((static_cast<float>(y) - top) / (bottom - top), 0.0f, 1.0f);
+      const int band = std::min(14, static_cast<int>(t * 15.0f));
+      s.set(x, y, body > 0 ? band * 16 + std::max(body, rim) : 15 * 16 + rim);
+    }
+  }
+}
+
+// The palette of draw_banner: bands from `hi` to `lo`, the outline `rim`;
+// alpha follows the coverage.
+std::vector<uint32_t> banner_palette(const int hi[3], const int lo[3], const int rim[3]) {
+  std::vector<uint32_t> c(256, 0);
+  for (int band = 0; band < 16; ++band) {
+    int col[3];
+    for (int k = 0; k < 3; ++k) col[k] = band == 15 ? rim[k] : hi[k] + (lo[k] - hi[k]) * band / 14;
+    for (int cov = 1; cov < 16; ++cov) c[band * 16 + cov] = rgba(col[0], col[1], col[2], cov * 128 / 15);
+  }
+  return c;
+}
+
+// A soft cloud layer that tiles: blobs of value noise on a torus, the index
+// its density (0 clear to 255 thick).
+void draw_clouds(PictureSheet& s, uint32_t seed) {
+  auto hash = [seed](int x, int y) {
+    uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(y) * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
+  };
+  auto noise = [&](float x, float y, int period) {
+    const int ix = static_cast<int>(std::floor(x)), iy = static_cast<int>(std::floor(y));
+    const float fx = x - static_cast<float>(ix), fy = y - static_cast<float>(iy);
+    const float ux = fx * fx * (3 - 2 * fx), uy = fy * fy * (3 - 2 * fy);
+    auto at = [&](int i, int j) { return hash(((i % period) + period) % period, ((j % period) + period) % period); };
+    const float top = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * ux;
+    const float bottom = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * ux;
+    return top + (bottom - top) * uy;
+  };
+  for (int y = 0; y < s.h; ++y) {
+    for (int x = 0; x < s.w; ++x) {
+      float v = 0.0f, amp = 0.5f;
+      for (int octave = 0, period = 4; octave < 4; ++octave, period *= 2, amp *= 0.5f) {
+        v += amp * noise(static_cast<float>(x) * period / s.w, static_cast<float>(y) * period / s.h, period);
+      }
+      const float d = std::clamp((v - 0.45f) / 0.4f, 0.0f, 1.0f);
+      s.set(x, y, static_cast<int>(d * 255.0f));
+    }
+  }
+}
+
+std::vector<uint32_t> cloud_palette(int r, int g, int b) {
+  std::vector<uint32_t> c;
+  for (int i = 0; i < 256; ++i) c.push_back(rgba(r, g, b, i * 128 / 255));
+  return c;
+}
+
 }  // namespace
 
 PictureSheet::PictureSheet(int s) : sheet(s), w(lmSheets[s].w), h(lmSheets[s].h), index(static_cast<size_t>(w) * h) {}
@@ -262,9 +357,45 @@ std::vector<uint8_t> frontend_common_pack(const std::vector<GmsImage>& others) {
   return fhm_pack({build_gms(images)});
 }
 
+GmsImage palette256_image(int pal, const std::vector<uint32_t>& colours) {
+  if (colours.size() != 256) throw std::invalid_argument("a 256-colour palette of other than 256 colours");
+  GmsImage im;
+  im.dbp = lmPalettes[pal].cbp;
+  im.dbw = 1;
+  im.psm = SCE_GS_PSMCT32;
+  im.w = im.h = 16;
+  im.pixels.resize(256 * 4);
+  for (int e = 0; e < 256; ++e) {
+    const int p = (e & ~0x18) | ((e & 0x08) << 1) | ((e & 0x10) >> 1);  // CSM1 order
+    for (int k = 0; k < 4; ++k) im.pixels[4 * p + k] = static_cast<uint8_t>(colours[e] >> (8 * k));
+  }
+  return im;
+}
+
+std::vector<std::vector<GmsImage>> frontend_title_images() {
+  PictureSheet title(SHEET_LOGO), logo(SHEET_PBYORT), kumo1(SHEET_KUMO1), kumo2(SHEET_KUMO2);
+  draw_banner(title, "PIRWEN", 13.0f, 40.0f, 40.0f, 40.0f + 7 * 13.0f);
+  draw_banner(title, "TWO", 6.0f, 150.0f, 150.0f, 150.0f + 7 * 6.0f);
+  draw_banner(logo, "SMALL TEAM", 5.0f, 20.0f, 20.0f, 55.0f);
+  for (int x = 40; x < logo.w - 40; ++x) {
+    for (int y = 70; y < 74; ++y) logo.set(x, y, 7 * 16 + 15);
+  }
+  draw_clouds(kumo1, 1);
+  draw_clouds(kumo2, 2);
+  static constexpr int kTitleHi[3] = {255, 240, 150}, kTitleLo[3] = {230, 110, 30}, kTitleRim[3] = {60, 25, 10};
+  static constexpr int kLogoHi[3] = {210, 230, 255}, kLogoLo[3] = {90, 140, 230}, kLogoRim[3] = {10, 20, 60};
+  return {
+      {palette256_image(PAL_LOGO, banner_palette(kTitleHi, kTitleLo, kTitleRim)), title.image(title.h)},
+      {palette256_image(PAL_PBYORT, banner_palette(kLogoHi, kLogoLo, kLogoRim)), logo.image(logo.h)},
+      {palette256_image(PAL_KUMO1, cloud_palette(255, 255, 255)), kumo1.image(kumo1.h)},
+      {palette256_image(PAL_KUMO2, cloud_palette(235, 240, 255)), kumo2.image(kumo2.h)},
+  };
+}
+
 std::vector<uint8_t> frontend_title_pack() {
-  const std::vector<uint8_t> none = build_gms({});
-  return fhm_pack({none, none, none, none});
+  std::vector<std::vector<uint8_t>> entries;
+  for (const auto& images : frontend_title_images()) entries.push_back(build_gms(images));
+  return fhm_pack(entries);
 }
 
 }  // namespace tools

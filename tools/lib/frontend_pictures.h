@@ -34,8 +34,13 @@ std::vector<GmsImage> frontend_common_images();
 // common pictures followed by `others` (pictures of other subsystems that
 // the same upload restores).
 std::vector<uint8_t> frontend_common_pack(const std::vector<GmsImage>& others = {});
-// The boot stage's 2D pack: the four entries its list names, each an empty
-// chain until their pictures are drawn.
+// A 256-colour palette as the image that loads it at palette `pal`.
+GmsImage palette256_image(int pal, const std::vector<uint32_t>& colours);
+// The boot stage's pictures by pack entry: the title picture GIM_LOGO, the
+// logo GIM_PBYORT and the cloud layers GIM_KUMO1 and GIM_KUMO2, each with
+// its palette first.
+std::vector<std::vector<GmsImage>> frontend_title_images();
+// The boot stage's 2D pack: one chain of those an entry.
 std::vector<uint8_t> frontend_title_pack();
 
 }  // namespace tools

@@ -240,7 +240,7 @@ Bytes sample_map_pack(int stage, int areas) {
     entries[TSPK_MINIP] = sample_mini_table(stage << 8 | a);
     packs.push_back(build_area_pack(entries));
     textures.push_back(build_texture_pack({}, {}, {}));
-    views.push_back(stage == kSampleStage ? sample_map_view(a) : MAPVWORK{});
+    views.push_back(stage == kSampleStage || stage == kSampleSecondStage ? sample_map_view(a) : MAPVWORK{});
   }
   return build_map_pack(packs, {}, textures, views);
 }

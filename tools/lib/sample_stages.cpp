@@ -197,6 +197,23 @@ PackFile stage_phase1() {
   return f;
 }
 
+// The second vision's stage: stage 1's first area alone, entered at the
+// same start, with no links, nothing placed and no sound bank of its own.
+PackFile second_phase1() {
+  RT_CONN start{};
+  start.ortn = 0;
+  start.ortcnt = sample::kA0StartCnt;
+  const Bytes links = route_link_block(start, {{}});
+  const Bytes placement = build_placement_block(
+      {{build_placement_section(PlacementSection{}), build_item_section_empty(), build_enemy_route_section({})}});
+  PackFile f;
+  f.set_pack(DATA_ROVIK,
+             build_game_flow_pack(build_area_table(links, {build_area_block(sample_area(0))}), sample_model_pack()));
+  f.set_pack(DATA_UGRIN, placement);
+  f.set_pack(DATA_TAMSEL, sample_map_pack(kSampleSecondStage, 1));
+  return f;
+}
+
 }  // namespace
 
 std::vector<std::vector<ROUTE>> sample_routes(int area) {
@@ -317,6 +334,8 @@ std::map<int, PackFile> sample_stage_files() {
   files[stage_file_no(kSampleBootStage, 1)] = boot_phase1();
   files[stage_file_no(kSampleStage, 0)] = stage_phase0();
   files[stage_file_no(kSampleStage, 1)] = stage_phase1();
+  files[stage_file_no(kSampleSecondStage, 0)] = stage_phase0();
+  files[stage_file_no(kSampleSecondStage, 1)] = second_phase1();
   return files;
 }
 

@@ -18,6 +18,8 @@ constexpr int kSampleBootStage = 30;
 constexpr int kSampleBootAreas = 5;
 constexpr int kSampleStage = 1;
 constexpr int kSampleAreas = 3;
+// The title menu's second vision: one area, stage 1's first.
+constexpr int kSampleSecondStage = 5;
 
 // Archive number of a stage's data file.
 constexpr int stage_file_no(int stage, int phase) { return 2 * stage + phase; }
