@@ -1,6 +1,8 @@
 #include "events/tspmes.h"
 
 #include "events/tspall.h"
+#include "events/tspsys.h"
+#include "events/tsptsvc.h"
 #include "platform/dma/libdma.h"
 #include "platform/ee/memory.h"
 #include "platform/graph/libgraph.h"
@@ -15,6 +17,15 @@ namespace {
 constexpr u16 kCircle = 0x20, kCross = 0x40;
 constexpr s16 kNormalSpeed = 5;
 constexpr int kFastForwardGap = 23;
+
+// The end of the running scene's script when the text lies in it: a page
+// or label reaching it stops there as at 0xffff. Texts elsewhere (tools,
+// tests) carry no bound.
+const u16* text_end(const u16* p) {
+  const u32 a = ee_addr(p);
+  if (ppsys.scrend > ppsys.scrtop && a >= ppsys.scrtop && a <= ppsys.scrend) return ee_ptr<u16>(ppsys.scrend & ~1u);
+  return nullptr;
+}
 
 enum : s32 {
   kPressed = 0x1,
@@ -44,11 +55,35 @@ void ts_pmes_key(TSPMOJI* m) {
   if (pad.lvl & (kCircle | kCross)) m->flag |= kHeld;
 }
 
+// Words an item takes in the text, the code included: a glyph, a lone
+// 0xfff0 and the unused codes are one word each. A voice mark takes its
+// extra wait only when the pair lies before `end` (nullptr: no end).
+int code_words(const u16* r, const u16* end) {
+  switch (r[0]) {
+    case 0xfff3:
+      return (end == nullptr || r + 4 <= end) && r[2] == 0xfff0 ? 4 : 2;
+    case 0xfff4:
+    case 0xfff5:
+    case 0xfff8:
+    case 0xfff9:
+    case 0xfffc:
+      return 2;
+    default:
+      return 1;
+  }
+}
+
 // One item at the reading position; true when reading goes on this frame.
-bool read_item(TSPMOJI* m) {
+bool read_item(TSPMOJI* m, const u16* end) {
   const bool fast = (m->flag & kFast) != 0;
   u16* r = m->read.get();
   m->dcnt += 1;
+  if (end != nullptr && (r >= end || r + code_words(r, end) > end)) {
+    // The script entry ends inside this item: the page ends here.
+    m->flag |= kCloseAfter;
+    m->mode = TSPMJ_WAITBOT;
+    return false;
+  }
   const u16 c = *r;
   if (c < 0x8000) {
     m->read = r + 1;
@@ -80,7 +115,7 @@ bool read_item(TSPMOJI* m) {
       m->time = m->wtime = kNormalSpeed;
       m->cntv = static_cast<s16>(r[1]);
       m->hasv = 0;
-      if (r[2] == 0xfff0) {
+      if (code_words(r, end) == 4) {
         m->flag |= kVoiceWait;
         m->hasv = static_cast<s16>(r[3]);
         m->read = r + 4;
@@ -153,7 +188,8 @@ void ts_pmes_read_data(TSPMOJI* m) {
     return;
   }
   if (m->flag & kVoiceEnd) m->flag &= ~(kVoicePart | kVoiceEnd);
-  while (read_item(m)) {
+  const u16* end = text_end(m->page.get());
+  while (read_item(m, end)) {
   }
 }
 
@@ -240,14 +276,7 @@ constexpr int kLeft = 40, kTop = 168, kLine = 14;
 // The last quadword a packet may use: the scratchpad's 16 KB.
 constexpr int kMaxQwc = static_cast<int>(ee::kScratchSize / 16) - 8;
 
-// Glyph widths in pixels; the glyphs not listed are 10 wide.
-u8 glyph_width(int g) {
-  static const u8 kWidths[79] = {12, 10, 12, 11, 9,  9,  13, 13, 5,  7,  11, 8, 15, 13, 14, 10, 14, 11, 10, 10,
-                                 12, 13, 18, 9,  10, 12, 9,  10, 9,  11, 9,  8, 10, 9,  5,  7,  9,  5,  14, 10,
-                                 10, 10, 10, 7,  8,  7,  10, 10, 14, 8,  8,  8, 10, 6,  10, 10, 10, 10, 10, 10,
-                                 10, 10, 6,  7,  6,  10, 7,  11, 5,  7,  6,  7, 7,  9,  9,  9,  14, 13, 17};
-  return g >= 0 && g < 79 ? kWidths[g] : 10;
-}
+int glyph_width(int g) { return ts_pmes_glyph_width(g); }
 
 u64 xyz(int x, int y) {
   return static_cast<u64>(static_cast<u16>((kOriginX + x) * 16)) |
@@ -292,23 +321,6 @@ u64* vertex(u64* q, int u, int v, u32 a, int x, int y) {
   return q + 6;
 }
 
-// Words a control code takes in the text, the code included.
-int code_words(const u16* r) {
-  switch (r[0]) {
-    case 0xfff3:
-      return r[2] == 0xfff0 ? 4 : 2;
-    case 0xfff0:
-    case 0xfff4:
-    case 0xfff5:
-    case 0xfff8:
-    case 0xfff9:
-    case 0xfffc:
-      return 2;
-    default:
-      return 1;
-  }
-}
-
 }  // namespace
 
 // The text from `text` over `items` items, glyphs `extra` size steps
@@ -318,28 +330,30 @@ u64* ts_pmes_moji_drawM(u64* q, const u16* text, int items, int x0, int y0, u32 
   q += 2;
   int loops = 0, x = x0, y = y0;
   const u64* limit = gspk::scratchpad() + 2 * kMaxQwc;
+  const u16* end = text_end(text);
   for (int i = 0; i < items && q + 12 <= limit; ++i) {
     const u16* r = text;
+    if (end != nullptr && (r >= end || r + code_words(r, end) > end)) break;
     const u16 c = *r;
     if (c == 0xffff) break;
     if (c < 0x8000) {
       const int w = glyph_width(c);
       const int grow = extra * w / 20;
-      const int u = (c % 25) * 20, v = 96 + (c / 25) * 24;
-      const int dw = grow != 0 ? grow : 0, dh = grow != 0 ? extra / 2 : 0;
+      const int u = (c % TS_MES_CELLS_ROW) * TS_MES_CELL_W, v = TS_MES_GLYPH_V + (c / TS_MES_CELLS_ROW) * TS_MES_CELL_H;
+      const int dh = grow != 0 ? extra / 2 : 0;
       q = vertex(q, u, v, alpha, x, y);
-      q = vertex(q, u + w, v + 24, alpha, x + w + dw, y + 12 + dh);
+      q = vertex(q, u + w, v + TS_MES_CELL_H, alpha, x + w + grow, y + 12 + dh);
       loops += 2;
-      x += 1 + w + dw;
+      x += 1 + w + grow;
       if (c == 68) x += 4;
       text += 1;
       continue;
     }
     if (c == 0xfffc) {
       const int n = r[1];
-      const int u = (n % 6) * 80, v = (n / 6) * 24;
+      const int u = (n % TS_MES_ICONS_ROW) * TS_MES_ICON_W, v = (n / TS_MES_ICONS_ROW) * TS_MES_CELL_H;
       q = vertex(q, u, v, alpha, x, y);
-      q = vertex(q, u + 80, v + 24, alpha, x + 80, y + 12);
+      q = vertex(q, u + TS_MES_ICON_W, v + TS_MES_CELL_H, alpha, x + TS_MES_ICON_W, y + 12);
       loops += 2;
       x += 85;
     } else if (c == 0xfff8) {
@@ -348,18 +362,36 @@ u64* ts_pmes_moji_drawM(u64* q, const u16* text, int items, int x0, int y0, u32 
       x = x0;
       y += kLine;
     }
-    text += c >= 0xfff0 ? code_words(r) : 1;
+    text += code_words(r, end);
   }
   gspk::gif_tag(tag, loops, true, true, kPrimSpriteTex, gspk::GIF_PACKED, 3,
                 u64{SCE_GS_UV} | u64{SCE_GS_RGBAQ} << 4 | u64{SCE_GS_XYZ2} << 8);
   return q;
 }
 
+namespace {
+
+// A GMS texture packet sent on VIF1 (its tags carry DIRECT codes) and
+// waited for.
+void load_gms(u32 gms) {
+  FlushCache(0);
+  rvDmaSendVif1(ee_ptr<void>(gms));
+  sceDmaSync(DmaChVIF1, 0, 0);
+}
+
+// The GIF and VIF1 channels idle before a packet is built.
+void sync_channels() {
+  sceDmaSync(DmaChGIF, 0, 0);
+  sceDmaSync(DmaChVIF1, 0, 0);
+}
+
+}  // namespace
+
 void ts_pmes_draw(TSPMOJI* m) {
   if (m->stop != 0) return;
-  sceGsSyncPath(0, 0);
+  sync_channels();
   const bool framed = present(ppwaku.gms);
-  if (framed) rvLoadGms(ee_ptr<void>(ppwaku.gms));
+  if (framed) load_gms(ppwaku.gms);
   u64* q = gspk::scratchpad() + 2;
   q = gspk::gif_tag(q, 5, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
   q = gspk::ad(q, SCE_GS_TEST_2, kTest);
@@ -372,7 +404,7 @@ void ts_pmes_draw(TSPMOJI* m) {
   q[-3] = static_cast<u64>(616 * 16) | static_cast<u64>(128 * 16) << 16;
   send(q);
   if (m->dcnt == 0 || m->page.get() == nullptr || m->mode < TSPMJ_WAITSTP || m->mode > TSPMJ_WAITBOT) return;
-  if (present(m->font)) rvLoadGms(ee_ptr<void>(m->font));
+  if (present(m->font)) load_gms(m->font);
   q = gspk::scratchpad() + 2;
   q = gspk::gif_tag(q, 3, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
   q = gspk::ad(q, SCE_GS_TEX0_2, kFontTex0);
@@ -387,9 +419,29 @@ void ts_pmes_draw(TSPMOJI* m) {
   q = gspk::gif_tag(q, 2, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
   q = gspk::ad(q, SCE_GS_TEX0_2, kMarkTex0);
   q = gspk::ad(q, SCE_GS_PRIM, kPrimSpriteTex);
-  q = sprite(q, 570, 188 + b, 602, 204 + b, 0, 340, 32, 372, rgbaq(128, 128, 128, 128));
+  q = sprite(q, 570, 188 + b, 602, 204 + b, TS_MES_MARK_U, TS_MES_MARK_V, TS_MES_MARK_U + TS_MES_MARK_W,
+             TS_MES_MARK_V + TS_MES_MARK_W, rgbaq(128, 128, 128, 128));
   send(q);
 }
 
-// Pending: the actors' text labels.
-void ts_mesp_draw(TSMESP*, TSPMOJI*) {}
+void ts_mesp_draw(TSMESP* mesp, TSPMOJI* m) {
+  if (mesp == nullptr) return;
+  sync_channels();
+  if (present(m->font)) load_gms(m->font);
+  u64* q = gspk::scratchpad() + 2;
+  q = gspk::gif_tag(q, 3, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  q = gspk::ad(q, SCE_GS_TEX0_2, kFontTex0);
+  q = gspk::ad(q, SCE_GS_TEST_2, kTest);
+  q = gspk::ad(q, SCE_GS_ALPHA_2, kAlpha);
+  bool shown = false;
+  for (int i = 0; i < 8; ++i) {
+    const TSMESP& l = mesp[i];
+    if (!(l.flag & 0x1) || l.ptr.get() == nullptr || l.ca.get() == nullptr) continue;
+    const FVECTOR& p = l.ca->pos.p;
+    const int s = static_cast<int>((p[2] - 1.0f) * 20.0f);
+    q = ts_pmes_moji_drawM(q, l.ptr.get(), 4096, static_cast<int>(p[0]), static_cast<int>(p[1]),
+                           static_cast<u32>(l.alpha), s);
+    shown = true;
+  }
+  if (shown) send(q);
+}

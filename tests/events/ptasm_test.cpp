@@ -139,10 +139,10 @@ TEST_F(SampleScenes, EveryScenePlaysToItsEndAndLiesInItsAreaPack) {
   const struct {
     int vision;
     int scene;
-    int frames;
+    int frames;  // 0: ends while CROSS is pressed now and then, not without
   } cases[] = {
       {0x0100, 0, tools::sample::kA0Scene0CamFrame + 1},
-      {0x0100, 1, tools::sample::kA0Scene1Frames + 1},
+      {0x0100, 1, 0},
       {0x0101, 0, tools::sample::kA1Scene0Walk + 2},
       {0x1e01, 0, tools::sample::kTitleSceneFrames + 1},
   };
@@ -170,6 +170,18 @@ TEST_F(SampleScenes, EveryScenePlaysToItsEndAndLiesInItsAreaPack) {
     testutil::begin_capture();
     ASSERT_EQ(ts_start_gpt(2 * c.scene, TSPT_AREA), 1);
     int frames = 0;
+    if (c.frames == 0) {
+      EXPECT_EQ(run(300, &frames), 0) << "waits for a button";
+      int code = 0;
+      for (int f = 0; f < 400 && code == 0; ++f) {
+        GameGbl.kpd[0].trg = f % 30 == 0 ? 0x40 : 0;
+        code = frame();
+      }
+      GameGbl.kpd[0].trg = 0;
+      EXPECT_EQ(code, 1) << std::hex << c.vision << " " << c.scene;
+      testutil::end_capture();
+      continue;
+    }
     EXPECT_EQ(run(400, &frames), 1) << std::hex << c.vision << " " << c.scene;
     const std::string out = testutil::end_capture();
     EXPECT_EQ(frames, c.frames) << std::hex << c.vision << " " << c.scene;

@@ -6,10 +6,13 @@
 #include <vector>
 
 #include "events/tspall.h"
+#include "events/tsptsvc.h"
 #include "system/gamework.h"
 #include "system/gspacket.h"
 #include "tests/common/globals_guard.h"
 #include "tests/frontend/frontend_fixture.h"
+#include "tests/platform/gs_test_util.h"
+#include "tools/lib/message_font.h"
 
 namespace {
 
@@ -176,6 +179,52 @@ TEST_F(Reader, ADisabledWindowNeitherReadsNorCounts) {
   EXPECT_EQ(mes.skipcnt, 59);
 }
 
+// The text as the last words of the running scene's script.
+class Bounded : public Reader {
+ protected:
+  void SetUp() override {
+    Reader::SetUp();
+    saved_top_ = ppsys.scrtop;
+    saved_end_ = ppsys.scrend;
+  }
+  void TearDown() override {
+    ppsys.scrtop = saved_top_;
+    ppsys.scrend = saved_end_;
+  }
+  // Shows `words` with the script ending after `in_script` of them.
+  void show_ending(const std::vector<u16>& words, size_t in_script) {
+    show(words);
+    ppsys.scrtop = ee_addr(text_store) - 16;
+    ppsys.scrend = ee_addr(text_store + in_script);
+  }
+  u32 saved_top_ = 0, saved_end_ = 0;
+};
+
+TEST_F(Bounded, APageStopsAtTheEndOfItsScriptEntry) {
+  const struct {
+    std::vector<u16> words;
+    size_t in_script;
+    s32 dcnt;  // items read, the stop included
+    size_t read;
+  } cases[] = {
+      {{0, 1, 0xfff6}, 2, 3, 2},                  // glyphs, then the end as 0xffff
+      {{0, 0xfff4, 1, 0xfff6}, 2, 2, 1},          // a code whose operand lies past it
+      {{0xfff3, 2, 0xfff0, 7, 0xffff}, 3, 3, 3},  // a voice mark without its wait
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    show_ending(c.words, c.in_script);
+    for (int f = 0; f < 20; ++f) frame();
+    EXPECT_EQ(mes.mode, TSPMJ_WAITBOT) << c.in_script;
+    EXPECT_TRUE(mes.flag & 0x10);
+    EXPECT_EQ(mes.dcnt, c.dcnt);
+    EXPECT_EQ(mes.read.get(), text_store + c.read);
+    frame(CROSS);
+    EXPECT_EQ(mes.mode, TSPMJ_NOPRINT);
+    TearDown();
+  }
+}
+
 class Window : public testutil::FrontEnd {
  protected:
   void SetUp() override {
@@ -244,6 +293,83 @@ TEST_F(Window, ALargerLabelGlyphGrowsWiderAndTaller) {
   EXPECT_EQ(vertex_x(1, 1) - vertex_x(1, 0), 15);
   EXPECT_EQ(vertex_y(1, 1) - vertex_y(1, 0), 17);
   EXPECT_EQ(vertex_x(1, 2), 116);
+}
+
+TEST_F(Window, TheDrawnTextStopsAtTheEndOfItsScriptEntry) {
+  const u32 top = ppsys.scrtop, end = ppsys.scrend;
+  page({0, 1, 2, 0xffff}, 3, TSPMJ_WAITSTP);
+  ppsys.scrtop = ee_addr(text_store);
+  ppsys.scrend = ee_addr(text_store + 2);
+  ts_pmes_draw(&mes);
+  ppsys.scrtop = top;
+  ppsys.scrend = end;
+  EXPECT_EQ(packet()[2 * 5] & 0x7fff, 4u) << "two glyphs";
+}
+
+TEST_F(Window, ALoneStartOfAVoiceWaitIsOneWord) {
+  u64* q = gspk::scratchpad() + 2;
+  const u16 text[] = {0xfff0, 1, 0x8123, 2, 0xfffa, 3, 0xffff};
+  std::memcpy(text_store, text, sizeof text);
+  ts_pmes_moji_drawM(q, text_store, 4096, 40, 168, 128, 0);
+  EXPECT_EQ(q[0] & 0x7fff, 6u) << "glyphs 1, 2 and 3";
+}
+
+// Eight labels in the console's memory, placed by their threads.
+TSMESP labels[8];
+TS_CALL label_threads[8];
+
+TEST_F(Window, LabelsAreDrawnAtTheirThreadsAndSizesInOneTransfer) {
+  std::memset(labels, 0, sizeof labels);
+  std::memset(static_cast<void*>(label_threads), 0, sizeof label_threads);
+  const u16 text[] = {1, 1, 0xffff};
+  std::memcpy(text_store, text, sizeof text);
+  const float at[3][3] = {{100, 50, 1.5f}, {300, 80, 1.0f}, {10, 10, 1.0f}};
+  for (int i = 0; i < 3; ++i) {
+    labels[i].ca = &label_threads[i];
+    labels[i].ptr = text_store;  // the same text for all three
+    labels[i].flag = i < 2 ? 1 : 0;
+    labels[i].alpha = 64;
+    for (int k = 0; k < 3; ++k) label_threads[i].pos.p[k] = at[i][k];
+  }
+  ts_mesp_draw(labels, &mes);
+  // DMA tag, A+D tag and three writes, then each label's glyph tag.
+  EXPECT_EQ(packet()[0] & 0xffff, 4u + 2 * (1 + 6 * 2)) << "the two shown labels, one transfer";
+  EXPECT_EQ(vertex_x(5, 0), 100);
+  EXPECT_EQ(vertex_x(5, 1), 115) << "a 10-wide glyph 15 wide at z 1.5";
+  EXPECT_EQ(vertex_y(5, 1) - vertex_y(5, 0), 17) << "and 5 taller";
+  EXPECT_EQ(vertex_x(5, 2), 116);
+  EXPECT_EQ(vertex_x(18, 0), 300);
+  EXPECT_EQ(vertex_x(18, 1), 310);
+  EXPECT_EQ(vertex_y(18, 0), 80);
+  EXPECT_EQ(packet()[2 * (5 + 1) + 3] >> 32, 64u) << "the label's alpha";
+
+  for (TSMESP& l : labels) l.flag = 0;
+  gspk::scratchpad()[0] = 0x1234;
+  ts_mesp_draw(labels, &mes);
+  EXPECT_EQ(gspk::scratchpad()[0], 0x1234u) << "nothing sent without a shown label";
+}
+
+// A page in our font over our frame, with the button mark; and the frame
+// drawn without its texture.
+TEST_F(Window, GoldenPageInOurFontAndThePlainFrame) {
+  const std::vector<uint8_t> font = tools::message_font_gms();
+  const std::vector<uint8_t> waku = tools::message_frame_gms();
+  std::string why;
+  const std::vector<u16> words =
+      tools::message_text("Hello! Press {icon 1} to go on.{br}0123456789 (AaBbWwMm) 50% & more?{button}{end}", &why);
+  ASSERT_EQ(why, "");
+  clear_screen(60, 110, 70);
+  mes.font = ee_addr(place(font, 0x00400000));
+  ppwaku.gms = ee_addr(place(waku, 0x00400000 + 0x20000));
+  page(words, static_cast<int>(words.size()), TSPMJ_WAITBOT);
+  mes.count = 32;
+  ts_pmes_draw(&mes);
+  gstest::expect_golden(frame(0, 150, 640, 74), "events/message_page");
+  ppwaku.gms = kNone;
+  clear_screen(60, 110, 70);
+  page(words, 0, TSPMJ_PRINT);
+  ts_pmes_draw(&mes);
+  gstest::expect_golden(frame(0, 150, 640, 74), "events/message_frame_plain");
 }
 
 TEST_F(Window, TheButtonMarkBounces) {

@@ -6,6 +6,7 @@
 
 #include "platform/graph/gstypes.h"
 #include "system/gspacket.h"
+#include "tools/lib/message_font.h"
 #include "tools/lib/sample_scenes.h"
 #include "tools/lib/sample_stages.h"
 #include "tools/lib/sample_world.h"
@@ -242,7 +243,9 @@ Bytes sample_map_pack(int stage, int areas) {
     textures.push_back(build_texture_pack({}, {}, {}));
     views.push_back(stage == kSampleStage || stage == kSampleSecondStage ? sample_map_view(a) : MAPVWORK{});
   }
-  return build_map_pack(packs, {}, textures, views);
+  // Stage 1's message window frame.
+  const Bytes waku = stage == kSampleStage ? message_frame_gms() : Bytes{};
+  return build_map_pack(packs, waku, textures, views);
 }
 
 }  // namespace tools
