@@ -10,6 +10,7 @@
 #include "render/vpm.h"
 #include "system/stagedata.h"
 #include "tests/events/puppet_fixture.h"
+#include "tools/lib/message_font.h"
 #include "tools/lib/sample_scenes.h"
 #include "tools/lib/sample_stages.h"
 
@@ -163,6 +164,14 @@ TEST_F(SampleScenes, EveryScenePlaysToItsEndAndLiesInItsAreaPack) {
     u32* entry = GetFHMEntry(area, n, 18, &n);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(std::memcmp(entry, pack.data(), pack.size()), 0) << std::hex << c.vision;
+    if (c.vision == 0x0100) {
+      const std::vector<uint8_t> font = tools::message_font_gms();
+      u32 fsize = 0;
+      const u32* f = GetFHMEntry(reinterpret_cast<u32*>(const_cast<uint8_t*>(pack.data())),
+                                 static_cast<u32>(pack.size()), 2 * c.scene + 1, &fsize);
+      ASSERT_GE(fsize, font.size());
+      EXPECT_EQ(std::memcmp(f, font.data(), font.size()), 0) << "our message font";
+    }
 
     tspt_pack = testutil::to_main(pack);
     tspt_pack_size = static_cast<u32>(pack.size());

@@ -40,6 +40,7 @@ class PuppetTest : public testing::Test {
     ts_cold_start();
     tspt_deb = 1;
     ts_ptcall_getbuff();
+    ppwaku.gms = 0xffffffffu;  // no frame picture left by an earlier stage load
     GameGbl.pirwen = nullptr;
     GameGbl.kpd[0] = kPadDATA{};
     GameGbl.cam.mode = CAM_MODE_ROUTE;

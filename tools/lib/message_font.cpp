@@ -212,7 +212,10 @@ std::vector<GmsImage> message_font_images() {
   return out;
 }
 
-std::vector<uint8_t> message_font_gms() { return build_gms(message_font_images()); }
+std::vector<uint8_t> message_font_gms() {
+  static const std::vector<uint8_t> gms = build_gms(message_font_images());
+  return gms;
+}
 
 int message_frame_texel(int x, int y) {
   if (x < 0 || x >= TS_MES_WAKU_W || y < 0 || y >= TS_MES_WAKU_H) return 0;
