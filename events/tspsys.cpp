@@ -373,6 +373,8 @@ int ts_psys_exit(TS_PSYS* ps) {
   }
   ts_del_econtALL(ps);
   ts_pt_fclear();
+  // A cross-fade cut short would leave the effect pass switched off.
+  if (ps->fade.flag & (0x10 | 0x20)) ts_pfade_init(&ps->fade);
   if (ps->mesp) pt_free_mesp(ps);
   if (code == 2) ts_ptbgm_end(ps, 0);
   return code;

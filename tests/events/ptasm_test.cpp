@@ -10,6 +10,7 @@
 #include "render/vpm.h"
 #include "system/stagedata.h"
 #include "tests/events/puppet_fixture.h"
+#include "tools/lib/message_font.h"
 #include "tools/lib/sample_scenes.h"
 #include "tools/lib/sample_stages.h"
 
@@ -139,10 +140,10 @@ TEST_F(SampleScenes, EveryScenePlaysToItsEndAndLiesInItsAreaPack) {
   const struct {
     int vision;
     int scene;
-    int frames;
+    int frames;  // 0: ends while CROSS is pressed now and then, not without
   } cases[] = {
       {0x0100, 0, tools::sample::kA0Scene0CamFrame + 1},
-      {0x0100, 1, tools::sample::kA0Scene1Frames + 1},
+      {0x0100, 1, 0},
       {0x0101, 0, tools::sample::kA1Scene0Walk + 2},
       {0x1e01, 0, tools::sample::kTitleSceneFrames + 1},
   };
@@ -163,6 +164,14 @@ TEST_F(SampleScenes, EveryScenePlaysToItsEndAndLiesInItsAreaPack) {
     u32* entry = GetFHMEntry(area, n, 18, &n);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(std::memcmp(entry, pack.data(), pack.size()), 0) << std::hex << c.vision;
+    if (c.vision == 0x0100) {
+      const std::vector<uint8_t> font = tools::message_font_gms();
+      u32 fsize = 0;
+      const u32* f = GetFHMEntry(reinterpret_cast<u32*>(const_cast<uint8_t*>(pack.data())),
+                                 static_cast<u32>(pack.size()), 2 * c.scene + 1, &fsize);
+      ASSERT_GE(fsize, font.size());
+      EXPECT_EQ(std::memcmp(f, font.data(), font.size()), 0) << "our message font";
+    }
 
     tspt_pack = testutil::to_main(pack);
     tspt_pack_size = static_cast<u32>(pack.size());
@@ -170,6 +179,18 @@ TEST_F(SampleScenes, EveryScenePlaysToItsEndAndLiesInItsAreaPack) {
     testutil::begin_capture();
     ASSERT_EQ(ts_start_gpt(2 * c.scene, TSPT_AREA), 1);
     int frames = 0;
+    if (c.frames == 0) {
+      EXPECT_EQ(run(300, &frames), 0) << "waits for a button";
+      int code = 0;
+      for (int f = 0; f < 400 && code == 0; ++f) {
+        GameGbl.kpd[0].trg = f % 30 == 0 ? 0x40 : 0;
+        code = frame();
+      }
+      GameGbl.kpd[0].trg = 0;
+      EXPECT_EQ(code, 1) << std::hex << c.vision << " " << c.scene;
+      testutil::end_capture();
+      continue;
+    }
     EXPECT_EQ(run(400, &frames), 1) << std::hex << c.vision << " " << c.scene;
     const std::string out = testutil::end_capture();
     EXPECT_EQ(frames, c.frames) << std::hex << c.vision << " " << c.scene;

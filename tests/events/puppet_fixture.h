@@ -10,6 +10,7 @@
 
 #include "events/tsevent.h"
 #include "events/tspall.h"
+#include "render/packet.h"
 #include "system/cdqueue.h"
 #include "system/gamework.h"
 #include "system/memory.h"
@@ -30,6 +31,7 @@ class PuppetTest : public testing::Test {
  protected:
   void SetUp() override {
     memorySysFormat();
+    rvInitDma();  // the fades and the wipe draw through the GIF channel
     // The disc queue without a disc: a scene start resets the voice clips,
     // which flushes the queue's voice-clip requests.
     cD = &CdData;
@@ -38,6 +40,7 @@ class PuppetTest : public testing::Test {
     ts_cold_start();
     tspt_deb = 1;
     ts_ptcall_getbuff();
+    ppwaku.gms = 0xffffffffu;  // no frame picture left by an earlier stage load
     GameGbl.pirwen = nullptr;
     GameGbl.kpd[0] = kPadDATA{};
     GameGbl.cam.mode = CAM_MODE_ROUTE;

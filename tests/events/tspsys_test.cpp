@@ -498,4 +498,15 @@ t:      CMD_FLAG 0 0 0 0x200
   EXPECT_EQ(flags() & 0x300, 0x100u);
 }
 
+TEST_F(Interpreter, AScenesEndDuringACrossFadeClearsItAndTheEffectPassReturns) {
+  start({R"(
+        CMD_XFADE 30
+        CMD_TIME 2
+        CMD_EXIT 3
+  )"});
+  EXPECT_NE(run(10), 0);
+  EXPECT_EQ(ppsys.fade.flag, 0);
+  EXPECT_EQ(ts_corvyoff, 0);
+}
+
 }  // namespace

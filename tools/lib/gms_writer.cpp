@@ -11,6 +11,11 @@ namespace {
 
 constexpr size_t kMaxImageQwc = 0x7fff;  // NLOOP of an IMAGE GIF tag
 
+// The upper half of a CNT tag: NOP, then DIRECT with the tag's quadword
+// count, so that the chain sent on VIF1 with tag transfer passes its data
+// to the GIF as the GIF channel would.
+u64 vif_direct(int qwc) { return u64{0x50000000u | static_cast<u32>(qwc)} << 32; }
+
 void put_qword(std::vector<uint8_t>& out, const u64* q) {
   const auto* b = reinterpret_cast<const uint8_t*>(q);
   out.insert(out.end(), b, b + 16);
@@ -35,6 +40,7 @@ std::vector<uint8_t> build_gms(const std::vector<GmsImage>& images) {
     reg.RRW = static_cast<u64>(im.w);
     reg.RRH = static_cast<u64>(im.h);
     u64* p = gspk::dma_tag(q, gspk::DMA_CNT, 5);
+    q[1] = vif_direct(5);
     p = gspk::gif_tag(p, 4, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
     p = gspk::ad(p, SCE_GS_BITBLTBUF, gspk::reg(bb));
     p = gspk::ad(p, SCE_GS_TRXPOS, gspk::reg(pos));
@@ -42,6 +48,7 @@ std::vector<uint8_t> build_gms(const std::vector<GmsImage>& images) {
     gspk::ad(p, SCE_GS_TRXDIR, 0);  // host to local
     for (int i = 0; i < 6; ++i) put_qword(out, q + 2 * i);
     p = gspk::dma_tag(q, gspk::DMA_CNT, static_cast<int>(qwc) + 1);
+    q[1] = vif_direct(static_cast<int>(qwc) + 1);
     gspk::gif_tag(p, static_cast<int>(qwc), true, false, 0, gspk::GIF_IMAGE, 0, 0);
     put_qword(out, q);
     put_qword(out, q + 2);
@@ -49,6 +56,7 @@ std::vector<uint8_t> build_gms(const std::vector<GmsImage>& images) {
     out.resize(out.size() + (qwc * 16 - im.pixels.size()), 0);
   }
   gspk::dma_tag(q, gspk::DMA_END, 0);
+  q[1] = 0;  // NOP NOP
   put_qword(out, q);
   return out;
 }

@@ -2,6 +2,8 @@
 // into GS memory. Per picture an A+D packet sets BITBLTBUF, TRXPOS, TRXREG
 // and TRXDIR and an IMAGE packet carries the pixels; an END tag closes the
 // chain. Every tag is CNT, so the chain holds no address and can lie anywhere.
+// Each CNT tag's upper half holds NOP and DIRECT (its quadword count) and the
+// END tag's NOP NOP, so the chain loads the same on VIF1 with tag transfer.
 #pragma once
 
 #include <cstdint>

@@ -12,6 +12,7 @@
 #include "platform/graph/gstypes.h"
 #include "tools/lib/fhm.h"
 #include "tools/lib/gms_writer.h"
+#include "tools/lib/message_font.h"
 
 namespace tools {
 
@@ -97,6 +98,44 @@ class Assembler {
     label_lines_[name] = line;
   }
 
+  // A .text "..." statement rewritten as the .u16 words of its message
+  // text; false when the line holds none.
+  bool text_directive(int line, std::string_view text, std::string* out) {
+    size_t d = text.find(".text");
+    const size_t hash = text.find('#');
+    if (d == std::string_view::npos || (hash != std::string_view::npos && hash < d)) return false;
+    if (d > 0 && !std::isspace(static_cast<unsigned char>(text[d - 1])) && text[d - 1] != ':') return false;
+    const size_t open = text.find_first_not_of(" \t", d + 5);
+    if (open == std::string_view::npos || open == d + 5 || text[open] != '"') {
+      error(line, ".text takes one quoted message text");
+      *out = std::string(text.substr(0, d));
+      return true;
+    }
+    std::string body;
+    size_t i = open + 1;
+    for (; i < text.size() && text[i] != '"'; ++i) {
+      if (text[i] == '\\' && i + 1 < text.size()) ++i;
+      body += text[i];
+    }
+    const size_t rest = i < text.size() ? text.find_first_not_of(" \t", i + 1) : i;
+    if (i >= text.size() || (rest != std::string_view::npos && text[rest] != '#')) {
+      error(line, ".text takes one quoted message text");
+      *out = std::string(text.substr(0, d));
+      return true;
+    }
+    std::string why;
+    const std::vector<uint16_t> words = message_text(body, &why);
+    if (!why.empty()) {
+      error(line, ".text: " + why);
+      *out = std::string(text.substr(0, d));
+      return true;
+    }
+    *out = std::string(text.substr(0, d)) + ".u16";
+    for (uint16_t w : words) *out += " " + std::to_string(w);
+    if (words.empty()) *out = std::string(text.substr(0, d));
+    return true;
+  }
+
   // Splits the source into statements and gives each its place.
   void layout() {
     int line = 0;
@@ -106,6 +145,8 @@ class Assembler {
       std::string_view text = src_.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
       pos = nl == std::string_view::npos ? src_.size() + 1 : nl + 1;
       ++line;
+      std::string expanded;
+      if (text_directive(line, text, &expanded)) text = expanded;
       if (const size_t c = text.find('#'); c != std::string_view::npos) text = text.substr(0, c);
       std::vector<std::string> tokens;
       std::string cur;

@@ -8,6 +8,7 @@
 #include "platform/graph/gstypes.h"
 #include "render/vpa.h"
 #include "system/gspacket.h"
+#include "tools/lib/message_font.h"
 #include "tools/lib/sample_mirror.h"
 #include "tools/lib/sample_scenes.h"
 #include "tools/lib/sample_stages.h"
@@ -443,7 +444,9 @@ Bytes sample_map_pack(int stage, int areas) {
     const Bytes bg = sample_bg_layers(a).empty() ? Bytes{} : build_gms(sample_bg_textures(a));
     textures[static_cast<size_t>(a)] = build_texture_pack(bg, sample_vpa_gms(a), sample_vpo_gms(a));
   }
-  return build_map_pack(packs, {}, textures, views);
+  // Stage 1's message window frame.
+  const Bytes waku = stage == kSampleStage ? message_frame_gms() : Bytes{};
+  return build_map_pack(packs, waku, textures, views);
 }
 
 std::vector<std::array<float, 3>> sample_map_block_centres(int area) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tools/lib/fhm.h"
+#include "tools/lib/message_font.h"
 #include "tools/lib/ptasm.h"
 #include "tools/lib/sample_world.h"
 
@@ -37,9 +38,14 @@ std::string area0_scene0() {
   return fmt(R"(# Stage 1, area 0, scene 0: the opening. An actor appears beside the
 # route ahead of the start point, turns, bobs and walks on while the camera
 # moves in, rides along, turns and replays a baked stretch; the main thread
-# waits for both their flags, then ends the scene.
+# waits for both their flags, then ends the scene. The scene fades in from
+# black; a talk thread shows one page, read without buttons; the camera's
+# cut to the baked stretch is cross-faded.
+        CMD_MES_WINDOW 1            # no window until the page
+        CMD_COL_IN  %d 0 0 0 0
         CMD_CALL    actor
         CMD_CALL    cam
+        CMD_CALL    talk
         CMD_SUB     settle
 wait:   CMD_FLAGJ   0 0 seen 0x%x   # raised by the actor at the end of a frame
         CMD_TIME    1
@@ -83,10 +89,25 @@ cam:    CMD_CAM_WORK 0              # position and interest given
         CMD_LEN_MV   100 100 %.3f
         CMD_PROJ_MV  100 100 %.3f
         CMD_TIME     %d
-        CMD_CAMDATA  &baked
+        CMD_XFADE    %d             # the last turned view, captured
+        CMD_TIME     1
+        CMD_CAMDATA  &baked         # the cut
+        CMD_XFADE_W
         CMD_TIME     %d
         CMD_FLAG     0 0 0 0x%x
         CMD_END
+
+talk:   CMD_TIME     %d
+        CMD_MES_WINDOW 0
+        CMD_MES_DATA &page
+        CMD_MES_START
+talkw:  CMD_FLAGJ    0 0 talked 0x40000   # the page has stopped
+        CMD_TIME     1
+        CMD_JMP      talkw
+talked: CMD_TIME     %d
+        CMD_MES_WINDOW 1
+        CMD_END
+page:   .text "{speed %d}Someone is out there,{br}just up ahead.{wait %d}{stop}"
 
 ride:   CMD_POS      0 %.3f %.3f %.3f   # where the camera is
         CMD_CAM_VEC  -2 0 0 0       # the position is this thread's
@@ -96,12 +117,14 @@ ride:   CMD_POS      0 %.3f %.3f %.3f   # where the camera is
         CMD_TIME     %d
         CMD_END
 )",
-             kA0Scene0DoneFlag, kA0Scene0CamFlag, kA0Scene0Settle, x, kA0TopY, kA0SceneActorZ, k, k, -kA0SceneBob, k,
-             kA0SceneBob, k, kA0Scene0Bobs - 1, kA0Scene0Bobs, kA0SceneStepX, k, kA0Scene0DoneFlag,
+             kA0Scene0FadeIn, kA0Scene0DoneFlag, kA0Scene0CamFlag, kA0Scene0Settle, x, kA0TopY, kA0SceneActorZ, k, k,
+             -kA0SceneBob, k, kA0SceneBob, k, kA0Scene0Bobs - 1, kA0Scene0Bobs, kA0SceneStepX, k, kA0Scene0DoneFlag,
              // cam
              x, kA0CamStartY, kA0CamStartZ, x, kA0TopY, kA0SceneActorZ, kA0CamMove, x, kA0CamNearY, kA0CamNearZ, x,
              kA0TopY, kA0SceneActorZ, kA0CamMove, kA0CamRide, kA0CamTurn, kA0CamTurnDeg, kA0CamLenBy, kA0CamProjBy,
-             kA0CamTurn, kA0CamBaked, kA0Scene0CamFlag,
+             kA0CamTurn - 1, kA0Scene0XFade, kA0CamBaked - kA0Scene0XFade, kA0Scene0CamFlag,
+             // talk
+             kA0Scene0FadeIn, kA0Scene0PageHold, kA0Scene0PageSpeed, kA0Scene0PageWait,
              // ride
              x, kA0CamNearY, kA0CamNearZ, kA0CamRide, kA0CamRideX, kA0CamRide) +
          baked;
@@ -109,13 +132,22 @@ ride:   CMD_POS      0 %.3f %.3f %.3f   # where the camera is
 
 std::string area0_scene1() {
   const double x = a0_x_at_route_distance(kA0EventCnt);
-  return fmt(R"(# Stage 1, area 0, scene 1: a message while a thread carries the camera.
+  return fmt(R"(# Stage 1, area 0, scene 1: two pages, each waiting for a button, while a
+# thread carries the camera; a white flash between them.
         CMD_CALL    carry
         CMD_MES_WINDOW 0
-        CMD_MES_DATA   &text
+        CMD_MES_DATA   &page1
         CMD_MES_START
-        CMD_TIME    %d
-        CMD_EXIT    0
+wait1:  CMD_FLAGJ   0 0 next 0x40000    # the page's button was pressed
+        CMD_TIME    1
+        CMD_JMP     wait1
+next:   CMD_ACOL_IN %d 128 128 128 0
+        CMD_MES_DATA   &page2
+        CMD_MES_START
+wait2:  CMD_FLAGJ   0 0 done 0x40000
+        CMD_TIME    1
+        CMD_JMP     wait2
+done:   CMD_EXIT    0
 carry:  CMD_MK_MAT  0               # this thread writes the placement matrix
         CMD_POS     0 %.3f %.3f 0
         CMD_CAM_MATG  0             # held where the camera is now
@@ -125,9 +157,10 @@ carry:  CMD_MK_MAT  0               # this thread writes the placement matrix
         CMD_GET_FT  3 %d 0
         CMD_POS_MV  100 100 %.3f 0 0
         CMD_END
-text:   .u16 7 4 11 11 14 0xffff
+page1:  .text "HELLO. The path goes on{br}past the slope.{button}"
+page2:  .text "Press {icon 1} to go on.{end}"
 )",
-             kA0Scene1Frames, x, kA0TopY, kA0Scene1Frames, kA0Scene1Carry);
+             kA0Scene1Flash, x, kA0TopY, kA0Scene1Frames, kA0Scene1Carry);
 }
 
 std::string area1_scene0() {
@@ -197,7 +230,10 @@ std::vector<uint8_t> sample_puppet_pack(int vision) {
   if (n == 0) return {};
   std::vector<std::vector<uint8_t>> scripts;
   for (int s = 0; s < n; ++s) scripts.push_back(pt_assemble_or_throw(sample_scene_source(vision, s)));
-  return puppet_pack(scripts);
+  // Stage 1 area 0's scenes show their pages in our message font.
+  std::vector<std::vector<uint8_t>> fonts;
+  if (vision == 0x0100) fonts.assign(static_cast<size_t>(n), message_font_gms());
+  return puppet_pack(scripts, fonts);
 }
 
 }  // namespace tools

@@ -38,8 +38,20 @@ constexpr double kA0CamRideX = 200;
 constexpr double kA0CamTurnDeg = 20, kA0CamLenBy = -100, kA0CamProjBy = 100;
 // The baked frames run along x by kA0CamBakedStep a frame.
 constexpr double kA0CamBakedStep = 2;
-// Scene 1 of area 0 shows a message for kA0Scene1Frames frames.
+// It fades in from black over kA0Scene0FadeIn frames; then a talk thread
+// shows a page at kA0Scene0PageSpeed frames a glyph with a wait of
+// kA0Scene0PageWait frames at its end, holds it kA0Scene0PageHold frames
+// after it stops and closes the window. The cut to the baked frames is
+// cross-faded over kA0Scene0XFade frames.
+constexpr int kA0Scene0FadeIn = 30;
+constexpr int kA0Scene0PageSpeed = 3;
+constexpr int kA0Scene0PageWait = 20;
+constexpr int kA0Scene0PageHold = 40;
+constexpr int kA0Scene0XFade = 30;
+// Scene 1 of area 0 shows two pages, each waiting for a button, with a
+// white flash of kA0Scene1Flash frames between them.
 constexpr int kA0Scene1Frames = 90;
+constexpr int kA0Scene1Flash = 20;
 // Meanwhile a thread that writes the scene's placement matrix holds the
 // camera's position and interest by the keeping forms and carries them
 // kA0Scene1Carry along x over kA0Scene1Frames frames.
