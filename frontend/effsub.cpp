@@ -34,5 +34,5 @@ void RtpNum(sceVu0IVECTOR* out, const sceVu0FVECTOR* in, int count) {
   }
 }
 
-// VSQRT leaves the root in Q; the macro move takes Q back to the EE.
+// VSQRT takes the magnitude; the root is what VU0 leaves in Q.
 float _Sqrt(float x) { return std::sqrt(std::fabs(x)); }

@@ -15,6 +15,7 @@
 #include "platform/display/readout.h"
 #include "platform/vu/libvu0.h"
 #include "render/map.h"
+#include "system/gamestep.h"
 #include "system/gamework.h"
 #include "tests/system/game_fixture.h"
 #include "tools/lib/sample_map.h"
@@ -77,6 +78,8 @@ class MapFrame : public testing::Test {
     testutil::boot_game(0x100);
     testutil::load_stage();
     ASSERT_EQ(SysGbl.smode, 2);
+    // The vision-start caption would fade in over the probes.
+    rvVisionStart_Flag = 1;
   }
 
   // Frames enough for the area's fade-in and for path 1's frame of delay.
