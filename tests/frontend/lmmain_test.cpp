@@ -47,19 +47,6 @@ TEST_F(Hooks, PauseOpensOverPlayOnlyOverNoScreenOrTheCaption) {
   }
 }
 
-TEST_F(Hooks, UntilThePauseScreensExistAPauseClosesOnItsFirstFrame) {
-  for (int pause_job : {TD_JOB_GAM_PAUSE, TD_JOB_MOM_PAUSE}) {
-    GameGbl.vision = 0x1500;
-    zezora_mode = pause_job == TD_JOB_MOM_PAUSE;
-    td_jobcnt = TD_JOB_GAM_VISIONSTART;
-    lmPauseOn();
-    ASSERT_EQ(td_jobcnt, pause_job);
-    lmGameMainTD();
-    EXPECT_EQ(td_jobcnt, TD_JOB_GAM_VISIONSTART) << "back to the caption";
-    EXPECT_EQ(GameGbl.pause_flag2, 0);
-  }
-}
-
 TEST_F(Hooks, TheVisionStartCaptionOpensOncePerArea) {
   lmVisionStartOn();
   EXPECT_EQ(td_jobcnt, TD_JOB_GAM_VISIONSTART);
@@ -254,10 +241,11 @@ TEST_F(Hooks, TheCommonUploadSendsTheResidentPicturesWhenThereAreAny) {
   lmLoadCommonGms();
   std::vector<int> bases;
   for (uint64_t b : t.values_of(SCE_GS_BITBLTBUF)) bases.push_back(static_cast<int>(b >> 32 & 0x3fff));
-  EXPECT_EQ(bases, (std::vector<int>{lmPalettes[PAL_FONT].cbp, lmPalettes[PAL_PLATE].cbp, lmPalettes[PAL_PLATE_SEL].cbp,
-                                     lmPalettes[PAL_WIN0].cbp, lmPalettes[PAL_WIN1].cbp, lmPalettes[PAL_WIN2].cbp,
-                                     lmPalettes[PAL_WIN3].cbp, lmPalettes[PAL_WIN4].cbp, lmPalettes[PAL_MARK].cbp,
-                                     lmSheets[SHEET_CMN_A].tbp, lmSheets[SHEET_CMN_B].tbp}));
+  EXPECT_EQ(bases,
+            (std::vector<int>{lmPalettes[PAL_FONT].cbp, lmPalettes[PAL_PLATE].cbp, lmPalettes[PAL_PLATE_SEL].cbp,
+                              lmPalettes[PAL_WIN0].cbp, lmPalettes[PAL_WIN1].cbp, lmPalettes[PAL_WIN2].cbp,
+                              lmPalettes[PAL_WIN3].cbp, lmPalettes[PAL_WIN4].cbp, lmPalettes[PAL_MARK].cbp,
+                              lmPalettes[PAL_CAPTION].cbp, lmSheets[SHEET_CMN_A].tbp, lmSheets[SHEET_CMN_B].tbp}));
 }
 
 TEST_F(Hooks, TheStandardEnvironmentPutsContext2OnTheFrameWithBlendingAndNoTests) {

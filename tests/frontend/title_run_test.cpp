@@ -8,6 +8,7 @@
 #include "frontend/lmjob.h"
 #include "frontend/lmmenu.h"
 #include "platform/console.h"
+#include "platform/display/display.h"
 #include "platform/pad/pads.h"
 #include "system/debugtext.h"
 #include "system/main.h"
@@ -91,6 +92,39 @@ TEST_F(TitleRun, WithNoInputTheTitleTimesOutIntoTheDemoOfStageOne) {
   EXPECT_EQ(GameGbl.playdemo_flag, 1);
   EXPECT_EQ(demo_no, 1) << "the next demo plays the second vision";
   EXPECT_LT(until_stage1(300), 300);
+}
+
+// The title menu's sky: the gradient and the cloud layers, seen around the
+// title picture in the margins it leaves, drifting with the fields.
+TEST_F(TitleRun, TheTitleStandsOnTheDriftingCloudSky) {
+  for (int frames = 0; frames < 600 && !title_waits(); ++frames) frame();
+  ASSERT_TRUE(title_waits());
+  const display::Image first = platform::console().display->picture();
+  for (int n = 0; n < 300; ++n) frame();
+  ASSERT_EQ(td_jobcnt, TD_JOB_TTL_MENU_MAIN);
+  const display::Image later = platform::console().display->picture();
+  // The margins left and right of the title picture (28 to 619).
+  int sky = 0, cloud = 0, moved = 0, margin = 0;
+  for (int y = 0; y < 448; ++y) {
+    for (const int x0 : {0, 620}) {
+      for (int x = x0; x < x0 + 20; ++x) {
+        const u32 c = first.at(x, y);
+        const int r = c & 0xff, g = c >> 8 & 0xff, b = c >> 16 & 0xff;
+        ++margin;
+        sky += b >= g && g >= r && b >= 100;
+        cloud += r > 90;  // the gradient's red is 50 at most
+        moved += c != later.at(x, y);
+      }
+    }
+  }
+  EXPECT_GT(sky, margin * 9 / 10) << "blue all the way down";
+  EXPECT_GT(cloud, margin / 20) << "clouds in the sky";
+  EXPECT_GT(moved, margin / 10) << "the clouds drift";
+  // At the bottom the clouds have faded: the gradient's dark end.
+  const u32 bottom = first.at(10, 446);
+  EXPECT_NEAR(static_cast<int>(bottom & 0xff), 25, 4);
+  EXPECT_NEAR(static_cast<int>(bottom >> 8 & 0xff), 75, 4);
+  EXPECT_NEAR(static_cast<int>(bottom >> 16 & 0xff), 128, 4);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "render/mapanm.h"
 #include "render/mapbg.h"
 #include "render/mapdraw.h"
+#include "system/gamestep.h"
 #include "system/gamework.h"
 #include "tests/system/game_fixture.h"
 #include "tools/lib/sample_map.h"
@@ -82,6 +83,8 @@ class AreaFrame : public testing::Test {
     testutil::boot_game(vision);
     testutil::load_stage();
     ASSERT_EQ(SysGbl.smode, 2);
+    // The vision-start caption would fade in over the probes.
+    rvVisionStart_Flag = 1;
   }
 
   // Frames enough for the area's fade-in and for path 1's frame of delay.

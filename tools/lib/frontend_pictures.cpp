@@ -273,6 +273,33 @@ void draw_clouds(PictureSheet& s, uint32_t seed) {
   }
 }
 
+// A caption of common sheet B: the text as large as the picture takes it,
+// centred; index 8 + coverage x 7 / 15 the body, 1 + coverage x 6 / 15 the
+// outline around it.
+void draw_caption(PictureSheet& s, int gim, const char* text) {
+  const LM_PLACE& p = lmGimPlace[gim];
+  const float units = 6.0f * static_cast<float>(std::char_traits<char>::length(text)) - 1.0f;
+  const float scale = std::min((p.h - 8) / 8.0f, (p.w - 8) / units);
+  const float x0 = (p.w - text_width(text, scale)) / 2.0f, y0 = (p.h - 7.0f * scale) / 2.0f;
+  for (int y = 0; y < p.h; ++y) {
+    for (int x = 0; x < p.w; ++x) {
+      const float px = static_cast<float>(x), py = static_cast<float>(y);
+      const int body = text_coverage(text, x0, y0, scale, px, py, 0.0f);
+      const int rim = text_coverage(text, x0, y0, scale, px, py, 0.3f);
+      s.set(p.u + x, p.v + y, body > 0 ? 8 + body * 7 / 15 : rim > 0 ? 1 + rim * 6 / 15 : 0);
+    }
+  }
+}
+
+// The captions' palette: a dark outline and a light body, each with its
+// coverage as alpha.
+std::vector<uint32_t> caption_palette() {
+  std::vector<uint32_t> c = {0};
+  for (int i = 1; i <= 7; ++i) c.push_back(rgba(20, 30, 70, i * 128 / 7));
+  for (int i = 8; i <= 15; ++i) c.push_back(rgba(255, 240, 180, (i - 7) * 128 / 8));
+  return c;
+}
+
 std::vector<uint32_t> cloud_palette(int r, int g, int b) {
   std::vector<uint32_t> c;
   for (int i = 0; i < 256; ++i) c.push_back(rgba(r, g, b, i * 128 / 255));
@@ -344,8 +371,20 @@ std::vector<GmsImage> frontend_common_images() {
       palette_image(PAL_WIN4, window_palette(rgba(90, 40, 80), rgba(240, 210, 240), rgba(230, 200, 230, 0x70))),
       palette_image(PAL_MARK, window_palette(rgba(230, 40, 30), rgba(255, 255, 255), rgba(128, 128, 128))),
   };
+  // The captions of the screens over play and the vision-over screen.
+  static constexpr struct {
+    int gim;
+    const char* text;
+  } kCaptions[] = {{GIM_SEL0000, "VISION"}, {GIM_SEL0001, "START"}, {GIM_SEL0003, "PAUSE"},  {GIM_SEL0005, "READY"},
+                   {GIM_SEL0006, "GO"},     {GIM_SEL0016, "OVER"},  {GIM_SEL0020, "REMATCH"}};
+  int captions_end = 0;
+  for (const auto& c : kCaptions) {
+    draw_caption(b, c.gim, c.text);
+    captions_end = std::max(captions_end, lmGimPlace[c.gim].v + lmGimPlace[c.gim].h);
+  }
+  out.push_back(palette_image(PAL_CAPTION, caption_palette()));
   const int plates_end = lmGimPlace[GIM_PLTA05].v + lmGimPlace[GIM_PLTA05].h;
-  const int marks_end = right.v + right.h;
+  const int marks_end = std::max(right.v + right.h, captions_end);
   out.push_back(a.image(plates_end));
   out.push_back(b.image(marks_end));
   return out;
