@@ -159,6 +159,12 @@ double a2_route_distance_at_x(double x) {
 
 double a0_x_at_route_distance(double cnt) { return kA0SlopeEnd + (cnt - a0_route_distance_at_x(kA0SlopeEnd)); }
 
+int demo_key_frames() {
+  int n = 0;
+  for (const DemoRun& r : kStage1DemoKeys) n += r.frames;
+  return n;
+}
+
 const Area& stage1_area(int area) {
   static const Area a0 = make_area0();
   static const Area a1 = make_area1();
