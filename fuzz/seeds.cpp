@@ -258,6 +258,16 @@ void scene_seeds(Seeds& s) {
   }
 }
 
+// Profiles: the member header, a NUL, then a profile text.
+void profile_seeds(Seeds& s) {
+  const std::string header =
+      "typedef struct {\n  signed int fontID;\n  signed int vsonID;\n  signed int modeID;\n"
+      "  signed int pirDmg;\n  volatile float plnMod;\n} UGPROFILE;\n";
+  const std::string body = "# written by the game\r\nfontID\t1\r\nvsonID\t0x0100\r\npirDmg\t6\r\nplnMod\t0.5\r\n";
+  s.add_text("profile", header + std::string(1, '\0') + body);
+  s.add_text("profile", header);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -273,6 +283,7 @@ int main(int argc, char** argv) {
   sound_seeds(s);
   area_seeds(s);
   scene_seeds(s);
+  profile_seeds(s);
   if (!s.ok) std::fprintf(stderr, "fuzz_seeds: some seeds could not be written under %s\n", argv[1]);
   return s.ok ? 0 : 1;
 }

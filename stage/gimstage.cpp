@@ -14,14 +14,13 @@ u32 rvGimPackSize;
 
 namespace {
 
-constexpr int kDemoKeysEntry = 10;
 constexpr s32 kDemoTime = 1800;
 
 // The recorded keys of the gimmick pack for the demo, checked: their record
 // count is cut to what the entry holds.
 void hand_over_demo_keys() {
   u32 size = 0;
-  u32* keys = rvGimPackAdr ? GetFHMEntry(rvGimPackAdr.get(), rvGimPackSize, kDemoKeysEntry, &size) : nullptr;
+  u32* keys = rvGimPackAdr ? GetFHMEntry(rvGimPackAdr.get(), rvGimPackSize, GIM_DEMO_KEYS, &size) : nullptr;
   if (keys == nullptr || size < 8) {
     std::printf("GimStageInit: no demo keys in the gimmick pack\n");
     return;

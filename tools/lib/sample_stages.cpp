@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "platform/graph/gstypes.h"
+#include "stage/gimstage.h"
 #include "stage/zwalk00.h"
+#include "system/endscreen.h"
 #include "tools/lib/effect_writer.h"
 #include "tools/lib/fhm.h"
 #include "tools/lib/frontend_pictures.h"
@@ -197,7 +199,8 @@ PackFile stage_phase1() {
   std::vector<Bytes> blocks;
   for (int a = 0; a < kSampleAreas; ++a) blocks.push_back(build_area_block(sample_area(a)));
   PackFile f;
-  f.set_pack(DATA_ROVIK, build_game_flow_pack(build_area_table(sample_route_links(), blocks), sample_model_pack()));
+  f.set_pack(DATA_ROVIK, build_game_flow_pack(build_area_table(sample_route_links(), blocks), sample_model_pack(),
+                                              sample_gimmick_pack()));
   f.set_pack(DATA_UGRIN, sample_placement_block());
   f.set_pack(DATA_TAMSEL, sample_map_pack(kSampleStage, kSampleAreas));
   return f;
@@ -238,6 +241,62 @@ PackFile dark_phase1() {
 }
 
 }  // namespace
+
+uint32_t sample_end_picture_pixel(int x, int y) {
+  const auto pack = [](int r, int g, int b) { return static_cast<uint32_t>(r | g << 8 | b << 16 | 0x80 << 24); };
+  // A light frame around a panel of one colour on a dusk gradient.
+  if (x < 16 || x >= TAIEND_W - 16 || y < 16 || y >= TAIEND_H - 16) return pack(232, 224, 200);
+  if (x >= 160 && x < 480 && y >= 144 && y < 304) return pack(220, 170, 60);
+  return pack(30 + y * 120 / TAIEND_H, 20 + y * 40 / TAIEND_H, 110 - y * 60 / TAIEND_H);
+}
+
+Bytes sample_demo_keys() {
+  Bytes out;
+  const auto put = [&out](uint32_t v) {
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>(v >> (8 * k)));
+  };
+  put(static_cast<uint32_t>(sample::demo_key_frames()));
+  put(0);
+  for (const sample::DemoRun& r : sample::kStage1DemoKeys) {
+    for (int f = 0; f < r.frames; ++f) {
+      put(r.held);
+      put(f == 0 ? r.pressed : 0);
+    }
+  }
+  return out;
+}
+
+Bytes sample_gimmick_pack() {
+  // The picture in strips, each within one IMAGE packet.
+  constexpr int kStrip = 112;
+  std::vector<GmsImage> strips;
+  for (int y0 = 0; y0 < TAIEND_H; y0 += kStrip) {
+    GmsImage im;
+    im.dbp = TAIEND_TBP;
+    im.dbw = TAIEND_TBW;
+    im.psm = SCE_GS_PSMCT32;
+    im.y = y0;
+    im.w = TAIEND_W;
+    im.h = kStrip;
+    for (int y = y0; y < y0 + kStrip; ++y) {
+      for (int x = 0; x < TAIEND_W; ++x) {
+        const uint32_t c = sample_end_picture_pixel(x, y);
+        for (int k = 0; k < 4; ++k) im.pixels.push_back(static_cast<uint8_t>(c >> (8 * k)));
+      }
+    }
+    strips.push_back(std::move(im));
+  }
+  FhmWriter w;
+  for (int e = 0; e < GIM_DEMO_KEYS + 1; ++e) {
+    if (e == TAIEND_PICTURE_ST1)
+      w.add(build_gms(strips));
+    else if (e == GIM_DEMO_KEYS)
+      w.add(sample_demo_keys());
+    else
+      w.add_empty();
+  }
+  return w.build();
+}
 
 std::vector<std::vector<ROUTE>> sample_routes(int area) {
   std::vector<std::vector<ROUTE>> out;

@@ -52,6 +52,15 @@ bool sample_area_has_camera(int area);
 // route, area 2 neither.
 PlacementSection sample_placement(int area);
 std::vector<std::vector<ROUTE>> sample_enemy_routes(int area);
+// Stage 1's gimmick pack: entry 9 the end picture (a GMS chain of 640 x 448
+// 32-bit pixels for the end screen's texture area), entry 10 the attract
+// demo's keys (sample::kStage1DemoKeys); the other entries empty.
+Bytes sample_gimmick_pack();
+// The end picture's pixel at (x, y), RGBA bytes with alpha 0x80.
+uint32_t sample_end_picture_pixel(int x, int y);
+// The demo keys' entry: the record count, a spare word, then per frame the
+// held and the newly pressed buttons.
+Bytes sample_demo_keys();
 // The placement block, pack 1 of the phase-1 file.
 Bytes sample_placement_block();
 

@@ -186,6 +186,12 @@ std::vector<std::array<Vec3, 2>> a0_curved_mirror_columns() {
   return out;
 }
 
+int demo_key_frames() {
+  int n = 0;
+  for (const DemoRun& r : kStage1DemoKeys) n += r.frames;
+  return n;
+}
+
 const Area& stage1_area(int area) {
   static const Area a0 = make_area0();
   static const Area a1 = make_area1();

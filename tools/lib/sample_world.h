@@ -237,6 +237,32 @@ double a0_route_distance_at_x(double x);
 // x at a route distance on the top stretch (beyond kA0SlopeEnd).
 double a0_x_at_route_distance(double cnt);
 
+// ---- Stage 1's attract demo: the recorded keys of its gimmick pack, played
+// into the hero from the start point of area 0. Runs of frames with the
+// buttons held, the buttons of `pressed` newly pressed on a run's first
+// frame. The hero stands through the area's wipe-in, runs right and jumps on
+// the run, stops, runs back left and jumps on the spot: it stays on the top
+// stretch, short of the first walker's trigger (kA0Walker0Trigger), and ends
+// standing, as the last record plays on until the demo's time runs out.
+struct DemoRun {
+  int frames;
+  uint32_t held;
+  uint32_t pressed;
+};
+constexpr uint32_t kDemoRight = 0x2000, kDemoLeft = 0x8000, kDemoCross = 0x40;  // pad bits
+constexpr std::array<DemoRun, 8> kStage1DemoKeys = {{
+    {120, 0, 0},
+    {30, kDemoRight, 0},
+    {1, kDemoRight | kDemoCross, kDemoCross},
+    {30, kDemoRight, 0},
+    {60, 0, 0},
+    {40, kDemoLeft, 0},
+    {1, kDemoCross, kDemoCross},
+    {50, 0, 0},
+}};
+// Frames of key records in all.
+int demo_key_frames();
+
 // The geometry of a sample area (stage 1 areas 0 to 2).
 const Area& stage1_area(int area);
 // The geometry of stage 13 area 0.
