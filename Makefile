@@ -46,7 +46,9 @@ build-asan: deps
 # FRAMES fields headless in which pad 1 presses START on the title and then
 # holds right; the sound, one field a second and their contact sheet go to
 # build/run/.
-run: build-release
+run: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target pirwen2 contactsheet
 	tools/run.sh ./build/release/pirwen2 ./build/release/contactsheet build/run $(FRAMES) tests/data/title-start.input
 
 test: build-asan
