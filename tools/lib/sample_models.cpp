@@ -5,6 +5,7 @@
 
 #include "platform/graph/gstypes.h"
 #include "render/outline.h"
+#include "tools/lib/hud_pictures.h"
 #include "tools/lib/sample_hero.h"
 
 namespace tools {
@@ -320,6 +321,7 @@ Bytes sample_model_pack() {
   models[kSampleJointedModel] = {sample_jointed_model(), {-30.0f, 60.0f, 1, 20.0f, 0.0f, 200.0f}};
   models[kSampleStaticModel] = {sample_static_model(), {-10.0f, 40.0f, 0, 0.0f, 0.0f, 0.0f}};
   add_hero_models(models);
+  add_hud_models(models);
   return build_model_pack(models);
 }
 
