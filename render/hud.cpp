@@ -78,13 +78,15 @@ u64* digits(u64* q, int tens, int ones, int y) {
   return DrawPrimGT4_2(q, kOnesX, y, kDigitU + ones * kDigitW, kDigitV, kDigitW, kDigitT);
 }
 
+// The HUD models' light: the model keeps the matrices' address.
+FMATRIX hud_normal_light, hud_light_color;
+
 // The model's pause, the area's light set 0 and condition 1.
 void model_frame(SFXOBJ* o) {
   SetObjPause(o, static_cast<u_int>(GameGbl.pause_flag));
-  FMATRIX nl, lc;
-  rvSetLightNo(nl, lc, 0, nullptr);
-  SetObjNormalLight(o, &nl);
-  SetObjLightColor(o, &lc);
+  rvSetLightNo(hud_normal_light, hud_light_color, 0, nullptr);
+  SetObjNormalLight(o, &hud_normal_light);
+  SetObjLightColor(o, &hud_light_color);
   SetObjCondition(o, 1);
 }
 

@@ -26,6 +26,9 @@ constexpr u_long kEffAlpha = 0x05;    // the source replaces
 constexpr u_long kEffTest = 0x78009;  // alpha test on, depth GREATER
 constexpr u64 kFarZ = 0xfffff;
 
+// The figure's light: the model keeps the matrices' address.
+FMATRIX wipe_normal_light, wipe_light_color;
+
 void wait_gif() { sceDmaSync(sceDmaGetChan(SCE_DMA_GIF), 0, 0); }
 
 void send_scratch() {
@@ -129,10 +132,9 @@ void rvDrawWipe() {
   rvWipeSetMatrix();
   Vu0ProgTrans();
   SetObjPause(obj, static_cast<u_int>(GameGbl.pause_flag));
-  FMATRIX nl, lc;
-  rvSetLightNo(nl, lc, 0, nullptr);
-  SetObjNormalLight(obj, &nl);
-  SetObjLightColor(obj, &lc);
+  rvSetLightNo(wipe_normal_light, wipe_light_color, 0, nullptr);
+  SetObjNormalLight(obj, &wipe_normal_light);
+  SetObjLightColor(obj, &wipe_light_color);
   SetObjCondition(obj, 2);
 
   const int t = GameGbl.wipe.outtime;

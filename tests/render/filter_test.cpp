@@ -58,8 +58,8 @@ TEST(Filter, ColoursInterpolateBytewiseTruncatedAndClamped) {
   } cases[] = {
       {0x00000000u, 0xff804020u, 0.5f, 0x7f402010u},  {0x00808080u, 0x40c0c0c0u, 1.0f, 0x40c0c0c0u},
       {0x00808080u, 0x40c0c0c0u, 0.0f, 0x00808080u},  {0x00808080u, 0x40c0c0c0u, 0.5f, 0x20a0a0a0u},
-      {0x10f00010u, 0xf010f010u, 2.0f, 0xff00ff00u},  // beyond the end: each byte clamped
-      {0x10f00010u, 0xf010f010u, -1.0f, 0x00ff0000u},
+      {0x10f00010u, 0xf010f010u, 2.0f, 0xff00ff10u},  // beyond the ends: each byte clamped
+      {0x10f00010u, 0xf010f010u, -1.0f, 0x00ff0010u},
   };
   for (const auto& c : cases) EXPECT_EQ(rvCalIntplCol(c.a, c.b, c.t), c.want) << std::hex << c.a << " " << c.b;
   EXPECT_EQ(rvCalIntpl8bit(0, 255, 0.999f), 254);
@@ -81,6 +81,8 @@ class FilterPicture : public testing::Test {
     rvInitDma();
     rvGsInitEnv();
     GameGbl.fr = 0;
+    // The second half's environments, as the swap before an even frame sends them.
+    sceGsSwapDBuffDc(&GameGbl.db, 1);
     env0 = &GameGbl.db.draw11;
     env1 = &GameGbl.db.draw01;
     bp = static_cast<u32>(env0->frame1.FBP) * 32;

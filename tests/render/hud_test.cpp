@@ -9,6 +9,7 @@
 #include <string>
 
 #include "events/tspall.h"
+#include "render/light.h"
 #include "render/packet.h"
 #include "stage/ugzako.h"
 #include "system/debugtext.h"
@@ -21,10 +22,10 @@
 
 namespace {
 
-// Row y of debug screen 1.
-std::string screen1_row(int y) {
-  const char* row = reinterpret_cast<const char*>(scr_p[1]) + y * PDbuf[1].cols;
-  return std::string(row, strnlen(row, static_cast<size_t>(PDbuf[1].cols)));
+// Debug screen 1 from a cell to the end of its row.
+std::string screen1_at(int x, int y) {
+  const char* row = reinterpret_cast<const char*>(scr_p[1]) + y * PDbuf[1].cols + x;
+  return std::string(row, strnlen(row, static_cast<size_t>(PDbuf[1].cols - x)));
 }
 
 class Hud : public sfxtest::ModelPicture {
@@ -56,7 +57,7 @@ class Hud : public sfxtest::ModelPicture {
     }
     return -1;
   }
-  testutil::GlobalsGuard guard_{GameGbl, UgDebDPcnt, rvGSI, SfxDataPtr};
+  testutil::GlobalsGuard guard_{GameGbl, rvDG, UgDebDPcnt, rvGSI, SfxDataPtr};
 };
 
 TEST_F(Hud, WhatEachAreaShows) {
@@ -103,8 +104,11 @@ TEST_F(Hud, DreamPieceDigitsAreTensAndOnesOfTheCount) {
 
 TEST_F(Hud, ALostLifeShrinksTheLastHeartOver30Frames) {
   GameGbl.pirLife[0] = 2;
-  const int n = frames_until([] { return rvGSI.htime == 2.0f; });
+  // 1/30 a frame: the 30th frame ends within a float's rounding of 2.
+  const int n = frames_until([] { return rvGSI.htime < 2.0f + 1e-5f; });
   EXPECT_EQ(n, 30);
+  DrawGameScreen();
+  EXPECT_EQ(rvGSI.htime, 2.0f);
   GameGbl.pirLife[0] = 3;
   GameGbl.pause_flag = 1;  // paused: the hearts keep still
   DrawGameScreen();
@@ -118,7 +122,7 @@ TEST_F(Hud, AChangeOfLivesShowsTheCounterFor60Frames) {
     DrawGameScreen();
     shown += rvGSShown.lives;
     if (f == 0) {
-      EXPECT_EQ(screen1_row(18).substr(1, 10), "Zanki TEST");
+      EXPECT_EQ(screen1_at(1, 18), "Zanki TEST");
     }
   }
   EXPECT_EQ(shown, 60);
@@ -184,6 +188,9 @@ TEST_F(Hud, GoldenFrame) {
   SfxDataPtr = place<u32>(tools::build_model_pack(models));
   GameGbl.pirZanki[0] = 4;
   UgDebDPcnt = 12;
+  // The default lights of the area, as an area without light data has.
+  rvDG.flag |= 0x10;
+  _rvLightInit();
   InitGScreen();
   for (const PsfxMODEL* m : {&PsfxHeart[0], &PsfxYumekake, &PsfxZanki}) ASSERT_NE(m->pObj.get(), nullptr);
   GameGbl.pirZanki[0] = 5;  // the lives counter comes up

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "render/light.h"
 #include "render/sfxmot.h"
 #include "tests/common/globals_guard.h"
 #include "tests/platform/gs_test_util.h"
@@ -26,6 +27,9 @@ class WipeFrame : public sfxtest::ModelPicture {
     ASSERT_NE(PsfxWipePir.pObj.get(), nullptr);
     SetAct(PsfxWipePir.pObj, 11);
     PsfxWipePir.ActNum = 11;
+    // The default lights of the area, as an area without light data has.
+    rvDG.flag |= 0x10;
+    _rvLightInit();
   }
   void TearDown() override { PsfxWipePir = {}; }
   void draw(int outtime) {
@@ -38,7 +42,7 @@ class WipeFrame : public sfxtest::ModelPicture {
     for (int y = 0; y < 224; ++y)
       for (int x = 0; x < 640; ++x) g.memory().write(gs::Psm::CT32, 0, 10, x, y, 0x80306090u);
   }
-  testutil::GlobalsGuard guard_{GameGbl};
+  testutil::GlobalsGuard guard_{GameGbl, rvDG};
 };
 
 TEST_F(WipeFrame, TheFigureShrinksFromFullSizeAndItsActionRestartsAt64) {
@@ -48,13 +52,13 @@ TEST_F(WipeFrame, TheFigureShrinksFromFullSizeAndItsActionRestartsAt64) {
     bool restarted;
   } cases[] = {{64, 1.0f, 28.0f, true}, {32, 0.5f, 14.0f, false}, {1, 1.0f / 64, 28.0f / 64, false}};
   for (const auto& c : cases) {
-    SetActCnt(PsfxWipePir.pObj, 20.0f);
+    SetActCnt(PsfxWipePir.pObj, 6.0f);
     draw(c.outtime);
     EXPECT_FLOAT_EQ(PsfxWipePir.Scale[0], c.scale) << c.outtime;
     EXPECT_FLOAT_EQ(PsfxWipePir.Scale[1], c.scale) << c.outtime;
     EXPECT_FLOAT_EQ(PsfxWipePir.Trans[1], c.height) << c.outtime;
     EXPECT_EQ(PsfxWipePir.ActNum, 11);
-    EXPECT_EQ(GetActCnt(PsfxWipePir.pObj) < 20.0f, c.restarted) << c.outtime;
+    EXPECT_EQ(GetActCnt(PsfxWipePir.pObj) < 2.0f, c.restarted) << c.outtime;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "render/filter.h"
 #include "stage/ugrestart.h"
@@ -31,6 +32,8 @@ class Miss : public herotest::HeroTest {
     restartData.pirdir = 1;
     restartData.vision = 0x0101;
     GameGbl.non_pause_flag = 0;
+    SysGbl.objwork = ObjWorkBuff;
+    SysGbl.n_objw = OBJ_POOL_SIZE;
   }
   void TearDown() override {
     restartData = saved_;
@@ -48,7 +51,13 @@ class Miss : public herotest::HeroTest {
     for (int i = 0; i < OBJ_POOL_SIZE; ++i) n += ObjWorkBuff[i].stat0 == 1 && ObjWorkBuff[i].stat1 == OBJR_FILTER;
     return n;
   }
+  // Starts the miss of `action` from its entry.
+  void miss(int action) {
+    if (action == 12) rvPirPhCode01(hero, h);
+    if (action == 34) rvPirNoLife(hero, h);
+  }
   RESTARTDATA saved_{};
+  testutil::GlobalsGuard sys_{SysGbl};
 };
 
 TEST_F(Miss, EachEntryStartsItsActionWithTheSavedRestartPoint) {
@@ -62,7 +71,9 @@ TEST_F(Miss, EachEntryStartsItsActionWithTheSavedRestartPoint) {
       {"drowning floor", rvPirPhCode03, 12, 1},
   };
   for (const auto& c : cases) {
-    InitAllObjWork(ObjWorkBuff, OBJ_POOL_SIZE);
+    for (int i = 0; i < OBJ_POOL_SIZE; ++i) {
+      if (ObjWorkBuff[i].stat1 == OBJR_FILTER) ObjWorkBuff[i].stat0 = 0;
+    }
     hero->bun0 = 1;
     h->count = 33;
     h->mispd = h->michispd = 0x2000;
@@ -122,15 +133,20 @@ TEST_F(Miss, AHeldEnemyIsLetGoOnlyInTheLifeLostMissAtFrame61) {
     _objwork* held = claim(5);
     hero->reg0 |= PIR_R0_HOLD;
     h->mochifuku = held;
-    hero->bun0 = static_cast<s16>(action);
+    hero->bun0 = 1;
+    std::vector<bool> gone, free;
     testutil::begin_capture();
+    miss(action);
     for (int count = 58; count <= 61; ++count) {
       step_at(count);
-      const bool gone = action == 34 && count == 61;
-      EXPECT_EQ(held->stat0 == 0, gone) << action << " at " << count;
-      EXPECT_EQ((hero->reg0 & PIR_R0_HOLD) == 0, gone) << action << " at " << count;
+      // The freed slot may at once hold the miss's filter.
+      gone.push_back(held->stat0 == 0 || held->stat1 != 5);
+      free.push_back((hero->reg0 & PIR_R0_HOLD) == 0);
     }
     testutil::end_capture();
+    const std::vector<bool> want = {false, false, false, action == 34};
+    EXPECT_EQ(gone, want) << action;
+    EXPECT_EQ(free, want) << action;
     held->stat0 = 0;
   }
 }
@@ -149,9 +165,10 @@ TEST_F(Miss, ALifeGoesAtFrame61AndTheRestartFollows) {
     GameGbl.pirLife[0] = 3;
     GameGbl.init_vision = 0;
     GameGbl.non_pause_flag = 0;
-    hero->bun0 = static_cast<s16>(c.action);
+    hero->bun0 = 1;
     hero->bun1 = static_cast<s16>(c.bun1);
     testutil::begin_capture();
+    miss(c.action);
     int lost_at = -1, restart_at = -1;
     for (int count = 0; count <= 230 && restart_at < 0; ++count) {
       const int before = GameGbl.pirZanki[0];
@@ -204,10 +221,14 @@ TEST_F(Miss, WithTheRestartSwitchOffTheDeadActionNeverEnds) {
 }
 
 TEST_F(Miss, TheLastLifeLeadsToTheStagesEndScreen) {
+  testutil::begin_capture();
+  testutil::start_link();  // the sound that a game over stops
+  testutil::end_capture();
   GameGbl.vision = 0x0102;
   GameGbl.pirZanki[0] = 1;
-  hero->bun0 = 12;
+  hero->bun0 = 1;
   testutil::begin_capture();
+  miss(12);
   for (int count = 0; count <= 120; ++count) step_at(count);
   testutil::end_capture();
   EXPECT_EQ(GameGbl.pirZanki[0], 0);
