@@ -551,7 +551,10 @@ void floor_step(_objwork* objw, HERO_WORK* h) {
   } else {
     objw->posi[1] = y;
   }
-  if (h->noyukatime >= kFallFrames && objw->bun0 != 40 && objw->bun0 != 14) {
+  // A miss stops the hero in the air on purpose: it does not start a fall,
+  // which would end the miss before its restart.
+  const bool missing = objw->bun0 == 12 || objw->bun0 == 34;
+  if (h->noyukatime >= kFallFrames && objw->bun0 != 40 && objw->bun0 != 14 && !missing) {
     objw->spd[1] = kFallStart;
     h->noyukatime = 0;
     objw->bun0 = objw->bun0 == 6 ? 7 : 2;

@@ -130,7 +130,8 @@ TEST_F(StageSetUp, TheCommonPicturesComeFirstOnEveryStage) {
     lmStageInit0();
     const auto blocks = uploads(t);
     ASSERT_GE(blocks.size(), 2u);
-    EXPECT_EQ(blocks[blocks.size() - (vision == 0x0100 ? 1 : 4)], lmSheets[SHEET_CMN_B].tbp) << std::hex << vision;
+    // The common sheets, then the HUD's six pictures and palettes.
+    EXPECT_EQ(blocks[blocks.size() - (vision == 0x0100 ? 1 : 4) - 6], lmSheets[SHEET_CMN_B].tbp) << std::hex << vision;
   }
 }
 

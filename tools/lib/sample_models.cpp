@@ -6,6 +6,7 @@
 
 #include "platform/graph/gstypes.h"
 #include "render/outline.h"
+#include "tools/lib/hud_pictures.h"
 #include "tools/lib/sample_hero.h"
 
 namespace tools {
@@ -322,6 +323,7 @@ Bytes sample_model_pack() {
   models[kSampleStaticModel] = {sample_static_model(), {-10.0f, 40.0f, 0, 0.0f, 0.0f, 0.0f}};
   models[kSampleVxModel] = {sample_vx_model(), {-10.0f, 40.0f, 0, 0.0f, 0.0f, 0.0f}};
   add_hero_models(models);
+  add_hud_models(models);
   return build_model_pack(models);
 }
 

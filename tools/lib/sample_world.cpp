@@ -61,6 +61,10 @@ Area make_area0() {
   a.floors.push_back(ramp_quad(kA0SlopeStart, kA0SlopeEnd, -kW, kW, 0, kA0TopY));
   a.floors.push_back(floor_quad(kA0SlopeEnd, kA0GapX0, -kW, kW, kA0TopY));
   a.floors.push_back(floor_quad(kA0GapX1, kA0RouteEndX + 100, -kW, kW, kA0TopY));
+  // A fall into the gap ends on a pit floor between two walls.
+  a.floors.push_back(floor_quad(kA0GapX0, kA0GapX1, -kW, kW, kA0TopY + kA0PitDepth, kAttrPit));
+  a.floors.push_back(cross_wall(kA0GapX0, -kW, kW, kA0TopY, kA0TopY + kA0PitDepth, +1, kAttrWall));
+  a.floors.push_back(cross_wall(kA0GapX1, -kW, kW, kA0TopY, kA0TopY + kA0PitDepth, -1, kAttrWall));
   // Route 1's loop stands on a floor of its own.
   a.floors.push_back(floor_quad(-200, 700, 300, 1200, 0));
 

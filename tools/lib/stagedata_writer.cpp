@@ -9,6 +9,7 @@
 #include "tools/lib/fhm.h"
 #include "tools/lib/frontend_pictures.h"
 #include "tools/lib/hlz_writer.h"
+#include "tools/lib/hud_pictures.h"
 
 namespace tools {
 
@@ -153,7 +154,7 @@ Bytes route_link_block(const RT_CONN& start, const std::vector<std::vector<RT_CO
 Bytes sys_data_file() {
   PackFile f;
   f.set_pack(SYSDATA_DEBUG_FONT, debug_font_gim());
-  f.set_pack(SYSDATA_FRONTEND, frontend_common_pack());
+  f.set_pack(SYSDATA_FRONTEND, frontend_common_pack(hud_images()));
   return f.build();
 }
 
