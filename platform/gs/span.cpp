@@ -26,6 +26,12 @@ struct Row {
   uint32_t mask;
   uint32_t at(int x) const { return (base + ((static_cast<uint32_t>(x) >> 6) << shift) + tab[x & 63]) & mask; }
   uint32_t page(int x) const { return (base >> shift) + (static_cast<uint32_t>(x) >> 6); }
+  // Marks the pages under pixels x0 .. x1 - 1: a row that does not start a
+  // page of memory runs into the next page too.
+  void mark(LocalMemory& mem, int x0, int x1) const {
+    const bool aligned = (base & ((1u << shift) - 1)) == 0;
+    mem.mark_pages(page(x0), page(x1 - 1) - page(x0) + (aligned ? 1 : 2));
+  }
 };
 Row row_of(Psm psm, uint32_t bp, uint32_t bw, int y) {
   const bool h = psm_bits(psm) == 16;
@@ -646,8 +652,8 @@ void draw_span(const DrawState& s, LocalMemory& mem, const TextureCache::View& t
 
   const Row fr = row_of(s.fpsm, s.fbp, s.fbw, y);
   const Row zr = row_of(s.zpsm, s.zbp, s.zbw, y);
-  mem.mark_pages(fr.page(x0), fr.page(x1 - 1) - fr.page(x0) + 2);
-  if (s.zwrite) mem.mark_pages(zr.page(x0), zr.page(x1 - 1) - zr.page(x0) + 2);
+  fr.mark(mem, x0, x1);
+  if (s.zwrite) zr.mark(mem, x0, x1);
 
   // Short spans mostly reuse the lines of the rows just drawn.
   if (x1 - x0 >= 32) prefetch_span(s, mem, y, x0, x1);

@@ -442,6 +442,39 @@ TEST_F(GsCoverage, ClutLoadConditionsAndTextureUpdates) {
   EXPECT_EQ(draw(), 8u);
 }
 
+// Palettes that take turns get back the name they had, so the texture
+// decoded with each stays cached; a palette changed in memory gets a new one.
+TEST_F(GsCoverage, PalettesTakingTurnsKeepTheirNames) {
+  d.upload(700, 1, Psm::CT32, 0, 0, 8, 2, std::vector<uint32_t>(16, rgba(1, 0, 0, 0x80)));
+  d.upload(704, 1, Psm::CT32, 0, 0, 8, 2, std::vector<uint32_t>(16, rgba(2, 0, 0, 0x80)));
+  d.upload(768, 2, Psm::T4, 0, 0, 2, 1, std::vector<uint8_t>{0x00});
+  Tex0Reg t{.tbp = 768, .tbw = 2, .psm = Psm::T4, .tw = 1, .th = 1, .tfx = Tfx::Decal, .cbp = 700, .cld = 1};
+  auto draw = [&](uint32_t cbp) {
+    t.cbp = cbp;
+    d.set(gs::kTex0_1, t.raw());
+    d.set(gs::kPrim, prim(PrimType::Sprite, kTme | kFst));
+    d.set(gs::kRgbaq, rgba(0x80, 0x80, 0x80));
+    d.set(gs::kUv, uv(0, 0));
+    d.set(gs::kXyz2, xyz(0, 0));
+    d.set(gs::kUv, uv(16, 16));
+    d.set(gs::kXyz2, xyz(16, 16));
+    return std::pair{d.pixel(0, 0) & 0xff, g.clut().version()};
+  };
+  const auto [a1, name_a] = draw(700);
+  const auto [b1, name_b] = draw(704);
+  const auto [a2, name_a2] = draw(700);
+  EXPECT_EQ(a1, 1u);
+  EXPECT_EQ(b1, 2u);
+  EXPECT_EQ(a2, 1u);
+  EXPECT_NE(name_a, name_b);
+  EXPECT_EQ(name_a2, name_a);
+  d.upload(700, 1, Psm::CT32, 0, 0, 8, 2, std::vector<uint32_t>(16, rgba(3, 0, 0, 0x80)));
+  const auto [a3, name_a3] = draw(700);
+  EXPECT_EQ(a3, 3u);
+  EXPECT_NE(name_a3, name_a);
+  EXPECT_NE(name_a3, name_b);
+}
+
 // Register values out of range are wrapped or ignored, as the GS does.
 TEST_F(GsCoverage, BadRegisterValuesWrapOrAreIgnored) {
   // FBW 0: every page row of the frame is the same page row.
