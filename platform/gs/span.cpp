@@ -139,13 +139,23 @@ void shade_bilinear2(const DrawState& s, const TextureCache::View& tex, const Ra
   const uint32_t flat = w.colour();
   const simd::V flat_v = simd::widen(flat, flat);
   const uint32_t fog_r = s.fog_r, fog_g = s.fog_g, fog_b = s.fog_b;
-  // One pixel's colour through fog, stepping the fog accumulator.
-  auto fogged = [&](uint32_t c, Walk& wk) {
-    uint32_t cr = c & 0xff, cg = (c >> 8) & 0xff, cb = (c >> 16) & 0xff;
-    fog(fog_r, fog_g, fog_b, clamp8(wk.f >> 32), cr, cg, cb);
-    wk.f += wk.df;
-    return pack32(cr, cg, cb, c >> 24);
-  };
+  const simd::V fog_v = simd::widen(pack32(fog_r, fog_g, fog_b, 0), pack32(fog_r, fog_g, fog_b, 0));
+  const simd::V k255 = _mm_set1_epi16(255);
+
+  // With perspective the coordinates of the whole run come first, four
+  // pixels at a time.
+  constexpr bool kPersp = !FST && !CONST_V;
+  alignas(16) int32_t pu[kPersp ? kChunk + 4 : 1], pv[kPersp ? kChunk + 4 : 1];
+  if constexpr (kPersp) {
+    const simd::Persp p(w.s0, w.t0, w.q0, w.ds, w.dt, w.dq, w.su, w.sv);
+    const simd::V eight = _mm_set1_epi32(8);
+    for (int k = 0; k < n; k += 4) {
+      simd::V cu, cv;
+      p.at(i0 + k, cu, cv);
+      _mm_store_si128(reinterpret_cast<simd::V*>(pu + k), _mm_sub_epi32(cu, eight));
+      _mm_store_si128(reinterpret_cast<simd::V*>(pv + k), _mm_sub_epi32(cv, eight));
+    }
+  }
 
   const int32_t tv_row = Walk::uv(w.v) - 8;
   const uint32_t fv_row = tv_row & 15;
@@ -161,10 +171,15 @@ void shade_bilinear2(const DrawState& s, const TextureCache::View& tex, const Ra
       w.u += w.du;
       fv = fv_row;
     } else {
-      float inv;
-      w.coords<FST>(i0 + k, tu, tv, inv);
-      tu -= 8;
-      tv -= 8;
+      if constexpr (kPersp) {
+        tu = pu[k];
+        tv = pv[k];
+      } else {
+        float inv;
+        w.coords<FST>(i0 + k, tu, tv, inv);
+        tu -= 8;
+        tv -= 8;
+      }
       fv = tv & 15;
       r0 = texels + static_cast<uint32_t>(wrap<K>(wv, tv >> 4)) * stride;
       r1 = texels + static_cast<uint32_t>(wrap<K>(wv, (tv >> 4) + 1)) * stride;
@@ -198,12 +213,19 @@ void shade_bilinear2(const DrawState& s, const TextureCache::View& tex, const Ra
     simd::V res = modulate ? _mm_srli_epi16(_mm_mullo_epi16(t, cf), 7) : t;
     // Without TCC the vertex alpha stays.
     if (!tcc) res = simd::select(amask, cf, res);
+    if constexpr (FOG) {
+      // The texture function's result saturated to a byte, then fogged.
+      const uint32_t f0 = clamp8(w.f >> 32);
+      w.f += w.df;
+      uint32_t f1 = 0;
+      if (two) {
+        f1 = clamp8(w.f >> 32);
+        w.f += w.df;
+      }
+      res = simd::fog2(_mm_min_epi16(res, k255), f0, f1, fog_v, amask);
+    }
     uint32_t o0, o1;
     simd::narrow(res, o0, o1);
-    if constexpr (FOG) {
-      o0 = fogged(o0, w);
-      if (two) o1 = fogged(o1, w);
-    }
     out[k] = o0;
     if (two) out[k + 1] = o1;
   }
