@@ -421,8 +421,14 @@ void write_depth_only(const DrawState& s, LocalMemory& mem, const Row& fr, const
       const uint32_t o = pack16(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff, c >> 24);
       H[a] = static_cast<uint16_t>(pass ? o : H[a]);
     } else {
-      const uint32_t old = W[a];
-      W[a] = pass ? (old & top) | (c & ~top) : old;
+      // A 32-bit frame needs nothing of the old pixel: no load of its line
+      // for a pixel that fails.
+      if (top == 0) {
+        if (pass) W[a] = c;
+      } else {
+        const uint32_t old = W[a];
+        W[a] = pass ? (old & top) | (c & ~top) : old;
+      }
     }
     const uint32_t znew = Z == ZMode::Z16 ? zv : z24 ? (zold & 0xff000000) | zv : zv;
     if constexpr (Z == ZMode::Z16)
