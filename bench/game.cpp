@@ -3,11 +3,13 @@
 // built so far is drawn (map, hero, lights). Fields per second beside the
 // console's 59.94, as a multiple of real time.
 //
-// Where a field's time goes (perf, one core): shading textured spans ~38%
-// (mostly the perspective bilinear, fogged floor), the depth and alpha
-// tested writer ~9%, triangle setup ~6%, texture cache refills (reads of
-// local memory, tile decoding, addressing) ~12%, buffer clears and fills
-// ~2%; game logic, model transform and lights stay under 1% each.
+// Where a field's time goes (perf, one core): the perspective bilinear
+// span (mostly the fogged floor; 1/Q and coordinates four pixels at a time,
+// then four texel loads per pixel) ~29%, the depth and alpha tested writer
+// ~16% (waiting on frame and depth lines), triangle setup ~9%, blended
+// spans ~4%, buffer fills ~3%; texture decoding ~2% (decoded pages stay
+// cached across fields; only the texture the game draws into each field is
+// decoded again); game logic, model transform and lights stay under 1% each.
 #include <benchmark/benchmark.h>
 
 #include <chrono>

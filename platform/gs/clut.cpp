@@ -7,7 +7,24 @@ namespace gs {
 void Clut::reset() {
   std::memset(buf_, 0, sizeof buf_);
   cbp0_ = cbp1_ = 0;
-  ++version_;
+  for (Seen& s : seen_) s.name = 0;
+  seen_next_ = 0;
+  version_ = ++last_name_;
+}
+
+void Clut::contents_changed() {
+  uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a over the entries
+  for (uint16_t e : buf_) h = (h ^ e) * 0x100000001b3ull;
+  for (const Seen& s : seen_)
+    if (s.name != 0 && s.hash == h && std::memcmp(s.buf, buf_, sizeof buf_) == 0) {
+      version_ = s.name;
+      return;
+    }
+  Seen& s = seen_[seen_next_];
+  seen_next_ = (seen_next_ + 1) % kSeen;
+  s.name = version_ = ++last_name_;
+  s.hash = h;
+  std::memcpy(s.buf, buf_, sizeof buf_);
 }
 
 void Clut::on_tex0(const Tex0& t, const Texclut& texclut, const LocalMemory& mem) {
@@ -75,7 +92,7 @@ void Clut::load(const Tex0& t, const Texclut& texclut, const LocalMemory& mem) {
       buf_[(off + e) & 511] = static_cast<uint16_t>(v);
     }
   }
-  if (std::memcmp(before, buf_, sizeof buf_) != 0) ++version_;
+  if (std::memcmp(before, buf_, sizeof buf_) != 0) contents_changed();
 }
 
 uint32_t Clut::entry32(const Tex0& t, uint32_t i) const {

@@ -215,7 +215,12 @@ uint32_t LocalMemory::read(Psm psm, uint32_t bp, uint32_t bw, uint32_t x, uint32
 
 void LocalMemory::write(Psm psm, uint32_t bp, uint32_t bw, uint32_t x, uint32_t y, uint32_t v) {
   const uint32_t a = unit_address(psm, bp, bw, x, y);
+  const int ub = psm_info(psm).unit_bits;
+  const uint32_t byte = ub == 32 ? a * 4 : ub == 16 ? a * 2 : ub == 8 ? a : a >> 1;
+  // The aligned word holding the unit, to tell whether the store changed it.
+  const uint32_t wi = byte >> 2;
   uint32_t* w = words();
+  const uint32_t before = w[wi];
   switch (psm) {
     case Psm::CT32:
     case Psm::Z32:
@@ -250,9 +255,9 @@ void LocalMemory::write(Psm psm, uint32_t bp, uint32_t bw, uint32_t x, uint32_t 
       w[a] = (w[a] & 0x0fffffff) | ((v & 0xf) << 28);
       break;
   }
-  const int ub = psm_info(psm).unit_bits;
-  const uint32_t byte = ub == 32 ? a * 4 : ub == 16 ? a * 2 : ub == 8 ? a : a >> 1;
-  mark_page(byte >> 13);
+  // Storing what is already there changes nothing a decoded texture holds
+  // (textures sent again every field keep their decoded pages).
+  if (w[wi] != before) mark_page(byte >> 13);
 }
 
 }  // namespace gs

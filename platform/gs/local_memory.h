@@ -48,7 +48,8 @@ class LocalMemory {
   static uint32_t row_base(Psm psm, uint32_t bp, uint32_t bw, uint32_t y);
 
   // Write stamps, so that decoded textures know when their pages changed.
-  // Every store marks its page with the current clock; snapshot() gives a
+  // Every store that changes memory marks its page with the current clock
+  // (one that stores what is there already does not); snapshot() gives a
   // time that is later than every mark made so far and earlier than every
   // mark made after it.
   void mark_page(uint32_t page) { stamp_[page & (kPages - 1)] = clock_; }

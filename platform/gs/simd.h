@@ -53,6 +53,47 @@ GS_SIMD V bilinear2(const uint32_t* t0, const uint32_t* t1, uint32_t fu0, uint32
   return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(row0, gv), _mm_mullo_epi16(row1, fv)), 8);
 }
 
+// Texel coordinates (1/16 texel) of pixels i .. i + 3 of a span with
+// perspective: floor((s0 + ds * i) / (q0 + dq * i) * su), saturated to
+// +-1e9 and 0 for NaN, the same operations in the same order as the scalar
+// form, so every lane is bit for bit the scalar result.
+struct Persp {
+  __m128 s0, t0, q0, ds, dt, dq, su, sv;
+  Persp(float s0_, float t0_, float q0_, float ds_, float dt_, float dq_, float su_, float sv_)
+      : s0(_mm_set1_ps(s0_)),
+        t0(_mm_set1_ps(t0_)),
+        q0(_mm_set1_ps(q0_)),
+        ds(_mm_set1_ps(ds_)),
+        dt(_mm_set1_ps(dt_)),
+        dq(_mm_set1_ps(dq_)),
+        su(_mm_set1_ps(su_)),
+        sv(_mm_set1_ps(sv_)) {}
+  static GS_SIMD V coord(__m128 v) {
+    const __m128 nan = _mm_cmpunord_ps(v, v);
+    const __m128 c = _mm_min_ps(_mm_max_ps(v, _mm_set1_ps(-1.0e9f)), _mm_set1_ps(1.0e9f));
+    const V t = _mm_cvttps_epi32(c);
+    const V fl = _mm_add_epi32(t, _mm_castps_si128(_mm_cmpgt_ps(_mm_cvtepi32_ps(t), c)));
+    return _mm_andnot_si128(_mm_castps_si128(nan), fl);
+  }
+  GS_SIMD void at(int i, V& u, V& v) const {
+    const __m128 fi = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(i), _mm_set_epi32(3, 2, 1, 0)));
+    const __m128 inv = _mm_div_ps(_mm_set1_ps(1.0f), _mm_add_ps(q0, _mm_mul_ps(dq, fi)));
+    u = coord(_mm_mul_ps(_mm_mul_ps(_mm_add_ps(s0, _mm_mul_ps(ds, fi)), inv), su));
+    v = coord(_mm_mul_ps(_mm_mul_ps(_mm_add_ps(t0, _mm_mul_ps(dt, fi)), inv), sv));
+  }
+};
+
+// Fog of two pixels (lanes 0 .. 255): (f * c + (255 - f) * fog) >> 8 on the
+// colour lanes with f from f0 and f1; alpha stays. Every partial sum is at
+// most 255 * 255.
+GS_SIMD V fog2(V c, uint32_t f0, uint32_t f1, V fogc, V amask) {
+  V f, unused;
+  broadcast4(f0, f1, 0, 0, f, unused);
+  const V g = _mm_sub_epi16(_mm_set1_epi16(255), f);
+  const V r = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(f, c), _mm_mullo_epi16(g, fogc)), 8);
+  return select(amask, c, r);
+}
+
 // ((a - b) * c >> 7) + d on every lane, with c up to 255: (x << 7) * (c << 2)
 // keeps to 16 bits and its high half is the floor of x * c / 128.
 GS_SIMD V blend(V a, V b, V c, V d) {

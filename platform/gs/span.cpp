@@ -26,6 +26,12 @@ struct Row {
   uint32_t mask;
   uint32_t at(int x) const { return (base + ((static_cast<uint32_t>(x) >> 6) << shift) + tab[x & 63]) & mask; }
   uint32_t page(int x) const { return (base >> shift) + (static_cast<uint32_t>(x) >> 6); }
+  // Marks the pages under pixels x0 .. x1 - 1: a row that does not start a
+  // page of memory runs into the next page too.
+  void mark(LocalMemory& mem, int x0, int x1) const {
+    const bool aligned = (base & ((1u << shift) - 1)) == 0;
+    mem.mark_pages(page(x0), page(x1 - 1) - page(x0) + (aligned ? 1 : 2));
+  }
 };
 Row row_of(Psm psm, uint32_t bp, uint32_t bw, int y) {
   const bool h = psm_bits(psm) == 16;
@@ -133,13 +139,23 @@ void shade_bilinear2(const DrawState& s, const TextureCache::View& tex, const Ra
   const uint32_t flat = w.colour();
   const simd::V flat_v = simd::widen(flat, flat);
   const uint32_t fog_r = s.fog_r, fog_g = s.fog_g, fog_b = s.fog_b;
-  // One pixel's colour through fog, stepping the fog accumulator.
-  auto fogged = [&](uint32_t c, Walk& wk) {
-    uint32_t cr = c & 0xff, cg = (c >> 8) & 0xff, cb = (c >> 16) & 0xff;
-    fog(fog_r, fog_g, fog_b, clamp8(wk.f >> 32), cr, cg, cb);
-    wk.f += wk.df;
-    return pack32(cr, cg, cb, c >> 24);
-  };
+  const simd::V fog_v = simd::widen(pack32(fog_r, fog_g, fog_b, 0), pack32(fog_r, fog_g, fog_b, 0));
+  const simd::V k255 = _mm_set1_epi16(255);
+
+  // With perspective the coordinates of the whole run come first, four
+  // pixels at a time.
+  constexpr bool kPersp = !FST && !CONST_V;
+  alignas(16) int32_t pu[kPersp ? kChunk + 4 : 1], pv[kPersp ? kChunk + 4 : 1];
+  if constexpr (kPersp) {
+    const simd::Persp p(w.s0, w.t0, w.q0, w.ds, w.dt, w.dq, w.su, w.sv);
+    const simd::V eight = _mm_set1_epi32(8);
+    for (int k = 0; k < n; k += 4) {
+      simd::V cu, cv;
+      p.at(i0 + k, cu, cv);
+      _mm_store_si128(reinterpret_cast<simd::V*>(pu + k), _mm_sub_epi32(cu, eight));
+      _mm_store_si128(reinterpret_cast<simd::V*>(pv + k), _mm_sub_epi32(cv, eight));
+    }
+  }
 
   const int32_t tv_row = Walk::uv(w.v) - 8;
   const uint32_t fv_row = tv_row & 15;
@@ -155,10 +171,15 @@ void shade_bilinear2(const DrawState& s, const TextureCache::View& tex, const Ra
       w.u += w.du;
       fv = fv_row;
     } else {
-      float inv;
-      w.coords<FST>(i0 + k, tu, tv, inv);
-      tu -= 8;
-      tv -= 8;
+      if constexpr (kPersp) {
+        tu = pu[k];
+        tv = pv[k];
+      } else {
+        float inv;
+        w.coords<FST>(i0 + k, tu, tv, inv);
+        tu -= 8;
+        tv -= 8;
+      }
       fv = tv & 15;
       r0 = texels + static_cast<uint32_t>(wrap<K>(wv, tv >> 4)) * stride;
       r1 = texels + static_cast<uint32_t>(wrap<K>(wv, (tv >> 4) + 1)) * stride;
@@ -192,12 +213,19 @@ void shade_bilinear2(const DrawState& s, const TextureCache::View& tex, const Ra
     simd::V res = modulate ? _mm_srli_epi16(_mm_mullo_epi16(t, cf), 7) : t;
     // Without TCC the vertex alpha stays.
     if (!tcc) res = simd::select(amask, cf, res);
+    if constexpr (FOG) {
+      // The texture function's result saturated to a byte, then fogged.
+      const uint32_t f0 = clamp8(w.f >> 32);
+      w.f += w.df;
+      uint32_t f1 = 0;
+      if (two) {
+        f1 = clamp8(w.f >> 32);
+        w.f += w.df;
+      }
+      res = simd::fog2(_mm_min_epi16(res, k255), f0, f1, fog_v, amask);
+    }
     uint32_t o0, o1;
     simd::narrow(res, o0, o1);
-    if constexpr (FOG) {
-      o0 = fogged(o0, w);
-      if (two) o1 = fogged(o1, w);
-    }
     out[k] = o0;
     if (two) out[k + 1] = o1;
   }
@@ -393,8 +421,14 @@ void write_depth_only(const DrawState& s, LocalMemory& mem, const Row& fr, const
       const uint32_t o = pack16(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff, c >> 24);
       H[a] = static_cast<uint16_t>(pass ? o : H[a]);
     } else {
-      const uint32_t old = W[a];
-      W[a] = pass ? (old & top) | (c & ~top) : old;
+      // A 32-bit frame needs nothing of the old pixel: no load of its line
+      // for a pixel that fails.
+      if (top == 0) {
+        if (pass) W[a] = c;
+      } else {
+        const uint32_t old = W[a];
+        W[a] = pass ? (old & top) | (c & ~top) : old;
+      }
     }
     const uint32_t znew = Z == ZMode::Z16 ? zv : z24 ? (zold & 0xff000000) | zv : zv;
     if constexpr (Z == ZMode::Z16)
@@ -646,8 +680,8 @@ void draw_span(const DrawState& s, LocalMemory& mem, const TextureCache::View& t
 
   const Row fr = row_of(s.fpsm, s.fbp, s.fbw, y);
   const Row zr = row_of(s.zpsm, s.zbp, s.zbw, y);
-  mem.mark_pages(fr.page(x0), fr.page(x1 - 1) - fr.page(x0) + 2);
-  if (s.zwrite) mem.mark_pages(zr.page(x0), zr.page(x1 - 1) - zr.page(x0) + 2);
+  fr.mark(mem, x0, x1);
+  if (s.zwrite) zr.mark(mem, x0, x1);
 
   // Short spans mostly reuse the lines of the rows just drawn.
   if (x1 - x0 >= 32) prefetch_span(s, mem, y, x0, x1);

@@ -113,8 +113,54 @@ void TextureCache::decode_tile(Entry& e, LocalMemory& mem, const Clut& clut, con
     const uint32_t n = (t.psm() == Psm::T8 || t.psm() == Psm::T8H) ? 256 : 16;
     for (uint32_t i = 0; i < n; ++i) palette[i] = palette_entry(clut, t, texa, i);
   }
+  Rgba* const texels = e.texels.data();
+  const uint32_t stride = e.key.w;
+  // The 32-bit and 16-bit layouts row by row through their offset tables.
+  auto rows = [&](auto texel) {
+    const bool half = psm_info(t.psm()).unit_bits == 16;
+    const int shift = half ? 12 : 11;
+    const uint32_t mask = half ? 0x1fffffu : 0xfffffu;
+    const uint32_t* const W = mem.words();
+    const uint16_t* const H = mem.halves();
+    for (uint32_t y = y0; y < y1; ++y) {
+      Rgba* row = texels + static_cast<size_t>(y) * stride;
+      const uint32_t base = LocalMemory::row_base(t.psm(), t.tbp0(), t.tbw(), y);
+      const uint16_t* const tab = LocalMemory::row_table(t.psm(), y);
+      for (uint32_t x = x0; x < x1; ++x) {
+        const uint32_t a = (base + ((x >> 6) << shift) + tab[x & 63]) & mask;
+        row[x] = texel(half ? H[a] : W[a]);
+      }
+    }
+  };
+  switch (t.psm()) {
+    case Psm::CT32:
+    case Psm::Z32:
+      rows([](uint32_t w) { return w; });
+      return;
+    case Psm::CT24:
+    case Psm::Z24:
+      rows([&](uint32_t w) { return expand24(w, texa); });
+      return;
+    case Psm::CT16:
+    case Psm::CT16S:
+    case Psm::Z16:
+    case Psm::Z16S:
+      rows([&](uint32_t h) { return expand16(h, texa); });
+      return;
+    case Psm::T8H:
+      rows([&](uint32_t w) { return palette[w >> 24]; });
+      return;
+    case Psm::T4HL:
+      rows([&](uint32_t w) { return palette[(w >> 24) & 0xf]; });
+      return;
+    case Psm::T4HH:
+      rows([&](uint32_t w) { return palette[w >> 28]; });
+      return;
+    default:
+      break;
+  }
   for (uint32_t y = y0; y < y1; ++y) {
-    Rgba* row = &e.texels[static_cast<size_t>(y) * e.key.w];
+    Rgba* row = texels + static_cast<size_t>(y) * stride;
     for (uint32_t x = x0; x < x1; ++x) {
       const uint32_t raw = mem.read(t.psm(), t.tbp0(), t.tbw(), x, y);
       row[x] = pal ? palette[raw] : decode(raw, t.psm(), texa);

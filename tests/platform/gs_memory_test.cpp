@@ -115,6 +115,22 @@ TEST(GsMemory, ViewsOfThirtyTwoBitPixels) {
   }
 }
 
+// A store marks its page for the texture cache only when it changes memory:
+// a texture sent again with the same texels keeps its decoded pages.
+TEST(GsMemory, StoresMarkTheirPageOnlyWhenTheyChangeIt) {
+  LocalMemory m;
+  for (Psm psm : {Psm::CT32, Psm::CT24, Psm::CT16, Psm::T8, Psm::T4, Psm::T8H, Psm::T4HH}) {
+    m.write(psm, 64, 1, 5, 3, 0x9);
+    const uint32_t page = LocalMemory::byte_address(psm, 64, 1, 5, 3) >> 13;
+    const uint64_t t0 = m.snapshot();
+    m.write(psm, 64, 1, 5, 3, 0x9);
+    EXPECT_LT(m.page_stamp(page), t0) << static_cast<int>(psm);
+    m.write(psm, 64, 1, 5, 3, 0x6);
+    EXPECT_GT(m.page_stamp(page), t0) << static_cast<int>(psm);
+    EXPECT_EQ(m.read(psm, 64, 1, 5, 3), 0x6u);
+  }
+}
+
 // Host -> local -> host round trips, for every format, through writes and
 // reads cut at odd byte counts.
 class GsTransferRoundTrip : public testing::TestWithParam<Psm> {};

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/gs/pixel.h"
+#include "platform/gs/simd.h"
 #include "tests/platform/gs_test_util.h"
 
 namespace {
@@ -442,6 +443,39 @@ TEST_F(GsCoverage, ClutLoadConditionsAndTextureUpdates) {
   EXPECT_EQ(draw(), 8u);
 }
 
+// Palettes that take turns get back the name they had, so the texture
+// decoded with each stays cached; a palette changed in memory gets a new one.
+TEST_F(GsCoverage, PalettesTakingTurnsKeepTheirNames) {
+  d.upload(700, 1, Psm::CT32, 0, 0, 8, 2, std::vector<uint32_t>(16, rgba(1, 0, 0, 0x80)));
+  d.upload(704, 1, Psm::CT32, 0, 0, 8, 2, std::vector<uint32_t>(16, rgba(2, 0, 0, 0x80)));
+  d.upload(768, 2, Psm::T4, 0, 0, 2, 1, std::vector<uint8_t>{0x00});
+  Tex0Reg t{.tbp = 768, .tbw = 2, .psm = Psm::T4, .tw = 1, .th = 1, .tfx = Tfx::Decal, .cbp = 700, .cld = 1};
+  auto draw = [&](uint32_t cbp) {
+    t.cbp = cbp;
+    d.set(gs::kTex0_1, t.raw());
+    d.set(gs::kPrim, prim(PrimType::Sprite, kTme | kFst));
+    d.set(gs::kRgbaq, rgba(0x80, 0x80, 0x80));
+    d.set(gs::kUv, uv(0, 0));
+    d.set(gs::kXyz2, xyz(0, 0));
+    d.set(gs::kUv, uv(16, 16));
+    d.set(gs::kXyz2, xyz(16, 16));
+    return std::pair{d.pixel(0, 0) & 0xff, g.clut().version()};
+  };
+  const auto [a1, name_a] = draw(700);
+  const auto [b1, name_b] = draw(704);
+  const auto [a2, name_a2] = draw(700);
+  EXPECT_EQ(a1, 1u);
+  EXPECT_EQ(b1, 2u);
+  EXPECT_EQ(a2, 1u);
+  EXPECT_NE(name_a, name_b);
+  EXPECT_EQ(name_a2, name_a);
+  d.upload(700, 1, Psm::CT32, 0, 0, 8, 2, std::vector<uint32_t>(16, rgba(3, 0, 0, 0x80)));
+  const auto [a3, name_a3] = draw(700);
+  EXPECT_EQ(a3, 3u);
+  EXPECT_NE(name_a3, name_a);
+  EXPECT_NE(name_a3, name_b);
+}
+
 // Register values out of range are wrapped or ignored, as the GS does.
 TEST_F(GsCoverage, BadRegisterValuesWrapOrAreIgnored) {
   // FBW 0: every page row of the frame is the same page row.
@@ -479,6 +513,58 @@ TEST_F(GsCoverage, BadRegisterValuesWrapOrAreIgnored) {
 // Flat sprites are filled by whole pages and blocks where they can be; the
 // result must be the pixel path's, for every frame and depth format, at
 // block and page boundaries and off them, with masks.
+// The four-pixel perspective coordinates and the two-pixel fog give the
+// scalar forms' results bit for bit, through NaN, infinities, Q of either
+// sign and coordinates far outside the texture.
+TEST(GsSimd, PerspectiveAndFogMatchTheScalarForms) {
+  std::mt19937 rng(11);
+  auto any = [&] {
+    switch (rng() % 8) {
+      case 0:
+        return std::nanf("");
+      case 1:
+        return (rng() & 1 ? 1 : -1) * std::numeric_limits<float>::infinity();
+      case 2:
+        return std::ldexp(static_cast<float>(rng() % 1000) - 500.0f, static_cast<int>(rng() % 80) - 40);
+      case 3:
+        return 0.0f;
+      default:
+        return (static_cast<float>(rng() % 20001) - 10000.0f) / 997.0f;
+    }
+  };
+  for (int round = 0; round < 20000; ++round) {
+    const float s0 = any(), t0 = any(), q0 = any(), ds = any(), dt = any(), dq = any();
+    const float su = 16.0f * static_cast<float>(1u << (rng() % 11)),
+                sv = 16.0f * static_cast<float>(1u << (rng() % 11));
+    const int i = static_cast<int>(rng() % 640);
+    const gs::simd::Persp p(s0, t0, q0, ds, dt, dq, su, sv);
+    gs::simd::V u, v;
+    p.at(i, u, v);
+    alignas(16) int32_t us[4], vs[4];
+    _mm_store_si128(reinterpret_cast<gs::simd::V*>(us), u);
+    _mm_store_si128(reinterpret_cast<gs::simd::V*>(vs), v);
+    for (int k = 0; k < 4; ++k) {
+      const float fi = static_cast<float>(i + k);
+      const float inv = 1.0f / (q0 + dq * fi);
+      ASSERT_EQ(us[k], gs::pixel::coord((s0 + ds * fi) * inv * su)) << round << " " << k;
+      ASSERT_EQ(vs[k], gs::pixel::coord((t0 + dt * fi) * inv * sv)) << round << " " << k;
+    }
+  }
+  const gs::simd::V amask = gs::simd::alpha_mask();
+  for (int round = 0; round < 20000; ++round) {
+    const uint32_t c0 = static_cast<uint32_t>(rng()), c1 = static_cast<uint32_t>(rng()), fc = rng() & 0xffffff;
+    const uint32_t f0 = rng() & 0xff, f1 = rng() & 0xff;
+    uint32_t o[2];
+    gs::simd::narrow(gs::simd::fog2(gs::simd::widen(c0, c1), f0, f1, gs::simd::widen(fc, fc), amask), o[0], o[1]);
+    for (int k = 0; k < 2; ++k) {
+      const uint32_t c = k ? c1 : c0;
+      uint32_t r = c & 0xff, g = (c >> 8) & 0xff, b = (c >> 16) & 0xff;
+      gs::pixel::fog(fc & 0xff, (fc >> 8) & 0xff, fc >> 16, k ? f1 : f0, r, g, b);
+      ASSERT_EQ(o[k], r | g << 8 | b << 16 | (c & 0xff000000)) << round;
+    }
+  }
+}
+
 TEST(GsFill, PageAndBlockFillsMatchThePixelPath) {
   std::mt19937 rng(5);
   const Psm formats[] = {Psm::CT32, Psm::CT24, Psm::CT16, Psm::CT16S, Psm::Z32, Psm::Z16S};
