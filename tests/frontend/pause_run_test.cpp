@@ -98,9 +98,11 @@ TEST_F(StageOne, StartPausesPlayUnderADarkenedFrameAndTheInterval) {
   const display::Image before = picture();
   for (int n = 0; n < 3; ++n) frame();
   const display::Image paused = picture();
-  // Away from picture 60 every channel is lowered by 255 x 16 / 128.
+  // Away from picture 60 every channel is lowered by 255 x 16 / 128. The
+  // probes keep to the ground: the sky's layers and the HUD's icons above it
+  // change from frame to frame under the pause too.
   int probes = 0, darkened = 0;
-  for (int y = 0; y < 448; y += 7) {
+  for (int y = 231; y < 448; y += 7) {
     for (int x = 0; x < 640; x += 7) {
       if (x >= 250 && x < 390 && y >= 120 && y < 190) continue;
       const u32 b = before.at(x, y), p = paused.at(x, y);

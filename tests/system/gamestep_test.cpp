@@ -14,6 +14,7 @@
 #include "tests/platform/gs_trace.h"
 #include "tests/system/game_fixture.h"
 #include "tools/lib/frontend_pictures.h"
+#include "tools/lib/hud_pictures.h"
 #include "tools/lib/sample_map.h"
 #include "tools/lib/sample_stages.h"
 
@@ -77,13 +78,14 @@ TEST(GameSteps, PlayableStageLoadsOverFramesAndPlays) {
   EXPECT_EQ(GameGbl.pirwen.get(), &SysGbl.objwork[0]);
   EXPECT_EQ(GameGbl.kazd.get(), &SysGbl.objwork[1]);
 
-  // The stage's effect textures, the front end's common pictures and the
+  // The stage's effect textures, the front end's common pictures (with the
+  // HUD's) and the
   // stage's early texture after the phase-0 file, then area 0's: its map
   // textures in order, and those of its renderer's texture pack (background
   // layers, animation set, object models).
   const auto dests = gs.values_of(SCE_GS_BITBLTBUF);
   const size_t effect = tools::sample_effect_textures().size();
-  const size_t common = tools::frontend_common_images().size();
+  const size_t common = tools::frontend_common_images().size() + tools::hud_images().size();
   const auto area_textures = tools::sample_area_textures(0);
   const size_t renderer = tools::sample_bg_textures(0).size() + 2;
   ASSERT_EQ(dests.size(), effect + common + 1 + area_textures.size() + renderer);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frontend/lmjob.h"
 #include "platform/console.h"
 #include "platform/display/display.h"
 #include "render/sfxobj.h"
@@ -43,6 +44,10 @@ display::Image play(bool with_model, int frames) {
   testutil::boot_game(0x100);
   testutil::load_stage();
   testutil::play_frame();
+  // The vision-start caption, started on the area's first frame, would fade
+  // in over the model: put away.
+  td_jobcnt_next0 = TD_JOB_IDLE;
+  lmTD_Change_Job();
   alignas(16) static u8 sphere[0x2000];
   const tools::Bytes gms = tools::build_gms(tools::sample_sphere_map());
   std::memcpy(sphere, gms.data(), gms.size());
@@ -58,11 +63,11 @@ display::Image play(bool with_model, int frames) {
   return platform::console().display->picture();
 }
 
-// The model's pixels are those that differ from the same frames played
+// Past the area's 30-frame fade-in, the model's pixels are those that differ from the same frames played
 // without it; what the map draws around it does not enter the comparison.
 TEST(ModelFrames, TheSampleModelIsDrawnInTheGamesFrame) {
-  const display::Image with = play(true, 12);
-  const display::Image without = play(false, 12);
+  const display::Image with = play(true, 40);
+  const display::Image without = play(false, 40);
   constexpr int kX = 240, kY = 64, kW = 160, kH = 224;
   display::Image model(kW, kH);
   int drawn = 0;

@@ -8,6 +8,7 @@
 #include "frontend/lmgimplace.h"
 #include "platform/graph/gstypes.h"
 #include "system/stagedata.h"
+#include "tools/lib/hud_pictures.h"
 #include "tools/lib/sample_stages.h"
 #include "tools/lib/stagedata_writer.h"
 
@@ -110,7 +111,8 @@ TEST(FrontEndPictures, GlyphsAndPlatesHaveTheirShapes) {
 
 TEST(FrontEndPictures, TheDiscCarriesThePacks) {
   const auto sys = tools::sys_data_file();
-  EXPECT_EQ(entry(sys, SYSDATA_FRONTEND), tools::frontend_common_pack());
+  EXPECT_EQ(entry(sys, SYSDATA_FRONTEND), tools::frontend_common_pack(tools::hud_images()))
+      << "with the HUD's pictures";
   auto files = tools::sample_stage_files();
   const auto boot0 = files.at(tools::stage_file_no(tools::kSampleBootStage, 0)).build();
   const auto title = entry(boot0, DATA_LUMEK);
