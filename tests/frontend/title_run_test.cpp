@@ -6,6 +6,8 @@
 #include <string>
 
 #include "frontend/lmjob.h"
+#include "frontend/lmkumo.h"
+#include "frontend/lmmain.h"
 #include "frontend/lmmenu.h"
 #include "platform/console.h"
 #include "platform/display/display.h"
@@ -27,6 +29,13 @@ class TitleRun : public testing::Test {
     testutil::boot_game(0x1e00);
     testutil::end_capture();
     demo_no = 0;
+    // As at power-on: the logo comes before the title, the clouds start
+    // where they start.
+    first_enter = 1;
+    KumoCnt = 0.0f;
+    lmTD_Init_All();
+    lmWM_Init_All();
+    lmTD_Init_Fade(-1);
   }
   static void frame(u16 buttons = 0) {
     padlib::Input in = platform::console().pads->input(0);
