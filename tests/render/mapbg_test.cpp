@@ -165,6 +165,7 @@ class Layers : public testing::Test {
     ts_anmVPM_allinit();
     GameGbl.pirwen = nullptr;
     GameGbl.vision = 0;
+    GameGbl.pause_flag = 0;
   }
   void SetUp() override {
     memorySysFormat();

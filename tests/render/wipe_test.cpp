@@ -30,6 +30,7 @@ class WipeFrame : public sfxtest::ModelPicture {
     // The default lights of the area, as an area without light data has.
     rvDG.flag |= 0x10;
     _rvLightInit();
+    GameGbl.pause_flag = 0;  // the figure moves on as in play
   }
   void TearDown() override { PsfxWipePir = {}; }
   void draw(int outtime) {

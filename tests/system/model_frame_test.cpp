@@ -58,7 +58,12 @@ display::Image play(bool with_model, int frames) {
     o->stat0 = 4;  // a family without logic
     o->Draw = draw_model;
   }
-  for (int f = 0; f < frames; ++f) testutil::play_frame();
+  // The hero stands in front of the model's foot; its figure keeps state
+  // that a new boot in the same process does not reset, so it is left out.
+  for (int f = 0; f < frames; ++f) {
+    GameGbl.pirwen->Draw = nullptr;
+    testutil::play_frame();
+  }
   testutil::end_capture();
   return platform::console().display->picture();
 }
