@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "render/light.h"
 #include "render/sfxmot.h"
 #include "tests/common/globals_guard.h"
@@ -21,6 +23,8 @@ TEST(Wipe, TheWhiteWashGrowsFrom0To31) {
 class WipeFrame : public sfxtest::ModelPicture {
  protected:
   void SetUp() override {
+    // Nothing of an earlier test's game state (map, fog, mirror, pause).
+    std::memset(static_cast<void*>(&GameGbl), 0, sizeof GameGbl);
     ModelPicture::SetUp();
     PsfxWipePir = {};
     PsfxWipePir.pObj = build(tools::hero_model());
