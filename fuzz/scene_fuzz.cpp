@@ -12,6 +12,8 @@
 #include "events/tsevent.h"
 #include "events/tspall.h"
 #include "platform/host/game_thread.h"
+#include "render/gsenv.h"
+#include "render/packet.h"
 #include "system/cdqueue.h"
 #include "system/gamework.h"
 #include "system/memory.h"
@@ -36,6 +38,9 @@ void check_threads() {
 
 int run(const uint8_t* data, size_t size) {
   memorySysFormat();
+  // The scene's after-draw sends its fades and window on the DMA channels.
+  rvInitDma();
+  rvGsInitEnv();
   cD = &CdData;
   cQ = &CdData.Cue;
   cQ->Num = cQ->Exe = cQ->Reg = 0;

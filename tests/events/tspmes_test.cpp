@@ -26,6 +26,7 @@ class Reader : public testing::Test {
  protected:
   void SetUp() override {
     GameGbl.kpd[0] = kPadDATA{};
+    ppsys.scrtop = ppsys.scrend = 0;  // no scene set up: texts carry no bound
     std::memset(&mes, 0, sizeof mes);
     ts_pmes_init(&mes);
     mes.flag &= ~0x40000;  // the puppet's first frame opens the window
@@ -229,6 +230,7 @@ class Window : public testutil::FrontEnd {
  protected:
   void SetUp() override {
     FrontEnd::SetUp();
+    ppsys.scrtop = ppsys.scrend = 0;  // no scene set up: texts carry no bound
     std::memset(&mes, 0, sizeof mes);
     ts_pmes_init(&mes);
     mes.stop = 0;
