@@ -19,15 +19,11 @@ constexpr s16 kNormalSpeed = 5;
 constexpr int kFastForwardGap = 23;
 
 // The end of the running scene's script when the text lies in it: a page
-// or label reaching it stops there as at 0xffff; a page outside it (a page
-// change past its end) ends at once. Texts read with no scene set up
-// (tools, tests) carry no bound.
+// or label reaching it stops there as at 0xffff. Texts elsewhere (tools,
+// tests) carry no bound.
 const u16* text_end(const u16* p) {
   const u32 a = ee_addr(p);
-  if (ppsys.scrend > ppsys.scrtop) {
-    if (a >= ppsys.scrtop && a <= ppsys.scrend) return ee_ptr<u16>(ppsys.scrend & ~1u);
-    return p;  // a page that has left the running scene's script reads nothing
-  }
+  if (ppsys.scrend > ppsys.scrtop && a >= ppsys.scrtop && a <= ppsys.scrend) return ee_ptr<u16>(ppsys.scrend & ~1u);
   return nullptr;
 }
 
@@ -227,7 +223,9 @@ void (*const tsMestbl[4])(TSPMOJI*) = {ts_pmes_read_data, ts_pmes_wait_bot, ts_p
 
 void ts_pmes_init(TSPMOJI* m) {
   m->wtime = kNormalSpeed;
-  m->page = m->dtop = nullptr;
+  // A new window has no text: a start before its text is set reads
+  // nothing, not what the last scene left.
+  m->page = m->dtop = m->read = m->next = nullptr;
   m->count = m->flag = m->mode = 0;
   m->stop = 1;
   m->time = 1;

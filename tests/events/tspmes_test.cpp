@@ -26,7 +26,6 @@ class Reader : public testing::Test {
  protected:
   void SetUp() override {
     GameGbl.kpd[0] = kPadDATA{};
-    ppsys.scrtop = ppsys.scrend = 0;  // no scene set up: texts carry no bound
     std::memset(&mes, 0, sizeof mes);
     ts_pmes_init(&mes);
     mes.flag &= ~0x40000;  // the puppet's first frame opens the window
@@ -165,10 +164,20 @@ TEST_F(Reader, UnusedCodesAreOneWordAndDoNotHang) {
 }
 
 TEST_F(Reader, AStartWithoutTextReadsNothing) {
-  ts_pmes_start(&mes);
-  frame();
-  EXPECT_EQ(mes.mode, TSPMJ_NOPRINT);
-  EXPECT_EQ(mes.dcnt, 0);
+  for (const bool after_a_page : {false, true}) {
+    if (after_a_page) {
+      // The last scene's page, then the window set up for the next scene.
+      show({0, 1, 0xffff});
+      frame();
+      ts_pmes_init(&mes);
+      mes.flag &= ~0x40000;
+      mes.stop = 0;
+    }
+    ts_pmes_start(&mes);
+    frame();
+    EXPECT_EQ(mes.mode, TSPMJ_NOPRINT) << after_a_page;
+    EXPECT_EQ(mes.dcnt, 0) << after_a_page;
+  }
 }
 
 TEST_F(Reader, ADisabledWindowNeitherReadsNorCounts) {
@@ -230,7 +239,6 @@ class Window : public testutil::FrontEnd {
  protected:
   void SetUp() override {
     FrontEnd::SetUp();
-    ppsys.scrtop = ppsys.scrend = 0;  // no scene set up: texts carry no bound
     std::memset(&mes, 0, sizeof mes);
     ts_pmes_init(&mes);
     mes.stop = 0;
