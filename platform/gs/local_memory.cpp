@@ -120,13 +120,15 @@ const PsmInfo& psm_info(Psm psm) {
 
 void LocalMemory::Free::operator()(uint8_t* p) const { std::free(p); }
 
-LocalMemory::LocalMemory() : mem_(static_cast<uint8_t*>(std::aligned_alloc(64, kBytes))) {
+// Room after the last byte: the eight-pixel span functions gather a
+// halfword as the word at its address.
+LocalMemory::LocalMemory() : mem_(static_cast<uint8_t*>(std::aligned_alloc(64, kBytes + 64))) {
   if (!mem_) throw std::bad_alloc();
   clear();
 }
 
 void LocalMemory::clear() {
-  std::memset(mem_.get(), 0, kBytes);
+  std::memset(mem_.get(), 0, kBytes + 64);
   mark_pages(0, kPages);
 }
 

@@ -6,6 +6,8 @@
 
 #include "platform/gs/pixel.h"
 #include "platform/gs/simd.h"
+#include "platform/gs/span_row.h"
+#include "platform/gs/span_wide.h"
 
 namespace gs {
 namespace {
@@ -15,29 +17,12 @@ using namespace pixel;
 // Spans are drawn in chunks: colours first, then tests and writes.
 constexpr int kChunk = 128;
 
+// The eight-pixel span functions, where the CPU has them.
+const bool kWideAvailable = __builtin_cpu_supports("avx2");
+bool wide_on = kWideAvailable;
+
 enum class TexMode { None, Nearest, Bilinear, PerPixel };
 enum class ZMode { None, Z32, Z16 };
-
-// Addressing of one row of a 32-bit or 16-bit layout.
-struct Row {
-  uint32_t base;
-  const uint16_t* tab;
-  int shift;
-  uint32_t mask;
-  uint32_t at(int x) const { return (base + ((static_cast<uint32_t>(x) >> 6) << shift) + tab[x & 63]) & mask; }
-  uint32_t page(int x) const { return (base >> shift) + (static_cast<uint32_t>(x) >> 6); }
-  // Marks the pages under pixels x0 .. x1 - 1: a row that does not start a
-  // page of memory runs into the next page too.
-  void mark(LocalMemory& mem, int x0, int x1) const {
-    const bool aligned = (base & ((1u << shift) - 1)) == 0;
-    mem.mark_pages(page(x0), page(x1 - 1) - page(x0) + (aligned ? 1 : 2));
-  }
-};
-Row row_of(Psm psm, uint32_t bp, uint32_t bw, int y) {
-  const bool h = psm_bits(psm) == 16;
-  return Row{LocalMemory::row_base(psm, bp, bw, static_cast<uint32_t>(y)),
-             LocalMemory::row_table(psm, static_cast<uint32_t>(y)), h ? 12 : 11, h ? 0x1fffffu : 0xfffffu};
-}
 
 inline uint32_t pack32(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
 
@@ -280,6 +265,12 @@ void shade(const DrawState& s, const TextureCache::View& tex, const Rasterizer::
       const bool lin_first = lod_first <= 0 ? s.mag_linear : s.min_linear;
       const bool lin_last = lod_last <= 0 ? s.mag_linear : s.min_linear;
       if (lin_first == lin_last) {
+        if (wide_on) {
+          if (const wide::ShadeFn fn = wide::pick_shade(s, lin_first, GOURAUD)) {
+            fn(s, tex, start, at, i0, n, out);
+            return;
+          }
+        }
         if (lin_first)
           shade<TexMode::Bilinear, FST, GOURAUD>(s, tex, start, at, i0, n, out);
         else
@@ -631,6 +622,9 @@ ShadeFn pick_shade(const DrawState& s, bool gouraud) {
   const bool fixed_lod = s.fst || s.lcm;
   const bool linear = fixed_lod ? (s.lod_k <= 0 ? s.mag_linear : s.min_linear) : s.mag_linear;
   if (!fixed_lod && s.mag_linear != s.min_linear) return shade_for<TexMode::PerPixel>(s.fst, gouraud);
+  if (wide_on) {
+    if (const wide::ShadeFn fn = wide::pick_shade(s, linear, gouraud)) return fn;
+  }
   return linear ? shade_for<TexMode::Bilinear>(s.fst, gouraud) : shade_for<TexMode::Nearest>(s.fst, gouraud);
 }
 
@@ -647,7 +641,28 @@ WriteFn write_for(ZMode z, bool f16) {
   return nullptr;
 }
 
+// Whether pixels x0 .. x1 - 1 of two rows share a page of memory (the
+// frame drawn over its own depth buffer): the general functions' order of
+// reads and stores then decides the result.
+bool rows_overlap(const Row& a, const Row& b, int x0, int x1) {
+  auto pages = [&](const Row& r, uint32_t& first, uint32_t& count) {
+    first = r.page(x0) & (LocalMemory::kPages - 1);
+    count = r.page(x1 - 1) - r.page(x0) + ((r.base & ((1u << r.shift) - 1)) == 0 ? 1 : 2);
+  };
+  uint32_t fa, ca, fb, cb;
+  pages(a, fa, ca);
+  pages(b, fb, cb);
+  return ((fb - fa) & (LocalMemory::kPages - 1)) < ca || ((fa - fb) & (LocalMemory::kPages - 1)) < cb;
+}
+
 }  // namespace
+
+bool wide_spans_available() { return kWideAvailable; }
+bool use_wide_spans(bool on) {
+  const bool was = wide_on;
+  wide_on = on && kWideAvailable;
+  return was;
+}
 
 void prefetch_span(const DrawState& s, const LocalMemory& mem, int y, int x0, int x1) {
   // The swizzled layout defeats the hardware prefetcher: ask for each
@@ -704,10 +719,15 @@ void draw_span(const DrawState& s, LocalMemory& mem, const TextureCache::View& t
     };
     depth_only = ate ? pick(std::true_type{}) : pick(std::false_type{});
   }
+  wide::WriteFn wide_write = nullptr;
+  if (wide_on && (zmode == ZMode::None || !rows_overlap(fr, zr, x0, x1)))
+    wide_write = wide::pick_write(s, zmode == ZMode::None ? 0 : zmode == ZMode::Z16 ? 16 : 32);
   for (int x = x0; x < x1; x += kChunk) {
     const int n = std::min(kChunk, x1 - x);
     shade_fn(s, tex, start, at, x - x0, n, col);
-    if (blend_only)
+    if (wide_write)
+      wide_write(s, mem, fr, zr, x, n, col, z, start.dz);
+    else if (blend_only)
       write_blend_only(s, mem, fr, x, n, col);
     else if (depth_only)
       depth_only(s, mem, fr, zr, x, n, col, z, start.dz);

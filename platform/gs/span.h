@@ -14,6 +14,12 @@ namespace gs {
 void draw_span(const DrawState& s, LocalMemory& mem, const TextureCache::View& tex, int y, int x0, int x1,
                const Rasterizer::Span& at);
 
+// The eight-pixel forms of the common span functions run on CPUs with
+// AVX2 and give the general ones' results; tests turn them off to compare.
+// use_wide_spans returns the setting it replaces.
+bool wide_spans_available();
+bool use_wide_spans(bool on);
+
 // Asks the cache for the lines of row y's pixels x0 .. x1 - 1 (frame and
 // depth), ahead of drawing them.
 void prefetch_span(const DrawState& s, const LocalMemory& mem, int y, int x0, int x1);
