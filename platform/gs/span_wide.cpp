@@ -30,6 +30,17 @@ W_INLINE void store(uint32_t* p, V v) { _mm256_storeu_si256(reinterpret_cast<V*>
 W_INLINE V gather32(const uint32_t* base, V index) {
   return _mm256_i32gather_epi32(reinterpret_cast<const int*>(base), index, 4);
 }
+// The texels at index and index + 1 of eight pixels, as two 64-bit
+// gathers of four: pixels 0, 1, 4, 5 and 2, 3, 6, 7, so that the even and
+// odd words of the two come out in pixel order.
+W_INLINE void pairs(const uint32_t* base, V index, V& left, V& right) {
+  const V order = _mm256_permutevar8x32_epi32(index, _mm256_setr_epi32(0, 1, 4, 5, 2, 3, 6, 7));
+  const auto* b = reinterpret_cast<const long long*>(base);
+  const __m256 a = _mm256_castsi256_ps(_mm256_i32gather_epi64(b, _mm256_castsi256_si128(order), 4));
+  const __m256 c = _mm256_castsi256_ps(_mm256_i32gather_epi64(b, _mm256_extracti128_si256(order, 1), 4));
+  left = _mm256_castps_si256(_mm256_shuffle_ps(a, c, _MM_SHUFFLE(2, 0, 2, 0)));
+  right = _mm256_castps_si256(_mm256_shuffle_ps(a, c, _MM_SHUFFLE(3, 1, 3, 1)));
+}
 // Halfwords by halfword index: the word at each halfword's address, its
 // upper half dropped (local memory has room after its last halfword).
 W_INLINE V gather16(const uint16_t* base, V index) {
@@ -156,8 +167,18 @@ void shade8(const DrawState& s, const TextureCache::View& tex, const Rasterizer:
       const V iu = _mm256_srai_epi32(tu, 4), iv = _mm256_srai_epi32(tv, 4);
       const V x0 = wu(iu), x1 = wu(_mm256_add_epi32(iu, k1));
       const V r0 = _mm256_mullo_epi32(wv(iv), stride), r1 = _mm256_mullo_epi32(wv(_mm256_add_epi32(iv, k1)), stride);
-      const V t00 = gather32(texels, _mm256_add_epi32(r0, x0)), t10 = gather32(texels, _mm256_add_epi32(r0, x1));
-      const V t01 = gather32(texels, _mm256_add_epi32(r1, x0)), t11 = gather32(texels, _mm256_add_epi32(r1, x1));
+      V t00, t10, t01, t11;
+      if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(x1, _mm256_add_epi32(x0, k1))) == -1) {
+        // Every right neighbour is the next texel of its row: each pair
+        // is one 64-bit load.
+        pairs(texels, _mm256_add_epi32(r0, x0), t00, t10);
+        pairs(texels, _mm256_add_epi32(r1, x0), t01, t11);
+      } else {
+        t00 = gather32(texels, _mm256_add_epi32(r0, x0));
+        t10 = gather32(texels, _mm256_add_epi32(r0, x1));
+        t01 = gather32(texels, _mm256_add_epi32(r1, x0));
+        t11 = gather32(texels, _mm256_add_epi32(r1, x1));
+      }
       V fu_lo, fu_hi, fv_lo, fv_hi;
       spread(_mm256_and_si256(tu, k15), fu_lo, fu_hi);
       spread(_mm256_and_si256(tv, k15), fv_lo, fv_hi);
@@ -320,6 +341,8 @@ void write8(const DrawState& s, LocalMemory& mem, const Row& fr, const Row& zr, 
   const bool a_gt = t == ATest::Always || t == ATest::GEqual || t == ATest::Greater || t == ATest::NotEqual;
   const V aref = set1(s.aref);
   const Blend8 blend(s, f24);
+  const bool over = s.blend_a == 0 && s.blend_b == 1 && s.blend_c == 0 && s.blend_d == 1;
+  const V k80 = set1(0x80);
   int64_t z = z_io;
   for (int k = 0; k < n; k += 8) {
     const int m = std::min(8, n - k);
@@ -360,8 +383,19 @@ void write8(const DrawState& s, LocalMemory& mem, const Row& fr, const Row& zr, 
     if (colour) {
       V o = c;
       V old = _mm256_setzero_si256();
-      if constexpr (ABE || KEEP) old = gather32(W, fa);
-      if constexpr (ABE) o = blend.run(c, old);
+      if constexpr (ABE) {
+        // The usual (Cs - Cd) * As + Cd leaves an opaque (0x80) source as it
+        // is: no need of the old pixels when every passing one is.
+        const V as = _mm256_and_si256(pass, _mm256_xor_si256(_mm256_srli_epi32(c, 24), k80));
+        if (!(over && _mm256_testz_si256(as, as))) {
+          old = gather32(W, fa);
+          o = blend.run(c, old);
+        } else if constexpr (KEEP) {
+          old = gather32(W, fa);
+        }
+      } else if constexpr (KEEP) {
+        old = gather32(W, fa);
+      }
       o = _mm256_or_si256(o, vfba);
       if constexpr (KEEP) o = _mm256_or_si256(_mm256_and_si256(old, vkeep), _mm256_andnot_si256(vkeep, o));
       alignas(32) uint32_t oa[8], faa[8];

@@ -86,10 +86,12 @@ Case random_case(Rng& r) {
   s.afail = r.chance(80) ? AFail::Keep : static_cast<AFail>(r.below(4));
   s.date = r.chance(5);
   s.datm = r.chance(50);
-  s.blend_a = static_cast<uint8_t>(r.below(3));
-  s.blend_b = static_cast<uint8_t>(r.below(3));
-  s.blend_c = static_cast<uint8_t>(r.below(3));
-  s.blend_d = static_cast<uint8_t>(r.below(3));
+  // Often the usual (Cs - Cd) * As + Cd, which opaque sources skip.
+  const bool over = r.chance(30);
+  s.blend_a = static_cast<uint8_t>(over ? 0 : r.below(3));
+  s.blend_b = static_cast<uint8_t>(over ? 1 : r.below(3));
+  s.blend_c = static_cast<uint8_t>(over ? 0 : r.below(3));
+  s.blend_d = static_cast<uint8_t>(over ? 1 : r.below(3));
   s.blend_fix = static_cast<uint8_t>(r.word());
   s.pabe = r.chance(20);
   s.colclamp = r.chance(80);
@@ -138,6 +140,7 @@ Case random_case(Rng& r) {
   channel(at.g, at.dg);
   channel(at.b, at.db);
   channel(at.a, at.da);
+  if (r.chance(40)) at.a = int64_t{0x80} << 32;  // opaque: with opaque texels, 0x80 after modulation
   if (!gouraud) at.dr = at.dg = at.db = at.da = 0;
   channel(at.f, at.df);
   at.u = (static_cast<int64_t>(r.below(1u << 16)) - (1 << 14)) << 32 | r.word();
