@@ -3,13 +3,13 @@
 // built so far is drawn (map, hero, lights). Fields per second beside the
 // console's 59.94, as a multiple of real time.
 //
-// Where a field's time goes (perf, one core): the perspective bilinear
-// span (mostly the fogged floor; 1/Q and coordinates four pixels at a time,
-// then four texel loads per pixel) ~29%, the depth and alpha tested writer
-// ~16% (waiting on frame and depth lines), triangle setup ~9%, blended
-// spans ~4%, buffer fills ~3%; texture decoding ~2% (decoded pages stay
-// cached across fields; only the texture the game draws into each field is
-// decoded again); game logic, model transform and lights stay under 1% each.
+// Where a field's time goes (perf, one core, eight-pixel spans): a field
+// draws about 425,000 pixels (the 640 x 224 frame with its overdraw, and
+// the area's curved mirror drawing the map once more into the effect
+// buffer). Texturing (perspective, bilinear; texel gathers) ~30%, tests and
+// stores ~25% (mostly waiting on frame and depth lines), triangle setup
+// ~9%, buffer clears, texture decoding and span set-up a few % each; game
+// logic, VU kernels, the model transform and lights stay under 1% each.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
