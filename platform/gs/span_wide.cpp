@@ -41,6 +41,31 @@ W_INLINE void pairs(const uint32_t* base, V index, V& left, V& right) {
   left = _mm256_castps_si256(_mm256_shuffle_ps(a, c, _MM_SHUFFLE(2, 0, 2, 0)));
   right = _mm256_castps_si256(_mm256_shuffle_ps(a, c, _MM_SHUFFLE(3, 1, 3, 1)));
 }
+// Texels by index: one load and a permute when all eight lie within the
+// eight from lane 0's (a magnified or unscaled texture), else a gather.
+// count: the texels the view holds.
+W_INLINE bool window(V index, uint32_t count, uint32_t width, uint32_t& first, V& off) {
+  first = static_cast<uint32_t>(_mm256_cvtsi256_si32(index));
+  off = _mm256_sub_epi32(index, set1(first));
+  return first + width <= count && _mm256_testz_si256(off, set1(~7u));
+}
+W_INLINE V texels8(const uint32_t* base, uint32_t count, V index) {
+  uint32_t first;
+  V off;
+  if (window(index, count, 8, first, off)) return _mm256_permutevar8x32_epi32(load(base + first), off);
+  return gather32(base, index);
+}
+// The texels at index and index + 1, the same way.
+W_INLINE void texel_pairs(const uint32_t* base, uint32_t count, V index, V& left, V& right) {
+  uint32_t first;
+  V off;
+  if (window(index, count, 9, first, off)) {
+    left = _mm256_permutevar8x32_epi32(load(base + first), off);
+    right = _mm256_permutevar8x32_epi32(load(base + first + 1), off);
+    return;
+  }
+  pairs(base, index, left, right);
+}
 // Halfwords by halfword index: the word at each halfword's address, its
 // upper half dropped (local memory has room after its last halfword).
 W_INLINE V gather16(const uint16_t* base, V index) {
@@ -130,6 +155,7 @@ void shade8(const DrawState& s, const TextureCache::View& tex, const Rasterizer:
   const Wrap8 wu(s.wrap_u), wv(s.wrap_v);
   const V stride = set1(tex.stride);
   const uint32_t* const texels = tex.texels;
+  const uint32_t count = tex.count;
   const bool modulate = s.tfx == Tfx::Modulate, tcc = s.tcc;
   const V amask = alpha_mask();
   const V k16 = _mm256_set1_epi16(16), k255 = _mm256_set1_epi16(255), k15 = set1(15), k8 = set1(8), k1 = set1(1);
@@ -171,8 +197,8 @@ void shade8(const DrawState& s, const TextureCache::View& tex, const Rasterizer:
       if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(x1, _mm256_add_epi32(x0, k1))) == -1) {
         // Every right neighbour is the next texel of its row: each pair
         // is one 64-bit load.
-        pairs(texels, _mm256_add_epi32(r0, x0), t00, t10);
-        pairs(texels, _mm256_add_epi32(r1, x0), t01, t11);
+        texel_pairs(texels, count, _mm256_add_epi32(r0, x0), t00, t10);
+        texel_pairs(texels, count, _mm256_add_epi32(r1, x0), t01, t11);
       } else {
         t00 = gather32(texels, _mm256_add_epi32(r0, x0));
         t10 = gather32(texels, _mm256_add_epi32(r0, x1));
@@ -200,7 +226,7 @@ void shade8(const DrawState& s, const TextureCache::View& tex, const Rasterizer:
     } else {
       const V iu = _mm256_srai_epi32(tu, 4), iv = _mm256_srai_epi32(tv, 4);
       const V idx = _mm256_add_epi32(_mm256_mullo_epi32(wv(iv), stride), wu(iu));
-      widen(gather32(texels, idx), lo, hi);
+      widen(texels8(texels, count, idx), lo, hi);
     }
 
     V c_lo = flat_lo, c_hi = flat_hi;
@@ -319,10 +345,10 @@ struct Blend8 {
   }
 };
 
-// ZB: 0 no depth buffer, 16 or 32 bits. KEEP: a frame mask (or a 24-bit
-// frame) keeps bits of the old pixel. ATE: an alpha test whose failures
-// write nothing.
-template <int ZB, bool ABE, bool KEEP, bool ATE>
+// ZB: 0 no depth buffer, 16 or 32 bits. KEEP: a frame mask, a 24-bit
+// frame or an alpha test failing to RGB_ONLY keeps bits of the old pixel.
+// ATE: an alpha test. DATE: the destination alpha test.
+template <int ZB, bool ABE, bool KEEP, bool ATE, bool DATE>
 void write8(const DrawState& s, LocalMemory& mem, const Row& fr, const Row& zr, int x0, int n, const uint32_t* col,
             int64_t& z_io, int64_t dz) {
   uint32_t* const W = mem.words();
@@ -331,15 +357,21 @@ void write8(const DrawState& s, LocalMemory& mem, const Row& fr, const Row& zr, 
   const uint32_t keep = f24 ? (s.fbmsk | 0xff000000) : s.fbmsk;
   const bool colour = keep != 0xffffffff;
   const bool zread = s.ztst == ZTest::GEqual || s.ztst == ZTest::Greater, zgreater = s.ztst == ZTest::Greater;
-  const bool zwrite = s.zwrite, z24 = s.zpsm == Psm::Z24;
+  const bool zwrite = ZB != 0 && s.zwrite, z24 = s.zpsm == Psm::Z24;
   const int64_t zmax = s.zmax;
+  const V ones = set1(0xffffffffu), none = _mm256_setzero_si256();
   const V vkeep = set1(keep), vfba = set1(s.fba ? 0x80000000u : 0), lane = lanes();
-  // The alpha test as the lanes where alpha is below, equal to or above AREF.
+  // The alpha test as the lanes where alpha is below, equal to or above
+  // AREF; what a failing pixel still writes.
   const ATest t = s.atst;
   const bool a_lt = t == ATest::Always || t == ATest::Less || t == ATest::LEqual || t == ATest::NotEqual;
   const bool a_eq = t == ATest::Always || t == ATest::LEqual || t == ATest::Equal || t == ATest::GEqual;
   const bool a_gt = t == ATest::Always || t == ATest::GEqual || t == ATest::Greater || t == ATest::NotEqual;
   const V aref = set1(s.aref);
+  const V fail_colour = s.afail == AFail::FbOnly || s.afail == AFail::RgbOnly ? ones : none;
+  const V fail_depth = s.afail == AFail::ZbOnly ? ones : none;
+  const V fail_keep = s.afail == AFail::RgbOnly && !f24 ? set1(0xff000000u) : none;
+  const V datm = set1(s.datm ? 1 : 0);
   const Blend8 blend(s, f24);
   const bool over = s.blend_a == 0 && s.blend_b == 1 && s.blend_c == 0 && s.blend_d == 1;
   const V k80 = set1(0x80);
@@ -350,14 +382,10 @@ void write8(const DrawState& s, LocalMemory& mem, const Row& fr, const Row& zr, 
     const V c = load(col + k);
     const V fa = addresses(fr, x);
     V pass = _mm256_cmpgt_epi32(set1(static_cast<uint32_t>(m)), lane);
-    if constexpr (ATE) {
-      const V ca = _mm256_srli_epi32(c, 24);
-      const V lt = _mm256_cmpgt_epi32(aref, ca), gt = _mm256_cmpgt_epi32(ca, aref);
-      V ok = _mm256_setzero_si256();
-      if (a_lt) ok = _mm256_or_si256(ok, lt);
-      if (a_gt) ok = _mm256_or_si256(ok, gt);
-      if (a_eq) ok = _mm256_or_si256(ok, _mm256_andnot_si256(_mm256_or_si256(lt, gt), set1(0xffffffffu)));
-      pass = _mm256_and_si256(pass, ok);
+    V old = none;
+    if constexpr (DATE) {
+      old = gather32(W, fa);
+      pass = _mm256_and_si256(pass, _mm256_cmpeq_epi32(_mm256_srli_epi32(old, 31), datm));
     }
     alignas(32) uint32_t zv[8], za[8];
     if constexpr (ZB != 0) {
@@ -378,57 +406,70 @@ void write8(const DrawState& s, LocalMemory& mem, const Row& fr, const Row& zr, 
     }
     z += dz * m;
 
-    const unsigned passed = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(pass)));
-    if (passed == 0) continue;
-    if (colour) {
+    V cmask = pass, zmask = zwrite ? pass : none, lane_keep = vkeep;
+    if constexpr (ATE) {
+      const V ca = _mm256_srli_epi32(c, 24);
+      const V lt = _mm256_cmpgt_epi32(aref, ca), gt = _mm256_cmpgt_epi32(ca, aref);
+      V ok = none;
+      if (a_lt) ok = _mm256_or_si256(ok, lt);
+      if (a_gt) ok = _mm256_or_si256(ok, gt);
+      if (a_eq) ok = _mm256_or_si256(ok, _mm256_andnot_si256(_mm256_or_si256(lt, gt), ones));
+      cmask = _mm256_and_si256(cmask, _mm256_or_si256(ok, fail_colour));
+      zmask = _mm256_and_si256(zmask, _mm256_or_si256(ok, fail_depth));
+      lane_keep = _mm256_or_si256(lane_keep, _mm256_andnot_si256(ok, fail_keep));
+    }
+    if (!colour) cmask = none;
+    const unsigned cbits = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(cmask)));
+    const unsigned zbits = static_cast<unsigned>(_mm256_movemask_ps(_mm256_castsi256_ps(zmask)));
+    if (cbits) {
       V o = c;
-      V old = _mm256_setzero_si256();
-      if constexpr (ABE) {
-        // The usual (Cs - Cd) * As + Cd leaves an opaque (0x80) source as it
-        // is: no need of the old pixels when every passing one is.
-        const V as = _mm256_and_si256(pass, _mm256_xor_si256(_mm256_srli_epi32(c, 24), k80));
-        if (!(over && _mm256_testz_si256(as, as))) {
-          old = gather32(W, fa);
-          o = blend.run(c, old);
-        } else if constexpr (KEEP) {
-          old = gather32(W, fa);
-        }
-      } else if constexpr (KEEP) {
-        old = gather32(W, fa);
+      // The usual (Cs - Cd) * As + Cd leaves an opaque (0x80) source as it
+      // is: no need of the old pixels when every one written is.
+      bool blended = ABE;
+      if (ABE && over) {
+        const V as = _mm256_and_si256(cmask, _mm256_xor_si256(_mm256_srli_epi32(c, 24), k80));
+        blended = !_mm256_testz_si256(as, as);
       }
+      if (!DATE && (KEEP || blended)) old = gather32(W, fa);
+      if (blended) o = blend.run(c, old);
       o = _mm256_or_si256(o, vfba);
-      if constexpr (KEEP) o = _mm256_or_si256(_mm256_and_si256(old, vkeep), _mm256_andnot_si256(vkeep, o));
+      if constexpr (KEEP) o = _mm256_or_si256(_mm256_and_si256(old, lane_keep), _mm256_andnot_si256(lane_keep, o));
       alignas(32) uint32_t oa[8], faa[8];
       store(oa, o);
       store(faa, fa);
-      for (unsigned bits = passed; bits; bits &= bits - 1) {
+      for (unsigned bits = cbits; bits; bits &= bits - 1) {
         const int j = __builtin_ctz(bits);
         W[faa[j]] = oa[j];
       }
     }
     if constexpr (ZB != 0) {
-      if (zwrite) {
-        for (unsigned bits = passed; bits; bits &= bits - 1) {
-          const int j = __builtin_ctz(bits);
-          if constexpr (ZB == 16)
-            H[za[j]] = static_cast<uint16_t>(zv[j]);
-          else
-            W[za[j]] = z24 ? (W[za[j]] & 0xff000000) | zv[j] : zv[j];
-        }
+      for (unsigned bits = zbits; bits; bits &= bits - 1) {
+        const int j = __builtin_ctz(bits);
+        if constexpr (ZB == 16)
+          H[za[j]] = static_cast<uint16_t>(zv[j]);
+        else
+          W[za[j]] = z24 ? (W[za[j]] & 0xff000000) | zv[j] : zv[j];
       }
     }
   }
   z_io = z;
 }
 
+template <int ZB, bool ABE, bool KEEP, bool ATE>
+WriteFn write_date(bool date) {
+  return date ? write8<ZB, ABE, KEEP, ATE, true> : write8<ZB, ABE, KEEP, ATE, false>;
+}
+template <int ZB, bool ABE, bool KEEP>
+WriteFn write_ate(bool ate, bool date) {
+  return ate ? write_date<ZB, ABE, KEEP, true>(date) : write_date<ZB, ABE, KEEP, false>(date);
+}
 template <int ZB, bool ABE>
-WriteFn write_keep(bool keep, bool ate) {
-  if (keep) return ate ? write8<ZB, ABE, true, true> : write8<ZB, ABE, true, false>;
-  return ate ? write8<ZB, ABE, false, true> : write8<ZB, ABE, false, false>;
+WriteFn write_keep(bool keep, bool ate, bool date) {
+  return keep ? write_ate<ZB, ABE, true>(ate, date) : write_ate<ZB, ABE, false>(ate, date);
 }
 template <int ZB>
-WriteFn write_abe(bool abe, bool keep, bool ate) {
-  return abe ? write_keep<ZB, true>(keep, ate) : write_keep<ZB, false>(keep, ate);
+WriteFn write_abe(bool abe, bool keep, bool ate, bool date) {
+  return abe ? write_keep<ZB, true>(keep, ate, date) : write_keep<ZB, false>(keep, ate, date);
 }
 
 }  // namespace
@@ -441,17 +482,17 @@ ShadeFn pick_shade(const DrawState& s, bool linear, bool gouraud) {
 
 WriteFn pick_write(const DrawState& s, int zbuf) {
   if (psm_bits(s.fpsm) != 32) return nullptr;
-  const bool ate = s.ate && s.atst != ATest::Always;
-  if (s.date || (ate && s.afail != AFail::Keep)) return nullptr;
   const bool f24 = s.fpsm == Psm::CT24 || s.fpsm == Psm::Z24;
-  const bool keep = f24 || s.fbmsk != 0;
+  const bool ate = s.ate && s.atst != ATest::Always;
+  const bool date = s.date && !f24;  // a 24-bit frame has no alpha to test
+  const bool keep = f24 || s.fbmsk != 0 || (ate && s.afail == AFail::RgbOnly);
   switch (zbuf) {
     case 0:
-      return write_abe<0>(s.abe, keep, ate);
+      return write_abe<0>(s.abe, keep, ate, date);
     case 16:
-      return write_abe<16>(s.abe, keep, ate);
+      return write_abe<16>(s.abe, keep, ate, date);
     default:
-      return write_abe<32>(s.abe, keep, ate);
+      return write_abe<32>(s.abe, keep, ate, date);
   }
 }
 

@@ -19,9 +19,8 @@ ShadeFn pick_shade(const DrawState& s, bool linear, bool gouraud);
 
 // Stage 2: tests and stores of n pixels (at most 128) of a 32-bit frame
 // from x0 with colours col, advancing the depth accumulator z. zbuf is the
-// depth format's width in bits, 0 when neither read nor written. Takes
-// every state but destination alpha tests and alpha test failures other
-// than KEEP. The frame and depth rows must not share memory.
+// depth format's width in bits, 0 when neither read nor written. The frame
+// and depth rows must not share memory.
 using WriteFn = void (*)(const DrawState& s, LocalMemory& mem, const Row& fr, const Row& zr, int x0, int n,
                          const uint32_t* col, int64_t& z, int64_t dz);
 WriteFn pick_write(const DrawState& s, int zbuf);

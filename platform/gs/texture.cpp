@@ -98,7 +98,7 @@ TextureCache::View TextureCache::get(LocalMemory& mem, const Clut& clut, const T
       if (stamp == 0 || mem.page_stamp(p0) >= stamp || mem.page_stamp(p1) >= stamp)
         decode_tile(*e, mem, clut, t, texa, tx, ty);
     }
-  return View{e->texels.data(), w};
+  return View{e->texels.data(), w, w * h};
 }
 
 void TextureCache::decode_tile(Entry& e, LocalMemory& mem, const Clut& clut, const Tex0& t, const Texa& texa,

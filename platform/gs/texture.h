@@ -41,6 +41,7 @@ class TextureCache {
   struct View {
     const Rgba* texels = nullptr;
     uint32_t stride = 0;  // texels per row
+    uint32_t count = 0;   // texels in all
   };
 
   // The texels of tex0's texture over [0, w) x [0, h), with those inside the

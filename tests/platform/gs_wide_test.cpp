@@ -83,8 +83,8 @@ Case random_case(Rng& r) {
   s.ate = r.chance(60);
   s.atst = static_cast<ATest>(r.below(8));
   s.aref = static_cast<uint8_t>(r.chance(50) ? r.word() : r.of({0u, 0x7fu, 0x80u}));
-  s.afail = r.chance(80) ? AFail::Keep : static_cast<AFail>(r.below(4));
-  s.date = r.chance(5);
+  s.afail = r.chance(60) ? AFail::Keep : static_cast<AFail>(r.below(4));
+  s.date = r.chance(20);
   s.datm = r.chance(50);
   // Often the usual (Cs - Cd) * As + Cd, which opaque sources skip.
   const bool over = r.chance(30);
@@ -124,7 +124,7 @@ Case random_case(Rng& r) {
 
   c.texels.resize(static_cast<size_t>(s.extent_u) * s.extent_v);
   for (uint32_t& t : c.texels) t = r.chance(70) ? (r.word() | 0x80000000u) & 0x80ffffffu : r.word();
-  c.tex = {c.texels.data(), s.extent_u};
+  c.tex = {c.texels.data(), s.extent_u, static_cast<uint32_t>(c.texels.size())};
 
   const int width = static_cast<int>(s.fbw * 64);
   c.y = static_cast<int>(r.below(256));
