@@ -159,7 +159,8 @@ bool init_record(ANMINFO* a, u32 base, u32 size, const u32* off, u_long128* tag,
     a->blk = nullptr;
   } else {
     a->npos = r[0];
-    a->pos = ee_ptr<u_long128>(base + (r[1] & kMask));
+    // Without block entries no position record is read.
+    a->pos = a->npos ? ee_ptr<u_long128>(base + (r[1] & kMask)) : nullptr;
     a->blk = const_cast<u32*>(r) + 2;
     a->code = a->blk.get() + static_cast<size_t>(a->npos) * (entry_bytes / 4);
   }

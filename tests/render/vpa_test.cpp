@@ -115,6 +115,15 @@ TEST_F(VpaSet, SetWithoutPiecesGivesItsRecordsNoPattern) {
   EXPECT_FALSE(tsi_anm.get()[0].dmatag) << "the words after the header are not a piece's tag";
 }
 
+TEST_F(VpaSet, RecordWithoutBlockEntriesReadsNoPositionRecords) {
+  tools::Bytes b = one("TIME 10", false);
+  set_word(b, record(b) + 4, 0x7ffffff0u);  // an offset out of memory
+  load(b, static_cast<u32>(b.size()));
+  ASSERT_EQ(infovpa.n, 1u);
+  EXPECT_EQ(tsi_anm.get()[0].flag, VPA_FG_RUN);
+  EXPECT_FALSE(tsi_anm.get()[0].pos);
+}
+
 TEST_F(VpaSet, ProgramReadingOutsideTheSetEnds) {
   struct Case {
     const char* what;
