@@ -169,7 +169,8 @@ bool init_record(ANMINFO* a, u32 base, u32 size, const u32* off, u_long128* tag,
 }
 
 // Whether the position records a version-2 record's draw reads, and the
-// data they send, lie inside the set at base of `size` bytes.
+// data they send, lie inside the set at base of `size` bytes, their tags
+// references.
 bool positions_fit(const ANMINFO* a, u32 base, u32 size) {
   const u64 end = u64{base} + size;
   u64 rec = a->pos.raw();
@@ -184,9 +185,12 @@ bool positions_fit(const ANMINFO* a, u32 base, u32 size) {
     if (repeated) {
       if (u64{base} + (r[1] & kMask) + 16ull * (r[0] & 0xffff) > end) return false;
     } else {
+      // Each record's tag goes into the chain as it stands: a REF (or REFS),
+      // so that the chain goes on in the packet.
       for (u64 k = 0; k < c; ++k) {
+        const u32 id = (r[4 * k] >> 28) & 7;
         const u64 qwc = r[4 * k] & 0xffff;
-        if (u64{base} + (r[4 * k + 1] & kMask) + 16 * qwc > end) return false;
+        if ((id != 3 && id != 4) || u64{base} + (r[4 * k + 1] & kMask) + 16 * qwc > end) return false;
       }
     }
     rec += 16 * used;

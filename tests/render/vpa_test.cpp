@@ -84,6 +84,7 @@ TEST_F(VpaSet, DamagedSetHasNoAnimationsOrItsDamagedRecordStopped) {
       {"block entries past the set", record, 0, 100000, "animation outside the set"},
       {"position records past the set", record, 4, 0, "animation outside the set"},
       {"position data past the set", position, 4, 0, "animation outside the set"},
+      {"a position record's tag a CALL", position, 0, 0x50000001u, "animation outside the set"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
