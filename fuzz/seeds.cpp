@@ -4,6 +4,8 @@
 // variants of it.
 #include <unistd.h>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,13 +24,17 @@
 #include "tools/lib/fhm.h"
 #include "tools/lib/hlz_writer.h"
 #include "tools/lib/iso_writer.h"
+#include "tools/lib/mirror_writer.h"
 #include "tools/lib/picture.h"
 #include "tools/lib/ptasm.h"
+#include "tools/lib/sample_mirror.h"
 #include "tools/lib/sample_scenes.h"
 #include "tools/lib/sample_sounds.h"
 #include "tools/lib/sample_stages.h"
+#include "tools/lib/sample_vpa.h"
 #include "tools/lib/sndbank_writer.h"
 #include "tools/lib/voice_pack.h"
+#include "tools/lib/vpa_writer.h"
 
 namespace {
 
@@ -268,6 +274,86 @@ void profile_seeds(Seeds& s) {
   s.add_text("profile", header);
 }
 
+void put_u32(Bytes& b, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void put_f32(Bytes& b, float f) {
+  uint32_t v;
+  std::memcpy(&v, &f, 4);
+  put_u32(b, v);
+}
+
+// VU1 character models: a joint count byte, then the model pack's entry of
+// the sample VX model, and a smaller one of three parts without a texture.
+void vx_seeds(Seeds& s) {
+  s.add("vx", with_first(2, tools::sample_vx_model()));
+  std::vector<tools::VxPart> parts(3);
+  for (size_t p = 0; p < parts.size(); ++p)
+    for (int i = 0; i < 4; ++i)
+      parts[p].strip.push_back(tools::VxVertex{float(i & 1), float(i >> 1), 0, 0, 0, -1, 0, 0, uint32_t(p)});
+  s.add("vx", with_first(3, tools::build_svx_model(tools::build_vx(parts, 2.0f), {}, {})));
+}
+
+// Animation sets: the blocks listed on screen, then area 0's set.
+void vpa_seeds(Seeds& s) {
+  Bytes b{2};
+  put_u32(b, tools::sample_sign_block());
+  put_u32(b, tools::sample_spin_block());
+  const Bytes set = tools::sample_vpa_set(0);
+  b.insert(b.end(), set.begin(), set.end());
+  s.add("vpa", b);
+}
+
+// Mirror data: a camera in front of the mirror, the flat data's length, the
+// flat data, then the curved data.
+void mirror_seeds(Seeds& s) {
+  auto add = [&](const std::array<float, 4>& cam, const Bytes& flat, const Bytes& curved) {
+    Bytes b;
+    for (const float f : cam) put_f32(b, f);
+    put_u32(b, static_cast<uint32_t>(flat.size()));
+    b.insert(b.end(), flat.begin(), flat.end());
+    b.insert(b.end(), curved.begin(), curved.end());
+    s.add("mirror", b);
+  };
+  for (const auto& m : tools::sample_flat_mirror_records(1))
+    add({m.centre[0], m.centre[1], m.centre[2] - 600, 0}, tools::sample_flat_mirrors(1), {});
+  // A round mirror of many outline vertices, and a curved mirror of many
+  // vertices, on the sample wall.
+  for (const auto& wall : tools::sample_flat_mirror_records(1)) {
+    tools::FlatMirror round = wall;
+    round.outline.clear();
+    for (int i = 0; i < 400; ++i) {
+      const float a = 6.2831853f * static_cast<float>(i) / 400;
+      round.outline.push_back(
+          {wall.centre[0] + 120 * std::cos(a), wall.centre[1] + 120 * std::sin(a), wall.centre[2], 1});
+    }
+    add({wall.centre[0], wall.centre[1], wall.centre[2] - 600, 0}, tools::build_flat_mirrors({round}, 0), {});
+    tools::CurvedMirror strip;
+    for (int k = 0; k < 200; ++k)
+      for (const float y : {0.0f, -200.0f})
+        strip.vertices.push_back({wall.centre[0] - 200 + 2.0f * static_cast<float>(k), y, wall.centre[2], 1});
+    for (int p = 0; p < 2; ++p) {
+      tools::CurvedFacet f;
+      f.normal = {0, 0, -1, 0};
+      f.centre = {wall.centre[0] - 100 + 200.0f * static_cast<float>(p), -100, wall.centre[2], 1};
+      f.ry = 3.1415927f;
+      f.len = 200;
+      for (const auto& v : strip.vertices) f.outline.push_back({v[0] - f.centre[0], v[1] - f.centre[1], 0});
+      strip.facets.push_back(f);
+    }
+    add({wall.centre[0], wall.centre[1], wall.centre[2] - 600, 0}, {}, tools::build_curved_mirrors({strip}, 0));
+  }
+  for (const auto& m : tools::sample_curved_mirror_records(0)) {
+    const tools::CurvedFacet& f = m.facets[m.facets.size() / 2];
+    const float yaw = std::atan2(-f.normal[0], -f.normal[2]);
+    add({f.centre[0] + 600 * f.normal[0], f.centre[1], f.centre[2] + 600 * f.normal[2], yaw}, {},
+        tools::sample_curved_mirrors(0));
+    add({f.centre[0] + 600 * f.normal[0], f.centre[1], f.centre[2] + 600 * f.normal[2], yaw},
+        tools::build_flat_mirrors(tools::sample_flat_mirror_records(1), 1),
+        tools::build_curved_mirrors(tools::sample_curved_mirror_records(0), 1));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -284,6 +370,9 @@ int main(int argc, char** argv) {
   area_seeds(s);
   scene_seeds(s);
   profile_seeds(s);
+  vx_seeds(s);
+  vpa_seeds(s);
+  mirror_seeds(s);
   if (!s.ok) std::fprintf(stderr, "fuzz_seeds: some seeds could not be written under %s\n", argv[1]);
   return s.ok ? 0 : 1;
 }

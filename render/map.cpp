@@ -41,6 +41,7 @@ u32 tsbgbin[TS_BG_LAYERS];
 u32 hfm_addr, hfm_size;
 u32 hcm_addr, hcm_size;
 VPAINFO infovpa;
+u32 infovpa_size;
 u32 tsm1100 = TS_NONE;
 
 namespace {
@@ -233,6 +234,7 @@ int tsAreaDataInit() {
   hfm_size = hcm_size = 0;
   tsm1100 = TS_NONE;
   infovpa.vpoi.data_top = nullptr;
+  infovpa_size = 0;
   ts_mt_addr = ts_obcvpf = ts_obcdata = ts_obcvpo = TS_NONE;
   tspt_mini_addr = tspt_pack = TS_NONE;
   tspt_mini_size = tspt_pack_size = 0;
@@ -280,6 +282,7 @@ void tsAreaDataSet(int area) {
   }
   if (const Entry e = entry_of(p, TSPK_VPA); !absent(e)) {
     infovpa.vpoi.data_top = e.p;
+    infovpa_size = e.size;
     DecodeVpo2S(e.p, &infovpa.vpoi);
     std::printf("Pack == VPA Decode\n");
   } else {

@@ -37,6 +37,7 @@ extern u32 tsbgbin[TS_BG_LAYERS];
 extern u32 hfm_addr, hfm_size;  // flat mirror data; 0 none
 extern u32 hcm_addr, hcm_size;  // curved mirror data; 0 none
 extern VPAINFO infovpa;         // vpoi.data_top 0: none
+extern u32 infovpa_size;        // bytes of its pack entry
 extern u32 tsm1100;             // the mirror maps of area 0x0B00 (V1100MIR)
 
 void tsStageDataLoad();

@@ -246,6 +246,9 @@ void ts_mirpack_xyzst(u_long128* xyz, float st[2], const FMATRIX m, const float*
 }
 
 constexpr int kSurfaceVtxByte = 240;
+// The surface packet's vertices the scratchpad holds: a flat mirror's fan
+// takes its outline and two more, a curved mirror's strip its vertices.
+constexpr u32 kSurfaceVtxMax = (ee::kScratchSize - kSurfaceVtxByte) / 48;
 
 u_long128* surface_vertex(int i) { return ee_ptr<u_long128>(ee::kScratchBase + kSurfaceVtxByte + 48 * i); }
 
@@ -363,8 +366,8 @@ void ts_mir_set() {
 }
 
 // Mirror data are read as they stand, but a record whose geometry lies past
-// the data's size, or whose outline does not fit the scratchpad work area,
-// is kept empty (norm null) and never chosen.
+// the data's size, or whose outline does not fit the scratchpad work area
+// and surface packet, is kept empty (norm null) and never chosen.
 void ts_mir_setf() {
   const u8* data = ee_ptr<u8>(hfm_addr);
   const s32* w = reinterpret_cast<const s32*>(data);
@@ -391,7 +394,7 @@ void ts_mir_setf() {
       std::printf("ts_mir_setf: mirror %d: geometry past the data\n", i);
       continue;
     }
-    if (h.count == 0 || 16ull * h.count > TS_MIR_WORK_BYTES) {
+    if (h.count == 0 || 16ull * h.count > TS_MIR_WORK_BYTES || u64{h.count} + 2 > kSurfaceVtxMax) {
       std::printf("ts_mir_setf: mirror %d: %u outline vertices\n", i, h.count);
       continue;
     }
@@ -434,7 +437,7 @@ void ts_mir_setc() {
       std::printf("ts_mir_setc: mirror %d: geometry past the data\n", i);
       continue;
     }
-    if (h.count == 0 || h.poly == 0 || 32ull * h.count > TS_MIR_WORK_BYTES) {
+    if (h.count == 0 || h.poly == 0 || 32ull * h.count > TS_MIR_WORK_BYTES || h.count > kSurfaceVtxMax) {
       std::printf("ts_mir_setc: mirror %d: %u vertices, %u facets\n", i, h.count, h.poly);
       continue;
     }

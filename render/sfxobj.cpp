@@ -10,6 +10,7 @@
 #include "render/sfxsys.h"
 #include "render/vu1chr.h"
 #include "system/gspacket.h"
+#include "system/stagedata.h"
 
 EEPtr<u32> SfxDataPtr;
 int SfxAllPause;
@@ -41,6 +42,14 @@ u32 count_of(const int* container) { return static_cast<u32>(container[0]); }
 bool empty(const int* container) { return container[0] == 0; }
 
 int* entry(int* container, int i) { return Fadr(container, i); }
+
+// The bytes of entry i of a VU1 model's container, up to the next entry: the
+// container ends with its work entry, whose mark the caller has found.
+u32 svx_entry_bytes(int* container, int i) {
+  const u32 size = (static_cast<u32>(container[1 + SVX_WORK]) & FHM_OFFSET_MASK) + SVX_MARK_OFFSET + 4;
+  u32 n = 0;
+  return GetFHMEntry(reinterpret_cast<u32*>(container), size, i, &n) ? n : 0;
+}
 
 // The sub-model's environment record, or null.
 SFXENV* env_of(int* sub) {
@@ -245,7 +254,8 @@ SFXOBJ* SetSvxObject(int* DataAdrs) {
   o->pMime = nullptr;
   o->MotionSyncFlag = 0;
   if (work[SVX_DECODED_OFFSET / 4] == 0) {
-    ts_decode_pmVU1(reinterpret_cast<TSVU1OBJ*>(work), o->SvxAdrs, o->GmsAdrs);
+    ts_decode_pmVU1(reinterpret_cast<TSVU1OBJ*>(work), o->SvxAdrs, o->GmsAdrs, svx_entry_bytes(DataAdrs, SVX_DATA),
+                    svx_entry_bytes(DataAdrs, SVX_GMS));
     work[SVX_DECODED_OFFSET / 4] = -1;
   }
   return o;

@@ -21,10 +21,12 @@ float fword(const ANMINFO* a, int i) {
   std::memcpy(&f, &w, 4);
   return f;
 }
-void advance(ANMINFO* a, int bytes) { a->code = a->code.get() + bytes / 4; }
+// The program counter moves as a console address: where it lands is checked
+// before the next command is read.
+void advance(ANMINFO* a, int bytes) { a->code = EEPtr<u32>::from_raw(a->code.raw() + static_cast<u32>(bytes)); }
 
 void read_anime_end(ANMINFO* a) { a->flag &= ~VPA_FG_RUN; }
-void read_anime_jmp(ANMINFO* a) { a->code = a->code.get() + sword(a, 1); }
+void read_anime_jmp(ANMINFO* a) { advance(a, static_cast<int>(4 * word(a, 1))); }
 // A pattern outside the set's pieces would point the draw at foreign data:
 // it is ignored.
 void read_anime_pat(ANMINFO* a) {
@@ -137,25 +139,63 @@ void read_anime_camy(ANMINFO* a) {
   advance(a, 4);
 }
 
-void init_record(ANMINFO* a, u32 base, const u32* off, u_long128* tag, int entry_bytes) {
+// Sets up one record from the data at base of `size` bytes; a record whose
+// block entries, program start or position records lie outside the data
+// stays stopped (false).
+bool init_record(ANMINFO* a, u32 base, u32 size, const u32* off, u_long128* tag, int entry_bytes) {
   a->flag = VPA_FG_RUN;
   a->draw = 0;  // a set drawn before its first work step draws plainly
   a->time = 0;
   a->dmatag = tag;
-  if (base == TS_NONE) {
+  const u64 at = base != TS_NONE ? *off & kMask : 0;
+  const u32* r = base != TS_NONE && at + 8 <= size ? ee_ptr<u32>(base + static_cast<u32>(at)) : nullptr;
+  const bool fits =
+      r && u64{r[0]} * static_cast<u32>(entry_bytes) + 4 <= size - at - 8 && (r[0] == 0 || (r[1] & kMask) < size);
+  if (!fits) {
     a->flag = 0;
     a->code = nullptr;
     a->npos = 0;
     a->pos = nullptr;
     a->blk = nullptr;
   } else {
-    u32* r = ee_ptr<u32>(base + (*off & kMask));
     a->npos = r[0];
-    a->pos = ee_ptr<u_long128>(base + (r[1] & kMask));
-    a->blk = r + 2;
+    // Without block entries no position record is read.
+    a->pos = a->npos ? ee_ptr<u_long128>(base + (r[1] & kMask)) : nullptr;
+    a->blk = const_cast<u32*>(r) + 2;
     a->code = a->blk.get() + static_cast<size_t>(a->npos) * (entry_bytes / 4);
   }
   ts_anmVPA_init_s(a);
+  return fits || base == TS_NONE;
+}
+
+// Whether the position records a version-2 record's draw reads, and the
+// data they send, lie inside the set at base of `size` bytes, their tags
+// references.
+bool positions_fit(const ANMINFO* a, u32 base, u32 size) {
+  const u64 end = u64{base} + size;
+  u64 rec = a->pos.raw();
+  for (u32 e = 0; e < a->npos; ++e) {
+    const u32 c = a->blk.get()[2 * e + 1];
+    if (c == 0) continue;
+    if (rec + 16 > end) return false;
+    const u32* r = ee_ptr<u32>(static_cast<u32>(rec));
+    const bool repeated = c == 1 && r[3] != 0;
+    const u64 used = repeated ? 1 : c;
+    if (16 * used > end - rec) return false;
+    if (repeated) {
+      if (u64{base} + (r[1] & kMask) + 16ull * (r[0] & 0xffff) > end) return false;
+    } else {
+      // Each record's tag goes into the chain as it stands: a REF (or REFS),
+      // so that the chain goes on in the packet.
+      for (u64 k = 0; k < c; ++k) {
+        const u32 id = (r[4 * k] >> 28) & 7;
+        const u64 qwc = r[4 * k] & 0xffff;
+        if ((id != 3 && id != 4) || u64{base} + (r[4 * k + 1] & kMask) + 16 * qwc > end) return false;
+      }
+    }
+    rec += 16 * used;
+  }
+  return true;
 }
 
 }  // namespace
@@ -185,8 +225,12 @@ void ts_anmVPA_init_s(ANMINFO* a) {
   a->roty = a->rotsy = a->rotay = 0;
 }
 
-void ts_anmVPA_init_M(ANMINFO* a, u32 base, const u32* off, u_long128* tag) { init_record(a, base, off, tag, 4); }
-void ts_anmVPA_init_M1(ANMINFO* a, u32 base, const u32* off, u_long128* tag) { init_record(a, base, off, tag, 8); }
+void ts_anmVPA_init_M(ANMINFO* a, u32 base, const u32* off, u_long128* tag) {
+  init_record(a, base, 0xffffffffu, off, tag, 4);
+}
+void ts_anmVPA_init_M1(ANMINFO* a, u32 base, const u32* off, u_long128* tag) {
+  init_record(a, base, 0xffffffffu, off, tag, 8);
+}
 
 void ts_anmVPA_init() {
   u32* data = infovpa.vpoi.data_top.get();
@@ -195,8 +239,18 @@ void ts_anmVPA_init() {
     std::printf("No VPA Data\n");
     return;
   }
+  // The animation table, its count and offsets, lies inside the set's
+  // entry, or the set has no animations.
+  const u32 size = infovpa_size;
+  const u64 at = size >= sizeof(VPO2HEAD) ? data[3] & kMask : 0;
+  if (size < sizeof(VPO2HEAD) || at + 4 > size || 4 * u64{data[at / 4]} > size - at - 4) {
+    std::printf("VPA table outside its %u bytes\n", size);
+    infovpa.n = 0;
+    tsi_anm = nullptr;
+    return;
+  }
   infovpa.ver = data[2];
-  u32* table = data + (data[3] & kMask) / 4;
+  u32* table = data + at / 4;
   infovpa.n = table[0];
   infovpa.anm = table + 1;
   std::printf("VPA cnt %d ver %d\n", static_cast<int>(infovpa.n), static_cast<int>(infovpa.ver));
@@ -211,21 +265,37 @@ void ts_anmVPA_init() {
   }
   tsi_anm = ee_ptr<ANMINFO>(buf);
   const u32 base = ee_addr(data);
+  // A set without pieces has no first pattern to draw.
+  u_long128* first = infovpa.vpoi.ntag ? infovpa.vpoi.dmatag.get() : nullptr;
   for (u32 i = 0; i < infovpa.n; ++i) {
     ANMINFO* a = tsi_anm.get() + i;
-    if (infovpa.ver) {
-      ts_anmVPA_init_M1(a, base, infovpa.anm.get() + i, infovpa.vpoi.dmatag.get());
-    } else {
-      ts_anmVPA_init_M(a, base, infovpa.anm.get() + i, infovpa.vpoi.dmatag.get());
+    const int entry_bytes = infovpa.ver ? 8 : 4;
+    bool fits = init_record(a, base, size, infovpa.anm.get() + i, first, entry_bytes);
+    if (fits && infovpa.ver == 2 && !positions_fit(a, base, size)) {
+      ts_anmVPA_init_M1(a, TS_NONE, infovpa.anm.get() + i, first);
+      fits = false;
     }
+    if (!fits) std::printf("VPA %u: animation outside the set, stopped\n", i);
   }
 }
 
-void ts_anmVPA_work_M(ANMINFO* a) {
+namespace {
+
+// Words of each command, its code included.
+constexpr u8 kCmdWords[VPA_CMDNUM] = {1, 2, 2, 2, 1, 4, 2, 2, 2, 4, 2, 2, 2, 4, 2, 2, 2, 3, 2, 2, 3, 2, 2, 3, 2, 2, 1};
+
+// One frame of a record whose program lies in [lo, hi): a command that is
+// unknown, or would be read outside, ends the program like VPA_END.
+void work_record(ANMINFO* a, u64 lo, u64 hi) {
   for (int steps = 0; a->flag & VPA_FG_RUN; ++steps) {
+    const u64 at = a->code.raw();
+    if (a->code && (at < lo || at + 4 > hi)) {
+      std::printf("VPA: program outside its set, ended\n");
+      read_anime_end(a);
+      break;
+    }
     const u32 cmd = a->code ? word(a, 0) : VPA_END;
-    // An unknown command ends the program like VPA_END.
-    if (cmd >= static_cast<u32>(VPA_CMDNUM)) {
+    if (cmd >= static_cast<u32>(VPA_CMDNUM) || at + 4 * kCmdWords[cmd] > hi) {
       read_anime_end(a);
       break;
     }
@@ -260,8 +330,13 @@ void ts_anmVPA_work_M(ANMINFO* a) {
   a->roty = (a->roty + a->rotsy) & 0xFFFF;
 }
 
+}  // namespace
+
+void ts_anmVPA_work_M(ANMINFO* a) { work_record(a, 0, u64{1} << 32); }
+
 void ts_anmVPA_work() {
-  for (u32 i = 0; i < infovpa.n && tsi_anm; ++i) ts_anmVPA_work_M(tsi_anm.get() + i);
+  const u64 base = ee_addr(infovpa.vpoi.data_top.get());
+  for (u32 i = 0; i < infovpa.n && tsi_anm; ++i) work_record(tsi_anm.get() + i, base, base + infovpa_size);
 }
 
 // The drawing of the set: render/vpadraw.cpp.

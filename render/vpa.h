@@ -86,6 +86,9 @@ extern const VPACMD read_animetbl[VPA_CMDNUM];
 
 extern EEPtr<ANMINFO> tsi_anm;  // the set's records; null when none
 
+// Sets up the records of the set at infovpa (infovpa_size bytes): a table or
+// a record outside those bytes leaves the set without animations or the
+// record stopped, with a console line.
 void ts_anmVPA_init();
 // Sets up one record from the data at base (TS_NONE: a stopped record),
 // *off (masked) giving the animation record; _M reads 4-byte block entries,
@@ -94,6 +97,8 @@ void ts_anmVPA_init_M(ANMINFO* a, u32 base, const u32* off, u_long128* tag);
 void ts_anmVPA_init_M1(ANMINFO* a, u32 base, const u32* off, u_long128* tag);
 // Scale 1; speeds, colours and rotations 0.
 void ts_anmVPA_init_s(ANMINFO* a);
+// One frame of the set's records: a program that would be read outside the
+// set ends there.
 void ts_anmVPA_work();
 // One frame of one animation.
 void ts_anmVPA_work_M(ANMINFO* a);

@@ -53,10 +53,14 @@ struct TSVU1OBJ {
 };
 static_assert(sizeof(TSVU1OBJ) == 32);
 
-// Decodes the VX data in place, once per model; gms is the texture image
-// (null none), whose first word gives the quadwords of its reference and
-// whose first two words become VIF NOPs.
-void ts_decode_pmVU1(TSVU1OBJ* o, void* vx, void* gms);
+// Decodes the VX data (vx_size bytes) in place, once per model; gms is the
+// texture image of gms_size bytes (null none), whose first word gives the
+// quadwords of its reference and whose first two words become VIF NOPs.
+// Damaged data are not drawn, with a console line: a model whose part table,
+// tags or material lie outside its bytes (or whose material is not NOPs and
+// UNPACKs into the part's room ending in MSCNT) keeps no parts; a texture
+// image outside its bytes is not sent.
+void ts_decode_pmVU1(TSVU1OBJ* o, void* vx, void* gms, u32 vx_size, u32 gms_size);
 // Draws the skinned parts with the joints' local-to-screen and local light
 // matrices and the light colour matrix.
 void ts_draw_pmVU1(TSVU1OBJ* o, int joints, FMATRIX* ls, FMATRIX* lc, FMATRIX* col);

@@ -65,11 +65,21 @@ inline Screen project(const float m[4][4], float x, float y, float z, float cent
   return s;
 }
 
+// FTOI4 as the VU does it: truncating, saturating at the integer range, so
+// that a point far outside the screen still gives a defined word.
+inline u32 ftoi4(float v) {
+  const double d = std::trunc(static_cast<double>(v) * 16.0);
+  if (std::isnan(d)) return 0;
+  if (d >= 2147483647.0) return 0x7fffffffu;
+  if (d <= -2147483648.0) return 0x80000000u;
+  return static_cast<u32>(static_cast<int>(d));
+}
+
 // XYZF2 words of a projected point with depth z and fog byte f.
 inline void xyzf(u32 out[4], const Screen& s, float z, u32 fog) {
   const float zc = z < 0.0f ? 0.0f : z > 16777215.0f ? 16777215.0f : z;
-  out[0] = static_cast<u32>(static_cast<int>(s.x * 16.0f));
-  out[1] = static_cast<u32>(static_cast<int>(s.y * 16.0f));
+  out[0] = ftoi4(s.x);
+  out[1] = ftoi4(s.y);
   out[2] = static_cast<u32>(zc) << 4;
   out[3] = fog << 4;
 }

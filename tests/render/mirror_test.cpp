@@ -218,6 +218,42 @@ TEST_F(Mirror, DamagedMirrorDataIsReadWithoutReachingPastIt) {
   }
 }
 
+TEST_F(Mirror, MirrorOfMoreVerticesThanItsSurfacePacketHoldsIsKeptEmpty) {
+  // The surface packet's vertices fill the scratchpad from byte 240, 48
+  // bytes each: 336 of them, a flat mirror's fan two more than its outline.
+  struct Case {
+    bool curved;
+    int vertices;
+    bool kept;
+  } cases[] = {{false, 334, true}, {false, 335, false}, {true, 336, true}, {true, 337, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.curved ? "curved " : "flat ") << c.vertices);
+    hfm_addr = hfm_size = hcm_addr = hcm_size = 0;
+    if (c.curved) {
+      tools::CurvedMirror m;
+      for (int i = 0; i < c.vertices; ++i)
+        m.vertices.push_back({static_cast<float>(i / 2), i % 2 ? -100.0f : 0.0f, 400, 1});
+      tools::CurvedFacet f;
+      f.normal = {0, 0, -1, 0};
+      f.centre = {80, -50, 400, 1};
+      f.len = 100;
+      f.outline.assign(static_cast<size_t>(c.vertices), {0, 0, 0});
+      m.facets = {f};
+      curved(tools::build_curved_mirrors({m}, 0));
+    } else {
+      tools::FlatMirror m = wall_mirror(0, -100, 400, 50);
+      m.outline.assign(static_cast<size_t>(c.vertices), m.outline[0]);
+      flat(tools::build_flat_mirrors({m}, 0));
+    }
+    testutil::begin_capture();
+    ts_mir_set();
+    const std::string out = testutil::end_capture();
+    const bool kept = c.curved ? static_cast<bool>(hcmirbuf[0].norm) : static_cast<bool>(hfmirbuf[0].norm);
+    EXPECT_EQ(kept, c.kept) << out;
+    EXPECT_EQ(out.find("vertices") != std::string::npos, !c.kept) << out;
+  }
+}
+
 TEST_F(Mirror, NearerOfTwoMirrorsOnScreenIsChosen) {
   struct Case {
     float z0, z1;

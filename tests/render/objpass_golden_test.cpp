@@ -61,6 +61,7 @@ class ObjPicture : public testing::Test {
   }
   void TearDown() override {
     infovpa = VPAINFO{};
+    infovpa_size = 0;
     tsi_anm = nullptr;
     VpmInfo.block_list[0] = 0;
   }
@@ -106,6 +107,7 @@ TEST_F(ObjPicture, AnimationPartAtTwoPointsOfItsProgram) {
     return tools::build_vpa_set(pats, {an});
   }();
   DecodeVpo2(testutil::place_bytes(set, 0), &infovpa.vpoi);
+  infovpa_size = static_cast<u32>(set.size());
   ts_anmVPA_init();
   VpmInfo.block_list[0] = 1;
   VpmInfo.block_list[1] = 0;
@@ -165,7 +167,8 @@ TEST_F(ObjPicture, PosedCharacterModel) {
   int* vx = reinterpret_cast<int*>(c) + reinterpret_cast<u32*>(c)[1] / 4;
   int* gms = reinterpret_cast<int*>(c) + reinterpret_cast<u32*>(c)[2] / 4;
   TSVU1OBJ o{};
-  ts_decode_pmVU1(&o, vx, gms);
+  ts_decode_pmVU1(&o, vx, gms, reinterpret_cast<u32*>(c)[2] - reinterpret_cast<u32*>(c)[1],
+                  reinterpret_cast<u32*>(c)[3] - reinterpret_cast<u32*>(c)[2]);
   ASSERT_EQ(o.skin_num, 1);
   static FMATRIX ls[2], lc[2], col;
   FMATRIX w0, w1;

@@ -55,13 +55,15 @@ class VpaDraw : public testing::Test {
   }
   void TearDown() override {
     infovpa = VPAINFO{};
+    infovpa_size = 0;
     tsi_anm = nullptr;
     VpmInfo.block_list[0] = 0;
   }
   // The set placed, decoded and set up as at area start.
   void load(const std::vector<tools::VpaAnimation>& anims) {
-    u32* d = testutil::place_bytes(tools::build_vpa_set({square(10), square(20)}, anims), 0);
-    DecodeVpo2(d, &infovpa.vpoi);
+    const tools::Bytes set = tools::build_vpa_set({square(10), square(20)}, anims);
+    DecodeVpo2(testutil::place_bytes(set, 0), &infovpa.vpoi);
+    infovpa_size = static_cast<u32>(set.size());
     ts_anmVPA_init();
   }
   static void list(const std::vector<u32>& blocks) {

@@ -71,7 +71,8 @@ class VpoPass : public testing::Test {
     tools::VxPart p;
     for (int i = 0; i < 3; ++i) p.strip.push_back(tools::VxVertex{float(i), 0, 0, 0, 0, -1, 0, 0, 0});
     static TSVU1OBJ o[4];
-    ts_decode_pmVU1(&o[slot], testutil::place_bytes(tools::build_vx({p}, 1.0f), 1 + slot), nullptr);
+    const tools::Bytes vx = tools::build_vx({p}, 1.0f);
+    ts_decode_pmVU1(&o[slot], testutil::place_bytes(vx, 1 + slot), nullptr, static_cast<u32>(vx.size()), 0);
     return &o[slot];
   }
   FMATRIX m_;

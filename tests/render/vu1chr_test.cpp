@@ -17,6 +17,7 @@
 #include "render/vu/vu1obj.h"
 #include "render/vu/vxpart.h"
 #include "system/memory.h"
+#include "tests/common/console_capture.h"
 #include "tests/render/map_fixture.h"
 #include "tools/lib/vpa_writer.h"
 
@@ -32,6 +33,13 @@ tools::VxPart part(u32 joint) {
   tools::VxPart p;
   for (int i = 0; i < 4; ++i) p.strip.push_back(tools::VxVertex{float(i & 1), float(i >> 1), 0, 0, 0, -1, 0, 0, joint});
   return p;
+}
+
+// VX data placed in slot and decoded without a texture.
+u32* decode(TSVU1OBJ* o, const tools::Bytes& vx, int slot) {
+  u32* d = testutil::place_bytes(vx, slot);
+  ts_decode_pmVU1(o, d, nullptr, static_cast<u32>(vx.size()), 0);
+  return d;
 }
 
 tools::Bytes texture() {
@@ -83,7 +91,7 @@ TEST_F(VxModel, DecodeRelocatesTheSkinnedPartsAndPreparesTheTexture) {
   u32* g = testutil::place_bytes(t, 1);
   const u32 qwc = g[0];
   TSVU1OBJ o{};
-  ts_decode_pmVU1(&o, d, g);
+  ts_decode_pmVU1(&o, d, g, static_cast<u32>(vx.size()), static_cast<u32>(t.size()));
   EXPECT_EQ(o.skin_num, 2);
   EXPECT_EQ(o.fix_num, 0);
   EXPECT_EQ(o.scale, 2.5f);
@@ -100,9 +108,10 @@ TEST_F(VxModel, DecodeRelocatesTheSkinnedPartsAndPreparesTheTexture) {
 
 TEST_F(VxModel, DataThatIsNotVxSendsColoursProgramTextureAndAttributesOnly) {
   alignas(16) static u32 junk[16] = {0x1234, 3};
-  u32* g = testutil::place_bytes(texture(), 1);
+  const tools::Bytes t = texture();
+  u32* g = testutil::place_bytes(t, 1);
   TSVU1OBJ o{};
-  ts_decode_pmVU1(&o, junk, g);
+  ts_decode_pmVU1(&o, junk, g, sizeof junk, static_cast<u32>(t.size()));
   EXPECT_EQ(o.skin_num + o.fix_num, 0);
   ts_draw_pmVU1(&o, 2, ls_, lc_, &col_);
   const auto s = shape();
@@ -115,8 +124,8 @@ TEST_F(VxModel, DataThatIsNotVxSendsColoursProgramTextureAndAttributesOnly) {
 
 TEST_F(VxModel, TwoModelsInARowLoadTheProgramOnce) {
   TSVU1OBJ a{}, b{};
-  ts_decode_pmVU1(&a, testutil::place_bytes(tools::build_vx({part(0)}, 1), 0), nullptr);
-  ts_decode_pmVU1(&b, testutil::place_bytes(tools::build_vx({part(0)}, 1), 1), nullptr);
+  decode(&a, tools::build_vx({part(0)}, 1), 0);
+  decode(&b, tools::build_vx({part(0)}, 1), 1);
   ts_draw_pmVU1(&a, 1, ls_, lc_, &col_);
   ts_draw_pmVU1(&b, 1, ls_, lc_, &col_);
   rvP1Flush(p1_ot + EN_P1OT_OBJ);
@@ -129,7 +138,7 @@ TEST_F(VxModel, TwoModelsInARowLoadTheProgramOnce) {
 
 TEST_F(VxModel, SixtyFourJointsFillBothMatrixBlocksAndMoreAreCut) {
   TSVU1OBJ o{};
-  ts_decode_pmVU1(&o, testutil::place_bytes(tools::build_vx({part(63)}, 1), 0), nullptr);
+  decode(&o, tools::build_vx({part(63)}, 1), 0);
   for (const int joints : {64, 70}) {
     SCOPED_TRACE(joints);
     rvPathReset();
@@ -145,6 +154,64 @@ TEST_F(VxModel, SixtyFourJointsFillBothMatrixBlocksAndMoreAreCut) {
       EXPECT_EQ(vu1.vf_at(4 * j + 3)[0], static_cast<float>(j)) << j;
       EXPECT_EQ(vu1.vf_at(256 + 4 * j + 3)[1], static_cast<float>(1000 + j)) << j;
     }
+  }
+}
+
+TEST_F(VxModel, DamagedVxDataKeepsNoPartsAndADamagedTextureIsNotSent) {
+  // Two parts: header 16, records at 16 and 32, tags at 48 and 64, then the
+  // first part's material.
+  const tools::Bytes good = tools::build_vx({part(0), part(1)}, 1);
+  const u32 size = static_cast<u32>(good.size());
+  u32 material;
+  std::memcpy(&material, good.data() + 48 + 4, 4);
+  struct Case {
+    const char* what;
+    u32 at, value;
+  } model_cases[] = {
+      {"part table past the data", 2, 1000},  // parts_num (u16 at 2, with vif_pnt_fix 0)
+      {"tag past the data", 16 + 12, size},
+      {"two parts sharing a tag", 32 + 12, 48},
+      {"a tag that is not a REF", 48, 0x10000000u | 8},
+      {"material past the data", 48 + 4, size - 16},
+      {"a tag whose upper words are VIF codes", 48 + 12, 0x6C000000u},
+      {"an unknown VIF code in the material", material, 0x08000000u},
+      {"material unpacked over the joint matrices", material + 4, 0x6C000000u | 3u << 16 | 0},
+  };
+  for (const Case& c : model_cases) {
+    SCOPED_TRACE(c.what);
+    tools::Bytes vx = good;
+    std::memcpy(vx.data() + c.at, &c.value, 4);
+    TSVU1OBJ o{};
+    testutil::begin_capture();
+    decode(&o, vx, 0);
+    const std::string out = testutil::end_capture();
+    EXPECT_EQ(o.skin_num + o.fix_num, 0);
+    EXPECT_FALSE(o.dma_skin);
+    EXPECT_NE(out.find("parts outside"), std::string::npos) << out;
+  }
+
+  const tools::Bytes tex = texture();
+  const u32 tqwc = static_cast<u32>(tex.size() / 16);
+  Case texture_cases[] = {
+      {"more quadwords than the image holds", 0, tqwc + 1},
+      {"no DIRECT behind the count", 12, 0x08000000u},
+      {"a GIF tag whose data run past the image", 16 + 16 * 5, 0x8000u | 200},
+  };
+  for (const Case& c : texture_cases) {
+    SCOPED_TRACE(c.what);
+    tools::Bytes t = tex;
+    std::memcpy(t.data() + c.at, &c.value, 4);
+    u32* g = testutil::place_bytes(t, 1);
+    const tools::Bytes vx = good;
+    u32* d = testutil::place_bytes(vx, 0);
+    TSVU1OBJ o{};
+    testutil::begin_capture();
+    ts_decode_pmVU1(&o, d, g, size, static_cast<u32>(t.size()));
+    const std::string out = testutil::end_capture();
+    EXPECT_EQ(o.skin_num, 2) << "the model is drawn without its texture";
+    EXPECT_EQ(o.gms, 0u);
+    EXPECT_EQ(g[0], c.at == 0 ? c.value : tqwc) << "the image is left as it stands";
+    EXPECT_NE(out.find("texture image outside"), std::string::npos) << out;
   }
 }
 
