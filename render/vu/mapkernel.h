@@ -77,6 +77,19 @@ inline void xyzf(u32 out[4], const Screen& s, float z, u32 fog) {
   out[3] = fog << 4;
 }
 
+// The fog byte of a + b / w, clamped to 0..255 (0 for NaN).
+inline u32 fog_byte(const float fog[2], float w) {
+  const float f = fog[0] + fog[1] * (1.0f / w);
+  return static_cast<u32>(!(f > 0.0f) ? 0.0f : f > 255.0f ? 255.0f : f);
+}
+
+// A register's word i as the integer it holds.
+inline u32 word_int(const float* r, int i) {
+  u32 v;
+  std::memcpy(&v, &r[i], 4);
+  return v;
+}
+
 // The ADC bits of one quad's strip: the first two vertices never close a
 // triangle of their own; the last two only when their triangle is drawn.
 inline void quad_adc(const Screen v[4], u32 adc[4]) {

@@ -22,13 +22,7 @@ enum { R_WSM = 1, R_FOG = 5, R_SCROLL = 6, R_FIXED = 7, R_CLIP = 8, R_GIFTAG = 9
 
 using vu1map::bits;
 
-float word_float(const float* r, int i) { return r[i]; }
-
-u32 word_int(const float* r, int i) {
-  u32 v;
-  std::memcpy(&v, &r[i], 4);
-  return v;
-}
+using vu1map::word_int;
 
 void setup(vu::Vu& vu) {
   vu1k::latch(vu, R_WSM, VU1M_WSM, 4);
@@ -53,28 +47,12 @@ Projected project(const vu::Vu& vu, const VPMBLKVTX& v) {
   // Affine texture coordinates: Q stays 940's 1.0 (see vpmblock.h).
   p.st[0] = bits(v.s + vu.vf[R_SCROLL][0]);
   p.st[1] = bits(v.t + vu.vf[R_SCROLL][1]);
-  p.st[2] = bits(word_float(vu.vf[R_FIXED], 2));
-  const float* m0 = vu.vf[R_WSM];
-  const float* m1 = vu.vf[R_WSM + 1];
-  const float* m2 = vu.vf[R_WSM + 2];
-  const float* m3 = vu.vf[R_WSM + 3];
-  if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return p;
-  float q[4];
-  for (int i = 0; i < 4; ++i) q[i] = m0[i] * v.x + m1[i] * v.y + m2[i] * v.z + m3[i];
-  const float w = q[3];
-  if (!(w > 0.0f) || !std::isfinite(w)) return p;
-  const float inv = 1.0f / w;
-  const float sx = q[0] * inv, sy = q[1] * inv, sz = q[2] * inv;
-  const float centre = word_float(vu.vf[R_CLIP], 0), half = word_float(vu.vf[R_CLIP], 3);
-  if (!(std::fabs(sx - centre) < half) || !(std::fabs(sy - centre) < half)) return p;
+  p.st[2] = bits(vu.vf[R_FIXED][2]);
+  const vu1map::Screen s = vu1map::project(reinterpret_cast<const float(*)[4]>(vu.vf[R_WSM]), v.x, v.y, v.z,
+                                           vu.vf[R_CLIP][0], vu.vf[R_CLIP][3]);
+  if (!s.ok) return p;
   p.ok = true;
-  const float z = sz < 0.0f ? 0.0f : sz > 16777215.0f ? 16777215.0f : sz;
-  float f = vu.vf[R_FOG][0] + vu.vf[R_FOG][1] * inv;
-  f = !(f > 0.0f) ? 0.0f : f > 255.0f ? 255.0f : f;
-  p.xyzf[0] = static_cast<u32>(static_cast<int>(sx * 16.0f));
-  p.xyzf[1] = static_cast<u32>(static_cast<int>(sy * 16.0f));
-  p.xyzf[2] = static_cast<u32>(z) << 4;
-  p.xyzf[3] = static_cast<u32>(f) << 4;
+  vu1map::xyzf(p.xyzf, s, s.z, vu1map::fog_byte(vu.vf[R_FOG], s.w));
   return p;
 }
 

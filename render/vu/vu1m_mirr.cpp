@@ -21,11 +21,7 @@ constexpr u64 kTagHi = 0x0000004242424210ull;
 // Registers the set-up latches.
 enum { R_WSM = 1, R_FOG = 5, R_FIXED = 7, R_CLIP = 8, R_SMAX = 10, R_SMIN = 11 };
 
-u32 word_int(const float* r, int i) {
-  u32 v;
-  std::memcpy(&v, &r[i], 4);
-  return v;
-}
+using vu1map::word_int;
 
 void setup(vu::Vu& vu) {
   vu1k::latch(vu, R_WSM, VU1M_WSM, 4);
@@ -52,32 +48,16 @@ Projected project(const vu::Vu& vu, const VPMBLKVTX& v) {
   std::memcpy(&p.st[0], &v.s, 4);
   std::memcpy(&p.st[1], &v.t, 4);
   std::memcpy(&p.st[2], &vu.vf[R_FIXED][2], 4);
-  if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return p;
-  const float* m0 = vu.vf[R_WSM];
-  const float* m1 = vu.vf[R_WSM + 1];
-  const float* m2 = vu.vf[R_WSM + 2];
-  const float* m3 = vu.vf[R_WSM + 3];
-  float q[4];
-  for (int i = 0; i < 4; ++i) q[i] = m0[i] * v.x + m1[i] * v.y + m2[i] * v.z + m3[i];
-  const float w = q[3];
-  if (!(w > 0.0f) || !std::isfinite(w)) return p;
-  const float inv = 1.0f / w;
-  const float sx = q[0] * inv, sy = q[1] * inv, sz = q[2] * inv;
-  const float centre = vu.vf[R_CLIP][0], half = vu.vf[R_CLIP][3];
-  if (!(std::fabs(sx - centre) < half) || !(std::fabs(sy - centre) < half)) return p;
+  const vu1map::Screen s = vu1map::project(reinterpret_cast<const float(*)[4]>(vu.vf[R_WSM]), v.x, v.y, v.z,
+                                           vu.vf[R_CLIP][0], vu.vf[R_CLIP][3]);
+  if (!s.ok) return p;
   const float* smax = vu.vf[R_SMAX];
   const float* smin = vu.vf[R_SMIN];
-  if (!(sz <= smax[2]) || !(sz >= smin[2])) return p;
+  if (!(s.z <= smax[2]) || !(s.z >= smin[2])) return p;
   p.ok = true;
-  p.side =
-      (sx < smin[0] ? OUT_L : 0) | (sx > smax[0] ? OUT_R : 0) | (sy < smin[1] ? OUT_T : 0) | (sy > smax[1] ? OUT_B : 0);
-  float f = vu.vf[R_FOG][0] + vu.vf[R_FOG][1] * inv;
-  f = !(f > 0.0f) ? 0.0f : f > 255.0f ? 255.0f : f;
-  const float z = sz > 16777215.0f ? 16777215.0f : sz;
-  p.xyzf[0] = static_cast<u32>(static_cast<int>(sx * 16.0f));
-  p.xyzf[1] = static_cast<u32>(static_cast<int>(sy * 16.0f));
-  p.xyzf[2] = static_cast<u32>(z) << 4;
-  p.xyzf[3] = static_cast<u32>(f) << 4;
+  p.side = (s.x < smin[0] ? OUT_L : 0) | (s.x > smax[0] ? OUT_R : 0) | (s.y < smin[1] ? OUT_T : 0) |
+           (s.y > smax[1] ? OUT_B : 0);
+  vu1map::xyzf(p.xyzf, s, s.z, vu1map::fog_byte(vu.vf[R_FOG], s.w));
   return p;
 }
 
