@@ -15,6 +15,7 @@
 #include "render/mapbg.h"
 #include "render/mapdraw.h"
 #include "render/packet.h"
+#include "render/pkword.h"
 #include "render/screnv.h"
 #include "render/sfxsys.h"
 #include "render/vu/vpmblock.h"
@@ -37,11 +38,11 @@ float* hcm_scale;
 
 namespace {
 
+using namespace rvpk;
+
 constexpr float kPi = 3.141592f;
 constexpr float kPi2 = 6.283184f;
 constexpr float kHalfPi = 1.570796f;
-constexpr u32 kCnt = 0x10000000;
-constexpr u32 kEnd = 0x70000000;
 constexpr float kClipMarginMap = 1773.62f;
 constexpr float kClipMarginObj = 512.0f;
 
@@ -50,21 +51,6 @@ FMATRIX saved_vsm, saved_wvm, saved_wsm;
 
 void load4(FVECTOR out, const float* p) { std::memcpy(out, p, 16); }
 
-u_long128* put(u_long128* q, u32 w0, u32 w1, u32 w2, u32 w3) {
-  const u32 w[4] = {w0, w1, w2, w3};
-  std::memcpy(q, w, 16);
-  return q + 1;
-}
-u_long128* put_u64(u_long128* q, u64 lo, u64 hi) {
-  const u64 v[2] = {lo, hi};
-  std::memcpy(q, v, 16);
-  return q + 1;
-}
-u_long128* put_f(u_long128* q, float a, float b, float c, float d) {
-  const float f[4] = {a, b, c, d};
-  std::memcpy(q, f, 16);
-  return q + 1;
-}
 u_long128* gif(u_long128* q, int nloop, bool eop, bool pre, u64 prim, int flg, int nreg, u64 regs) {
   u64 t[2];
   gspk::gif_tag(t, nloop, eop, pre, prim, flg, nreg, regs);
