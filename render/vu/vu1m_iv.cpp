@@ -21,7 +21,6 @@ constexpr const char* kDevName = "p_vu1m_iv";
 enum { R_WSM = 1, R_FOG = 5, R_SCROLL = 6, R_FIXED = 7, R_CLIP = 8, R_GIFTAG = 9 };
 
 using vu1map::bits;
-
 using vu1map::word_int;
 
 void setup(vu::Vu& vu) {
