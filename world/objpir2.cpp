@@ -238,12 +238,7 @@ void sbbHero_Todomari_Sub(_objwork* objw, HERO_WORK* herow) {
   const float late = behind ? 0.8360887f : 0.0f;
   const int early_end = behind ? 20 : 0;
   const int late_end = behind ? 35 : 0;
-  objw->bun0 = holding(objw) ? 15 : 20;
-  if ((herow->lvl & PIR_KEY_JUMP) && herow->count < late_end) {
-    objw->spd[1] -= herow->count < early_end ? early : late;
-  } else if (objw->bun0 != 15) {
-    objw->bun0 = 2;
-  }
+  HeroFlutterLift(objw, herow, early, late, early_end, late_end);
 }
 
 void rvPirPsslwt(_objwork* objw) {
