@@ -5,10 +5,12 @@
 // background layers.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "bench/map_fixture.h"
+#include "bench/rate_reporter.h"
 #include "platform/console.h"
 #include "platform/ee/memory.h"
 #include "platform/graph/libgraph.h"
@@ -31,7 +33,6 @@
 namespace {
 
 constexpr int kCols = 40, kRows = 25;  // 1000 blocks of 2 x 2 quads on a wall facing the eye
-constexpr float kWallZ = 1000, kHalfW = 540, kHalfH = 400;
 
 alignas(16) uint8_t g_model[1 << 20];
 alignas(16) uint8_t g_layers[2][64 << 10];
@@ -39,52 +40,21 @@ alignas(16) uint8_t g_gms[64 << 10];
 _objwork g_hero;
 
 void set_up() {
-  platform::reset_console();
+  mapbench::set_up_gs();
   memorySysFormat();
   memoryAreaptrSet();
   memoryAreaFormat();
-  sceGsResetPath();
-  rvInitDma();
-  gs::Gs& g = *platform::console().gs;
-  g.write_reg(gs::kFrame_1, 0 | 10ull << 16);
-  g.write_reg(gs::kZbuf_1, 0x8c | 0xaull << 24);
-  g.write_reg(gs::kXyoffset_1, uint64_t{1728 << 4} | uint64_t{1936 << 4} << 32);
-  g.write_reg(gs::kScissor_1, uint64_t{639} << 16 | uint64_t{223} << 48);
-  g.write_reg(gs::kPrmodecont, 1);
-  g.write_reg(gs::kColclamp, 1);
 
   const auto gms = tools::build_gms(tools::sample_bg_textures(0));
   std::memcpy(g_gms, gms.data(), gms.size());
   rvLoadGms(g_gms);
 
-  const FVECTOR eye = {0, 0, 0, 1}, dir = {0, 0, 1, 0}, down = {0, 1, 0, 0};
-  sceVu0CameraMatrix(GameGbl.wvm, eye, dir, down);
-  sceVu0ViewScreenMatrix(GameGbl.vsm, 582, 1.0f, 0.47f, 2048, 2048, 1.0f, 16777215.0f, 0.1f, 65535.0f);
-  sceVu0MulMatrix(GameGbl.wsm, GameGbl.vsm, GameGbl.wvm);
-  GameGbl.cam.scr_z = 582;
-  for (int i = 0; i < 3; ++i) GameGbl.cam.ang[i] = 0;
-  y_vp_init(&cvpm, 0, 582, 0, 65536, 1024, 1024, 1024);
+  mapbench::set_up_view();
 
   std::vector<tools::MapBlock> blocks(kCols * kRows);
-  const float w = 2 * kHalfW / kCols, h = 2 * kHalfH / kRows;
-  for (int b = 0; b < kCols * kRows; ++b) {
-    const float x0 = -kHalfW + (b % kCols) * w, y0 = -kHalfH + (b / kCols) * h;
-    for (int j = 0; j < 2; ++j)
-      for (int i = 0; i < 2; ++i) {
-        tools::MapQuad m;
-        const float x = x0 + i * w / 2, y = y0 + j * h / 2;
-        m.v = {tools::MapVertex{x, y, kWallZ, 0, 0}, tools::MapVertex{x + w / 2, y, kWallZ, 1, 0},
-               tools::MapVertex{x, y + h / 2, kWallZ, 0, 1}, tools::MapVertex{x + w / 2, y + h / 2, kWallZ, 1, 1}};
-        blocks[static_cast<size_t>(b)].opaque.quads.push_back(m);
-      }
-  }
-  const auto vpm = tools::build_vpm(blocks);
-  std::memcpy(g_model, vpm.data(), vpm.size());
-  DecodeVpm2(reinterpret_cast<u32*>(g_model), &VpmInfo);
-  VpmInfo.fog_near = 500;
-  VpmInfo.fog_far = 3000;
-  tsmapoff = 0;
-  ts_scrst_init(&tsmapst);
+  for (int b = 0; b < kCols * kRows; ++b)
+    blocks[static_cast<size_t>(b)].opaque.quads = mapbench::wall_quads(kCols, kRows, b % kCols, b / kCols);
+  mapbench::load_map(g_model, sizeof g_model, blocks, 500, 3000);
   ts_scrst_init(&tsbgst);
 
   const auto layers = tools::sample_bg_layers(0);
@@ -97,7 +67,7 @@ void set_up() {
   ts_bginit();
 
   // The hero in front of the wall's middle: its lights reach the middle blocks.
-  g_hero.posi[2] = kWallZ - 200;
+  g_hero.posi[2] = mapbench::kWallZ - 200;
   GameGbl.pirwen = &g_hero;
   GameGbl.vision = 0x0D00;
   ts_anmVPM_allinit();
@@ -105,16 +75,6 @@ void set_up() {
   rvPathReset();
   tsInitAtrMain();
   rvPathFlush();
-}
-
-int plain_field() {
-  rvPathReset();
-  tsSetMapREG();
-  tsmapoff = 0;
-  tsDrawMap();
-  rvP1Flush(p1_ot + EN_P1OT_MAP);
-  rvPathFlush();
-  return 0;
 }
 
 int lit_field() {
@@ -136,37 +96,29 @@ int layer_field() {
   return 0;
 }
 
-double fields_per_second(int (*fn)(), int reps) {
-  fn();
-  const auto t0 = std::chrono::steady_clock::now();
-  for (int i = 0; i < reps; ++i) fn();
-  return reps / std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+// The plain map draw of the same blocks: the lit map's reference, and the
+// layers'.
+void BM_PlainMap1000VisibleBlocks(benchmark::State& state) {
+  set_up();
+  mapbench::map_field();
+  for (auto _ : state) mapbench::map_field();
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
+BENCHMARK(BM_PlainMap1000VisibleBlocks)->Unit(benchmark::kMillisecond);
 
 void BM_LitMap1000VisibleBlocks(benchmark::State& state) {
   set_up();
-  const double plain = fields_per_second(plain_field, 20);
   lit_field();
-  const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) lit_field();
-  const double fps = static_cast<double>(state.iterations()) /
-                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  state.counters["fields_per_second"] = fps;
-  state.counters["plain_fields_per_second"] = plain;
-  state.counters["of_plain"] = fps / plain;
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_LitMap1000VisibleBlocks)->Unit(benchmark::kMillisecond);
 
 void BM_TwoBackgroundLayers(benchmark::State& state) {
   set_up();
-  const double plain = fields_per_second(plain_field, 20);
   layer_field();
-  const auto t0 = std::chrono::steady_clock::now();
   for (auto _ : state) layer_field();
-  const double fps = static_cast<double>(state.iterations()) /
-                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-  state.counters["fields_per_second"] = fps;
-  state.counters["map_fields_per_second"] = plain;
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 BENCHMARK(BM_TwoBackgroundLayers)->Unit(benchmark::kMillisecond);
 
@@ -175,7 +127,18 @@ BENCHMARK(BM_TwoBackgroundLayers)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   ee::map_address_space();
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  bench::RateReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const double plain = reporter.rates["BM_PlainMap1000VisibleBlocks"];
+  const double lit = reporter.rates["BM_LitMap1000VisibleBlocks"], layers = reporter.rates["BM_TwoBackgroundLayers"];
+  if (plain > 0 && lit > 0) {
+    std::printf("\nLit map of 1000 visible blocks beside the plain map draw of the same blocks:\n");
+    std::printf("  %.0f fields/s, plain %.0f fields/s = %.2fx\n", lit, plain, lit / plain);
+  }
+  if (plain > 0 && layers > 0) {
+    std::printf("Two background layers beside the plain map draw of 1000 blocks:\n");
+    std::printf("  %.0f fields/s, map %.0f fields/s\n", layers, plain);
+  }
   benchmark::Shutdown();
   return 0;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/map_fixture.h"
 #include "platform/console.h"
 #include "platform/dma/chain.h"
 #include "platform/ee/memory.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr int kCols = 64, kRows = 32;  // 2048 blocks of 2 x 2 quads on a wall facing the eye
 constexpr int kBlocks = kCols * kRows;
-constexpr float kWallZ = 1000, kHalfW = 540, kHalfH = 400;
 constexpr int kFogNear = 500, kFogFar = 3000;
 const s32 kFogCol[3] = {120, 140, 170};
 
@@ -51,33 +51,11 @@ u64 tex0() {
   return gspk::reg(t);
 }
 
-std::vector<tools::MapQuad> block_quads(int bx, int by) {
-  std::vector<tools::MapQuad> q;
-  const float w = 2 * kHalfW / kCols, h = 2 * kHalfH / kRows;
-  for (int j = 0; j < 2; ++j) {
-    for (int i = 0; i < 2; ++i) {
-      const float x0 = -kHalfW + bx * w + i * w / 2, y0 = -kHalfH + by * h + j * h / 2;
-      tools::MapQuad m;
-      m.v = {tools::MapVertex{x0, y0, kWallZ, 0, 0}, tools::MapVertex{x0 + w / 2, y0, kWallZ, 1, 0},
-             tools::MapVertex{x0, y0 + h / 2, kWallZ, 0, 1}, tools::MapVertex{x0 + w / 2, y0 + h / 2, kWallZ, 1, 1}};
-      q.push_back(m);
-    }
-  }
-  return q;
-}
+std::vector<tools::MapQuad> block_quads(int bx, int by) { return mapbench::wall_quads(kCols, kRows, bx, by); }
 
 // The GS, the texture, the view and the map: everything one field draws.
 void set_up() {
-  platform::reset_console();
-  sceGsResetPath();
-  rvInitDma();
-  gs::Gs& g = *platform::console().gs;
-  g.write_reg(gs::kFrame_1, 0 | 10ull << 16);
-  g.write_reg(gs::kZbuf_1, 0x8c | 0xaull << 24);
-  g.write_reg(gs::kXyoffset_1, uint64_t{1728 << 4} | uint64_t{1936 << 4} << 32);
-  g.write_reg(gs::kScissor_1, uint64_t{639} << 16 | uint64_t{223} << 48);
-  g.write_reg(gs::kPrmodecont, 1);
-  g.write_reg(gs::kColclamp, 1);
+  mapbench::set_up_gs();
 
   tools::GmsImage tex, pal;
   tex.dbp = 0x3000;
@@ -96,39 +74,18 @@ void set_up() {
   std::memcpy(g_gms, gms.data(), gms.size());
   rvLoadGms(g_gms);
 
-  const FVECTOR eye = {0, 0, 0, 1}, dir = {0, 0, 1, 0}, down = {0, 1, 0, 0};
-  sceVu0CameraMatrix(GameGbl.wvm, eye, dir, down);
-  sceVu0ViewScreenMatrix(GameGbl.vsm, 582, 1.0f, 0.47f, 2048, 2048, 1.0f, 16777215.0f, 0.1f, 65535.0f);
-  sceVu0MulMatrix(GameGbl.wsm, GameGbl.vsm, GameGbl.wvm);
-  GameGbl.cam.scr_z = 582;
-  y_vp_init(&cvpm, 0, 582, 0, 65536, 1024, 1024, 1024);
+  mapbench::set_up_view();
 
   std::vector<tools::MapBlock> blocks(kBlocks);
   for (int b = 0; b < kBlocks; ++b) {
     blocks[static_cast<size_t>(b)].opaque.tex0 = tex0();
     blocks[static_cast<size_t>(b)].opaque.quads = block_quads(b % kCols, b / kCols);
   }
-  const auto vpm = tools::build_vpm(blocks);
-  std::memcpy(g_model, vpm.data(), vpm.size());
-  DecodeVpm2(reinterpret_cast<u32*>(g_model), &VpmInfo);
-  VpmInfo.fog_near = kFogNear;
-  VpmInfo.fog_far = kFogFar;
+  mapbench::load_map(g_model, sizeof g_model, blocks, kFogNear, kFogFar);
   std::memcpy(VpmInfo.fog_col, kFogCol, sizeof kFogCol);
-  tsmapoff = 0;
-  ts_scrst_init(&tsmapst);
   rvPathReset();
   tsInitAtrMain();
   rvPathFlush();
-}
-
-// One field of the map: list, packets, VIF1, kernel, GS.
-int map_field() {
-  rvPathReset();
-  tsSetMapREG();
-  tsDrawMap();
-  rvP1Flush(p1_ot + EN_P1OT_MAP);
-  rvPathFlush();
-  return 0;
 }
 
 // The quads of the first n blocks as the kernel sends them, behind the same
@@ -223,9 +180,9 @@ void BM_MapDraw2048VisibleBlocks(benchmark::State& state) {
   const int reps = 20;
   direct_field();
   const double direct_fps = reps / seconds_of(direct_field, reps);
-  map_field();
+  mapbench::map_field();
   const auto t0 = std::chrono::steady_clock::now();
-  for (auto _ : state) map_field();
+  for (auto _ : state) mapbench::map_field();
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   const double fps = static_cast<double>(state.iterations()) / secs;
   state.counters["fields_per_second"] = fps;

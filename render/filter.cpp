@@ -22,15 +22,6 @@ constexpr u64 kZbufOn2 = 0x3a00008c;           // context 2 depth, writes on
 constexpr u64 kTestAlways2 = 0x3001c;          // alpha test off, depth test ALWAYS
 constexpr u32 kFarZ = 0xfffff;
 
-// Sends the packet at the scratchpad start on the GIF channel and waits.
-void send_scratch() {
-  FlushCache(0);
-  sceDmaChan* gif = sceDmaGetChan(SCE_DMA_GIF);
-  gif->chcr |= 0x40;
-  sceDmaSend(gif, gspk::scratchpad_dma(gspk::scratchpad()));
-  sceDmaSync(gif, 0, 0);
-}
-
 // Closes a packet built from the scratchpad start: its END tag gets the
 // quadwords after it.
 void close_packet(u64* end) {
@@ -38,12 +29,7 @@ void close_packet(u64* end) {
   gspk::dma_tag(start, gspk::DMA_END, static_cast<int>((end - start) / 2 - 1));
 }
 
-// Packed-mode register words.
-u64* packed(u64* q, u32 w0, u32 w1, u32 w2, u32 w3) {
-  const u32 w[4] = {w0, w1, w2, w3};
-  std::memcpy(q, w, 16);
-  return q + 2;
-}
+using gspk::packed;
 
 constexpr u64 xyz(u64 x, u64 y, u64 z = 0) { return x | y << 16 | z << 32; }
 constexpr u64 uv(u64 u, u64 v) { return u | v << 16; }
@@ -143,7 +129,7 @@ void rvDrawBlackIn(sceGsDrawEnv1*, sceGsDrawEnv1*, float f) {
   q = gspk::gif_tag(q, 1, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
   q = gspk::ad(q, SCE_GS_ZBUF_2, kZbufOn2);
   close_packet(q);
-  send_scratch();
+  gspk::send_scratchpad();
 }
 
 u64* make_flt_Div(u64* q, int level, u64 sc, u64 tex0, u64 frame) {
@@ -254,7 +240,7 @@ void rvDrawFilterShadeOff(sceGsDrawEnv1* env, sceGsDrawEnv1*, float f) {
   q = gspk::ad(q, SCE_GS_XYOFFSET_1, gspk::reg(env->xyoffset1));
   q = gspk::ad(q, SCE_GS_SCISSOR_1, gspk::reg(env->scissor1));
   close_packet(q);
-  send_scratch();
+  gspk::send_scratchpad();
 }
 
 void rvDrawEffFr() {
@@ -271,5 +257,5 @@ void rvDrawEffFr() {
     q = packed(q, v[2], v[3], kFarZ << 4, 0);
   }
   close_packet(q);
-  send_scratch();
+  gspk::send_scratchpad();
 }

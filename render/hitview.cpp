@@ -8,6 +8,7 @@
 #include "render/map.h"
 #include "render/mapdraw.h"
 #include "render/packet.h"
+#include "render/pkword.h"
 #include "render/vpm.h"
 #include "render/vu/vpmblock.h"
 #include "render/vu/vu1m_bg.h"
@@ -18,23 +19,11 @@ EEPtr<u_long128> vpo_block_head;
 
 namespace {
 
-constexpr u32 kCnt = 0x10000000;
+using namespace rvpk;
 
 // The gradient's GIF packet and the chain that sends it.
 alignas(16) u_long128 bg_packet[9];
 alignas(16) u_long128 bg_chain[2];
-
-u_long128* put(u_long128* q, u32 w0, u32 w1, u32 w2, u32 w3) {
-  const u32 w[4] = {w0, w1, w2, w3};
-  std::memcpy(q, w, 16);
-  return q + 1;
-}
-
-u32 fbits(float f) {
-  u32 b;
-  std::memcpy(&b, &f, 4);
-  return b;
-}
 
 }  // namespace
 

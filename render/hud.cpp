@@ -65,11 +65,7 @@ void init_model(PsfxMODEL& m, int model) {
 
 u64* ad_block(u64* q, int n) { return gspk::gif_tag(q, n, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD); }
 
-u64* packed(u64* q, u32 w0, u32 w1, u32 w2, u32 w3) {
-  const u32 w[4] = {w0, w1, w2, w3};
-  std::memcpy(q, w, 16);
-  return q + 2;
-}
+using gspk::packed;
 
 u64* sprite(u64* q, const Sprite& s) { return DrawPrimGT4_2(q, s.x, s.y, s.u, s.v, s.w, s.t); }
 

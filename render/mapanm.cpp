@@ -7,6 +7,7 @@
 #include "render/map.h"
 #include "render/mapdraw.h"
 #include "render/packet.h"
+#include "render/pkword.h"
 #include "render/vpclip.h"
 #include "render/vu/vpmblock.h"
 #include "render/vu/vu1m_bg.h"
@@ -26,19 +27,7 @@ TSANMVS ts_v_avt_tbl[2] = {
 
 namespace {
 
-constexpr u32 kCnt = 0x10000000;
-constexpr u32 kUnpackV4_32 = 0x6C000000;
-
-u_long128* put(u_long128* q, u32 w0, u32 w1, u32 w2, u32 w3) {
-  const u32 w[4] = {w0, w1, w2, w3};
-  std::memcpy(q, w, 16);
-  return q + 1;
-}
-u_long128* put_f(u_long128* q, float a, float b, float c, float d) {
-  const float f[4] = {a, b, c, d};
-  std::memcpy(q, f, 16);
-  return q + 1;
-}
+using namespace rvpk;
 
 void hero_position(float out[3]) {
   out[0] = out[1] = out[2] = 0.0f;

@@ -8,6 +8,7 @@
 #include "render/mapdraw.h"
 #include "render/mirror.h"
 #include "render/packet.h"
+#include "render/pkword.h"
 #include "render/vpa.h"
 #include "render/vu/vu1m_bg.h"
 #include "system/gamework.h"
@@ -19,17 +20,12 @@ u32 tsi_bg = TS_NONE;
 
 namespace {
 
-constexpr u32 kCnt = 0x10000000;
+using namespace rvpk;
+
 constexpr float kPi = 3.141592f;
 
 BGWK* layers() { return ee_ptr<BGWK>(tsbgbuff); }
 ANMINFO* layer_anm() { return ee_ptr<ANMINFO>(tsi_bg); }
-
-u_long128* put(u_long128* q, u32 w0, u32 w1, u32 w2, u32 w3) {
-  const u32 w[4] = {w0, w1, w2, w3};
-  std::memcpy(q, w, 16);
-  return q + 1;
-}
 
 }  // namespace
 

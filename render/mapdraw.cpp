@@ -9,6 +9,7 @@
 #include "platform/kernel/kernel.h"
 #include "platform/vu/vu.h"
 #include "render/packet.h"
+#include "render/pkword.h"
 #include "render/vu/vpmblock.h"
 #include "render/vu/vu1m_iv.h"
 #include "system/debugtext.h"
@@ -22,38 +23,12 @@ alignas(16) u_long128 vu1mem_image[1024];
 
 namespace {
 
-constexpr u32 kCnt = 0x10000000;
-constexpr u32 kUnpackV4_32 = 0x6C000000;
-constexpr u32 kMscal = 0x14000000;
-constexpr u32 kStcycl44 = 0x01000404;  // cycle 4, write 4
-constexpr u32 kBase = 0x03000000;
-constexpr u32 kOffset = 0x02000000;
+using namespace rvpk;
 
 // The A+D tag of 919: NLOOP 1, NREG 1, A+D, not EOP.
 constexpr u32 kAdTag[4] = {1, 0x10000000, 14, 0};
 constexpr u64 kTex0Default = 0x2007C00A21312300ull;  // base 8960, 8-bit, 256 x 256, palette 15872, CLD 1
 constexpr u64 kTex0DevView = 0xA007C00A21312300ull;  // the same with palette load mode 5
-
-u_long128* put(u_long128* q, u32 w0, u32 w1, u32 w2, u32 w3) {
-  const u32 w[4] = {w0, w1, w2, w3};
-  std::memcpy(q, w, 16);
-  return q + 1;
-}
-u_long128* put_f(u_long128* q, float a, float b, float c, float d) {
-  const float f[4] = {a, b, c, d};
-  std::memcpy(q, f, 16);
-  return q + 1;
-}
-u_long128* put_u64(u_long128* q, u64 lo, u64 hi) {
-  const u64 v[2] = {lo, hi};
-  std::memcpy(q, v, 16);
-  return q + 1;
-}
-u32 fbits(float f) {
-  u32 b;
-  std::memcpy(&b, &f, 4);
-  return b;
-}
 
 u_long128* unpack(u_long128* q, int n, int vu_addr) { return tsSetObjAttrUnpack(q, n, vu_addr); }
 

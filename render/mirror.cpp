@@ -15,6 +15,7 @@
 #include "render/mapbg.h"
 #include "render/mapdraw.h"
 #include "render/packet.h"
+#include "render/pkword.h"
 #include "render/screnv.h"
 #include "render/sfxsys.h"
 #include "render/vu/vpmblock.h"
@@ -37,11 +38,11 @@ float* hcm_scale;
 
 namespace {
 
+using namespace rvpk;
+
 constexpr float kPi = 3.141592f;
 constexpr float kPi2 = 6.283184f;
 constexpr float kHalfPi = 1.570796f;
-constexpr u32 kCnt = 0x10000000;
-constexpr u32 kEnd = 0x70000000;
 constexpr float kClipMarginMap = 1773.62f;
 constexpr float kClipMarginObj = 512.0f;
 
@@ -50,21 +51,6 @@ FMATRIX saved_vsm, saved_wvm, saved_wsm;
 
 void load4(FVECTOR out, const float* p) { std::memcpy(out, p, 16); }
 
-u_long128* put(u_long128* q, u32 w0, u32 w1, u32 w2, u32 w3) {
-  const u32 w[4] = {w0, w1, w2, w3};
-  std::memcpy(q, w, 16);
-  return q + 1;
-}
-u_long128* put_u64(u_long128* q, u64 lo, u64 hi) {
-  const u64 v[2] = {lo, hi};
-  std::memcpy(q, v, 16);
-  return q + 1;
-}
-u_long128* put_f(u_long128* q, float a, float b, float c, float d) {
-  const float f[4] = {a, b, c, d};
-  std::memcpy(q, f, 16);
-  return q + 1;
-}
 u_long128* gif(u_long128* q, int nloop, bool eop, bool pre, u64 prim, int flg, int nreg, u64 regs) {
   u64 t[2];
   gspk::gif_tag(t, nloop, eop, pre, prim, flg, nreg, regs);
@@ -365,31 +351,54 @@ void ts_mir_set() {
   }
 }
 
+namespace {
+
+// The head of a mirror set at addr: the type word, the number of mirrors
+// and, in a set of version 1, the scale table (two floats a mirror) that
+// comes before the records. Returns the mirrors to read, at most max (0 when
+// the data are too short, of another type or empty); rec is where their
+// records start.
+int mir_set_head(u32 addr, u32 size, s32 type, int max, float*& scale, u64& rec) {
+  u8* data = ee_ptr<u8>(addr);
+  const s32* w = reinterpret_cast<const s32*>(data);
+  if (size < TS_MIR_HEAD_BYTES || w[0] != type) return 0;
+  const s32 n = w[1];
+  if (n <= 0) return 0;
+  rec = TS_MIR_HEAD_BYTES;
+  if (ts_mirsys_ver(data) == 1) {
+    scale = reinterpret_cast<float*>(data + TS_MIR_HEAD_BYTES);
+    rec += static_cast<u64>(n) * TS_MIR_SCALE_BYTES;
+  }
+  return std::min(n, max);
+}
+
+// Mirror i's record header, of the set at addr whose records start at rec;
+// false (and said under the name who) when it lies past the data.
+template <class Head>
+bool mir_record(const char* who, u32 addr, u32 size, u64 rec, int i, Head& h) {
+  const u64 at = rec + static_cast<u64>(i) * sizeof(Head);
+  if (at + sizeof(Head) > size) {
+    std::printf("%s: mirror %d lies past the data\n", who, i);
+    return false;
+  }
+  std::memcpy(&h, ee_ptr<u8>(addr) + at, sizeof h);
+  return true;
+}
+
+}  // namespace
+
 // Mirror data are read as they stand, but a record whose geometry lies past
 // the data's size, or whose outline does not fit the scratchpad work area
 // and surface packet, is kept empty (norm null) and never chosen.
 void ts_mir_setf() {
-  const u8* data = ee_ptr<u8>(hfm_addr);
-  const s32* w = reinterpret_cast<const s32*>(data);
-  if (hfm_size < TS_MIR_HEAD_BYTES || w[0] != TS_MIR_FLAT) return;
-  const s32 n = w[1];
-  if (n <= 0) return;
-  hfmircnt = std::min(n, TS_FMIR_MAX);
-  u64 rec = TS_MIR_HEAD_BYTES;
-  if (ts_mirsys_ver(data) == 1) {
-    hfm_scale = reinterpret_cast<float*>(const_cast<u8*>(data) + TS_MIR_HEAD_BYTES);
-    rec += static_cast<u64>(n) * TS_MIR_SCALE_BYTES;
-  }
+  u8* data = ee_ptr<u8>(hfm_addr);
+  u64 rec = 0;
+  hfmircnt = mir_set_head(hfm_addr, hfm_size, TS_MIR_FLAT, TS_FMIR_MAX, hfm_scale, rec);
   for (int i = 0; i < hfmircnt; ++i) {
     HFMIR& m = hfmirbuf[i];
     m = HFMIR{};
-    const u64 at = rec + static_cast<u64>(i) * sizeof(P2M_HEADF);
-    if (at + sizeof(P2M_HEADF) > hfm_size) {
-      std::printf("ts_mir_setf: mirror %d lies past the data\n", i);
-      continue;
-    }
     P2M_HEADF h;
-    std::memcpy(&h, data + at, sizeof h);
+    if (!mir_record("ts_mir_setf", hfm_addr, hfm_size, rec, i, h)) continue;
     if (static_cast<u64>(h.addr) + 32 + 16ull * h.count > hfm_size || (h.addr & 3) != 0) {
       std::printf("ts_mir_setf: mirror %d: geometry past the data\n", i);
       continue;
@@ -398,7 +407,7 @@ void ts_mir_setf() {
       std::printf("ts_mir_setf: mirror %d: %u outline vertices\n", i, h.count);
       continue;
     }
-    float* g = reinterpret_cast<float*>(const_cast<u8*>(data) + h.addr);
+    float* g = reinterpret_cast<float*>(data + h.addr);
     m.norm = g;
     m.center = g + 4;
     m.vert = g + 8;
@@ -410,27 +419,14 @@ void ts_mir_setf() {
 }
 
 void ts_mir_setc() {
-  const u8* data = ee_ptr<u8>(hcm_addr);
-  const s32* w = reinterpret_cast<const s32*>(data);
-  if (hcm_size < TS_MIR_HEAD_BYTES || w[0] != TS_MIR_CURVED) return;
-  const s32 n = w[1];
-  if (n <= 0) return;
-  hcmircnt = std::min(n, TS_CMIR_MAX);
-  u64 rec = TS_MIR_HEAD_BYTES;
-  if (ts_mirsys_ver(data) == 1) {
-    hcm_scale = reinterpret_cast<float*>(const_cast<u8*>(data) + TS_MIR_HEAD_BYTES);
-    rec += static_cast<u64>(n) * TS_MIR_SCALE_BYTES;
-  }
+  u8* data = ee_ptr<u8>(hcm_addr);
+  u64 rec = 0;
+  hcmircnt = mir_set_head(hcm_addr, hcm_size, TS_MIR_CURVED, TS_CMIR_MAX, hcm_scale, rec);
   for (int i = 0; i < hcmircnt; ++i) {
     HCMIR& m = hcmirbuf[i];
     m = HCMIR{};
-    const u64 at = rec + static_cast<u64>(i) * sizeof(P2M_HEADC);
-    if (at + sizeof(P2M_HEADC) > hcm_size) {
-      std::printf("ts_mir_setc: mirror %d lies past the data\n", i);
-      continue;
-    }
     P2M_HEADC h;
-    std::memcpy(&h, data + at, sizeof h);
+    if (!mir_record("ts_mir_setc", hcm_addr, hcm_size, rec, i, h)) continue;
     const u64 geometry = 32ull * h.poly + 16ull * h.count + 6ull * h.count * h.poly;
     if (static_cast<u64>(h.addr) + geometry > hcm_size || static_cast<u64>(h.addr2) + 12ull * h.poly > hcm_size ||
         (h.addr & 3) != 0 || (h.addr2 & 3) != 0) {
@@ -441,12 +437,12 @@ void ts_mir_setc() {
       std::printf("ts_mir_setc: mirror %d: %u vertices, %u facets\n", i, h.count, h.poly);
       continue;
     }
-    float* g = reinterpret_cast<float*>(const_cast<u8*>(data) + h.addr);
+    float* g = reinterpret_cast<float*>(data + h.addr);
     m.norm = g;
     m.center = g + 4 * h.poly;
     m.vert = m.center + 4 * h.poly;
     m.dst = reinterpret_cast<s16*>(m.vert + 4 * h.count);
-    m.hc2 = reinterpret_cast<P2M_HC2*>(const_cast<u8*>(data) + h.addr2);
+    m.hc2 = reinterpret_cast<P2M_HC2*>(data + h.addr2);
     m.poly = h.poly;
     m.count = h.count;
   }

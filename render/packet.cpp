@@ -9,6 +9,7 @@
 #include "platform/graph/libgraph.h"
 #include "platform/kernel/kernel.h"
 #include "platform/vif/libdev.h"
+#include "render/pkword.h"
 #include "system/gamework.h"
 
 sceDmaChan* DmaChVIF0;
@@ -29,10 +30,7 @@ u_long128* p1_ot = p1_ot_buff[0];
 
 namespace {
 
-constexpr u32 kCnt = 0x10000000;
-constexpr u32 kNext = 0x20000000;
-constexpr u32 kEnd = 0x70000000;
-constexpr u32 kUnpackV4_32 = 0x6c000000;
+using namespace rvpk;
 
 bool p1_full_said = false;  // the half-full line is printed once per frame
 

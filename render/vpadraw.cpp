@@ -7,6 +7,7 @@
 #include "render/map.h"
 #include "render/mapdraw.h"
 #include "render/packet.h"
+#include "render/pkword.h"
 #include "render/vpa.h"
 #include "render/vu/vpopiece.h"
 #include "render/vu/vu1obj.h"
@@ -14,24 +15,13 @@
 
 namespace {
 
-constexpr u32 kCnt = 0x10000000;
-constexpr u32 kRef = 0x30000000;
+using namespace rvpk;
+
 constexpr u32 kMask = ~3u;
 constexpr u32 kUnpackV2_945 = 0x640103B1;
 constexpr u32 kUnpackV3_943 = 0x680103AF;
 constexpr u32 kUnpackV4_944 = 0x6C0103B0;
 constexpr float kConst945 = 0.46666667f;
-
-u_long128* put(u_long128* q, u32 w0, u32 w1, u32 w2, u32 w3) {
-  const u32 w[4] = {w0, w1, w2, w3};
-  std::memcpy(q, w, 16);
-  return q + 1;
-}
-u32 fbits(float f) {
-  u32 b;
-  std::memcpy(&b, &f, 4);
-  return b;
-}
 
 // A tag (w0, address, w2, w3), then the record's pattern.
 void emit(ANMINFO* a, u32 w0, u32 addr, u32 w2, u32 w3) {

@@ -8,6 +8,7 @@
 #include "render/map.h"
 #include "render/mapdraw.h"
 #include "render/packet.h"
+#include "render/pkword.h"
 #include "render/vu/vpmblock.h"
 #include "render/vu/vu1obj.h"
 #include "render/vu/vxpart.h"
@@ -15,30 +16,11 @@
 
 namespace {
 
-constexpr u32 kCnt = 0x10000000;
-constexpr u32 kRef = 0x30000000;
-constexpr u32 kUnpackV4_32 = 0x6C000000;
-constexpr u32 kStcycl44 = 0x01000404;
-constexpr u32 kBase = 0x03000000;
-constexpr u32 kOffset = 0x02000000;
+using namespace rvpk;
+
 constexpr int kAtrQwc = 11;  // ATR_SFXVU1, 176 bytes
 constexpr int kAtrDQwc = 8;  // ATR_SFXVU1D, 128 bytes
 
-u_long128* put(u_long128* q, u32 w0, u32 w1, u32 w2, u32 w3) {
-  const u32 w[4] = {w0, w1, w2, w3};
-  std::memcpy(q, w, 16);
-  return q + 1;
-}
-u_long128* put_f(u_long128* q, float a, float b, float c, float d) {
-  const float f[4] = {a, b, c, d};
-  std::memcpy(q, f, 16);
-  return q + 1;
-}
-u_long128* put_u64(u_long128* q, u64 lo, u64 hi) {
-  const u64 v[2] = {lo, hi};
-  std::memcpy(q, v, 16);
-  return q + 1;
-}
 u32 unpack(int n, int addr) { return kUnpackV4_32 | static_cast<u32>(n) << 16 | static_cast<u32>(addr); }
 
 // The program's constants, GS pairs and double buffer, ending in MSCAL 6.

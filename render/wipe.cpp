@@ -31,20 +31,7 @@ FMATRIX wipe_normal_light, wipe_light_color;
 
 void wait_gif() { sceDmaSync(sceDmaGetChan(SCE_DMA_GIF), 0, 0); }
 
-void send_scratch() {
-  FlushCache(0);
-  sceDmaChan* gif = sceDmaGetChan(SCE_DMA_GIF);
-  gif->chcr |= 0x40;
-  sceDmaSend(gif, gspk::scratchpad_dma(gspk::scratchpad()));
-  sceDmaSync(gif, 0, 0);
-}
-
-// Packed-mode register words.
-u64* packed(u64* q, u32 w0, u32 w1, u32 w2, u32 w3) {
-  const u32 w[4] = {w0, w1, w2, w3};
-  std::memcpy(q, w, 16);
-  return q + 2;
-}
+using gspk::packed;
 
 // The screen's four corners in strip order.
 struct Corner {
@@ -110,7 +97,7 @@ void rvDrawWhiteOut(int a) {
     q = packed(q, 0x88, 0x88, 0x88, static_cast<u32>(a) & 0xff);
     q = packed(q, c.x, c.y, 0, 0);
   }
-  send_scratch();
+  gspk::send_scratchpad();
 }
 
 void rvDrawWipeEff() {
@@ -122,7 +109,7 @@ void rvDrawWipeEff() {
     q = packed(q, 0x88, 0x88, 0x88, 0x40);
     q = packed(q, c.x, c.y, static_cast<u32>(kFarZ << 4), 0);
   }
-  send_scratch();
+  gspk::send_scratchpad();
 }
 
 void rvDrawWipe() {

@@ -4,8 +4,12 @@
 
 #include <bit>
 
+#include <cstring>
+
+#include "platform/dma/libdma.h"
 #include "platform/ee/memory.h"
 #include "platform/graph/gstypes.h"
+#include "platform/kernel/kernel.h"
 
 namespace gspk {
 
@@ -40,6 +44,13 @@ inline u64* ad(u64* q, u64 reg, u64 value) {
   return q + 2;
 }
 
+// One quadword of four packed-mode words.
+inline u64* packed(u64* q, u32 w0, u32 w1, u32 w2, u32 w3) {
+  const u32 w[4] = {w0, w1, w2, w3};
+  std::memcpy(q, w, 16);
+  return q + 2;
+}
+
 // A register record of gstypes.h as its 64-bit value.
 template <class R>
 inline u64 reg(const R& r) {
@@ -52,6 +63,16 @@ inline u64 reg(const R& r) {
 inline u64* scratchpad() { return ee_ptr<u64>(ee::kScratchBase); }
 inline void* scratchpad_dma(const void* p) {
   return reinterpret_cast<void*>(static_cast<uintptr_t>(ee_addr(p) | 0x80000000u));
+}
+
+// Sends the packet at the scratchpad start on the GIF channel, with tag
+// transfer set, and waits for it.
+inline void send_scratchpad() {
+  FlushCache(0);
+  sceDmaChan* gif = sceDmaGetChan(SCE_DMA_GIF);
+  gif->chcr |= 0x40;
+  sceDmaSend(gif, scratchpad_dma(scratchpad()));
+  sceDmaSync(gif, 0, 0);
 }
 
 }  // namespace gspk

@@ -142,13 +142,17 @@ void Hero_Todomari_Sub(_objwork* objw, HERO_WORK* herow) {
   const float late = side ? 0.8360887f : 0.7060887f;
   const int early_end = side ? 20 : 30;
   const int late_end = side ? 35 : 50;
+  HeroFlutterLift(objw, herow, early, late, early_end, late_end);
+  if (herow->michispd != 0) herow->michispd = herow->mispd_buf = signed_speed(herow->michispd, kAirSpeed);
+}
+
+void HeroFlutterLift(_objwork* objw, HERO_WORK* herow, float early, float late, int early_end, int late_end) {
   objw->bun0 = holding(objw) ? 15 : 20;
   if ((herow->lvl & PIR_KEY_JUMP) && herow->count < late_end) {
     objw->spd[1] -= herow->count < early_end ? early : late;
   } else if (objw->bun0 != 15) {
     objw->bun0 = 2;
   }
-  if (herow->michispd != 0) herow->michispd = herow->mispd_buf = signed_speed(herow->michispd, kAirSpeed);
 }
 
 void Hero_Hajikare_Sub(_objwork* objw, HERO_WORK* herow) {

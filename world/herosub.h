@@ -26,6 +26,10 @@ void Hero_SJump_Sub(_objwork* objw, HERO_WORK* herow);     // 27 super jump
 // Gravity of every airborne action but 14, 28 and 31; the flutter in 20, 21.
 void Hero_Jump_Sub(_objwork* objw, HERO_WORK* herow);
 void Hero_Todomari_Sub(_objwork* objw, HERO_WORK* herow);
+// The flutter's lift: while jump is held and count is under late_end, spd.y
+// loses `early` a frame until early_end and `late` after; released, the
+// flutter (20) falls back to the jump (2). Carrying, the action is 15.
+void HeroFlutterLift(_objwork* objw, HERO_WORK* herow, float early, float late, int early_end, int late_end);
 // Knock-back on the ground, door and gate steps.
 void Hero_Hajikare_Sub(_objwork* objw, HERO_WORK* herow);
 void Hero_DoorJump_Sub(_objwork* objw, HERO_WORK* herow);

@@ -139,19 +139,7 @@ void actions(_objwork* objw, HERO_WORK* h, bool jump_pressed) {
         h->timer = 0;
       }
     } else if (!hurt_rising) {
-      if (shoot) {
-        h->spflag &= ~PIR_SP_CARRIED;
-        objw->bun0 = 9;
-        if (held) held->reg2 |= 0x40;
-        h->timer = h->count = 0;
-        ySeKeyOn(kSeThrowSide, objw->posi, 0);
-      } else if ((jump_pressed || (objw->reg0 & PIR_R0_SJ_ASK)) && !(h->spflag & PIR_SP_CARRIED) &&
-                 !(objw->reg0 & PIR_R0_NO_SJ)) {
-        super_jump(objw, h, true);
-      } else if (objw->bun0 == 2) {
-        objw->bun0 = 15;
-        h->count = 0;
-      }
+      carried_air_actions(objw, h, held, shoot, jump_pressed, kSeThrowSide, true);
     }
     if (objw->bun0 == 27) Hero_SJump_Sub(objw, h);
   } else if (objw->bun0 != 6 && objw->bun0 != 35 && objw->bun0 != 40 && shoot && !noshot) {

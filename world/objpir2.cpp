@@ -79,19 +79,7 @@ void actions(_objwork* objw, HERO_WORK* h, bool jump_pressed) {
         h->timer = h->count = 0;
       }
     } else if (!hurt_rising) {
-      if (shoot) {
-        h->spflag &= ~PIR_SP_CARRIED;
-        objw->bun0 = 9;
-        if (held) held->reg2 |= 0x40;
-        h->timer = h->count = 0;
-        ySeKeyOn(kSeThrowFacing, objw->posi, 0);
-      } else if ((jump_pressed || (objw->reg0 & PIR_R0_SJ_ASK)) && !(h->spflag & PIR_SP_CARRIED) &&
-                 !(objw->reg0 & PIR_R0_NO_SJ)) {
-        super_jump(objw, h, true);
-      } else if (objw->bun0 == 2) {
-        objw->bun0 = 15;
-        h->count = 0;
-      }
+      carried_air_actions(objw, h, held, shoot, jump_pressed, kSeThrowFacing, true);
     }
     if (objw->bun0 == 27) Hero_SJump_Sub(objw, h);
   } else if (objw->bun0 != 6 && objw->bun0 != 35 && objw->bun0 != 40 && shoot) {
@@ -250,12 +238,7 @@ void sbbHero_Todomari_Sub(_objwork* objw, HERO_WORK* herow) {
   const float late = behind ? 0.8360887f : 0.0f;
   const int early_end = behind ? 20 : 0;
   const int late_end = behind ? 35 : 0;
-  objw->bun0 = holding(objw) ? 15 : 20;
-  if ((herow->lvl & PIR_KEY_JUMP) && herow->count < late_end) {
-    objw->spd[1] -= herow->count < early_end ? early : late;
-  } else if (objw->bun0 != 15) {
-    objw->bun0 = 2;
-  }
+  HeroFlutterLift(objw, herow, early, late, early_end, late_end);
 }
 
 void rvPirPsslwt(_objwork* objw) {

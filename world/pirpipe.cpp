@@ -65,18 +65,7 @@ void actions(_objwork* objw, HERO_WORK* h, bool jump_pressed) {
         h->timer = 0;
       }
     } else if (!hurt_rising) {
-      if (shoot) {
-        h->spflag &= ~PIR_SP_CARRIED;
-        objw->bun0 = 9;
-        if (held) held->reg2 |= 0x40;
-        h->timer = h->count = 0;
-      } else if ((jump_pressed || (objw->reg0 & PIR_R0_SJ_ASK)) && !(h->spflag & PIR_SP_CARRIED) &&
-                 !(objw->reg0 & PIR_R0_NO_SJ)) {
-        super_jump(objw, h, false);
-      } else if (objw->bun0 == 2) {
-        objw->bun0 = 15;
-        h->count = 0;
-      }
+      carried_air_actions(objw, h, held, shoot, jump_pressed, 0, false);
     }
   }
   if (objw->bun0 == 27) Hero_SJump_Sub(objw, h);

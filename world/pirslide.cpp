@@ -177,6 +177,23 @@ void super_jump(_objwork* objw, HERO_WORK* h, bool sound) {
   h->count = 0;
 }
 
+void carried_air_actions(_objwork* objw, HERO_WORK* h, _objwork* held, bool shoot, bool jump_pressed, u64 throw_se,
+                         bool super_jump_sound) {
+  if (shoot) {
+    h->spflag &= ~PIR_SP_CARRIED;
+    objw->bun0 = 9;
+    if (held) held->reg2 |= 0x40;
+    h->timer = h->count = 0;
+    if (throw_se != 0) ySeKeyOn(throw_se, objw->posi, 0);
+  } else if ((jump_pressed || (objw->reg0 & PIR_R0_SJ_ASK)) && !(h->spflag & PIR_SP_CARRIED) &&
+             !(objw->reg0 & PIR_R0_NO_SJ)) {
+    super_jump(objw, h, super_jump_sound);
+  } else if (objw->bun0 == 2) {
+    objw->bun0 = 15;
+    h->count = 0;
+  }
+}
+
 constexpr float kSteer = 0.10471974f, kSteerLimit = 0.6283184f, kSteerBack = 0.02617994f;
 
 bool board_steer(_objwork* objw, HERO_WORK* h) {

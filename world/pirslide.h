@@ -83,6 +83,11 @@ bool hidden_step(_objwork* objw, HERO_WORK* h);
 void flutter_start(_objwork* objw, HERO_WORK* h, bool sound);
 // A super jump as the air actions start it.
 void super_jump(_objwork* objw, HERO_WORK* h, bool sound);
+// The air actions while carrying `held`: a shot throws it (throw_se, 0 for
+// none), a jump asks for a super jump (its sound when super_jump_sound), and
+// else an airborne jump (2) becomes the carried one (15).
+void carried_air_actions(_objwork* objw, HERO_WORK* h, _objwork* held, bool shoot, bool jump_pressed, u64 throw_se,
+                         bool super_jump_sound);
 
 // Steering of the behind and pipe slides in freg1: pi/30 a frame toward the
 // held side up to pi/5, back by pi/120 when released; true while it rests

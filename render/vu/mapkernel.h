@@ -1,7 +1,9 @@
 // Pieces shared by the VU1 kernels that draw the block data of vpmblock.h
-// with a GIF tag of their own (background layers, lit map, hit-model view):
-// reading a pass, projecting its vertices, and kicking strips built from
-// them in chunks that fit one half of the double buffer.
+// with a GIF tag of their own (background layers, lit map, hit-model view,
+// and the VPO, VPA and character programs for their pieces): reading a pass,
+// projecting its vertices, and kicking strips built from them in chunks that
+// fit one half of the double buffer. And the in-place form the map programs
+// (vu1m_iv, vu1m_mirr) turn a pass into.
 //
 // Output of such a kernel, built over the pass's input at TOP after the
 // whole pass has been read: optionally the A+D tag of 919 and the pass's
@@ -13,6 +15,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "platform/vu/vu.h"
@@ -84,6 +87,19 @@ inline void xyzf(u32 out[4], const Screen& s, float z, u32 fog) {
   out[3] = fog << 4;
 }
 
+// The fog byte of a + b / w, clamped to 0..255 (0 for NaN).
+inline u32 fog_byte(const float fog[2], float w) {
+  const float f = fog[0] + fog[1] * (1.0f / w);
+  return static_cast<u32>(!(f > 0.0f) ? 0.0f : f > 255.0f ? 255.0f : f);
+}
+
+// A register's word i as the integer it holds.
+inline u32 word_int(const float* r, int i) {
+  u32 v;
+  std::memcpy(&v, &r[i], 4);
+  return v;
+}
+
 // The ADC bits of one quad's strip: the first two vertices never close a
 // triangle of their own; the last two only when their triangle is drawn.
 inline void quad_adc(const Screen v[4], u32 adc[4]) {
@@ -92,12 +108,13 @@ inline void quad_adc(const Screen v[4], u32 adc[4]) {
   adc[3] = v[1].ok && v[2].ok && v[3].ok ? 0 : kAdc;
 }
 
-// Kicks `packet` (whole quadwords) from TOP.
-inline void kick(vu::Vu& vu, const std::vector<u32>& packet) {
-  for (size_t i = 0; i < packet.size() / 4; ++i)
-    std::memcpy(vu.qword(vu.top + static_cast<u32>(i)), &packet[4 * i], 16);
-  vu.xgkick(vu.top);
+// Kicks `packet` (whole quadwords) from data quadword qaddr.
+inline void kick_at(vu::Vu& vu, u32 qaddr, const std::vector<u32>& packet) {
+  for (size_t i = 0; i < packet.size() / 4; ++i) std::memcpy(vu.qword(qaddr + static_cast<u32>(i)), &packet[4 * i], 16);
+  vu.xgkick(qaddr);
 }
+// Kicks `packet` from TOP.
+inline void kick(vu::Vu& vu, const std::vector<u32>& packet) { kick_at(vu, vu.top, packet); }
 
 inline void push_qw(std::vector<u32>& out, const u32 w[4]) { out.insert(out.end(), w, w + 4); }
 inline void push_u64(std::vector<u32>& out, u64 lo, u64 hi) {
@@ -106,10 +123,76 @@ inline void push_u64(std::vector<u32>& out, u64 lo, u64 hi) {
   std::memcpy(w, v, 16);
   push_qw(out, w);
 }
+
+// The A+D tag of 919 and the TEX0 pair of tex, or the area's default (921)
+// when its register is 0.
+inline void push_texture(const vu::Vu& vu, std::vector<u32>& out, const VPMBLKTEX& tex) {
+  u32 w[4];
+  std::memcpy(w, vu.qword(VU1M_ADTAG), 16);
+  push_qw(out, w);
+  if (tex.reg != 0) {
+    push_u64(out, tex.tex0, tex.reg);
+  } else {
+    std::memcpy(w, vu.qword(VU1M_TEX0R), 16);
+    push_qw(out, w);
+  }
+}
+
+// Fog a and b, the w words of 916 and 917, into x and y of vf[reg].
+inline void latch_fog(vu::Vu& vu, int reg) {
+  vu.vf[reg][0] = vu.vf_at(VU1M_FOGA)[3];
+  vu.vf[reg][1] = vu.vf_at(VU1M_FOGB)[3];
+}
 inline u32 bits(float f) {
   u32 b;
   std::memcpy(&b, &f, 4);
   return b;
+}
+
+// ---- The in-place form of the map programs (vu1m_iv, vu1m_mirr)
+//
+// A pass at TOP becomes its GIF packet where it lies: the head's quadword
+// the A+D tag of 919, the TEX0 pair as it stands (the area's default of 921
+// when its register is 0), the third quadword the GIF tag with NLOOP n, and
+// each vertex's two quadwords its ST and XYZF2. The strip's triangles end at
+// vertices 2 and 3, which carry ADC when their triangle is not drawn.
+
+// The quads of the pass at TOP; 0 when it draws nothing.
+inline u32 in_place_quads(const vu::Vu& vu) {
+  VPMBLKHEAD head;
+  std::memcpy(&head, vu.qword(vu.top), 16);
+  const u32 n = head.nquad;
+  return n > static_cast<u32>(VPMBLK_MAX_QUADS) ? 0 : n;
+}
+
+// project(vertex) gives a vertex's ST and XYZF2 (without ADC) in members st
+// and xyzf; drawn(a, b, c) whether a triangle of three such is drawn.
+template <class Project, class Drawn>
+void draw_in_place(vu::Vu& vu, u32 n, u64 tag_lo, u64 tag_hi, u32 adc, Project project, Drawn drawn) {
+  using Projected = std::invoke_result_t<Project, const VPMBLKVTX&>;
+  const u32 top = vu.top;
+  VPMBLKTEX tex;
+  std::memcpy(&tex, vu.qword(top + 1), 16);
+  if (tex.reg == 0) std::memcpy(vu.qword(top + 1), vu.qword(VU1M_TEX0R), 16);
+  std::memcpy(vu.qword(top), vu.qword(VU1M_ADTAG), 16);
+  const u64 tag[2] = {(tag_lo & ~u64{0x7fff}) | n, tag_hi};
+  std::memcpy(vu.qword(top + 2), tag, 16);
+  for (u32 i = 0; i < n; ++i) {
+    const u32 qa = top + VPMBLK_HEAD_QWC + VPMBLK_QUAD_QWC * i;
+    Projected p[4];
+    for (int k = 0; k < 4; ++k) {
+      VPMBLKVTX v;
+      std::memcpy(&v, vu.qword(qa + 2 + 2 * k), 32);
+      p[k] = project(v);
+    }
+    if (!drawn(p[0], p[1], p[2])) p[2].xyzf[3] |= adc;
+    if (!drawn(p[1], p[2], p[3])) p[3].xyzf[3] |= adc;
+    for (int k = 0; k < 4; ++k) {
+      std::memcpy(vu.qword(qa + 2 + 2 * k), p[k].st, 16);
+      std::memcpy(vu.qword(qa + 3 + 2 * k), p[k].xyzf, 16);
+    }
+  }
+  vu.xgkick(top);
 }
 
 }  // namespace vu1map

@@ -1,29 +1,15 @@
 #include "render/vu/sfxvu0.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "platform/ee/arith.h"
 #include "platform/ee/memory.h"
 #include "platform/vu/vu.h"
+#include "render/vu/vu0reg.h"
 
 namespace {
 
-struct V4 {
-  float x, y, z, w;
-};
-
-V4 reg(const vu::Vu& vu, unsigned r) { return {vu.vf[r][0], vu.vf[r][1], vu.vf[r][2], vu.vf[r][3]}; }
-
-void set_reg(vu::Vu& vu, unsigned r, const V4& v) {
-  vu.vf[r][0] = v.x;
-  vu.vf[r][1] = v.y;
-  vu.vf[r][2] = v.z;
-  vu.vf[r][3] = v.w;
-}
-
-// An integer result: the register holds the words as they are.
-void set_ireg(vu::Vu& vu, unsigned r, const int32_t (&i)[4]) { std::memcpy(vu.vf[r], i, 16); }
+using namespace vu0reg;
 
 // LQI: the quadword at the address in vi, which steps on by one.
 const int32_t* load_step(vu::Vu& vu, unsigned vi) {
@@ -41,16 +27,6 @@ V4 itof12(const int32_t* q) {
   return {static_cast<float>(q[0]) * k, static_cast<float>(q[1]) * k, static_cast<float>(q[2]) * k, 0.0f};
 }
 
-// FTOI4: 12.4 fixed point, truncated toward zero and saturated.
-int32_t ftoi4(float f) { return ee_ftoi(f * 16.0f); }
-
-// MULA / MADDA / MADD over four matrix columns from register m: m0 x + m1 y
-// + m2 z + m3 w, summed in that order.
-V4 apply4(const vu::Vu& vu, unsigned m, const V4& v) {
-  const V4 c0 = reg(vu, m), c1 = reg(vu, m + 1), c2 = reg(vu, m + 2), c3 = reg(vu, m + 3);
-  return {c0.x * v.x + c1.x * v.y + c2.x * v.z + c3.x * v.w, c0.y * v.x + c1.y * v.y + c2.y * v.z + c3.y * v.w,
-          c0.z * v.x + c1.z * v.y + c2.z * v.z + c3.z * v.w, c0.w * v.x + c1.w * v.y + c2.w * v.z + c3.w * v.w};
-}
 // The three rotation columns alone (a direction).
 V4 apply3(const vu::Vu& vu, unsigned m, const V4& v) {
   const V4 c0 = reg(vu, m), c1 = reg(vu, m + 1), c2 = reg(vu, m + 2);
@@ -95,23 +71,11 @@ V4 position_of(const V4& raw, const vu::Vu& vu) {
   return {raw.x * s, raw.y * s, raw.z * s, 1.0f};
 }
 
-// The MAC sign flags (x bit 7, y 6, z 5, w 4) of a value that is not above
-// zero; NaN counts as not above.
-unsigned not_above_zero(const V4& v) {
-  return (!(v.x > 0.0f) ? 0x80u : 0u) | (!(v.y > 0.0f) ? 0x40u : 0u) | (!(v.z > 0.0f) ? 0x20u : 0u) |
-         (!(v.w > 0.0f) ? 0x10u : 0u);
-}
-
 // The perspective divide, the accept window and the box.
 void finish_position(vu::Vu& vu, const V4& p) {
-  const float q = ee_fdiv(1.0f, p.w);
-  const V4 s = {p.x * q, p.y * q, p.z * q, p.w};
-  const V4 clip = reg(vu, SFXVU0_VF_CLIP);
-  const V4 room = {clip.x - s.x, clip.y - s.y, clip.z - s.z, clip.w - s.w};
-  const bool accept = ((not_above_zero(s) | not_above_zero(room)) & vu.vi[SFXVU0_VI_MAC]) == 0;
-  const int32_t out[4] = {ftoi4(s.x), ftoi4(s.y), ftoi4(s.z), accept ? 0 : static_cast<int32_t>(vu.vi[SFXVU0_VI_ADC])};
-  set_ireg(vu, SFXVU0_VF_OUT, out);
-  if (!accept) return;
+  const Divided d = divide_to_screen(vu, p, {SFXVU0_VF_CLIP, SFXVU0_VI_MAC, SFXVU0_VI_ADC}, SFXVU0_VF_OUT);
+  if (!d.inside) return;
+  const V4& s = d.s;
   float* lo = vu.vf[SFXVU0_VF_MIN];
   float* hi = vu.vf[SFXVU0_VF_MAX];
   const float xyz[3] = {s.x, s.y, s.z};

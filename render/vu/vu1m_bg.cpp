@@ -8,6 +8,7 @@
 #include "platform/ee/memory.h"
 #include "render/vu/mapkernel.h"
 #include "render/vu/vpmblock.h"
+#include "render/vu/vu1kernel.h"
 #include "render/vu/vu1m_iv.h"
 
 alignas(16) u_long128 ts_vu1m_bg[vu::micro_image_bytes(TS_VU1M_BG_SIZE) / 16];
@@ -20,6 +21,8 @@ alignas(16) u_long128 p_vu1o_iv[vu::micro_image_bytes(P_VU1O_IV_SIZE) / 16];
 namespace {
 
 using namespace vu1map;
+using vu1k::latch;
+using vu1k::no_entry;
 
 // Registers the set-up entries latch.
 enum { R_MAT = 1, R_SCROLL = 6, R_FIXED = 7, R_CLIP = 8, R_TAG = 9, R_LIGHT = 10, R_NLIGHT = 20 };
@@ -28,17 +31,13 @@ constexpr int kLightQw = 5;
 // (3 + 12 k quadwords) fills at most one half.
 constexpr int kChunkQuads = (VU1M_BUF_HALF - 3) / 12;
 
-void latch(vu::Vu& vu, int reg, int qaddr, int n) {
-  for (int i = 0; i < n; ++i) std::memcpy(vu.vf[reg + i], vu.qword(static_cast<u32>(qaddr + i)), 16);
-}
-
 void latch_attributes(vu::Vu& vu) {
-  latch(vu, R_SCROLL, VU1M_SCROLL, 1);
-  latch(vu, R_FIXED, VU1M_FIXEDNUM, 1);
-  latch(vu, R_CLIP, VU1M_CLIPNUM, 1);
+  latch(vu, R_SCROLL, VU1M_SCROLL);
+  latch(vu, R_FIXED, VU1M_FIXEDNUM);
+  latch(vu, R_CLIP, VU1M_CLIPNUM);
 }
 
-void stop_at_pass(vu::Vu& vu, uint32_t entry) { vu.tpc = vu.tpc - entry + VU1M_ENTRY_PASS; }
+void stop_at_pass(vu::Vu& vu, uint32_t entry) { vu1k::stop_at(vu, entry, VU1M_ENTRY_PASS); }
 
 const float (*matrix(const vu::Vu& vu))[4] { return reinterpret_cast<const float(*)[4]>(vu.vf[R_MAT]); }
 
@@ -49,17 +48,7 @@ template <class Colour, class Depth>
 void textured_strips(vu::Vu& vu, const Pass& p, u64 tag_lo, Colour col, Depth depth) {
   const float* clip = vu.vf[R_CLIP];
   std::vector<u32> out;
-  // The pass's texture, or the area's default.
-  u32 ad[4];
-  std::memcpy(ad, vu.qword(VU1M_ADTAG), 16);
-  push_qw(out, ad);
-  if (p.tex.reg != 0) {
-    push_u64(out, p.tex.tex0, p.tex.reg);
-  } else {
-    u32 t[4];
-    std::memcpy(t, vu.qword(VU1M_TEX0R), 16);
-    push_qw(out, t);
-  }
+  push_texture(vu, out, p.tex);
   const u32 n = p.head.nquad;
   for (u32 first = 0; first < n; first += kChunkQuads) {
     const u32 k = std::min<u32>(n - first, kChunkQuads);
@@ -105,7 +94,7 @@ void vu1m_bg(vu::Vu& vu, uint32_t entry) {
   switch (entry) {
     case VU1BG_ENTRY_ATTR:
       latch_attributes(vu);
-      latch(vu, R_TAG, VU1M_GIFTAG, 1);
+      latch(vu, R_TAG, VU1M_GIFTAG);
       return stop_at_pass(vu, entry);
     case VU1BG_ENTRY_LAYER:
       latch(vu, R_MAT, VU1BG_LAYER_MATRIX, 4);
@@ -113,7 +102,7 @@ void vu1m_bg(vu::Vu& vu, uint32_t entry) {
     case VU1M_ENTRY_PASS:
       return bg_pass(vu);
     default:
-      ee::fatal("%s: no entry at +%u", vu.loaded_at(vu.tpc), entry);
+      no_entry(vu, entry);
   }
 }
 
@@ -124,7 +113,7 @@ template <int Lights>
 void av_setup(vu::Vu& vu) {
   latch(vu, R_MAT, VU1M_WSM, 4);
   latch_attributes(vu);
-  latch(vu, R_TAG, VU1AV_TEMPLATE, 1);
+  latch(vu, R_TAG, VU1AV_TEMPLATE);
   latch(vu, R_LIGHT, VU1AV_LIGHT0, kLightQw * Lights);
   vu.vf[R_NLIGHT][0] = static_cast<float>(Lights);
 }
@@ -170,7 +159,7 @@ void vu1m_av(vu::Vu& vu, uint32_t entry) {
     case VU1M_ENTRY_PASS:
       return av_pass(vu);
     default:
-      ee::fatal("%s: no entry at +%u", vu.loaded_at(vu.tpc), entry);
+      no_entry(vu, entry);
   }
 }
 
@@ -183,7 +172,7 @@ void vu1m_plain(vu::Vu& vu, uint32_t entry) {
     case VU1M_ENTRY_PASS:
       return vu1m_iv_plain_pass(vu);
     default:
-      ee::fatal("%s: no entry at +%u", vu.loaded_at(vu.tpc), entry);
+      no_entry(vu, entry);
   }
 }
 
@@ -217,38 +206,23 @@ void vu1o_iv(vu::Vu& vu, uint32_t entry) {
   switch (entry) {
     case VU1O_ENTRY:
       latch(vu, R_MAT, VU1M_WSM, 4);
-      latch(vu, R_CLIP, VU1M_CLIPNUM, 1);
+      latch(vu, R_CLIP, VU1M_CLIPNUM);
       return stop_at_pass(vu, entry);
     case VU1M_ENTRY_PASS:
       return hit_pass(vu);
     default:
-      ee::fatal("%s: no entry at +%u", vu.loaded_at(vu.tpc), entry);
+      no_entry(vu, entry);
   }
 }
 
-struct Image {
-  u_long128* out;
-  const char* name;
-  int size;
-  vu::Kernel kernel;
-};
-
-const Image kImages[] = {
+// The kernels registered and their stored images written once at start-up.
+[[maybe_unused]] const bool images_written = vu1k::install({
     {ts_vu1m_bg, "ts_vu1m_bg", TS_VU1M_BG_SIZE, vu1m_bg},
     {ts_vu1m_avi, "ts_vu1m_avi", TS_VU1M_AVI_SIZE, vu1m_plain},
     {ts_vu1m_av1, "ts_vu1m_av1", TS_VU1M_AV1_SIZE, vu1m_av<1>},
     {ts_vu1m_av2, "ts_vu1m_av2", TS_VU1M_AV2_SIZE, vu1m_av<2>},
     {ts_vu1m_av1o, "ts_vu1m_av1o", TS_VU1M_AV1O_SIZE, vu1m_plain},
     {p_vu1o_iv, "p_vu1o_iv", P_VU1O_IV_SIZE, vu1o_iv},
-};
-
-// The kernels registered and their stored images written once at start-up.
-[[maybe_unused]] const bool images_written = [] {
-  for (const Image& i : kImages) {
-    vu::register_kernel(i.name, i.kernel);
-    vu::write_micro_image(i.out, i.name, static_cast<uint32_t>(i.size), 0);
-  }
-  return true;
-}();
+});
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "platform/ee/memory.h"
+#include "render/vu/mapkernel.h"
 #include "render/vu/vpmblock.h"
+#include "render/vu/vu1kernel.h"
 
 alignas(16) u_long128 ts_vu1m_iv[vu::micro_image_bytes(TS_VU1M_IV_SIZE) / 16];
 alignas(16) u_long128 p_vu1m_iv[vu::micro_image_bytes(P_VU1M_IV_SIZE) / 16];
@@ -18,30 +20,16 @@ constexpr const char* kDevName = "p_vu1m_iv";
 // constants of 940 to 942.
 enum { R_WSM = 1, R_FOG = 5, R_SCROLL = 6, R_FIXED = 7, R_CLIP = 8, R_GIFTAG = 9 };
 
-void load(vu::Vu& vu, int reg, int qaddr) { std::memcpy(vu.vf[reg], vu.qword(qaddr), 16); }
-
-u32 bits(float f) {
-  u32 b;
-  std::memcpy(&b, &f, 4);
-  return b;
-}
-
-float word_float(const float* r, int i) { return r[i]; }
-
-u32 word_int(const float* r, int i) {
-  u32 v;
-  std::memcpy(&v, &r[i], 4);
-  return v;
-}
+using vu1map::bits;
+using vu1map::word_int;
 
 void setup(vu::Vu& vu) {
-  for (int c = 0; c < 4; ++c) load(vu, R_WSM + c, VU1M_WSM + c);
-  vu.vf[R_FOG][0] = vu.vf_at(VU1M_FOGA)[3];
-  vu.vf[R_FOG][1] = vu.vf_at(VU1M_FOGB)[3];
-  load(vu, R_SCROLL, VU1M_SCROLL);
-  load(vu, R_FIXED, VU1M_FIXEDNUM);
-  load(vu, R_CLIP, VU1M_CLIPNUM);
-  load(vu, R_GIFTAG, VU1M_GIFTAG);
+  vu1k::latch(vu, R_WSM, VU1M_WSM, 4);
+  vu1map::latch_fog(vu, R_FOG);
+  vu1k::latch(vu, R_SCROLL, VU1M_SCROLL);
+  vu1k::latch(vu, R_FIXED, VU1M_FIXEDNUM);
+  vu1k::latch(vu, R_CLIP, VU1M_CLIPNUM);
+  vu1k::latch(vu, R_GIFTAG, VU1M_GIFTAG);
 }
 
 struct Projected {
@@ -58,79 +46,35 @@ Projected project(const vu::Vu& vu, const VPMBLKVTX& v) {
   // Affine texture coordinates: Q stays 940's 1.0 (see vpmblock.h).
   p.st[0] = bits(v.s + vu.vf[R_SCROLL][0]);
   p.st[1] = bits(v.t + vu.vf[R_SCROLL][1]);
-  p.st[2] = bits(word_float(vu.vf[R_FIXED], 2));
-  const float* m0 = vu.vf[R_WSM];
-  const float* m1 = vu.vf[R_WSM + 1];
-  const float* m2 = vu.vf[R_WSM + 2];
-  const float* m3 = vu.vf[R_WSM + 3];
-  if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return p;
-  float q[4];
-  for (int i = 0; i < 4; ++i) q[i] = m0[i] * v.x + m1[i] * v.y + m2[i] * v.z + m3[i];
-  const float w = q[3];
-  if (!(w > 0.0f) || !std::isfinite(w)) return p;
-  const float inv = 1.0f / w;
-  const float sx = q[0] * inv, sy = q[1] * inv, sz = q[2] * inv;
-  const float centre = word_float(vu.vf[R_CLIP], 0), half = word_float(vu.vf[R_CLIP], 3);
-  if (!(std::fabs(sx - centre) < half) || !(std::fabs(sy - centre) < half)) return p;
+  p.st[2] = bits(vu.vf[R_FIXED][2]);
+  const vu1map::Screen s = vu1map::project(reinterpret_cast<const float(*)[4]>(vu.vf[R_WSM]), v.x, v.y, v.z,
+                                           vu.vf[R_CLIP][0], vu.vf[R_CLIP][3]);
+  if (!s.ok) return p;
   p.ok = true;
-  const float z = sz < 0.0f ? 0.0f : sz > 16777215.0f ? 16777215.0f : sz;
-  float f = vu.vf[R_FOG][0] + vu.vf[R_FOG][1] * inv;
-  f = !(f > 0.0f) ? 0.0f : f > 255.0f ? 255.0f : f;
-  p.xyzf[0] = static_cast<u32>(static_cast<int>(sx * 16.0f));
-  p.xyzf[1] = static_cast<u32>(static_cast<int>(sy * 16.0f));
-  p.xyzf[2] = static_cast<u32>(z) << 4;
-  p.xyzf[3] = static_cast<u32>(f) << 4;
+  vu1map::xyzf(p.xyzf, s, s.z, vu1map::fog_byte(vu.vf[R_FOG], s.w));
   return p;
 }
 
 // One pass at TOP, turned in place into its GIF packet and kicked.
 void draw_pass(vu::Vu& vu) {
-  const u32 top = vu.top;
-  VPMBLKHEAD head;
-  std::memcpy(&head, vu.qword(top), 16);
-  const u32 n = head.nquad;
-  if (n == 0 || n > static_cast<u32>(VPMBLK_MAX_QUADS)) return;
-
-  VPMBLKTEX tex;
-  std::memcpy(&tex, vu.qword(top + 1), 16);
-  if (tex.reg == 0) std::memcpy(vu.qword(top + 1), vu.qword(VU1M_TEX0R), 16);
-  std::memcpy(vu.qword(top), vu.qword(VU1M_ADTAG), 16);
+  const u32 n = vu1map::in_place_quads(vu);
+  if (n == 0) return;
   u64 tag[2];
   std::memcpy(tag, vu.vf[R_GIFTAG], 16);
-  tag[0] = (tag[0] & ~u64{0x7fff}) | n;
-  std::memcpy(vu.qword(top + 2), tag, 16);
-
-  const u32 adc = word_int(vu.vf[R_FIXED], 1);
-  for (u32 i = 0; i < n; ++i) {
-    const u32 qa = top + VPMBLK_HEAD_QWC + VPMBLK_QUAD_QWC * i;
-    Projected p[4];
-    for (int k = 0; k < 4; ++k) {
-      VPMBLKVTX v;
-      std::memcpy(&v, vu.qword(qa + 2 + 2 * k), 32);
-      p[k] = project(vu, v);
-    }
-    // The strip's triangles end at vertices 2 and 3.
-    if (!(p[0].ok && p[1].ok && p[2].ok)) p[2].xyzf[3] |= adc;
-    if (!(p[1].ok && p[2].ok && p[3].ok)) p[3].xyzf[3] |= adc;
-    for (int k = 0; k < 4; ++k) {
-      std::memcpy(vu.qword(qa + 2 + 2 * k), p[k].st, 16);
-      std::memcpy(vu.qword(qa + 3 + 2 * k), p[k].xyzf, 16);
-    }
-  }
-  vu.xgkick(top);
+  vu1map::draw_in_place(
+      vu, n, tag[0], tag[1], word_int(vu.vf[R_FIXED], 1), [&vu](const VPMBLKVTX& v) { return project(vu, v); },
+      [](const Projected& a, const Projected& b, const Projected& c) { return a.ok && b.ok && c.ok; });
 }
 
 void vu1m_iv(vu::Vu& vu, uint32_t entry) {
   switch (entry) {
     case VU1M_ENTRY_SETUP:
       setup(vu);
-      vu.tpc = vu.tpc - entry + VU1M_ENTRY_PASS;
-      return;
+      return vu1k::stop_at(vu, entry, VU1M_ENTRY_PASS);
     case VU1M_ENTRY_PASS:
-      draw_pass(vu);
-      return;
+      return draw_pass(vu);
     default:
-      ee::fatal("%s: no entry at +%u", vu.loaded_at(vu.tpc), entry);
+      vu1k::no_entry(vu, entry);
   }
 }
 
@@ -143,14 +87,10 @@ void vu1m_iv_plain_pass(vu::Vu& vu) {
 
 namespace {
 
-const vu::KernelRegistrar ts_registrar(kTsName, vu1m_iv);
-const vu::KernelRegistrar dev_registrar(kDevName, vu1m_iv);
-
-// The stored images, written once at start-up.
-[[maybe_unused]] const bool images_written = [] {
-  vu::write_micro_image(ts_vu1m_iv, kTsName, TS_VU1M_IV_SIZE, 0);
-  vu::write_micro_image(p_vu1m_iv, kDevName, P_VU1M_IV_SIZE, 0);
-  return true;
-}();
+// The kernels registered and their stored images written once at start-up.
+[[maybe_unused]] const bool images_written = vu1k::install({
+    {ts_vu1m_iv, kTsName, TS_VU1M_IV_SIZE, vu1m_iv},
+    {p_vu1m_iv, kDevName, P_VU1M_IV_SIZE, vu1m_iv},
+});
 
 }  // namespace

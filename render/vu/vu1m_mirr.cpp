@@ -4,7 +4,9 @@
 #include <cstring>
 
 #include "platform/ee/memory.h"
+#include "render/vu/mapkernel.h"
 #include "render/vu/vpmblock.h"
+#include "render/vu/vu1kernel.h"
 
 alignas(16) u_long128 ts_vu1m_mirr[vu::micro_image_bytes(TS_VU1M_MIRR_SIZE) / 16];
 
@@ -19,22 +21,15 @@ constexpr u64 kTagHi = 0x0000004242424210ull;
 // Registers the set-up latches.
 enum { R_WSM = 1, R_FOG = 5, R_FIXED = 7, R_CLIP = 8, R_SMAX = 10, R_SMIN = 11 };
 
-void load(vu::Vu& vu, int reg, int qaddr) { std::memcpy(vu.vf[reg], vu.qword(qaddr), 16); }
-
-u32 word_int(const float* r, int i) {
-  u32 v;
-  std::memcpy(&v, &r[i], 4);
-  return v;
-}
+using vu1map::word_int;
 
 void setup(vu::Vu& vu) {
-  for (int c = 0; c < 4; ++c) load(vu, R_WSM + c, VU1M_WSM + c);
-  vu.vf[R_FOG][0] = vu.vf_at(VU1M_FOGA)[3];
-  vu.vf[R_FOG][1] = vu.vf_at(VU1M_FOGB)[3];
-  load(vu, R_FIXED, VU1M_FIXEDNUM);
-  load(vu, R_CLIP, VU1M_CLIPNUM);
-  load(vu, R_SMAX, VU1MIR_SMAX);
-  load(vu, R_SMIN, VU1MIR_SMIN);
+  vu1k::latch(vu, R_WSM, VU1M_WSM, 4);
+  vu1map::latch_fog(vu, R_FOG);
+  vu1k::latch(vu, R_FIXED, VU1M_FIXEDNUM);
+  vu1k::latch(vu, R_CLIP, VU1M_CLIPNUM);
+  vu1k::latch(vu, R_SMAX, VU1MIR_SMAX);
+  vu1k::latch(vu, R_SMIN, VU1MIR_SMIN);
 }
 
 // Where a vertex lies against the rectangle: bits 1 left, 2 right, 4 above,
@@ -53,32 +48,16 @@ Projected project(const vu::Vu& vu, const VPMBLKVTX& v) {
   std::memcpy(&p.st[0], &v.s, 4);
   std::memcpy(&p.st[1], &v.t, 4);
   std::memcpy(&p.st[2], &vu.vf[R_FIXED][2], 4);
-  if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return p;
-  const float* m0 = vu.vf[R_WSM];
-  const float* m1 = vu.vf[R_WSM + 1];
-  const float* m2 = vu.vf[R_WSM + 2];
-  const float* m3 = vu.vf[R_WSM + 3];
-  float q[4];
-  for (int i = 0; i < 4; ++i) q[i] = m0[i] * v.x + m1[i] * v.y + m2[i] * v.z + m3[i];
-  const float w = q[3];
-  if (!(w > 0.0f) || !std::isfinite(w)) return p;
-  const float inv = 1.0f / w;
-  const float sx = q[0] * inv, sy = q[1] * inv, sz = q[2] * inv;
-  const float centre = vu.vf[R_CLIP][0], half = vu.vf[R_CLIP][3];
-  if (!(std::fabs(sx - centre) < half) || !(std::fabs(sy - centre) < half)) return p;
+  const vu1map::Screen s = vu1map::project(reinterpret_cast<const float(*)[4]>(vu.vf[R_WSM]), v.x, v.y, v.z,
+                                           vu.vf[R_CLIP][0], vu.vf[R_CLIP][3]);
+  if (!s.ok) return p;
   const float* smax = vu.vf[R_SMAX];
   const float* smin = vu.vf[R_SMIN];
-  if (!(sz <= smax[2]) || !(sz >= smin[2])) return p;
+  if (!(s.z <= smax[2]) || !(s.z >= smin[2])) return p;
   p.ok = true;
-  p.side =
-      (sx < smin[0] ? OUT_L : 0) | (sx > smax[0] ? OUT_R : 0) | (sy < smin[1] ? OUT_T : 0) | (sy > smax[1] ? OUT_B : 0);
-  float f = vu.vf[R_FOG][0] + vu.vf[R_FOG][1] * inv;
-  f = !(f > 0.0f) ? 0.0f : f > 255.0f ? 255.0f : f;
-  const float z = sz > 16777215.0f ? 16777215.0f : sz;
-  p.xyzf[0] = static_cast<u32>(static_cast<int>(sx * 16.0f));
-  p.xyzf[1] = static_cast<u32>(static_cast<int>(sy * 16.0f));
-  p.xyzf[2] = static_cast<u32>(z) << 4;
-  p.xyzf[3] = static_cast<u32>(f) << 4;
+  p.side = (s.x < smin[0] ? OUT_L : 0) | (s.x > smax[0] ? OUT_R : 0) | (s.y < smin[1] ? OUT_T : 0) |
+           (s.y > smax[1] ? OUT_B : 0);
+  vu1map::xyzf(p.xyzf, s, s.z, vu1map::fog_byte(vu.vf[R_FOG], s.w));
   return p;
 }
 
@@ -87,59 +66,26 @@ bool drawn(const Projected& a, const Projected& b, const Projected& c) {
 }
 
 void draw_pass(vu::Vu& vu) {
-  const u32 top = vu.top;
-  VPMBLKHEAD head;
-  std::memcpy(&head, vu.qword(top), 16);
-  const u32 n = head.nquad;
-  if (n == 0 || n > static_cast<u32>(VPMBLK_MAX_QUADS)) return;
+  const u32 n = vu1map::in_place_quads(vu);
+  if (n == 0) return;
   const u32 limit = word_int(vu.vf[R_SMIN], 3);
-  if (top + VPMBLK_HEAD_QWC + VPMBLK_QUAD_QWC * n > limit) return;
-
-  VPMBLKTEX tex;
-  std::memcpy(&tex, vu.qword(top + 1), 16);
-  if (tex.reg == 0) std::memcpy(vu.qword(top + 1), vu.qword(VU1M_TEX0R), 16);
-  std::memcpy(vu.qword(top), vu.qword(VU1M_ADTAG), 16);
-  const u64 tag[2] = {kTagLo | n, kTagHi};
-  std::memcpy(vu.qword(top + 2), tag, 16);
-
-  const u32 adc = word_int(vu.vf[R_FIXED], 1);
-  for (u32 i = 0; i < n; ++i) {
-    const u32 qa = top + VPMBLK_HEAD_QWC + VPMBLK_QUAD_QWC * i;
-    Projected p[4];
-    for (int k = 0; k < 4; ++k) {
-      VPMBLKVTX v;
-      std::memcpy(&v, vu.qword(qa + 2 + 2 * k), 32);
-      p[k] = project(vu, v);
-    }
-    if (!drawn(p[0], p[1], p[2])) p[2].xyzf[3] |= adc;
-    if (!drawn(p[1], p[2], p[3])) p[3].xyzf[3] |= adc;
-    for (int k = 0; k < 4; ++k) {
-      std::memcpy(vu.qword(qa + 2 + 2 * k), p[k].st, 16);
-      std::memcpy(vu.qword(qa + 3 + 2 * k), p[k].xyzf, 16);
-    }
-  }
-  vu.xgkick(top);
+  if (vu.top + VPMBLK_HEAD_QWC + VPMBLK_QUAD_QWC * n > limit) return;
+  vu1map::draw_in_place(
+      vu, n, kTagLo, kTagHi, word_int(vu.vf[R_FIXED], 1), [&vu](const VPMBLKVTX& v) { return project(vu, v); }, drawn);
 }
 
 void vu1m_mirr(vu::Vu& vu, uint32_t entry) {
   switch (entry) {
     case VU1MIR_ENTRY:
       setup(vu);
-      vu.tpc = vu.tpc - entry + VU1M_ENTRY_PASS;
-      return;
+      return vu1k::stop_at(vu, entry, VU1M_ENTRY_PASS);
     case VU1M_ENTRY_PASS:
-      draw_pass(vu);
-      return;
+      return draw_pass(vu);
     default:
-      ee::fatal("%s: no entry at +%u", vu.loaded_at(vu.tpc), entry);
+      vu1k::no_entry(vu, entry);
   }
 }
 
-const vu::KernelRegistrar registrar(kName, vu1m_mirr);
-
-[[maybe_unused]] const bool image_written = [] {
-  vu::write_micro_image(ts_vu1m_mirr, kName, TS_VU1M_MIRR_SIZE, 0);
-  return true;
-}();
+[[maybe_unused]] const bool image_written = vu1k::install({{ts_vu1m_mirr, kName, TS_VU1M_MIRR_SIZE, vu1m_mirr}});
 
 }  // namespace

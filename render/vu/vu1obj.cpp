@@ -9,6 +9,7 @@
 #include "render/vu/mapkernel.h"
 #include "render/vu/vpmblock.h"
 #include "render/vu/vpopiece.h"
+#include "render/vu/vu1kernel.h"
 #include "render/vu/vxpart.h"
 
 alignas(16) u_long128 ts_vu1_vpa[vu::micro_image_bytes(TS_VU1_VPA_SIZE) / 16];
@@ -19,6 +20,9 @@ alignas(16) u_long128 ts_vu1c_mp[vu::micro_image_bytes(TS_VU1C_MP_SIZE) / 16];
 namespace {
 
 using namespace vu1map;
+using vu1k::latch;
+using vu1k::no_entry;
+using vu1k::stop_at;
 
 // Registers the set-up entries latch.
 enum {
@@ -35,13 +39,7 @@ enum {
   R_CONST = 23,  // the character program's 942
 };
 
-void latch(vu::Vu& vu, int reg, int qaddr, int n) {
-  for (int i = 0; i < n; ++i) std::memcpy(vu.vf[reg + i], vu.qword(static_cast<u32>(qaddr + i)), 16);
-}
-
 const float (*regs(const vu::Vu& vu, int r))[4] { return reinterpret_cast<const float(*)[4]>(vu.vf[r]); }
-
-void stop_at(vu::Vu& vu, uint32_t entry, uint32_t next) { vu.tpc = vu.tpc - entry + next; }
 
 // m (columns) times (x, y, z, w).
 void mul(const float m[4][4], const float v[4], float out[4]) {
@@ -92,15 +90,7 @@ void piece_strips(vu::Vu& vu, const Piece& p, u64 tag_lo, u64 tag_hi, bool fog, 
   if (n == 0) return;
   const float* clip = vu.vf[R_CLIP];
   std::vector<u32> out;
-  u32 w[4];
-  std::memcpy(w, vu.qword(VU1M_ADTAG), 16);
-  push_qw(out, w);
-  if (p.tex.reg != 0) {
-    push_u64(out, p.tex.tex0, p.tex.reg);
-  } else {
-    std::memcpy(w, vu.qword(VU1M_TEX0R), 16);
-    push_qw(out, w);
-  }
+  push_texture(vu, out, p.tex);
   push_u64(out, (tag_lo & ~u64{0xffff}) | n | u64{1} << 15, tag_hi);
   for (const VPOPCQUAD& q : p.quads) {
     Screen s[4];
@@ -159,11 +149,10 @@ void vpo_piece(vu::Vu& vu) {
 void vu1_vpo(vu::Vu& vu, uint32_t entry) {
   switch (entry) {
     case VU1VPO_ENTRY_SETUP:
-      latch(vu, R_FIXED, VU1M_FIXEDNUM, 1);
-      latch(vu, R_CLIP, VU1M_CLIPNUM, 1);
-      latch(vu, R_TAG, VU1M_GIFTAG, 1);
-      vu.vf[R_FOG][0] = vu.vf_at(VU1M_FOGA)[3];
-      vu.vf[R_FOG][1] = vu.vf_at(VU1M_FOGB)[3];
+      latch(vu, R_FIXED, VU1M_FIXEDNUM);
+      latch(vu, R_CLIP, VU1M_CLIPNUM);
+      latch(vu, R_TAG, VU1M_GIFTAG);
+      latch_fog(vu, R_FOG);
       vpo_lights(vu);
       return stop_at(vu, entry, VU1VPO_ENTRY_PIECE);
     case VU1VPO_ENTRY_RAW:
@@ -176,7 +165,7 @@ void vu1_vpo(vu::Vu& vu, uint32_t entry) {
     case VU1VPO_ENTRY_PIECE:
       return vpo_piece(vu);
     default:
-      ee::fatal("%s: no entry at +%u", vu.loaded_at(vu.tpc), entry);
+      no_entry(vu, entry);
   }
 }
 
@@ -212,17 +201,17 @@ void vu1_vpa(vu::Vu& vu, uint32_t entry) {
     case VU1VPA_ENTRY:
       latch(vu, R_MAT, VU1M_WSM, 4);
       latch(vu, R_ROT, VU1VPA_ROT, 4);
-      latch(vu, R_FIXED, VU1M_FIXEDNUM, 1);
-      latch(vu, R_CLIP, VU1M_CLIPNUM, 1);
+      latch(vu, R_FIXED, VU1M_FIXEDNUM);
+      latch(vu, R_CLIP, VU1M_CLIPNUM);
       if (Coloured) {
-        latch(vu, R_VCOL, VU1VPA_VCOL, 1);
-        latch(vu, R_SCALE, VU1VPA_SCALE, 1);
+        latch(vu, R_VCOL, VU1VPA_VCOL);
+        latch(vu, R_SCALE, VU1VPA_SCALE);
       }
       return stop_at(vu, entry, VU1VPA_ENTRY_PIECE);
     case VU1VPA_ENTRY_PIECE:
       return vpa_piece<Coloured>(vu);
     default:
-      ee::fatal("%s: no entry at +%u", vu.loaded_at(vu.tpc), entry);
+      no_entry(vu, entry);
   }
 }
 
@@ -277,47 +266,29 @@ void vu1c_part(vu::Vu& vu) {
     x[3] |= closes ? 0 : kAdc;
     push_qw(out, x);
   }
-  for (size_t i = 0; i < out.size() / 4; ++i) std::memcpy(vu.qword(VU1C_PART + static_cast<u32>(i)), &out[4 * i], 16);
-  vu.xgkick(VU1C_PART);
+  kick_at(vu, VU1C_PART, out);
 }
 
 void vu1c_mp(vu::Vu& vu, uint32_t entry) {
   switch (entry) {
     case VU1C_ENTRY:
       latch(vu, R_LCOL, VU1C_LCOL, 4);
-      latch(vu, R_SCALE, VU1C_SCALE, 1);
-      latch(vu, R_CONST, VU1C_CONST, 1);
+      latch(vu, R_SCALE, VU1C_SCALE);
+      latch(vu, R_CONST, VU1C_CONST);
       return stop_at(vu, entry, VU1C_ENTRY_PART);
     case VU1C_ENTRY_PART:
       return vu1c_part(vu);
     default:
-      ee::fatal("%s: no entry at +%u", vu.loaded_at(vu.tpc), entry);
+      no_entry(vu, entry);
   }
 }
 
-struct Image {
-  u_long128* out;
-  const char* name;
-  int size;
-  vu::Kernel kernel;
-};
-
-const Image kImages[] = {
+// The kernels registered and their stored images written once at start-up.
+[[maybe_unused]] const bool images_written = vu1k::install({
     {ts_vu1_vpa, "ts_vu1_vpa", TS_VU1_VPA_SIZE, vu1_vpa<false>},
     {ts_vu1_vpa_v, "ts_vu1_vpa_v", TS_VU1_VPA_V_SIZE, vu1_vpa<true>},
     {ts_vu1_vpo, "ts_vu1_vpo", TS_VU1_VPO_SIZE, vu1_vpo},
     {ts_vu1c_mp, "ts_vu1c_mp", TS_VU1C_MP_SIZE, vu1c_mp},
-};
-
-const vu::KernelRegistrar reg_vpa(kImages[0].name, kImages[0].kernel);
-const vu::KernelRegistrar reg_vpa_v(kImages[1].name, kImages[1].kernel);
-const vu::KernelRegistrar reg_vpo(kImages[2].name, kImages[2].kernel);
-const vu::KernelRegistrar reg_mp(kImages[3].name, kImages[3].kernel);
-
-// The stored images, written once at start-up.
-[[maybe_unused]] const bool images_written = [] {
-  for (const Image& i : kImages) vu::write_micro_image(i.out, i.name, static_cast<uint32_t>(i.size), 0);
-  return true;
-}();
+});
 
 }  // namespace
