@@ -294,7 +294,7 @@ void work_record(ANMINFO* a, u64 lo, u64 hi) {
       read_anime_end(a);
       break;
     }
-    const u32 cmd = a->code ? word(a, 0) : VPA_END;
+    const u32 cmd = a->code ? word(a, 0) : static_cast<u32>(VPA_END);
     if (cmd >= static_cast<u32>(VPA_CMDNUM) || at + 4 * kCmdWords[cmd] > hi) {
       read_anime_end(a);
       break;

@@ -384,7 +384,7 @@ TEST_F(Window, GoldenPageInOurFontAndThePlainFrame) {
 
 TEST_F(Window, TheButtonMarkBounces) {
   page({0, 0xffff}, 2, TSPMJ_WAITBOT);
-  for (const auto [count, b] : {std::pair{0, 0}, {28, 7}, {32, 8}, {36, 7}, {60, 1}}) {
+  for (const auto& [count, b] : {std::pair{0, 0}, {28, 7}, {32, 8}, {36, 7}, {60, 1}}) {
     mes.count = count;
     ts_pmes_draw(&mes);
     // DMA tag, A+D tag and two writes, the sprite tag, colour, uv, xyz.

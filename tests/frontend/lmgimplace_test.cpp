@@ -61,7 +61,9 @@ TEST(PicturePlaces, NoTwoAreasOfGsMemoryOverlap) {
     EXPECT_LE(s.w, s.tbw * 64) << s.tbp;
   }
   for (const LM_PALETTE& p : lmPalettes) {
-    if (p.colours == 256) EXPECT_EQ(p.cbp % 4, 0) << p.cbp << ": 16 x 16 colours fill four blocks in a square";
+    if (p.colours == 256) {
+      EXPECT_EQ(p.cbp % 4, 0) << p.cbp << ": 16 x 16 colours fill four blocks in a square";
+    }
   }
 }
 

@@ -141,8 +141,12 @@ TEST_F(Jobs, EachJobOccupiesItsSlotsWithOneHandler) {
   };
   for (const Group& g : groups) {
     for (int s = g.first; s <= g.last; ++s) EXPECT_EQ(lmTwoDmsnJobTbl[s], g.handler) << s;
-    if (g.first > 0) EXPECT_NE(lmTwoDmsnJobTbl[g.first - 1], g.handler) << g.first;
-    if (g.last < TD_JOB_NUM - 1) EXPECT_NE(lmTwoDmsnJobTbl[g.last + 1], g.handler) << g.last;
+    if (g.first > 0) {
+      EXPECT_NE(lmTwoDmsnJobTbl[g.first - 1], g.handler) << g.first;
+    }
+    if (g.last < TD_JOB_NUM - 1) {
+      EXPECT_NE(lmTwoDmsnJobTbl[g.last + 1], g.handler) << g.last;
+    }
   }
   const LM_JOB_FUNC wm_handlers[WM_JOB_NUM] = {lmWM_Job_Idle,   lmWM_Job_Main,       lmWM_Job_Main,
                                                lmWM_Job_Status, lmWM_Job_Status,     lmWM_Job_MomTop,

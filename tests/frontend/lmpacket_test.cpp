@@ -127,7 +127,9 @@ TEST_F(Primitives, EveryPacketHasItsShapeAndReachesTheGsInOrder) {
     c.draw();
     EXPECT_EQ(packet_shape(), c.shape) << c.name;
     EXPECT_EQ(regs_written(t), c.regs) << c.name;
-    if (c.prim) EXPECT_EQ(t.values_of(P), std::vector<uint64_t>{c.prim}) << c.name;
+    if (c.prim) {
+      EXPECT_EQ(t.values_of(P), std::vector<uint64_t>{c.prim}) << c.name;
+    }
     for (uint64_t colour : t.values_of(C)) EXPECT_EQ(colour >> 32, 0x3f800000u) << c.name << ": Q is 1.0";
     for (uint64_t tex0 : t.values_of(T)) EXPECT_EQ(tex0, 0x1234u) << c.name << " sends lm_tex0";
   }

@@ -141,7 +141,9 @@ TEST_F(Plate, ANormalPlateSwaysInSevenHalfSwingsOfFifteenFrames) {
     const int mid = tilt[(n - 1) * 15 + 7];
     EXPECT_NE(mid, 0) << "half-swing " << n;
     EXPECT_EQ(mid < 0, n % 2 == 1) << "half-swing " << n << " swings the other way";
-    if (n > 1) EXPECT_LE(std::abs(mid), std::abs(tilt[(n - 2) * 15 + 7])) << "half-swing " << n << " is weaker";
+    if (n > 1) {
+      EXPECT_LE(std::abs(mid), std::abs(tilt[(n - 2) * 15 + 7])) << "half-swing " << n << " is weaker";
+    }
   }
 }
 

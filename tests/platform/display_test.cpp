@@ -196,7 +196,9 @@ TEST(DisplayDump, WithoutKeepPictureReadsOutOnlyWhatTheDumpsNeed) {
       disp().vblank(f);
       if (f == 3) after3 = disp().picture();
       // Field 4 (another buffer) is neither dumped nor before a dump.
-      if (f == 4) EXPECT_EQ(disp().picture() == after3, !keep);
+      if (f == 4) {
+        EXPECT_EQ(disp().picture() == after3, !keep);
+      }
     }
   };
   const std::string every = fresh_dir("every"), needed = fresh_dir("needed");

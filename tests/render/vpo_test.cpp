@@ -116,8 +116,11 @@ TEST_F(VpoPass, PassWithoutPiecesStillLinksProgramAndAttributesIntoSlotOne) {
   EXPECT_EQ(shape[1], "CNT 4");
   EXPECT_EQ(shape[2], "CNT 3");
   EXPECT_EQ(shape[3], "CNT 12");
-  for (const auto& s : steps)
-    if (s.id == "CNT" && s.qwc == 12) EXPECT_EQ(s.vif.back(), "MSCAL (cmd 0x14) num 0 imm 0x0002");
+  for (const auto& s : steps) {
+    if (s.id == "CNT" && s.qwc == 12) {
+      EXPECT_EQ(s.vif.back(), "MSCAL (cmd 0x14) num 0 imm 0x0002");
+    }
+  }
 }
 
 TEST_F(VpoPass, LightsGoTo904And900WithMscal12) {

@@ -55,7 +55,9 @@ TEST_F(HostLoad, LoadsReportTheirResultsAndFailures) {
     testutil::begin_capture();
     EXPECT_EQ(yFileLoad(cstr(c.name), buf_), c.load) << c.name;
     const std::string out = testutil::end_capture();
-    if (c.line) EXPECT_NE(out.find(c.line), std::string::npos) << out;
+    if (c.line) {
+      EXPECT_NE(out.find(c.line), std::string::npos) << out;
+    }
   }
   EXPECT_EQ(std::memcmp(buf_, kTwenty, 20), 0);
   EXPECT_EQ(buf_[20], 0xee);

@@ -257,11 +257,19 @@ TEST_F(StageSetUp, BrokenOrMissingAreaDataCountAsAbsent) {
     testutil::begin_capture();
     rvStageInit1();
     const auto lines = lines_of(testutil::end_capture());
-    if (c.line) EXPECT_TRUE(has_line(lines, c.line)) << c.what;
+    if (c.line) {
+      EXPECT_TRUE(has_line(lines, c.line)) << c.what;
+    }
     EXPECT_EQ(decoded(lines), c.decoded) << c.what;
-    if (c.route_max >= 0) EXPECT_EQ(GameGbl.route_max, c.route_max) << c.what;
-    if (c.dg_flag >= 0) EXPECT_EQ(rvDG.flag & 0x18, c.dg_flag) << c.what;
-    if (c.missing_call) EXPECT_FALSE(trace.has(c.missing_call)) << c.what;
+    if (c.route_max >= 0) {
+      EXPECT_EQ(GameGbl.route_max, c.route_max) << c.what;
+    }
+    if (c.dg_flag >= 0) {
+      EXPECT_EQ(rvDG.flag & 0x18, c.dg_flag) << c.what;
+    }
+    if (c.missing_call) {
+      EXPECT_FALSE(trace.has(c.missing_call)) << c.what;
+    }
     EXPECT_EQ(trace.count("InitHitPoly"), c.decoded > 0 ? 1 : 0) << c.what;
     // What the decode took, before the set-ups after it allocate their own.
     EXPECT_EQ(trace.buff_top_at("CamInit") - rvDstAdr, static_cast<u32>(std::max(c.decoded, 16) + 15) / 16 * 16)

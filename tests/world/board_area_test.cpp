@@ -24,11 +24,6 @@ namespace {
 
 namespace s = tools::sample;
 
-std::string screen1_at(int x, int y) {
-  const char* row = reinterpret_cast<const char*>(scr_p[1]) + y * PDbuf[1].cols + x;
-  return std::string(row, strnlen(row, static_cast<size_t>(PDbuf[1].cols - x)));
-}
-
 class BoardArea : public testing::Test {
  protected:
   void start(int vision) {

@@ -114,7 +114,9 @@ TEST_F(HeroModel, ASpinTurnsOnceInSixteenFramesAndEndsOnTheSeventeenth) {
   for (int f = 2; f <= 16; ++f) {
     draw();
     ASSERT_EQ(h->b_action, 2) << f;
-    if (f == 8) EXPECT_NEAR(std::fabs(h->b_act_rot), 3.141592f, 1e-4f);
+    if (f == 8) {
+      EXPECT_NEAR(std::fabs(h->b_act_rot), 3.141592f, 1e-4f);
+    }
   }
   EXPECT_EQ(h->b_act_rflag, 16);
   draw();

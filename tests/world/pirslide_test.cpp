@@ -149,7 +149,9 @@ TEST_F(SideSlide, TheFlutterHasItsOwnSpeedRuleFor25Frames) {
     frame(X);
     ++frames;
     ASSERT_EQ(hero->bun0, 20);
-    if (h->count < 25) EXPECT_NE(h->mispd, 0x4000);
+    if (h->count < 25) {
+      EXPECT_NE(h->mispd, 0x4000);
+    }
   }
   EXPECT_EQ(frames, 25);
   frame(X);
@@ -238,7 +240,9 @@ TEST_F(SideSlide, SurfaceSoundAndDustNeedAFloorUnderAFallingBoard) {
     hero->spd[0] = 8.0f;  // t = (400 - 360) / 220
     const float vol = pirslide::surface_loop(hero, h, 8.0f, 0x4B04B00DA19F02);
     EXPECT_EQ(vol != 0.0f, c.loud) << c.what;
-    if (c.loud) EXPECT_FLOAT_EQ(vol, 40.0f / 220.0f * 0.5f + 0.5f) << c.what;
+    if (c.loud) {
+      EXPECT_FLOAT_EQ(vol, 40.0f / 220.0f * 0.5f + 0.5f) << c.what;
+    }
     EXPECT_EQ(pirslide::dusty(hero, h), c.dust) << c.what;
   }
 }

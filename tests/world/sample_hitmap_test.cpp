@@ -79,7 +79,9 @@ TEST(SampleHitMaps, FootProbesFindTheNamedFloors) {
   for (const auto& c : area0) {
     u32 attr = 0;
     EXPECT_NEAR(probe(c.x, c.floor_y, 37, &attr), c.want, 1e-3) << c.what;
-    if (c.want != kNone) EXPECT_EQ(attr, s::kAttrPlain) << c.what;
+    if (c.want != kNone) {
+      EXPECT_EQ(attr, s::kAttrPlain) << c.what;
+    }
   }
   // The wall across route 0, seen along +x.
   float a[4] = {static_cast<float>(s::kA0WallX - 50), -50, -20, 1}, b[4] = {a[0] + 100, -50, -20, 1}, nor[4];
