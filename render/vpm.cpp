@@ -110,8 +110,11 @@ int Vpo2Fits(const u32* model, u32 size) {
   if (model == nullptr || (ee_addr(model) & 15) != 0 || size < sizeof(VPO2HEAD)) return 0;
   const u64 n = model[0];
   if (sizeof(VPO2HEAD) + n * 16 > size) return 0;
+  // A piece's tag is copied into the frame's chain: one that is not a REF
+  // (or an empty CNT) would take the chain into the model's bytes.
   for (u64 i = 0; i < n; ++i) {
-    if (!tag_fits(model + 4 + 4 * i, size, 0)) return 0;
+    const u32* tag = model + 4 + 4 * i;
+    if (!linkable(tag[0]) || !tag_fits(tag, size, 0)) return 0;
   }
   return 1;
 }

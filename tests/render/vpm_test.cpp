@@ -126,6 +126,9 @@ TEST(VpmDecode, ModelsReachingOutsideTheirBytesDoNotFit) {
   auto many = vpo;
   many[0] = 9;
   EXPECT_EQ(Vpo2Fits(testutil::place_bytes(many), static_cast<u32>(many.size())), 0);
+  auto next = vpo;
+  next[19] = 0x20;  // the piece's tag a NEXT
+  EXPECT_EQ(Vpo2Fits(testutil::place_bytes(next), static_cast<u32>(next.size())), 0);
 }
 
 }  // namespace
