@@ -3,6 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/graph/gstypes.h"
 #include "system/gspacket.h"
 
 namespace tools {
@@ -59,6 +60,21 @@ std::vector<uint8_t> build_gms(const std::vector<GmsImage>& images) {
   q[1] = 0;  // NOP NOP
   put_qword(out, q);
   return out;
+}
+
+GmsImage ct32_16x16(int dbp, const std::function<uint32_t(int x, int y)>& colour) {
+  GmsImage im;
+  im.dbp = dbp;
+  im.dbw = 1;
+  im.psm = SCE_GS_PSMCT32;
+  im.w = im.h = 16;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const uint32_t c = colour(x, y);
+      for (int k = 0; k < 4; ++k) im.pixels.push_back(static_cast<uint8_t>(c >> (8 * k)));
+    }
+  }
+  return im;
 }
 
 }  // namespace tools

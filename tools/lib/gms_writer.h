@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace tools {
@@ -20,5 +21,9 @@ struct GmsImage {
 };
 
 std::vector<uint8_t> build_gms(const std::vector<GmsImage>& images);
+
+// A 16 x 16 picture of 32-bit pixels at block dbp, one 64-pixel width:
+// colour(x, y) gives each pixel's RGBA word.
+GmsImage ct32_16x16(int dbp, const std::function<uint32_t(int x, int y)>& colour);
 
 }  // namespace tools

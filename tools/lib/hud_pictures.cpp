@@ -118,19 +118,10 @@ namespace {
 // from -1 to 1.
 template <class F>
 GmsImage icon_texture(int dbp, uint32_t colour, F inside) {
-  GmsImage im;
-  im.dbp = dbp;
-  im.dbw = 1;
-  im.psm = SCE_GS_PSMCT32;
-  im.w = im.h = 16;
-  for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 16; ++x) {
-      const float fx = (static_cast<float>(x) + 0.5f) / 8.0f - 1.0f, fy = (static_cast<float>(y) + 0.5f) / 8.0f - 1.0f;
-      const uint32_t c = inside(fx, fy) ? colour : 0u;
-      for (int k = 0; k < 4; ++k) im.pixels.push_back(static_cast<uint8_t>(c >> (8 * k)));
-    }
-  }
-  return im;
+  return ct32_16x16(dbp, [&](int x, int y) {
+    const float fx = (static_cast<float>(x) + 0.5f) / 8.0f - 1.0f, fy = (static_cast<float>(y) + 0.5f) / 8.0f - 1.0f;
+    return inside(fx, fy) ? colour : 0u;
+  });
 }
 
 uint64_t tex0_ct32(int tbp) {

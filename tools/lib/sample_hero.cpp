@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/graph/gstypes.h"
+#include "tools/lib/gms_writer.h"
 
 namespace tools {
 
@@ -87,20 +88,11 @@ GeomPart boxes_part(const std::vector<BoxPart>& boxes, int tbp) {
 }
 
 GmsImage band_texture(int dbp, const std::array<uint32_t, 4>& colours) {
-  GmsImage im;
-  im.dbp = dbp;
-  im.dbw = 1;
-  im.psm = SCE_GS_PSMCT32;
-  im.w = im.h = 16;
-  for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 16; ++x) {
-      uint32_t c = colours[static_cast<size_t>(y / 4)];
-      // A darker rim on each band keeps the faces apart.
-      if (y % 4 == 0 || x == 0 || x == 15) c = 0x80000000u | ((c & 0xfefefe) >> 1);
-      for (int k = 0; k < 4; ++k) im.pixels.push_back(static_cast<uint8_t>(c >> (8 * k)));
-    }
-  }
-  return im;
+  return ct32_16x16(dbp, [&](int x, int y) {
+    const uint32_t c = colours[static_cast<size_t>(y / 4)];
+    // A darker rim on each band keeps the faces apart.
+    return (y % 4 == 0 || x == 0 || x == 15) ? 0x80000000u | ((c & 0xfefefe) >> 1) : c;
+  });
 }
 
 // Colours as A B G R words: body blue, skin cream, red, white.

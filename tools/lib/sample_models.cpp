@@ -6,6 +6,7 @@
 
 #include "platform/graph/gstypes.h"
 #include "render/outline.h"
+#include "tools/lib/gms_writer.h"
 #include "tools/lib/hud_pictures.h"
 #include "tools/lib/sample_hero.h"
 
@@ -169,18 +170,7 @@ GmsImage jointed_texture() {
 }
 
 GmsImage static_texture() {
-  GmsImage im;
-  im.dbp = kStaticTextureBlock;
-  im.dbw = 1;
-  im.psm = SCE_GS_PSMCT32;
-  im.w = im.h = 16;
-  for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 16; ++x) {
-      const uint32_t c = ((x ^ y) & 8) ? 0x80d0a040u : 0x80403020u;
-      for (int k = 0; k < 4; ++k) im.pixels.push_back(static_cast<uint8_t>(c >> (8 * k)));
-    }
-  }
-  return im;
+  return ct32_16x16(kStaticTextureBlock, [](int x, int y) { return ((x ^ y) & 8) ? 0x80d0a040u : 0x80403020u; });
 }
 
 }  // namespace

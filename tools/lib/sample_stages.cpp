@@ -25,18 +25,7 @@ namespace {
 
 // A 16 x 16 checker of two colours (RGBA bytes), 32-bit pixels.
 GmsImage checker(int dbp, uint32_t a, uint32_t b) {
-  GmsImage im;
-  im.dbp = dbp;
-  im.dbw = 1;
-  im.psm = SCE_GS_PSMCT32;
-  im.w = im.h = 16;
-  for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 16; ++x) {
-      const uint32_t c = ((x ^ y) & 4) ? a : b;
-      for (int k = 0; k < 4; ++k) im.pixels.push_back(static_cast<uint8_t>(c >> (8 * k)));
-    }
-  }
-  return im;
+  return ct32_16x16(dbp, [&](int x, int y) { return ((x ^ y) & 4) ? a : b; });
 }
 
 // A 32 x 32 picture of 32-bit pixels whose colour and alpha (0 to 0x80)
