@@ -73,9 +73,9 @@ TEST_F(Balloon, ALifeLostMissLeavesTheHeldEnemyInItsSlotUntilItsOwnBurst) {
   hero->bun0 = 34;
   hw->count = 61;
   GameGbl.pirZanki[0] = 3;
-  begin_capture();
+  testutil::begin_capture();
   Hero_LifeLost_Sub(hero, hw);
-  end_capture();
+  testutil::end_capture();
   EXPECT_EQ(hero->reg0 & PIR_R0_HOLD, 0);
   EXPECT_EQ(o->stat0, BLN_FAMILY);
   EXPECT_EQ(o->stat, 0);
