@@ -101,7 +101,8 @@ TEST_F(Menu, ThePauseAndVisionOverPlatesCarryTheirStrings) {
   for (const auto& c : cases) {
     const SELECT_INFO& s = sel(c.selector);
     std::vector<s32> got;
-    for (int i = 0; i < s.num_plate_all; ++i) got.push_back(static_cast<PARA_DC_STD*>(s.plates[i]->dc_para.get())->str_no);
+    for (int i = 0; i < s.num_plate_all; ++i)
+      got.push_back(static_cast<PARA_DC_STD*>(s.plates[i]->dc_para.get())->str_no);
     EXPECT_EQ(got, c.strings) << "selector " << c.selector;
   }
 }

@@ -164,7 +164,7 @@ TEST_F(RouteLights, AnglesBecomeRadiansBitForBit) {
   const struct {
     s16 deg;
     u32 rad;
-  } cases[] = {{170, 0x403DE44B}, {-170, 0xC03DE44B}, {-7, 0xBDFA35DA}, {112, 0x3FFA35DA},
+  } cases[] = {{170, 0x403DE44B}, {-170, 0xC03DE44B}, {-7, 0xBDFA35DA},  {112, 0x3FFA35DA},
                {-48, 0xBF56774D}, {85, 0x3FBDE44B},   {-38, 0xBF29C91C}, {16, 0x3E8EFA33}};
   for (const auto& c : cases) {
     LgtWorkDat d{};

@@ -27,7 +27,7 @@ struct Frame {
   float filter_cnt = 0.0f;
   int outtime = 0;
   int flag = 0;
-  int wipes = 0;  // rvDrawWipe calls
+  int wipes = 0;           // rvDrawWipe calls
   bool map_drawn = false;  // the map's pass ran and found blocks in view
 };
 

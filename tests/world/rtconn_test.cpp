@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "stage/ugrestart.h"
 #include "system/gamework.h"
 #include "system/memory.h"
 #include "system/pad.h"
-#include "stage/ugrestart.h"
 #include "tests/common/console_capture.h"
 #include "tests/common/globals_guard.h"
 #include "tests/system/game_fixture.h"
