@@ -113,7 +113,7 @@ void WhichBossSet(int vsn) {
     default:
       break;
   }
-  RV_STEP(DvDeb2PTblInit());
+  DvDeb2PTblInit();
 }
 
 void dv_MainGbl() {}

@@ -43,7 +43,8 @@ float dot3(const float* a, const float* b) { return a[0] * b[0] + a[1] * b[1] + 
 
 // Heading of a normalised vector.
 float heading_of(const float* n) { return std::atan2(-n[0], -n[2]); }
-// Pitch of a normalised vector: 0 level ... pi straight up or down.
+// Pitch of a normalised vector: 0 straight up, pi / 2 level, pi straight
+// down (y grows downward).
 float pitch_of(const float* n) { return std::fabs(std::atan2(-std::sqrt(n[0] * n[0] + n[2] * n[2]), -n[1])); }
 
 // The heading of (x, 0, z), and the pitch of v; both 0 for zero vectors.
@@ -152,11 +153,14 @@ void dvCalcRotTarget3(FVECTOR me_rot, FVECTOR tar_vec) {
 
 void dvCalcRotTarget4(FVECTOR me_rot, FVECTOR top_vec, FVECTOR front_vec) {
   float a[3], b[3];
-  normalise(a, top_vec);
-  normalise(b, front_vec);
-  me_rot[2] = std::atan2(a[0], -a[1]);
+  normalise(a, top_vec);  // a zero vector: roll and pitch 0
+  me_rot[2] = std::atan2(a[0], 0.0f - a[1]);
   me_rot[0] = std::asin(std::clamp(a[2], -1.0f, 1.0f));
-  // Rounding (or a front vector along the up one) can put the cosine past 1.
+  if (!normalise(b, front_vec)) {
+    me_rot[1] = 0.0f;
+    return;
+  }
+  // A tilted up vector (or rounding) can put the cosine past 1.
   const float c = std::clamp(-ee_fdiv(b[2], std::cos(me_rot[0])), -1.0f, 1.0f);
   me_rot[1] = b[0] < 0.0f ? std::acos(c) : -std::acos(c);
 }
