@@ -127,7 +127,9 @@ TEST_F(BossArena, FloorAndRim) {
     const double a = p.deg * 3.14159265358979 / 180;
     u32 attr = 0;
     EXPECT_NEAR(down_to_floor(p.r * std::cos(a), s::kArenaFloorY, p.r * std::sin(a), &attr), p.want, 0.05) << p.what;
-    if (p.want == 100) EXPECT_EQ(attr, s::kAttrPlain) << p.what;
+    if (p.want == 100) {
+      EXPECT_EQ(attr, s::kAttrPlain) << p.what;
+    }
   }
   // The rim's inner face, met going outward along a radius.
   for (const double deg : {0.0, 77.0, 181.0, 290.0}) {

@@ -43,7 +43,9 @@ TEST(BossAngles, HeadingsAndPitches) {
   };
   for (const auto& c : cases) {
     FVECTOR v = {c.v[0], c.v[1], c.v[2], 0};
-    if (c.v[1] == 0) EXPECT_NEAR(dvVec2RotY(v), c.heading, 1e-5f) << v[0] << v[1] << v[2];
+    if (c.v[1] == 0) {
+      EXPECT_NEAR(dvVec2RotY(v), c.heading, 1e-5f) << v[0] << v[1] << v[2];
+    }
     FVECTOR rot = {9, 9, 9, 0};
     dvCalcRotTarget3(rot, v);
     EXPECT_NEAR(rot[1], c.heading, 1e-5f) << v[0] << v[1] << v[2];
