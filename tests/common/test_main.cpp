@@ -13,6 +13,13 @@
 #include "platform/host/game_thread.h"
 
 #if defined(__SANITIZE_ADDRESS__)
+#define PW_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PW_TEST_ASAN 1
+#endif
+#endif
+#ifdef PW_TEST_ASAN
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -93,7 +100,7 @@ int main(int argc, char** argv) {
     std::fflush(nullptr);
     __real__Exit(1);
   });
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef PW_TEST_ASAN
   __sanitizer_set_death_callback([] { ends_program("stopped on a sanitizer's report"); });
 #endif
   return host::run_on_game_thread([] { return RUN_ALL_TESTS(); });
