@@ -25,7 +25,7 @@ HLZ_FUZZ_TIME ?= $(shell echo $$(( 3 * $(FUZZ_TIME) )))
 ifeq ($(origin SEED),undefined)
 SEED := $(shell echo $$(( $$(od -An -N4 -tu4 /dev/urandom) % 99999 + 1 )))
 endif
-PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsndfile1-dev \
+PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsndfile1-dev \
             libsdl2-dev libpng-dev zlib1g-dev
 
 .PHONY: deps run test fuzz bench build-release build-asan clean
