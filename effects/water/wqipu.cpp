@@ -537,31 +537,36 @@ u_long128* wqIPU_mkDmaTagOfSendTex(u_long128* packet, u_long128* image, wqIDEC_M
   return upload_chain(packet, reinterpret_cast<const u8*>(image), movie, SCE_GS_PSMCT32, kMbBytes, false);
 }
 
-u_long128* wqIPU_mkTex0(u_long128* packet, wqIDEC_MOVIE* movie, int context) {
+namespace {
+
+// The movie's texture register: the 32-bit picture, or the 4-bit one with
+// its CLUT.
+sceGsTex0 movie_tex0(const wqIDEC_MOVIE* movie, u32 psm) {
   sceGsTex0 t{};
   t.TBP0 = movie->texbp;
   t.TBW = movie->texbw;
-  t.PSM = SCE_GS_PSMCT32;
+  t.PSM = psm;
   t.TW = movie->tw;
   t.TH = movie->th;
   t.TCC = 1;
-  return ad(packet, context ? SCE_GS_TEX0_2 : SCE_GS_TEX0_1, gspk::reg(t));
+  if (psm == SCE_GS_PSMT4) {
+    t.CBP = movie->cbp;
+    t.CPSM = movie->cpsm;
+    t.CSM = movie->csm;
+    t.CSA = movie->csa;
+    t.CLD = movie->cld;
+  }
+  return t;
+}
+
+}  // namespace
+
+u_long128* wqIPU_mkTex0(u_long128* packet, wqIDEC_MOVIE* movie, int context) {
+  return ad(packet, context ? SCE_GS_TEX0_2 : SCE_GS_TEX0_1, gspk::reg(movie_tex0(movie, SCE_GS_PSMCT32)));
 }
 
 u_long128* wqIPU_mkTex0ForVQ(u_long128* packet, wqIDEC_MOVIE* movie, int context) {
-  sceGsTex0 t{};
-  t.TBP0 = movie->texbp;
-  t.TBW = movie->texbw;
-  t.PSM = SCE_GS_PSMT4;
-  t.TW = movie->tw;
-  t.TH = movie->th;
-  t.TCC = 1;
-  t.CBP = movie->cbp;
-  t.CPSM = movie->cpsm;
-  t.CSM = movie->csm;
-  t.CSA = movie->csa;
-  t.CLD = movie->cld;
-  return ad(packet, context ? SCE_GS_TEX0_2 : SCE_GS_TEX0_1, gspk::reg(t));
+  return ad(packet, context ? SCE_GS_TEX0_2 : SCE_GS_TEX0_1, gspk::reg(movie_tex0(movie, SCE_GS_PSMT4)));
 }
 
 // ---- The 4-bit form.

@@ -88,25 +88,33 @@ constexpr int W1 = 2841, W2 = 2676, W3 = 2408, W5 = 1609, W6 = 1108, W7 = 565;
 
 inline int16_t clip256(int v) { return static_cast<int16_t>(std::clamp(v, -256, 255)); }
 
-void idct_row(int16_t* b) {
-  int x1 = b[4] << 11, x2 = b[6], x3 = b[2], x4 = b[1], x5 = b[7], x6 = b[5], x7 = b[3];
+// One row (kRow, elements a step apart) or one column (elements 8 apart):
+// the row pass keeps 3 more bits than its input, the column pass rounds them
+// off and clips to the 9-bit range of the samples.
+template <bool kRow>
+void idct_1d(int16_t* b) {
+  constexpr int S = kRow ? 1 : 8;
+  constexpr int kIn = kRow ? 11 : 8, kBias = kRow ? 128 : 8192;
+  constexpr int kRound = kRow ? 0 : 4, kStage = kRow ? 0 : 3, kOut = kRow ? 8 : 14;
+  const auto put = [](int v) { return kRow ? static_cast<int16_t>(v) : clip256(v); };
+  int x1 = b[4 * S] << kIn, x2 = b[6 * S], x3 = b[2 * S], x4 = b[S], x5 = b[7 * S], x6 = b[5 * S], x7 = b[3 * S];
   if (!(x1 | x2 | x3 | x4 | x5 | x6 | x7)) {
-    const auto dc = static_cast<int16_t>(b[0] * 8);
-    for (int i = 0; i < 8; ++i) b[i] = dc;
+    const int16_t dc = kRow ? static_cast<int16_t>(b[0] * 8) : clip256((b[0] + 32) >> 6);
+    for (int i = 0; i < 8; ++i) b[i * S] = dc;
     return;
   }
-  int x0 = (b[0] << 11) + 128;
-  int x8 = W7 * (x4 + x5);
-  x4 = x8 + (W1 - W7) * x4;
-  x5 = x8 - (W1 + W7) * x5;
-  x8 = W3 * (x6 + x7);
-  x6 = x8 - (W3 - W5) * x6;
-  x7 = x8 - (W3 + W5) * x7;
+  int x0 = (b[0] << kIn) + kBias;
+  int x8 = W7 * (x4 + x5) + kRound;
+  x4 = (x8 + (W1 - W7) * x4) >> kStage;
+  x5 = (x8 - (W1 + W7) * x5) >> kStage;
+  x8 = W3 * (x6 + x7) + kRound;
+  x6 = (x8 - (W3 - W5) * x6) >> kStage;
+  x7 = (x8 - (W3 + W5) * x7) >> kStage;
   x8 = x0 + x1;
   x0 -= x1;
-  x1 = W6 * (x3 + x2);
-  x2 = x1 - (W2 + W6) * x2;
-  x3 = x1 + (W2 - W6) * x3;
+  x1 = W6 * (x3 + x2) + kRound;
+  x2 = (x1 - (W2 + W6) * x2) >> kStage;
+  x3 = (x1 + (W2 - W6) * x3) >> kStage;
   x1 = x4 + x6;
   x4 -= x6;
   x6 = x5 + x7;
@@ -117,53 +125,14 @@ void idct_row(int16_t* b) {
   x0 -= x2;
   x2 = (181 * (x4 + x5) + 128) >> 8;
   x4 = (181 * (x4 - x5) + 128) >> 8;
-  b[0] = static_cast<int16_t>((x7 + x1) >> 8);
-  b[1] = static_cast<int16_t>((x3 + x2) >> 8);
-  b[2] = static_cast<int16_t>((x0 + x4) >> 8);
-  b[3] = static_cast<int16_t>((x8 + x6) >> 8);
-  b[4] = static_cast<int16_t>((x8 - x6) >> 8);
-  b[5] = static_cast<int16_t>((x0 - x4) >> 8);
-  b[6] = static_cast<int16_t>((x3 - x2) >> 8);
-  b[7] = static_cast<int16_t>((x7 - x1) >> 8);
-}
-
-void idct_col(int16_t* b) {
-  int x1 = b[32] << 8, x2 = b[48], x3 = b[16], x4 = b[8], x5 = b[56], x6 = b[40], x7 = b[24];
-  if (!(x1 | x2 | x3 | x4 | x5 | x6 | x7)) {
-    const int16_t dc = clip256((b[0] + 32) >> 6);
-    for (int i = 0; i < 64; i += 8) b[i] = dc;
-    return;
-  }
-  int x0 = (b[0] << 8) + 8192;
-  int x8 = W7 * (x4 + x5) + 4;
-  x4 = (x8 + (W1 - W7) * x4) >> 3;
-  x5 = (x8 - (W1 + W7) * x5) >> 3;
-  x8 = W3 * (x6 + x7) + 4;
-  x6 = (x8 - (W3 - W5) * x6) >> 3;
-  x7 = (x8 - (W3 + W5) * x7) >> 3;
-  x8 = x0 + x1;
-  x0 -= x1;
-  x1 = W6 * (x3 + x2) + 4;
-  x2 = (x1 - (W2 + W6) * x2) >> 3;
-  x3 = (x1 + (W2 - W6) * x3) >> 3;
-  x1 = x4 + x6;
-  x4 -= x6;
-  x6 = x5 + x7;
-  x5 -= x7;
-  x7 = x8 + x3;
-  x8 -= x3;
-  x3 = x0 + x2;
-  x0 -= x2;
-  x2 = (181 * (x4 + x5) + 128) >> 8;
-  x4 = (181 * (x4 - x5) + 128) >> 8;
-  b[0] = clip256((x7 + x1) >> 14);
-  b[8] = clip256((x3 + x2) >> 14);
-  b[16] = clip256((x0 + x4) >> 14);
-  b[24] = clip256((x8 + x6) >> 14);
-  b[32] = clip256((x8 - x6) >> 14);
-  b[40] = clip256((x0 - x4) >> 14);
-  b[48] = clip256((x3 - x2) >> 14);
-  b[56] = clip256((x7 - x1) >> 14);
+  b[0] = put((x7 + x1) >> kOut);
+  b[S] = put((x3 + x2) >> kOut);
+  b[2 * S] = put((x0 + x4) >> kOut);
+  b[3 * S] = put((x8 + x6) >> kOut);
+  b[4 * S] = put((x8 - x6) >> kOut);
+  b[5 * S] = put((x0 - x4) >> kOut);
+  b[6 * S] = put((x3 - x2) >> kOut);
+  b[7 * S] = put((x7 - x1) >> kOut);
 }
 
 inline int16_t clip255(int v) { return static_cast<int16_t>(std::clamp(v, 0, 255)); }
@@ -292,8 +261,8 @@ int decode_block(BitReader& r, const IntraParams& p, const int step[64], int cc,
 // The transform of a block whose rows from `rows` on are zero (their row
 // transform is zero too).
 void idct_rows(int16_t block[64], int rows) {
-  for (int i = 0; i < rows; ++i) idct_row(block + 8 * i);
-  for (int i = 0; i < 8; ++i) idct_col(block + i);
+  for (int i = 0; i < rows; ++i) idct_1d<true>(block + 8 * i);
+  for (int i = 0; i < 8; ++i) idct_1d<false>(block + i);
 }
 
 }  // namespace

@@ -310,11 +310,9 @@ IntraParams params_of(uint32_t mode) {
 
 }  // namespace
 
-Ipu::Step Ipu::bdec_step() {
-  BitReader r(in_.data(), pos_, input_bits());
+Ipu::Step Ipu::macroblock(BitReader& r, const IntraParams& p, int qscale, bool field, Samples& s) {
   int pred[3] = {pred_[0], pred_[1], pred_[2]};
-  Samples s;
-  const bool ok = decode_macroblock(r, params_of(mode_), qscale_, bit(opt_, 25), pred, s);
+  const bool ok = decode_macroblock(r, p, qscale, field, pred, s);
   if (r.short_of_data()) return Step::Input;
   pos_ = r.pos();
   if (!ok) {
@@ -322,6 +320,13 @@ Ipu::Step Ipu::bdec_step() {
     return Step::Done;
   }
   std::copy(pred, pred + 3, pred_);
+  return Step::More;
+}
+
+Ipu::Step Ipu::bdec_step() {
+  BitReader r(in_.data(), pos_, input_bits());
+  Samples s;
+  if (const Step done = macroblock(r, params_of(mode_), qscale_, bit(opt_, 25), s); done != Step::More) return done;
   alignas(16) int16_t raw[384];
   std::copy(s.y, s.y + 256, raw);
   std::copy(s.cb, s.cb + 64, raw + 256);
@@ -347,16 +352,8 @@ Ipu::Step Ipu::idec_step() {
       const bool field = bit(opt_, 24) && r.get(1);
       const IntraParams p = params_of(mode_);
       const int qscale = quant ? mpeg::quantiser_scale(static_cast<int>(r.get(5)), p.non_linear_q) : qscale_;
-      int pred[3] = {pred_[0], pred_[1], pred_[2]};
       Samples s;
-      const bool ok = decode_macroblock(r, p, qscale, field, pred, s);
-      if (r.short_of_data()) return Step::Input;
-      pos_ = r.pos();
-      if (!ok) {
-        ecd_ = true;
-        return Step::Done;
-      }
-      std::copy(pred, pred + 3, pred_);
+      if (const Step done = macroblock(r, p, qscale, field, s); done != Step::More) return done;
       qscale_ = qscale;
       alignas(16) uint8_t rgba[1024];
       convert_rgb32(s, th0_, th1_, bit(opt_, 25), rgba);

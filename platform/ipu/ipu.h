@@ -19,6 +19,10 @@
 
 namespace ipu {
 
+class BitReader;
+struct IntraParams;
+struct Samples;
+
 enum Command : int {
   kBclr = 0,
   kIdec = 1,
@@ -100,6 +104,9 @@ class Ipu {
   Step bdec_step();
   Step pack_step();
   Step setvq_step();
+  // One macroblock at the reader into s, the DC predictors stepped when it
+  // decodes whole: More, or Input to wait for data, or Done with ECD set.
+  Step macroblock(BitReader& r, const IntraParams& p, int qscale, bool field, Samples& s);
   Step fdec_step();
   void push_output(const uint8_t* p, uint32_t bytes);
   void drain();

@@ -122,6 +122,14 @@ Picture fixture() {
   return p;
 }
 
+// The finest quantiser scale.
+Options fine() {
+  Options o;
+  o.quantiser = 1;
+  o.non_linear_q = true;
+  return o;
+}
+
 TEST(IpuRoundTrip, FixtureDecodesWithinSixOfItsSourceForEveryCoding) {
   const Picture p = fixture();
   struct Case {
@@ -136,9 +144,7 @@ TEST(IpuRoundTrip, FixtureDecodesWithinSixOfItsSourceForEveryCoding) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "alternate " << c.alternate << " b15 " << c.b15 << " dtd " << c.dtd << " dct "
                                     << static_cast<int>(c.dct));
-    Options o;
-    o.quantiser = 1;
-    o.non_linear_q = true;
+    Options o = fine();
     o.alternate_scan = c.alternate;
     o.b15 = c.b15;
     o.dtd = c.dtd;
@@ -200,9 +206,7 @@ TEST(IpuColourConversion, ThresholdsClearDarkPixelsAndHalveTheAlphaOfDimOnes) {
     const auto v = static_cast<uint8_t>(i < 128 ? 20 : i < 192 ? 70 : 200);
     p.rgba.insert(p.rgba.end(), {v, v, v, 0x80});
   }
-  Options o;
-  o.quantiser = 1;
-  o.non_linear_q = true;
+  const Options o = fine();
   const Bytes pic = tools::movie::encode_picture(p, o);
   struct Case {
     int th0, th1;
@@ -324,9 +328,7 @@ TEST(IpuPack, SixteenBitOutputCutsTheChannelsAndMarksHalfAlpha) {
 
 TEST(IpuBdec, BlockDecodeGivesTheSamplesIdecConverts) {
   Picture p = fixture();
-  Options o;
-  o.quantiser = 1;
-  o.non_linear_q = true;
+  const Options o = fine();
   const Bytes pic = tools::movie::encode_picture(p, o);
   const std::vector<uint8_t> rgb = idec(pic, 4);
   // The first macroblock again through BDEC, with its header read by hand:
@@ -387,9 +389,7 @@ TEST(IpuCommands, GarbageEndsIdecWithAnError) {
 
 TEST(IpuOutput, IdecWaitsForRoomAndGoesOnAsFromIpuDrains) {
   const Picture p = fixture();
-  Options o;
-  o.quantiser = 1;
-  o.non_linear_q = true;
+  const Options o = fine();
   const Bytes pic = tools::movie::encode_picture(p, o);
   const std::vector<uint8_t> want = idec(pic, 4);
   reset_ipu();
