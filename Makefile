@@ -15,7 +15,7 @@
 
 FRAMES ?= 3600
 CLANGXX := $(shell command -v clang++ 2>/dev/null)
-FUZZERS := hlz fhm hitmap iso module script options picture sndbank adpcm packs area scene profile vx vpa mirror
+FUZZERS := hlz fhm hitmap iso module script options picture sndbank adpcm packs area scene profile vx vpa mirror movie
 JOBS ?= $(shell nproc)
 FUZZ_JOBS ?= $(JOBS)
 FUZZ_BUDGET ?= 120

@@ -283,7 +283,7 @@ void Dmac::deliver(int ch, uint32_t madr, const uint8_t* p, uint32_t qwc) {
       con.gif->write(3, p, qwc);
       break;
     case kToIpu:
-      for (uint32_t i = 0; i < qwc; ++i) con.ipu->fifo_write(IPU_in_FIFO.addr, p + i * 16);
+      con.ipu->take_input(p, qwc);
       break;
     case kToSpr: {
       uint32_t& sadr = ch_[ch].sadr;
@@ -309,8 +309,7 @@ bool Dmac::normal(int ch) {
       // VIF1 towards memory: the GS's local-to-host data.
       con.gs->read_hwreg(bytes(ch, c.madr, qwc, "destination"), size_t{qwc} * 16);
     } else if (ch == kFromIpu) {
-      uint8_t* p = bytes(ch, c.madr, qwc, "destination");
-      for (uint32_t i = 0; i < qwc; ++i) con.ipu->fifo_read(IPU_out_FIFO.addr, p + i * 16);
+      return from_ipu();
     } else {
       deliver(ch, c.madr, qwc);
     }
@@ -318,6 +317,32 @@ bool Dmac::normal(int ch) {
   c.madr += qwc * 16;
   c.qwc = 0;
   return true;
+}
+
+// The IPU's output as it becomes ready: what the output FIFO holds, then
+// whatever a waiting command makes once there is room; a transfer the IPU
+// has not yet filled waits for it.
+bool Dmac::from_ipu() {
+  ChannelRegs& c = ch_[kFromIpu];
+  ipu::Ipu& ipu = *con_->ipu;
+  while (c.qwc) {
+    uint32_t n = std::min(c.qwc, ipu.output_qwc());
+    if (n == 0) {
+      ipu.wake();
+      n = std::min(c.qwc, ipu.output_qwc());
+      if (n == 0) break;
+    }
+    ipu.give_output(bytes(kFromIpu, c.madr, n, "destination"), n);
+    c.madr += n * 16;
+    c.qwc -= n;
+    // The stall source's position, for a drain that follows it (D_CTRL.STS 3).
+    if (((ctrl_ >> 4) & 3) == 3) stadr_ = c.madr;
+  }
+  // The room just made lets a command that waited for it go on.
+  ipu.wake();
+  if (c.qwc == 0) return true;
+  holdup_[kFromIpu] = "it waits for the IPU's output";
+  return false;
 }
 
 void Dmac::spr_copy(int ch, uint32_t madr, uint32_t qwc) {

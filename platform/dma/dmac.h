@@ -3,7 +3,8 @@
 // MFIFO ring. A transfer runs to its end inside the register write (or
 // library call) that starts it; only a transfer that cannot run yet (DMA
 // held or disabled, path 3 masked, an MFIFO drain that has caught up with the
-// ring's fill position) stays busy until whatever holds it lets go.
+// ring's fill position, a fromIPU transfer the IPU has not yet filled) stays
+// busy until whatever holds it lets go.
 #pragma once
 
 #include <cstdint>
@@ -67,6 +68,7 @@ class Dmac {
   bool chain(int ch);
   bool interleave(int ch);
   bool mfifo_drain(int ch);
+  bool from_ipu();
   void deliver(int ch, uint32_t madr, uint32_t qwc);
   void deliver(int ch, uint32_t madr, const uint8_t* p, uint32_t qwc);
   void spr_copy(int ch, uint32_t madr, uint32_t qwc);

@@ -373,6 +373,27 @@ Bytes map_of(const sample::Area& area) {
 
 }  // namespace
 
+uint64_t sample_mtex_tex0() {
+  sceGsTex0 r{};
+  r.TBP0 = kMovieTexBlock;
+  r.TBW = 1;
+  r.PSM = SCE_GS_PSMCT32;
+  r.TW = 6;  // 64
+  r.TH = 6;
+  r.TCC = 1;
+  r.TFX = 0;
+  return gspk::reg(r);
+}
+
+Bytes sample_mtex_map(int area) {
+  if (area != 0) return {};
+  std::vector<MapQuad> quads;
+  tiles(sample::a0_water_channel(), sample::kA0ChannelTile, quads);
+  // The movie shows as it is decoded.
+  for (MapQuad& q : quads) q.rgba = 0x80808080u;
+  return build_vpm(map_blocks_from_quads(quads, {sample_mtex_tex0()}, std::vector<int>(quads.size(), 0), kBlockCell));
+}
+
 std::vector<MapQuad> sample_map_quads(int area, std::vector<int>* texture_of) {
   return map_quads(sample::stage1_area(area), texture_of);
 }
@@ -457,6 +478,7 @@ Bytes sample_map_pack(int stage, int areas) {
       for (size_t i = 0; i < layers.size(); ++i) entries[TSPK_BGVPM0 + i] = layers[i];
       for (size_t i = 0; i < anims.size(); ++i) entries[TSPK_BGANM0 + i] = anims[i];
       if (!layers.empty()) bg_gms = build_gms(sample_bg_textures(a));
+      entries[TSPK_MTEX] = sample_mtex_map(a);
       entries[TSPK_MRF] = sample_flat_mirrors(a);
       entries[TSPK_MRC] = sample_curved_mirrors(a);
     }

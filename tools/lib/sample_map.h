@@ -53,6 +53,13 @@ std::vector<Bytes> sample_bg_animations(int area);
 std::vector<GmsImage> sample_bg_textures(int area);
 constexpr int kBgTexFirstBlock = 0x3200;
 constexpr int kBgTexEndBlock = 0x3248;
+// Stage 1 area 0's movie-texture map (the area pack's MTEX entry; empty for
+// the other areas): the water channel of sample_world.h, its strips
+// sampling the water movie's 64 x 64 32-bit picture at GS block
+// kMovieTexBlock, where the movie decoder uploads it.
+constexpr int kMovieTexBlock = 0x3480;
+uint64_t sample_mtex_tex0();
+Bytes sample_mtex_map(int area);
 // The renderer's pack of a sample stage: area packs holding the area's event
 // scenes (dummies elsewhere), no message window frame, dummy texture packs
 // and the view records (stage 1's; zeros for the other stages).

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kJointedTextureBlock = 0x3400;  // 32 x 32, 8-bit indexed
 constexpr int kVariationBlock = 0x3440;       // variation n at kVariationBlock + 0x20 n
-constexpr int kStaticTextureBlock = 0x3480;   // 16 x 16, 32-bit
+constexpr int kStaticTextureBlock = 0x34C0;   // 16 x 16, 32-bit, past the water movie's picture
 static_assert(kVariationBlock == kSampleClutBlock + 0x20, "the variations follow the live CLUT page");
 static_assert(kStaticTextureBlock + 4 <= kSampleModelGsLast);
 

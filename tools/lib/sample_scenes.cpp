@@ -40,8 +40,10 @@ std::string area0_scene0() {
 # moves in, rides along, turns and replays a baked stretch; the main thread
 # waits for both their flags, then ends the scene. The scene fades in from
 # black; a talk thread shows one page, read without buttons; the camera's
-# cut to the baked stretch is cross-faded.
+# cut to the baked stretch is cross-faded. The water channel's movie runs
+# on through the scene.
         CMD_MES_WINDOW 1            # no window until the page
+        CMD_WQMODE  0
         CMD_COL_IN  %d 0 0 0 0
         CMD_CALL    actor
         CMD_CALL    cam

@@ -17,6 +17,7 @@
 #include "tools/lib/route_writer.h"
 #include "tools/lib/sample_map.h"
 #include "tools/lib/sample_models.h"
+#include "tools/lib/sample_movies.h"
 #include "tools/lib/sample_scenes.h"
 #include "tools/lib/sample_world.h"
 
@@ -342,7 +343,9 @@ Bytes sample_gimmick_pack() {
   }
   FhmWriter w;
   for (int e = 0; e < GIM_DEMO_KEYS + 1; ++e) {
-    if (e == TAIEND_PICTURE_ST1)
+    if (e < kWaterMovies)
+      w.add(sample_water_movie(e));
+    else if (e == TAIEND_PICTURE_ST1)
       w.add(build_gms(strips));
     else if (e == GIM_DEMO_KEYS)
       w.add(sample_demo_keys());

@@ -249,6 +249,12 @@ int demo_key_frames() {
   return n;
 }
 
+Quad a0_water_channel() {
+  Quad q = floor_quad(kA0ChannelX0, kA0ChannelX1, kA0ChannelZ0, kA0ChannelZ1, kA0ChannelY);
+  q.solid = false;
+  return q;
+}
+
 const Area& stage1_area(int area) {
   static const Area a0 = make_area0();
   static const Area a1 = make_area1();

@@ -127,6 +127,18 @@ constexpr Vec3 kA0SpinPos = {4880, kA0TopY - 70, 150};
 constexpr int kA0SignFrames = 10;
 constexpr int kA0SpinFrames = 10;
 
+// Area 0's water channel: a flat strip beside route 0, behind it (z
+// kA0ChannelZ0 to kA0ChannelZ1) on the top stretch from x kA0ChannelX0 to
+// kA0ChannelX1, a unit above the floor. It is the area's movie-texture map,
+// textured with the water movie of slot 6, one picture every
+// kA0ChannelTile units.
+constexpr double kA0ChannelX0 = 4560;
+constexpr double kA0ChannelX1 = 4860;
+constexpr double kA0ChannelZ0 = 110;
+constexpr double kA0ChannelZ1 = 190;
+constexpr double kA0ChannelY = kA0TopY - 1;
+constexpr double kA0ChannelTile = 80;
+
 // ---- Stage 1, area 1: the yard entered over the link (or by --area 0x0101,
 // which starts on route 0 at 0). Route 0 runs straight along x.
 constexpr double kA1RouteEndX = 2400;
@@ -305,6 +317,9 @@ constexpr std::array<DemoRun, 8> kStage1DemoKeys = {{
 }};
 // Frames of key records in all.
 int demo_key_frames();
+
+// Area 0's water channel, facing up (not solid: the route keeps off it).
+Quad a0_water_channel();
 
 // The geometry of a sample area (stage 1 areas 0 to 2).
 const Area& stage1_area(int area);

@@ -1,0 +1,4 @@
+#include "effects/water/nobbwave.h"
+
+nobbWaveStruct* nobbWaveInit(wqDataPtr*) { return nullptr; }
+void nobbExecWave() {}
