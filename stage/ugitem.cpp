@@ -61,7 +61,12 @@ void se(float* pos, int no, s32* sebuf, int bufc) {
   if (sebuf) UgSeOnReqI(pos, no, sebuf, bufc);
 }
 
-bool hero_touches(float* pos, HITTBL2* hit) { return UgZakoPWHitCheckGeneral(pos, hit) != 0; }
+// The hero's body meets the item's cylinder (UgZakoPWHitCheckGeneral's
+// test, without the side it also works out).
+bool hero_touches(float* pos, HITTBL2* hit) {
+  OBJWORK* p = GameGbl.pirwen.get();
+  return p && UgCylinderHitCheck2(p->posi, ugkldmhit, pos, hit);
+}
 
 int collectible(float* pos, int kind) {
   const bool elf = UgDebM_Elf != 0;
@@ -283,13 +288,16 @@ void I_Main(OBJWORK* objw) {
   if (hero && r && ugitemflag) {
     s32* sebuf = slots(objw);
     const int bufc = sebuf ? UG_ITEM_MAIN_SLOTS : 0;
-    for (int i = 0; i < ITEM_MAX; ++i) {
-      if (!uggetItemFlag(i, ugitemflagX) || uggetItemFlag(i, ugitemflag)) continue;
-      if (UgGetDistanceXYZ(r[i].pos, hero->posi) > UG_ITEM_NEAR) continue;
-      ugsetItemFlag(i, ugitemflagD);
-      const int res = ItemHitJob(r[i].pos, uggetItemFlag2(i, ugitemflag2), 0, sebuf, bufc);
-      // Without life nothing was picked up.
-      if (res != UG_ITEM_NONE && res != UG_ITEM_NO_LIFE) ugsetItemFlag(i, ugitemflag);
+    // Placed and not yet collected, a word of 32 items at a time.
+    for (int w = 0; w < ITEM_MAX / 32; ++w) {
+      for (u32 live = static_cast<u32>(ugitemflagX[w]) & ~static_cast<u32>(ugitemflag[w]); live; live &= live - 1) {
+        const int i = 32 * w + __builtin_ctz(live);
+        if (ug_beyond(ug_dist2_xyz(r[i].pos, hero->posi), UG_ITEM_NEAR)) continue;
+        ugsetItemFlag(i, ugitemflagD);
+        const int res = ItemHitJob(r[i].pos, uggetItemFlag2(i, ugitemflag2), 0, sebuf, bufc);
+        // Without life nothing was picked up.
+        if (res != UG_ITEM_NONE && res != UG_ITEM_NO_LIFE) ugsetItemFlag(i, ugitemflag);
+      }
     }
   }
   objw->rot[1] = UgAngWrap(objw->rot[1] + kItemSpin);
