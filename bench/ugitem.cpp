@@ -14,6 +14,7 @@
 #include "stage/ugitem.h"
 #include "stage/ugsub.h"
 #include "stage/ugzako.h"
+#include "system/debugtext.h"
 #include "system/gamework.h"
 #include "system/memory.h"
 #include "tools/lib/placement_writer.h"
