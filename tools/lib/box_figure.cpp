@@ -78,6 +78,13 @@ Bytes box_geometry(const std::vector<GeomPart>& parts) {
   return build_geometry({1.0f / static_cast<float>(kBoxStored), parts});
 }
 
+MotionJoint box_joint(int parent, const BoxV3& at, const BoxV3& parent_at) {
+  const BoxV3 base = parent < 0 ? BoxV3{0, 0, 0} : parent_at;
+  return {parent,
+          {static_cast<float>(at.x - base.x), static_cast<float>(at.y - base.y), static_cast<float>(at.z - base.z)},
+          {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.z)}};
+}
+
 ActionData box_action(const char* name, int frames, bool stop, const std::vector<MotionJoint>& joints,
                       const std::function<BoxPose(double)>& pose) {
   ActionData a;

@@ -35,6 +35,10 @@ GmsImage band_texture(int dbp, const std::array<uint32_t, 4>& colours);
 // The geometry of parts at the figures' scale.
 Bytes box_geometry(const std::vector<GeomPart>& parts);
 
+// A joint at `at` under its parent (-1 none) at parent_at, both in model
+// space: its offset from the parent and its resting place.
+MotionJoint box_joint(int parent, const BoxV3& at, const BoxV3& parent_at);
+
 // A pose: rotations (radians, x y z) per joint and the root's lift.
 struct BoxPose {
   std::vector<std::array<double, 3>> rot;

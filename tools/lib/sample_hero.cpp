@@ -193,13 +193,8 @@ Pose spin(double t) {
 
 std::vector<MotionJoint> hero_joints() {
   std::vector<MotionJoint> out;
-  for (const JointDef& j : kJoints) {
-    const V3 base = j.parent < 0 ? V3{0, 0, 0} : kJoints[j.parent].at;
-    out.push_back({j.parent,
-                   {static_cast<float>(j.at.x - base.x), static_cast<float>(j.at.y - base.y),
-                    static_cast<float>(j.at.z - base.z)},
-                   {static_cast<float>(j.at.x), static_cast<float>(j.at.y), static_cast<float>(j.at.z)}});
-  }
+  for (const JointDef& j : kJoints)
+    out.push_back(box_joint(j.parent, j.at, j.parent < 0 ? j.at : kJoints[j.parent].at));
   return out;
 }
 

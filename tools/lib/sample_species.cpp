@@ -102,12 +102,7 @@ std::vector<MotionJoint> species_joints() {
   const int parent[kSpeciesJoints] = {-1, kSpeciesBody, kSpeciesBody, kSpeciesBody};
   std::vector<MotionJoint> out;
   for (int j = 0; j < kSpeciesJoints; ++j) {
-    const BoxV3 base = parent[j] < 0 ? BoxV3{0, 0, 0} : kAt[parent[j]];
-    const BoxV3 at = kAt[j];
-    out.push_back(
-        {parent[j],
-         {static_cast<float>(at.x - base.x), static_cast<float>(at.y - base.y), static_cast<float>(at.z - base.z)},
-         {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.z)}});
+    out.push_back(box_joint(parent[j], kAt[j], parent[j] < 0 ? kAt[j] : kAt[parent[j]]));
   }
   return out;
 }
