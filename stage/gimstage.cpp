@@ -37,11 +37,15 @@ void hand_over_demo_keys() {
 
 }  // namespace
 
-void GimStageInit(int vision) {
+u32* GimStagePack(u32* size) {
   u32 pack_size = 0;
   u32* pack = RovikPackAdr ? yGetDataEntry(DATA_ROVIK, &pack_size) : nullptr;
-  rvGimPackSize = 0;
-  rvGimPackAdr = pack ? GetFHMEntry(pack, pack_size, GFP_GIMMICK, &rvGimPackSize) : nullptr;
+  *size = 0;
+  return pack ? GetFHMEntry(pack, pack_size, GFP_GIMMICK, size) : nullptr;
+}
+
+void GimStageInit(int vision) {
+  rvGimPackAdr = GimStagePack(&rvGimPackSize);
   const int stage = VisionStage(vision);
   if (stage != 1 && stage != 5) return;
   if (GameGbl.playdemo_flag) hand_over_demo_keys();

@@ -30,15 +30,5 @@ void I_Sub00(OBJWORK*) {}
 void I_Swit00(OBJWORK*) {}
 void I_Swit01(OBJWORK*) {}
 
-// Pending: the item manager and the debris chips.
-void I_Main(OBJWORK*) {}
-
-// Pending: the gimmick system's stage models, hit models and carried routes.
-void UgVpoStageInit() {}
-void UgHpoInit() {}
-void UgVpoAreaInit() {}
-OBJWORK* UgGetGimOBJWORK(int) { return ug_unresolved<OBJWORK>(); }
-ROUTE* UgGetGimRouteAdr(int) { return ug_unresolved<ROUTE>(); }
-
 // Pending: the keys of the item boxes.
 int UggetKeyFlag(int) { return 0; }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ee/memory.h"
+#include "render/packet.h"
 #include "stage/ugdata.h"
 #include "stage/ugmichi.h"
 #include "stage/ugrestart.h"
@@ -17,6 +18,9 @@
 #include "system/debugtext.h"
 #include "system/gamework.h"
 #include "system/memory.h"
+#include "system/se.h"
+#include "system/sndrpc.h"
+#include "system/sound.h"
 #include "system/stagedata.h"
 #include "tests/common/console_capture.h"
 #include "tools/lib/placement_writer.h"
@@ -37,6 +41,7 @@ class ZakoStage : public testing::Test {
 
   void SetUp() override {
     ee::clear_memory();
+    rvInitDma();  // a stage start sends the item textures through the GIF channel
     memorySysFormat();
     begin_capture();
     memoryStageptrSet();
@@ -121,6 +126,15 @@ class ZakoStage : public testing::Test {
   // A block of one area whose section is s.
   static tools::Bytes one_area(const tools::PlacementSection& s) {
     return tools::build_placement_block({{tools::build_placement_section(s), {}, {}}});
+  }
+
+  // Voice groups and sound objects free, the sound packet empty: what
+  // objects key is sent.
+  static void sound_ready() {
+    ySeInitGrp();
+    ySeInitObj();
+    SndData.Pk = SndPacket + 2;
+    SndData.PkNum = 0;
   }
 
   template <class F>

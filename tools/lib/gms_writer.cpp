@@ -62,19 +62,34 @@ std::vector<uint8_t> build_gms(const std::vector<GmsImage>& images) {
   return out;
 }
 
-GmsImage ct32_16x16(int dbp, const std::function<uint32_t(int x, int y)>& colour) {
+GmsImage ct32_square(int dbp, int size, const std::function<uint32_t(int x, int y)>& colour) {
   GmsImage im;
   im.dbp = dbp;
   im.dbw = 1;
   im.psm = SCE_GS_PSMCT32;
-  im.w = im.h = 16;
-  for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 16; ++x) {
+  im.w = im.h = size;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
       const uint32_t c = colour(x, y);
       for (int k = 0; k < 4; ++k) im.pixels.push_back(static_cast<uint8_t>(c >> (8 * k)));
     }
   }
   return im;
+}
+
+GmsImage ct32_16x16(int dbp, const std::function<uint32_t(int x, int y)>& colour) {
+  return ct32_square(dbp, 16, colour);
+}
+
+uint64_t ct32_tex0(int dbp, int log2_size) {
+  sceGsTex0 t{};
+  t.TBP0 = static_cast<u64>(dbp);
+  t.TBW = 1;
+  t.PSM = SCE_GS_PSMCT32;
+  t.TW = static_cast<u64>(log2_size);
+  t.TH = static_cast<u64>(log2_size);
+  t.TCC = 1;
+  return gspk::reg(t);
 }
 
 }  // namespace tools

@@ -9,6 +9,7 @@
 #include "tools/lib/gms_writer.h"
 #include "tools/lib/hud_pictures.h"
 #include "tools/lib/sample_hero.h"
+#include "tools/lib/sample_species.h"
 
 namespace tools {
 
@@ -314,6 +315,7 @@ Bytes sample_model_pack() {
   models[kSampleVxModel] = {sample_vx_model(), {-10.0f, 40.0f, 0, 0.0f, 0.0f, 0.0f}};
   add_hero_models(models);
   add_hud_models(models);
+  add_species_models(models);
   return build_model_pack(models);
 }
 

@@ -130,6 +130,7 @@ BankTone one_shot(std::vector<int16_t> s, uint8_t base_note = 60) {
 
 BankSplit on(int key, int tone) { return {static_cast<uint8_t>(key), static_cast<uint8_t>(key), tone}; }
 BankSplit every(int tone) { return {0, 127, tone}; }
+BankSplit keys(int low, int high, int tone) { return {static_cast<uint8_t>(low), static_cast<uint8_t>(high), tone}; }
 
 // ---- speech-like clips: a buzz shaped by the formants of a vowel sequence
 
@@ -230,11 +231,13 @@ std::vector<uint8_t> main_bank_pack() {
   tones.push_back(one_shot(jingle({84, 88, 91, 96}, 0.05), 0));           // 12 sparkle
   tones.push_back(one_shot(sweep(300.0, 1200.0, 0.18, 11000.0), 1));      // 13 the hero's jump
   tones.push_back(one_shot(warble(700.0, 200.0, 24.0, 0.4, 9000.0), 4));  // 14 its flutter
+  tones.push_back(one_shot(jingle({88, 95}, 0.06), 2));                   // 15 a gem, higher for the larger ones
+  tones.push_back(one_shot(jingle({72, 79, 84}, 0.07), 12));              // 16 an item's one-shot sounds
   std::vector<BankProgram> programs(13);
   programs[0].splits = {on(1, 13), on(4, 14), on(11, 4), on(12, 5), on(14, 6), on(15, 7), every(0)};
   programs[1].splits = {on(11, 8), on(12, 8), on(25, 8), on(29, 8), every(1)};
   programs[2].splits = {every(2)};
-  programs[3].splits = {every(3)};
+  programs[3].splits = {keys(2, 6, 15), keys(12, 14, 16), keys(22, 23, 16), every(3)};
   programs[10].splits = {on(0, 11), on(1, 10), every(9)};
   programs[12].splits = {every(12)};
   return bank_pack(write_bank(tones, programs));

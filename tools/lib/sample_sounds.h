@@ -12,8 +12,8 @@ namespace tools {
 // The main sound bank's pack (an FHM of header and body), as archive file
 // 198 holds it in its entry 2. Programs 0-3 play a short, a middle and a
 // long blip and a held tone on every note; notes of the death jingles,
-// menu sounds, the hero's jump and flutter and its cries have their own
-// sounds.
+// menu sounds, the hero's jump and flutter, its cries, the gems and the
+// items' one-shot sounds have their own sounds.
 std::vector<uint8_t> main_bank_pack();
 
 // The stage bank of stage 1 (header, body, stage program table): its

@@ -15,6 +15,7 @@
 #include "tools/lib/hud_pictures.h"
 #include "tools/lib/picture.h"
 #include "tools/lib/route_writer.h"
+#include "tools/lib/sample_items.h"
 #include "tools/lib/sample_map.h"
 #include "tools/lib/sample_models.h"
 #include "tools/lib/sample_movies.h"
@@ -412,10 +413,10 @@ std::vector<std::vector<ROUTE>> sample_enemy_routes(int area) {
 Bytes sample_placement_block() {
   std::vector<PlacementArea> areas;
   for (int a = 0; a < kSampleAreas; ++a) {
-    areas.push_back({build_placement_section(sample_placement(a)), build_item_section_empty(),
+    areas.push_back({build_placement_section(sample_placement(a)), sample_item_section(a),
                      build_enemy_route_section(sample_enemy_routes(a))});
   }
-  return build_placement_block(areas);
+  return build_placement_block(areas, sample_stage_words());
 }
 
 Bytes sample_hit_map(int area) { return hit_map_of(sample::stage1_area(area)); }

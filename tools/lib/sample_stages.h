@@ -73,7 +73,8 @@ uint32_t sample_end_picture_pixel(int x, int y);
 // The demo keys' entry: the record count, a spare word, then per frame the
 // held and the newly pressed buttons.
 Bytes sample_demo_keys();
-// The placement block, pack 1 of the phase-1 file.
+// The placement block, pack 1 of the phase-1 file: the stage words of
+// sample_items.h, then each area's placement, items and enemy routes.
 Bytes sample_placement_block();
 
 }  // namespace tools

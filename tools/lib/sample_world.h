@@ -111,6 +111,24 @@ constexpr int kA0CamSplitY = static_cast<int>(kA0TopY) - 60;
 constexpr Vec3 kA0CamFixPos = {4900, kA0TopY - 220, -640};
 constexpr int kA0CamFixLookCnt = 4920;
 
+// Loose items of area 0 on the top stretch of route 0 (whole units), their
+// positions kA0ItemLift above the floor, where the item cylinders (from 12 to
+// 36 units above an item) meet the hero's body (16 to 31 above its feet):
+// kA0Gems small collectibles (kind 0) kA0GemStep apart from kA0GemFirstCnt,
+// a large one (kind 1), a heart (kind 2) and a double heart (kind 3), and
+// an extra life (kind 5).
+constexpr int kA0GemFirstCnt = 4740;
+constexpr int kA0GemStep = 25;
+constexpr int kA0Gems = 5;
+constexpr int kA0BigGemCnt = 4900;
+constexpr int kA0HeartCnt = 5000;
+constexpr int kA0BigHeartCnt = 5030;
+constexpr int kA0ExtraLifeCnt = 5150;
+constexpr double kA0ItemLift = 12;
+// Area 1's one loose item (kind 8, collected without contact as the area
+// starts), on route 0 at this distance, as high above the floor.
+constexpr int kA1ItemCnt = 300;
+
 // Light keys of route 0: the first light set up to kA0LightWarmCnt, blended
 // into the second by kA0LightCoolCnt, the second from there on; every other
 // route keeps the first set.
