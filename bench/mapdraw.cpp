@@ -17,13 +17,13 @@
 #include "platform/graph/libgraph.h"
 #include "platform/gs/gs.h"
 #include "platform/vu/libvu0.h"
+#include "render/gspacket.h"
 #include "render/map.h"
 #include "render/mapdraw.h"
 #include "render/packet.h"
 #include "render/vpclip.h"
 #include "render/vpm.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "tools/lib/gms_writer.h"
 #include "tools/lib/vpm_writer.h"
 
@@ -95,7 +95,7 @@ void build_direct(int n) {
   const int quads = 4 * n;
   u64* tag = p;
   p += 2;
-  p = gspk::gif_tag(p, 5, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  p = gspk::gif_ad(p, 5, false);
   p = gspk::ad(p, SCE_GS_TEST_1, 0x5000D);
   p = gspk::ad(p, SCE_GS_ALPHA_1, 0x44);
   p = gspk::ad(p, SCE_GS_TEX1_1, 0x20);

@@ -5,10 +5,10 @@
 
 #include "platform/ee/memory.h"
 #include "platform/kernel/kernel.h"
+#include "render/gspacket.h"
 #include "render/screnv.h"
 #include "render/sfxcalc.h"
 #include "render/sfxobj.h"
-#include "system/gspacket.h"
 
 u_long128* SfxPacketBuff[2] = {ee_ptr<u_long128>(ee::kScratchBase + 0x0000),
                                ee_ptr<u_long128>(ee::kScratchBase + 0x1100)};
@@ -24,8 +24,8 @@ constexpr u32 kSprDma = 0x80000000u;
 constexpr u32 kChcrTte = 0x40;
 // Triangle strip, Gouraud, textured, blended, UV coordinates, context 2.
 constexpr u64 kStripPrim = 0x35C;
-constexpr u64 kStripRegs = 0x431;  // RGBAQ, UV, XYZF2
-constexpr u64 kLightRegs = 0x43F;  // NOP, UV, XYZF2
+constexpr gspk::Regs kStripRegs = gspk::regs(SCE_GS_RGBAQ, SCE_GS_UV, SCE_GS_XYZF2);
+constexpr gspk::Regs kLightRegs = gspk::regs(gspk::GIF_NOP, SCE_GS_UV, SCE_GS_XYZF2);
 // The longest strip a packet holds: its DMA tag, its GIF tag and three
 // quadwords a vertex.
 constexpr int kStripMax = (SFX_PACKET_QWC - 2) / 3;
@@ -59,7 +59,7 @@ class StripWriter {
     // A group too long for the packet is closed early.
     if (q_ + 1 + 3 * count > SFX_PACKET_QWC) close();
     u64* q = qword(q_++);
-    gspk::gif_tag(q, count, false, true, kStripPrim, gspk::GIF_PACKED, 3, light_ ? kLightRegs : kStripRegs);
+    gspk::gif_packed(q, count, false, kStripPrim, light_ ? kLightRegs : kStripRegs);
     for (int k = 0; k < count; ++k) {
       const TYPE_STRIP& s = e[k];
       if (light_) {
@@ -172,7 +172,7 @@ void SfxDrawOutLine(SFXOBJ* pObj) {
   gif()->chcr &= ~kChcrTte;
   u64* closing = reinterpret_cast<u64*>(spr(kClosing));
   gspk::dma_tag(closing, gspk::DMA_END, 1);
-  gspk::gif_tag(closing + 2, 0, true, false, 0, gspk::GIF_PACKED, 1, 0xF);
+  gspk::gif_packed(closing + 2, 0, true, gspk::regs(gspk::GIF_NOP));
   SpActive = 0;
   LineObjEnv = pObj->LineEnv;
   for (int i = pObj->PartsNum - 1; i >= 0; --i) {

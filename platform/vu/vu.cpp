@@ -60,6 +60,17 @@ size_t write_micro_image(void* out, const char* kernel, uint32_t instructions, u
   return bytes;
 }
 
+size_t write_micro_block(void* out, const char* kernel, uint32_t instructions, uint32_t load_addr) {
+  const size_t bytes = write_micro_image(out, kernel, instructions, load_addr);
+  auto* q = static_cast<uint8_t*>(out);
+  const uint32_t qwc = static_cast<uint32_t>(bytes / 16 - 1);
+  const uint64_t cnt = dma::make_tag(dma::TagId::Cnt, qwc);
+  std::memcpy(q, &cnt, 8);
+  const uint64_t end[2] = {dma::make_tag(dma::TagId::End, 0), 0};
+  std::memcpy(q + bytes, end, 16);
+  return bytes + 16;
+}
+
 Vu::Vu(int unit) : unit_(unit) {
   data_ = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(unit == 0 ? kVu0Data : kVu1Data));
   micro_ = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(unit == 0 ? kVu0Micro : kVu1Micro));

@@ -56,6 +56,11 @@ constexpr size_t micro_image_bytes(uint32_t instructions) {
 constexpr uint32_t kVu0Micro = 0x11000000, kVu0Data = 0x11004000;
 constexpr uint32_t kVu1Micro = 0x11008000, kVu1Data = 0x1100c000;
 
+// The same image sent as a block of its own: its tag a CNT over the body,
+// an END tag behind it. out needs micro_image_bytes(instructions) + 16
+// bytes; returns the bytes written.
+size_t write_micro_block(void* out, const char* kernel, uint32_t instructions, uint32_t load_addr = 0);
+
 class Vu {
  public:
   explicit Vu(int unit);

@@ -13,6 +13,7 @@
 #include "platform/dma/chain.h"
 #include "platform/graph/libgraph.h"
 #include "platform/vu/vu.h"
+#include "render/gspacket.h"
 #include "render/hitview.h"
 #include "render/map.h"
 #include "render/mapanm.h"
@@ -242,7 +243,7 @@ TEST_F(Layers, EveryLayerSwitchedOffDrawsTheGradient) {
   ASSERT_EQ(written() * 16, TS_BACK_BYTES);
   const u32* w = reinterpret_cast<const u32*>(p1_packet_top);
   EXPECT_EQ(w[0], 0x1000000Au) << "CNT of 10";
-  EXPECT_EQ(w[6], TS_VIF_FLUSH);
+  EXPECT_EQ(w[6], gspk::VIF_FLUSH);
   EXPECT_EQ(w[7], 0x50000009u);
   u64 tag[2];
   std::memcpy(tag, w + 8, 16);

@@ -10,6 +10,7 @@
 #include "platform/graph/gstypes.h"
 #include "platform/graph/libgraph.h"
 #include "platform/vu/vu.h"
+#include "render/gspacket.h"
 #include "render/packet.h"
 #include "render/vu/vpmblock.h"
 #include "render/vu/vu1m_iv.h"
@@ -98,7 +99,7 @@ TEST_F(MapDraw, AttributeBlockLoadsTheMapProgramsDataMemory) {
 TEST_F(MapDraw, RegisterFogAndAttributePacketsHaveTheirSizesAndValues) {
   tsSetMapREG();
   EXPECT_EQ(written() * 16, 96);
-  EXPECT_EQ(word_at(1)[2], TS_VIF_FLUSH);
+  EXPECT_EQ(word_at(1)[2], gspk::VIF_FLUSH);
   EXPECT_EQ(word_at(1)[3], 0x50000004u);
   const int reg_end = written();
   tsSetFogDist(2000, 20000);

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/graph/gstypes.h"
+#include "render/gspacket.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "system/memory.h"
 #include "tests/common/console_capture.h"
 #include "tools/lib/route_writer.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/graph/gstypes.h"
-#include "system/gspacket.h"
+#include "render/gspacket.h"
 
 namespace tools {
 
@@ -15,7 +15,7 @@ constexpr size_t kMaxImageQwc = 0x7fff;  // NLOOP of an IMAGE GIF tag
 // The upper half of a CNT tag: NOP, then DIRECT with the tag's quadword
 // count, so that the chain sent on VIF1 with tag transfer passes its data
 // to the GIF as the GIF channel would.
-u64 vif_direct(int qwc) { return u64{0x50000000u | static_cast<u32>(qwc)} << 32; }
+u64 nop_direct(int qwc) { return u64{gspk::vif_direct(static_cast<u32>(qwc))} << 32; }
 
 void put_qword(std::vector<uint8_t>& out, const u64* q) {
   const auto* b = reinterpret_cast<const uint8_t*>(q);
@@ -41,16 +41,16 @@ std::vector<uint8_t> build_gms(const std::vector<GmsImage>& images) {
     reg.RRW = static_cast<u64>(im.w);
     reg.RRH = static_cast<u64>(im.h);
     u64* p = gspk::dma_tag(q, gspk::DMA_CNT, 5);
-    q[1] = vif_direct(5);
-    p = gspk::gif_tag(p, 4, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+    q[1] = nop_direct(5);
+    p = gspk::gif_ad(p, 4, false);
     p = gspk::ad(p, SCE_GS_BITBLTBUF, gspk::reg(bb));
     p = gspk::ad(p, SCE_GS_TRXPOS, gspk::reg(pos));
     p = gspk::ad(p, SCE_GS_TRXREG, gspk::reg(reg));
     gspk::ad(p, SCE_GS_TRXDIR, 0);  // host to local
     for (int i = 0; i < 6; ++i) put_qword(out, q + 2 * i);
     p = gspk::dma_tag(q, gspk::DMA_CNT, static_cast<int>(qwc) + 1);
-    q[1] = vif_direct(static_cast<int>(qwc) + 1);
-    gspk::gif_tag(p, static_cast<int>(qwc), true, false, 0, gspk::GIF_IMAGE, 0, 0);
+    q[1] = nop_direct(static_cast<int>(qwc) + 1);
+    gspk::gif_image(p, static_cast<int>(qwc), true);
     put_qword(out, q);
     put_qword(out, q + 2);
     out.insert(out.end(), im.pixels.begin(), im.pixels.end());
