@@ -38,9 +38,10 @@ constexpr double kConsoleFields = 59.94;
 constexpr s32 kRight = 0x2000;
 
 void boot_stage1() {
-  platform::reset_console();
   // Headless: nothing looks at the picture, as in the program.
-  platform::console().display->set_keep_picture(false);
+  platform::Settings s;
+  s.display.keep_picture = false;
+  platform::reset_console(s);
   platform::console().cdvd->insert(PW_SAMPLE_DISC);
   memorySysFormat();
   yInitBoot();

@@ -8,7 +8,7 @@
 #include "platform/dma/regs.h"
 #include "platform/ee/io.h"
 #include "platform/kernel/kernel.h"
-#include "platform/vu/vu.h"
+#include "platform/vu/libvu.h"
 #include "render/gspacket.h"
 #include "render/screnv.h"
 #include "render/sfxsys.h"

@@ -7,7 +7,7 @@
 #include "platform/graph/gstypes.h"
 #include "platform/graph/libgraph.h"
 #include "platform/kernel/kernel.h"
-#include "platform/vu/vu.h"
+#include "platform/vu/libvu.h"
 #include "render/gspacket.h"
 #include "render/packet.h"
 #include "render/vu/vpmblock.h"

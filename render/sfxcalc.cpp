@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/ee/memory.h"
-#include "platform/vu/vu.h"
+#include "platform/vu/libvu.h"
 #include "render/gspacket.h"
 #include "render/screnv.h"
 #include "render/sfxmot.h"

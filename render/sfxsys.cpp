@@ -7,7 +7,7 @@
 #include "platform/graph/libgraph.h"
 #include "platform/hostfs/hostfs.h"
 #include "platform/kernel/kernel.h"
-#include "platform/vu/vu.h"
+#include "platform/vu/libvu.h"
 #include "render/gspacket.h"
 #include "render/screnv.h"
 #include "render/vu/sfxvu0.h"

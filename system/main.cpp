@@ -4,11 +4,11 @@
 
 #include "bosses/dvgbl.h"
 #include "events/tsevent.h"
-#include "platform/cdvd/cdvd.h"
+#include "platform/cdvd/libcdvd.h"
 #include "platform/dma/libdma.h"
 #include "platform/ee/io.h"
 #include "platform/graph/libgraph.h"
-#include "platform/iop/iop.h"
+#include "platform/iop/sif.h"
 #include "platform/vif/libdev.h"
 #include "render/gsenv.h"
 #include "render/packet.h"

@@ -5,7 +5,7 @@
 #include "platform/dma/libdma.h"
 #include "platform/ee/arith.h"
 #include "platform/graph/libgraph.h"
-#include "platform/vu/vu.h"
+#include "platform/vu/libvu.h"
 #include "render/gspacket.h"
 #include "render/hitgrid.h"
 #include "system/debugtext.h"

@@ -71,7 +71,7 @@ size_t write_micro_block(void* out, const char* kernel, uint32_t instructions, u
   return bytes + 16;
 }
 
-Vu::Vu(int unit) : unit_(unit) {
+Vu::Vu(int unit, platform::Console& con) : unit_(unit), con_(con) {
   data_ = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(unit == 0 ? kVu0Data : kVu1Data));
   micro_ = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(unit == 0 ? kVu0Micro : kVu1Micro));
   data_qwords_ = unit == 0 ? 256 : 1024;
@@ -159,7 +159,7 @@ void Vu::resume() { call(tpc); }
 
 void Vu::xgkick(uint32_t qaddr) const {
   if (unit_ != 1) ee::fatal("VU%d: XGKICK: only VU1 has path 1", unit_);
-  platform::console().gif->xgkick(data_, data_qwords_, qaddr);
+  con_.gif->xgkick(data_, data_qwords_, qaddr);
 }
 
 }  // namespace vu
