@@ -43,15 +43,7 @@ void boot_stage1() {
   s.display.keep_picture = false;
   platform::reset_console(s);
   platform::console().cdvd->insert(PW_SAMPLE_DISC);
-  memorySysFormat();
-  yInitBoot();
-  SysGbl.irqc = 0;
-  init_config_system();
-  rvInitPad();
-  UgMainInit(0, nullptr);
-  rvInitSys();
-  ts_cold_start();
-  SysGbl.fmode = 1;
+  game::boot(0, nullptr);
   GameGbl.vision = 0x0100;
   GameInit(&SysGbl);
   for (int f = 0; SysGbl.smode == 1 && f < 100; ++f) {

@@ -26,6 +26,7 @@
 #include "system/gamework.h"
 #include "system/memory.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/game_memory.h"
 #include "tests/platform/gs_trace.h"
 #include "tests/render/chain_shape.h"
 #include "tests/render/map_fixture.h"
@@ -169,9 +170,7 @@ class Layers : public testing::Test {
     GameGbl.pause_flag = 0;
   }
   void SetUp() override {
-    memorySysFormat();
-    memoryAreaptrSet();
-    memoryAreaFormat();
+    testutil::format_game_memory();
     sceGsResetPath();
     rvInitDma();
     rvPathReset();

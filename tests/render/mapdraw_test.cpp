@@ -18,6 +18,7 @@
 #include "system/gamework.h"
 #include "system/memory.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/game_memory.h"
 #include "tests/platform/gs_trace.h"
 #include "tests/render/chain_shape.h"
 #include "tests/render/map_fixture.h"
@@ -45,9 +46,7 @@ std::vector<uint8_t> blocks_at(const std::vector<std::array<float, 2>>& c, bool 
 class MapDraw : public testing::Test {
  protected:
   void SetUp() override {
-    memorySysFormat();
-    memoryAreaptrSet();
-    memoryAreaFormat();
+    testutil::format_game_memory();
     sceGsResetPath();
     rvInitDma();
     rvPathReset();

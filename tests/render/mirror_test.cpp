@@ -21,6 +21,7 @@
 #include "system/gamework.h"
 #include "system/memory.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/game_memory.h"
 #include "tests/render/map_fixture.h"
 #include "tools/lib/mirror_writer.h"
 #include "tools/lib/vpm_writer.h"
@@ -45,13 +46,7 @@ tools::FlatMirror wall_mirror(float x, float y, float z, float h) {
 class Mirror : public testing::Test {
  protected:
   void SetUp() override {
-    ee::clear_memory();
-    testutil::begin_capture();
-    memorySysFormat();
-    memoryStageptrSet();
-    memoryAreaptrSet();
-    memoryAreaFormat();
-    testutil::end_capture();
+    testutil::format_game_memory(true);
     sceGsResetPath();
     rvInitDma();
     UgDefaultSysInit(640, 224, 12, 6);

@@ -18,6 +18,7 @@
 #include "system/gamework.h"
 #include "system/memory.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/game_memory.h"
 #include "tests/render/map_fixture.h"
 #include "tools/lib/vpa_writer.h"
 
@@ -47,9 +48,7 @@ struct Ref {
 class VpaDraw : public testing::Test {
  protected:
   void SetUp() override {
-    memorySysFormat();
-    memoryAreaptrSet();
-    memoryAreaFormat();
+    testutil::format_game_memory();
     rvInitDma();
     rvPathReset();
     VpmInfo.block_list[0] = 0;

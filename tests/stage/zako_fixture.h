@@ -19,6 +19,7 @@
 #include "system/memory.h"
 #include "system/stagedata.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/game_memory.h"
 #include "tools/lib/placement_writer.h"
 #include "tools/lib/route_writer.h"
 #include "tools/lib/stagedata_writer.h"
@@ -36,13 +37,7 @@ class ZakoStage : public testing::Test {
   static constexpr double kRouteLength = 20000;
 
   void SetUp() override {
-    ee::clear_memory();
-    memorySysFormat();
-    begin_capture();
-    memoryStageptrSet();
-    memoryAreaptrSet();
-    memoryAreaFormat();
-    end_capture();
+    testutil::format_game_memory(true);
     SysGbl.objwork = ObjWorkBuff;
     SysGbl.n_objw = OBJ_POOL_SIZE;
     InitAllObjWork(ObjWorkBuff, OBJ_POOL_SIZE);

@@ -77,4 +77,26 @@ GmsImage ct32_16x16(int dbp, const std::function<uint32_t(int x, int y)>& colour
   return im;
 }
 
+namespace {
+uint64_t log2_up(int n) {
+  uint64_t l = 0;
+  while ((1 << l) < n) ++l;
+  return l;
+}
+}  // namespace
+
+uint64_t image_tex0(const GmsImage& image, int cbp) {
+  const auto u = [](int v) { return static_cast<uint64_t>(v); };
+  return gspk::tex0(u(image.dbp), u(image.dbw), u(image.psm), log2_up(image.w), log2_up(image.h), 1, 0, u(cbp), 0, 0, 0,
+                    cbp ? 1 : 0);
+}
+
+uint64_t ct32_16x16_tex0(int dbp) {
+  GmsImage im;
+  im.dbp = dbp;
+  im.psm = SCE_GS_PSMCT32;
+  im.w = im.h = 16;
+  return image_tex0(im);
+}
+
 }  // namespace tools

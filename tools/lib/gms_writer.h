@@ -26,4 +26,12 @@ std::vector<uint8_t> build_gms(const std::vector<GmsImage>& images);
 // colour(x, y) gives each pixel's RGBA word.
 GmsImage ct32_16x16(int dbp, const std::function<uint32_t(int x, int y)>& colour);
 
+// The TEX0 that samples an image where it lies: its block, width and format,
+// the log2 of its size rounded up, RGBA, modulate; for an indexed image the
+// CLUT at block cbp, loaded at every draw.
+uint64_t image_tex0(const GmsImage& image, int cbp = 0);
+
+// image_tex0 of a ct32_16x16 picture at block dbp.
+uint64_t ct32_16x16_tex0(int dbp);
+
 }  // namespace tools
