@@ -66,15 +66,15 @@ alignas(16) sceVu0FVECTOR fine_scratch[kGrid * kGrid];
 
 void build_prg() { vu::write_micro_block(Vu0PrgEff, kVu0EffName, kVu0EffSize); }
 
-sceDmaChan* gif() { return pDma.Gif ? pDma.Gif.get() : sceDmaGetChan(SCE_DMA_GIF); }
-sceDmaChan* vif0() { return pDma.Vif0 ? pDma.Vif0.get() : sceDmaGetChan(SCE_DMA_VIF0); }
+sceDmaChan* gif_chan() { return pDma.Gif ? pDma.Gif.get() : sceDmaGetChan(SCE_DMA_GIF); }
+sceDmaChan* vif0_chan() { return pDma.Vif0 ? pDma.Vif0.get() : sceDmaGetChan(SCE_DMA_VIF0); }
 
-void wait_gif() { sceDmaSync(gif(), 0, 0); }
+void wait_gif() { sceDmaSync(gif_chan(), 0, 0); }
 
 // Sends a chain on the GIF channel (tag transfer off) and waits for it.
 void send_gif(const void* chain) {
   wait_gif();
-  sceDmaSend(gif(), chain);
+  sceDmaSend(gif_chan(), chain);
   wait_gif();
 }
 
@@ -99,7 +99,7 @@ void draw_layer(const sceVu0IVECTOR* xyz, int* buf) {
       q = gspk::gif_packed(q, 1, false, kPrimCloud, kRegsStrip);
       for (const int i : k) q = strip_vertex(q, fine_st[i], fine_col[i], xyz[i]);
       wait_gif();
-      sceDmaSend(gif(), gspk::scratchpad_dma(tag));
+      sceDmaSend(gif_chan(), gspk::scratchpad_dma(tag));
       *buf ^= 1;
     }
   }
@@ -130,7 +130,7 @@ void KumoDraw() {
 void Vu0EffProgTrans() {
   static const bool built = (build_prg(), true);
   (void)built;
-  sceDmaChan* ch = vif0();
+  sceDmaChan* ch = vif0_chan();
   sceDmaSync(ch, 0, 0);
   ch->qwc = 0;
   ch->tadr = Vu0PrgEff;
@@ -166,7 +166,7 @@ void TitleBgDraw() {
     q = gspk::packed_xyz2(q, gspk::fx12_4(p.x), gspk::fx12_4(p.y), 0);
   }
   FlushCache(0);
-  gif()->chcr &= ~dma::kChcrTte;
+  gif_chan()->chcr &= ~dma::kChcrTte;
   send_gif(env);
   send_gif(strip);
 }
@@ -175,7 +175,7 @@ void TitleKumoDraw() {
   sceVu0ViewScreenMatrix(Scr.VsMtx, Scr.SrcZ, Scr.AspectX, Scr.AspectY, Scr.CenterX, Scr.CenterX, Scr.MinZ, Scr.MaxZ,
                          Scr.NearZ, Scr.FarZ);
   FlushCache(0);
-  gif()->chcr &= ~dma::kChcrTte;
+  gif_chan()->chcr &= ~dma::kChcrTte;
 
   // The camera's turn without its position, tilted to look up at the sky.
   alignas(16) sceVu0FMATRIX m;
@@ -235,6 +235,6 @@ void TitleKumoDraw() {
     }
   }
   wait_gif();
-  sceDmaSend(gif(), gspk::scratchpad_dma(closing));
+  sceDmaSend(gif_chan(), gspk::scratchpad_dma(closing));
   wait_gif();
 }

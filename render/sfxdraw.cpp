@@ -33,18 +33,18 @@ constexpr int kStripMax = (SFX_PACKET_QWC - 2) / 3;
 u_long128* spr(u32 offset) { return ee_ptr<u_long128>(ee::kScratchBase + offset); }
 u32 spr_dma(const void* p) { return (ee_addr(p) & 0x3FFF) | kSprDma; }
 
-sceDmaChan* gif() { return SfxGifChan(); }
+sceDmaChan* gif_chan() { return SfxGifChan(); }
 
 void send_env(const u_long128* env, int qwc) {
   u64* tag = reinterpret_cast<u64*>(spr(kEnvTag));
   gspk::dma_tag(tag, 0, qwc, ee_addr(env));  // refe
-  DmaSync_Mac(gif());
-  DmaSend_Mac(gif(), spr_dma(tag));
+  DmaSync_Mac(gif_chan());
+  DmaSend_Mac(gif_chan(), spr_dma(tag));
 }
 
 void send_closing() {
-  DmaSync_Mac(gif());
-  DmaSend_Mac(gif(), spr_dma(spr(kClosing)));
+  DmaSync_Mac(gif_chan());
+  DmaSend_Mac(gif_chan(), spr_dma(spr(kClosing)));
 }
 
 // The strip packets of one pass. A vertex with the no-kick bit gives it to
@@ -85,8 +85,8 @@ class StripWriter {
   void close() {
     if (q_ <= 1) return;
     gspk::dma_tag(qword(0), gspk::DMA_END, q_ - 1);
-    DmaSync_Mac(gif());
-    DmaSend_Mac(gif(), spr_dma(SfxPacketBuff[SpActive]));
+    DmaSync_Mac(gif_chan());
+    DmaSend_Mac(gif_chan(), spr_dma(SfxPacketBuff[SpActive]));
     SpActive ^= 1;
     q_ = 1;
   }
@@ -169,7 +169,7 @@ void kick(u_long128* start, u_long128* end) { PacketKickPath3(ee_addr(start), st
 
 void SfxDrawOutLine(SFXOBJ* pObj) {
   FlushCache(0);
-  gif()->chcr &= ~kChcrTte;
+  gif_chan()->chcr &= ~kChcrTte;
   u64* closing = reinterpret_cast<u64*>(spr(kClosing));
   gspk::dma_tag(closing, gspk::DMA_END, 1);
   gspk::gif_packed(closing + 2, 0, true, gspk::regs(gspk::GIF_NOP));
@@ -209,7 +209,7 @@ void SfxPacketMake(SFXOBJ* pObj, int PartsNum, TYPE_STRIP* pStrip, TYPE_UV2* pUv
 
 void SfxPacketMakeLight(SFXOBJ* pObj, int PartsNum, TYPE_STRIP* pStrip, TYPE_UV2* pUv, IVECTOR* pColorI,
                         IVECTOR* pVertexI, IVECTOR* pSpecUVI, int LastStripNum) {
-  sceDmaSync(gif(), 0, 0);
+  sceDmaSync(gif_chan(), 0, 0);
   send_env(SpecGsEnv, SpecGsEnvInd);
   strips(true, LastStripNum, pStrip, pUv, pColorI, pVertexI, pSpecUVI);
   send_closing();
