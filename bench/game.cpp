@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "events/tsevent.h"
+#include "events/tspall.h"
 #include "platform/cdvd/cdvd.h"
 #include "platform/console.h"
 #include "platform/display/display.h"
@@ -44,6 +45,7 @@ void boot_stage1() {
   platform::reset_console(s);
   platform::console().cdvd->insert(PW_SAMPLE_DISC);
   game::boot(0, nullptr);
+  tspt_deb = 0;  // the play frame alone, without event scenes
   GameGbl.vision = 0x0100;
   GameInit(&SysGbl);
   for (int f = 0; SysGbl.smode == 1 && f < 100; ++f) {

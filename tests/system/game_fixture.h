@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "events/tsevent.h"
+#include "events/tspall.h"
 #include "platform/cdvd/cdvd.h"
 #include "platform/console.h"
 #include "platform/display/display.h"
@@ -27,6 +28,9 @@ inline void boot_game(int vision) {
   // A run of the program before this one may have stopped the readout.
   platform::console().display->set_keep_picture(true);
   game::boot(0, nullptr);
+  // Without the event scenes the program's boot turns on: the tests drive
+  // the game's steps alone, and those about scenes turn them on.
+  tspt_deb = 0;
   GameGbl.vision = vision;
 }
 
