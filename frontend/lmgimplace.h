@@ -10,6 +10,9 @@
 //   8000 - 9279     the texture table's allocation
 //   8960 - 9700     the message window's frame, font and palettes
 //   8960 - 10199    the HUD's images and palettes (0x2300 - 0x27D7)
+//                   (on the boss stages also the boss plate: blocks 9888 -
+//                   9983, the lower half of the heart panel's texture, and
+//                   its palette at 10182)
 //   10208 - 10755   the cloud pictures GIM_KUMO1 and GIM_KUMO2 with their
 //                   256-colour palettes at 10464 and 10752
 //   10756 - 10766   the common pictures' 16-colour palettes, one block each

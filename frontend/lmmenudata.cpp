@@ -90,11 +90,11 @@ std::array<PLATE_INFO, 19> PlateInfo_Wmp = [] {
 std::array<PARA_DC_STD, 3> ParaDcStd_WmpMenu = std_paras<3>(STR_MAP_00);
 std::array<PLATE_INFO, 3> PlateInfo_WmpMenu = plates_of(FORM_NORMAL, lmTD_Draw_Contents_Std, ParaDcStd_WmpMenu);
 
-// Pause (Gam_00 - 02, the house's third item Gam_03) and vision over
-// (Gam_04 - 05).
+// Pause (Gam_00 - 02, the rematch pause's third item Gam_03) and vision
+// over (Gam_04 - 05).
 std::array<PARA_DC_STD, 6> ParaDcStd_Gam = [] {
   std::array<PARA_DC_STD, 6> a{};
-  const s32 str[6] = {STR_PAUSE_00, STR_PAUSE_01, STR_PAUSE_02, STR_ZEZORA_00, STR_OVER_00, STR_OVER_01};
+  const s32 str[6] = {STR_MAP_00, STR_PAUSE_00, STR_PAUSE_02, STR_PAUSE_02, STR_OVER_00, STR_OVER_01};
   for (int i = 0; i < 6; ++i) a[i] = {kText, str[i]};
   return a;
 }();

@@ -1,8 +1,9 @@
 // The ISO 9660 image reader on any bytes: the volume descriptor, the folder
 // records and the path search. An input is an image from its volume
 // descriptor on (sector 16; the system area before it is never read). The
-// reader must refuse or give a tree whose every file lies in the volume,
-// and a search for each entry's own path must find an entry of that path.
+// reader must refuse or give a tree whose every file lies in the volume
+// after its volume descriptors, and a search for each entry's own path must
+// find an entry of that path.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -18,7 +19,7 @@ void check(const cdvd::Entry& dir, const std::string& path, uint32_t total, int 
   if (depth > cdvd::kMaxFolderDepth + 1) __builtin_trap();
   for (const auto& c : dir.children) {
     if (--budget < 0) return;
-    if (!c.dir && c.size > 0 && uint64_t{c.lsn} + c.sectors() > total) __builtin_trap();
+    if (!c.dir && c.size > 0 && (uint64_t{c.lsn} + c.sectors() > total || c.lsn <= cdvd::kPvdSector)) __builtin_trap();
     const std::string p = path + "\\" + c.name;
     if (c.dir) check(c, p, total, depth + 1, budget);
   }

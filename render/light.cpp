@@ -22,8 +22,11 @@ namespace {
 
 constexpr float kPi = 3.141592f;
 constexpr float kTwoPi = 6.283184f;
-constexpr float kDegToRad = kTwoPi / 360.0f;
 constexpr s32 kDGNoLight = 0x10;
+
+// Evaluated as written, left to right in single precision: a constant
+// folded first is a unit in the last place off for many angles.
+float radians(float deg) { return deg * kTwoPi / 360.0f; }
 
 bool no_light_data() { return (rvDG.flag & kDGNoLight) != 0; }
 
@@ -149,8 +152,8 @@ void _rvLightInit() {
   const rvLightData& d = *rvDefaultLight(GameGbl.vision);
   FVECTOR dir[3], col[3];
   for (int i = 0; i < 3; ++i) {
-    rvLightTest[i].dir.x = static_cast<float>(d.dir[i][0]) * kDegToRad;
-    rvLightTest[i].dir.y = static_cast<float>(d.dir[i][1]) * kDegToRad;
+    rvLightTest[i].dir.x = radians(static_cast<float>(d.dir[i][0]));
+    rvLightTest[i].dir.y = radians(static_cast<float>(d.dir[i][1]));
     rvLightTest[i].on = 1;
     for (int c = 0; c < 4; ++c) rvLightTest[i].col[c] = static_cast<float>(d.col[i][c]) / 255.0f;
     light_dir(dir[i], rvLightTest[i].dir.x, rvLightTest[i].dir.y);
@@ -229,8 +232,8 @@ void rvLightIp(LgtWorkF* out, LgtWorkF* a, LgtWorkF* b, float t) {
 void rvLightWork2F(LgtWorkF* out, LgtWorkDat* d) {
   for (int i = 0; i < 3; ++i) {
     const LgtINFO& l = d->lgt[i];
-    out->lgt[i].dir_x = static_cast<float>(l.dir_x) * kDegToRad;
-    out->lgt[i].dir_y = static_cast<float>(l.dir_y) * kDegToRad;
+    out->lgt[i].dir_x = radians(static_cast<float>(l.dir_x));
+    out->lgt[i].dir_y = radians(static_cast<float>(l.dir_y));
     out->lgt[i].col[0] = static_cast<float>(l.r) / 255.0f;
     out->lgt[i].col[1] = static_cast<float>(l.g) / 255.0f;
     out->lgt[i].col[2] = static_cast<float>(l.b) / 255.0f;

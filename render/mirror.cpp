@@ -283,6 +283,8 @@ void tsSetPacketMirS3() {
     ts_mirpack_xyzst(&scratch, st, GameGbl.wsm, fp, k);
     int w = 0;
     ts_mirpack_xyzst(surface_vertex(i) + 2, ignore, GameGbl.wsm, m->vert + 4 * i, k, &w);
+    // A vertex projected to depth 0 (on the camera's plane) has no
+    // perspective divide; it keeps q = 1 rather than an infinite one.
     const float q = w != 0 ? 16.0f / static_cast<float>(w) : 1.0f;
     float s = st[0], t = st[1];
     if (hfmcam.scalex != 1.0f) s = sc + (s - sc) / hfmcam.scalex;
@@ -542,6 +544,8 @@ void ts_cmir_hokan(float d) {
   if (a * e < 0.0f) s = -s;
   if ((men == 0 && s == -1) || (men == static_cast<int>(m->poly) - 1 && s == 1)) return;
   const float half = ts_rot_pai(angle(men + s) - angle(men)) * 0.5f;
+  // Two neighbouring facets at the same angle: no lean to blend, and the
+  // shift below would divide by 0.
   if (half == 0.0f) return;
   const int v0 = s == -1 ? 2 * men : 2 * men + 2;
   if (v0 + 1 >= static_cast<int>(m->count)) return;

@@ -338,7 +338,7 @@ void ModelDraw(SFXOBJ* pObj) {
     if (pObj->ClipFlag && SfxObjBallClipCheck(pObj)) return;
     GetMotion(pObj);
     ts_draw_pmVU1(reinterpret_cast<TSVU1OBJ*>(pObj->SvxWorkAdrs.get()), pObj->pMot->CoordNum, SfxLsMtx, SfxLcLightMtx,
-                  pObj->pLightColor);
+                  reinterpret_cast<FMATRIX*>(pObj->pLightColor.get()));
     return;
   }
   if (pObj->pMot->CoordNum == 0) {

@@ -264,6 +264,9 @@ int UgFontEnvPacket(u64* pkt) {
   sceGsTex1 tex1{};
   tex1.MMAG = 1;  // bilinear
   tex1.MMIN = 1;
+  // The font's cells sit side by side in one texture: sampling repeats it
+  // (whatever clamping a drawer before left in the context).
+  sceGsClamp clamp{};
   sceGsTexa texa{};
   texa.TA1 = 0x80;  // palette colours with the alpha bit are opaque, the rest clear
   sceGsAlpha alpha{};
@@ -279,16 +282,17 @@ int UgFontEnvPacket(u64* pkt) {
   test.ZTST = 1;  // always
   // The sprite packets that follow are REGLIST, where the GIF ignores the
   // tag's PRIM field, so the primitive is set here.
-  u64* p = gspk::dma_tag(pkt, gspk::DMA_END, 1 + 7);
-  p = gspk::gif_ad(p, 7, true);
+  u64* p = gspk::dma_tag(pkt, gspk::DMA_END, 1 + 8);
+  p = gspk::gif_ad(p, 8, true);
   p = gspk::ad(p, SCE_GS_TEST_1, gspk::reg(test));
   p = gspk::ad(p, SCE_GS_TEXFLUSH, 0);
   p = gspk::ad(p, SCE_GS_TEX0_1, gspk::reg(tex0));
   p = gspk::ad(p, SCE_GS_TEX1_1, gspk::reg(tex1));
+  p = gspk::ad(p, SCE_GS_CLAMP_1, gspk::reg(clamp));
   p = gspk::ad(p, SCE_GS_TEXA, gspk::reg(texa));
   p = gspk::ad(p, SCE_GS_ALPHA_1, gspk::reg(alpha));
   gspk::ad(p, SCE_GS_PRIM, gspk::reg(font_sprite_prim()));
-  return 9;
+  return 10;
 }
 
 int UgFontSpritePacket(int id, const u8* scr, int* cell, u64* pkt) {

@@ -8,9 +8,11 @@
 
 namespace {
 
-// Opens the file and finds its length; -1 (and nothing left open) when
-// either fails.
-int open_size(const char* name, int* fd) {
+u32 round16(int n) { return (static_cast<u32>(n) + 15) & ~15u; }
+
+}  // namespace
+
+int yFileOpenSize(const char* name, int* fd) {
   *fd = name ? sceOpen(name, SCE_RDONLY) : -1;
   if (*fd < 0) return -1;
   const int size = sceLseek(*fd, 0, SCE_SEEK_END);
@@ -21,19 +23,19 @@ int open_size(const char* name, int* fd) {
   return size;
 }
 
-u32 round16(int n) { return (static_cast<u32>(n) + 15) & ~15u; }
-
 // The console's program takes the block from its heap; ours comes from the
 // top of the main buffer, where only the newest block can be given back.
-u32 load_block(int size) {
+u32 yFileBlock(int size) {
   if (size < 0 || MAIN_BUFF_END - buffstartptr < round16(size)) return 0;
   return getBuff(1, size, nullptr, nullptr);
 }
 
+namespace {
+
 int load(char* name, void* buf, int* size) {
   std::printf("file load(%s) ... ", name ? name : "");
   int fd;
-  const int len = open_size(name, &fd);
+  const int len = yFileOpenSize(name, &fd);
   if (len < 0) {
     std::printf("open error!\n");
     return -1;
@@ -41,7 +43,7 @@ int load(char* name, void* buf, int* size) {
   if (size) *size = len;
   u32 made = 0;
   if (buf == nullptr) {
-    made = load_block(len);
+    made = yFileBlock(len);
     if (made == 0) {
       sceClose(fd);
       std::printf("malloc error!\n");
@@ -63,7 +65,7 @@ int load(char* name, void* buf, int* size) {
 
 int read_rounded(char* name, void* buf) {
   int fd;
-  const int len = open_size(name, &fd);
+  const int len = yFileOpenSize(name, &fd);
   if (len < 0) {
     std::printf("cannot open file.[%s]\n", name ? name : "");
     return -1;
@@ -79,7 +81,7 @@ int read_rounded(char* name, void* buf) {
 
 int yFileSize(char* name) {
   int fd;
-  const int len = open_size(name, &fd);
+  const int len = yFileOpenSize(name, &fd);
   if (len < 0) {
     std::printf("open error!\n");
     return -1;

@@ -4,6 +4,13 @@
 
 #include "platform/ee/eetypes.h"
 
+// Opens a host file and finds its length, the position left at 0; -1 (and
+// nothing left open) when either fails.
+int yFileOpenSize(const char* name, int* fd);
+// A block of size bytes at the top of the main buffer, or 0 when it does not
+// fit there.
+u32 yFileBlock(int size);
+
 // The file's length in bytes, or -1 ("open error!").
 int yFileSize(char* name);
 // Loads the whole file into buf, or, when buf is null, into a new block at

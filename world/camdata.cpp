@@ -104,6 +104,9 @@ void CamDataInit(int* adrs) {
   for (const rvCamNOR* r = camNor; !(r->flg & CAMNOR_LAST); ++r) ++camNorNum;
 }
 
+// The record pointers go too: they point into the last area's data, which
+// the next area's data replace, and the boss table reads camNor without a
+// selector.
 void CamDataNone() {
   for (rvCamMNG*& m : camMng) m = nullptr;
   camNor = nullptr;

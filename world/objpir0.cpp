@@ -855,29 +855,31 @@ void InitDamageJump(_objwork* objw, HERO_WORK* herow) {
   objw->spd[1] = kDamageJump;
 }
 
+// Game over shows the stage's end screen; otherwise the area is entered
+// again at the restart point.
 void Init_Restart() {
   GameGbl.pirLife[0] = 3;
   if (GameGbl.pirZanki[0] <= 0) {
     rvChangeArea((GameGbl.vision & 0xFF00) | 0xEE, 0, 0, 0.0f);
     ySndReset();
-    return;
-  }
-  GameGbl.init_vision = GameGbl.Re_st_vision;
-  if (_objwork* hero = GameGbl.pirwen) {
-    hero->Draw = nullptr;
-    hero->DrMir = nullptr;
-    hero->bun0 = 0;
-    hero->bun1 = 0;
-  }
-  UgReStartJob();
-  yPopRestart();
-  ts_restart_Tmpclear();
-  if (GameGbl.Re_st_rtn != -1) {
-    GameGbl.st_rtn = GameGbl.Re_st_rtn;
-    GameGbl.st_muki = GameGbl.Re_st_muki;
-    GameGbl.st_mcn = GameGbl.Re_st_mcn;
-    GameGbl.st_height = GameGbl.Re_st_height;
-    GameGbl.st_pirmode = GameGbl.Re_st_pirmode;
+  } else {
+    GameGbl.init_vision = GameGbl.Re_st_vision;
+    if (_objwork* hero = GameGbl.pirwen) {
+      hero->Draw = nullptr;
+      hero->DrMir = nullptr;
+      hero->bun0 = 0;
+      hero->bun1 = 0;
+    }
+    UgReStartJob();
+    yPopRestart();
+    ts_restart_Tmpclear();
+    if (GameGbl.Re_st_rtn != -1) {
+      GameGbl.st_rtn = GameGbl.Re_st_rtn;
+      GameGbl.st_muki = GameGbl.Re_st_muki;
+      GameGbl.st_mcn = GameGbl.Re_st_mcn;
+      GameGbl.st_height = GameGbl.Re_st_height;
+      GameGbl.st_pirmode = GameGbl.Re_st_pirmode;
+    }
   }
   std::printf("Init_Restart End\n");
 }

@@ -105,9 +105,12 @@ void Hero_LifeLost_Sub(OBJWORK* objw, HERO_WORK* herow) {
   GameGbl.non_pause_flag = 1;
   const int black = rvLifeLostBlackOut(objw);
   if (herow->count == kLifeFrame) {
+    // The hero lets go; the enemy keeps its slot, and its own step ends
+    // it. Freeing the slot here would let the filter below take it while
+    // mochifuku still names it.
     if (_objwork* held = herow->mochifuku.get()) {
       objw->reg0 &= ~PIR_R0_HOLD;
-      held->stat0 = 0;
+      held->stat = 0;
     }
     GameGbl.pirZanki[pad_of(herow)] -= 1;
     herow->da_muteki = 80;

@@ -166,10 +166,16 @@ void rvSetRtConn(OBJWORK*) {
     return;
   }
   const RT_CONN& s = *rt_start;
-  g.Re_st_rtn = s.ortn;
-  g.Re_st_mcn = fx_units(s.ortcnt);
-  g.Re_st_vision = g.vision & ~0xff;
-  g.Re_st_muki = s.omuki;
+  // The start record places the hero on area 0's routes. A stage entered
+  // in another area starts at route 0's beginning there, and that is its
+  // restart point too: the saved point goes with the area being played, so
+  // the record's route position would put a restarted hero on this area's
+  // routes at area 0's distance, off its map.
+  const bool other_area = (g.vision & 0xff) != 0;
+  g.Re_st_rtn = other_area ? 0 : s.ortn;
+  g.Re_st_mcn = other_area ? 0 : fx_units(s.ortcnt);
+  g.Re_st_vision = other_area ? g.vision : g.vision & ~0xff;
+  g.Re_st_muki = other_area ? g.st_muki : s.omuki;
   RT_WRK w{};
   SetRouteNo(&w, g.Re_st_rtn);
   SetMichinori(&w, g.Re_st_mcn);
@@ -178,10 +184,10 @@ void rvSetRtConn(OBJWORK*) {
   const int m = rvRtconnPirMode(&w, &d);
   if (m >= 2) g.Re_st_muki = d;
   g.Re_st_pirmode = m;
-  g.st_flag = s.flag;
-  if (s.flag & RTCONN_F_HEIGHT) g.Re_st_height = static_cast<float>(s.oheight);
+  g.st_flag = other_area ? 0 : s.flag;
+  if (g.st_flag & RTCONN_F_HEIGHT) g.Re_st_height = static_cast<float>(s.oheight);
   RV_STEP(UgSaveforReStart(g.Re_st_rtn, g.Re_st_mcn / FX12_ONE, g.Re_st_height, g.Re_st_pirmode, g.Re_st_muki));
-  if ((g.vision & 0xff) != 0) {
+  if (other_area) {
     g.st_rtn = 0;
     g.st_mcn = 0;
     return;

@@ -9,6 +9,8 @@ void cvObjExp00(_objwork*) {}
 void cvObjHahenA(_objwork*) {}
 void cvObjShougrdA(_objwork*) {}
 void cvSetExp00b(float*, float, float, int) {}
+void cvSetBosshitA(float*) {}
+void cvSetExplosion(int, float*) {}
 
 // Pending: the board-dust puff.
 void cvSetBoardEffectA(float*, float*, int) {}

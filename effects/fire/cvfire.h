@@ -6,6 +6,12 @@
 // Small explosion particles at vf: spread area, zoom, life in frames.
 void cvSetExp00b(float* vf, float area, float zoom, int life);
 
+// The particle burst of a boss hit at pos (pos may be null).
+void cvSetBosshitA(float* pos);
+// An explosion at pos: presets 0, 1, 2 and 512; any other type three random
+// blasts within 150 of pos.
+void cvSetExplosion(int type, float* pos);
+
 // Dispatchers of the plain-function effects, by effect type: fire B (3),
 // smoke A (4), explosion control (9), sparks (12), Exp00 (13), fragments
 // (16), Shougrd (17).

@@ -42,6 +42,10 @@ class CObjwork : public ksl::vector<T, ksl::allocator<T> > {
 
   // Claims the first free element from the hint on (elements before it are
   // not seen), else the one at the high-water mark; 0 when the block is full.
+  // A hint at or past the mark claims the element at the mark and moves the
+  // mark on: claiming the hinted element itself would leave a live element
+  // above the mark, which the mark would hand out a second time on reaching
+  // it.
   T* Search(T* hint) {
     T* p = hint;
     T* const free = m_free;

@@ -4,3 +4,4 @@
 void cvDrawAllShadows() {}
 void cvClearShadowMatrixTable() {}
 void cvSetShadow2(float*, float*, tagSFXOBJ*) {}
+void cvDrawShadow(float*, float*, tagSFXOBJ*, int) {}

@@ -6,3 +6,5 @@ void cvClearShadowMatrixTable();
 // Places a model's blob shadow at a position, turned to a ground normal.
 struct tagSFXOBJ;
 void cvSetShadow2(float* position, float* direction, tagSFXOBJ* model);
+// A model's blob shadow cast between two points; mode 1 as the bosses use it.
+void cvDrawShadow(float* from, float* to, tagSFXOBJ* model, int mode);

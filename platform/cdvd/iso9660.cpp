@@ -245,6 +245,7 @@ std::string sectors_text(uint64_t first, uint64_t count) {
 struct ImageWalk {
   const ImageReader& read;
   uint32_t volume_sectors;
+  uint32_t first_data_sector;  // after the system area and the volume descriptors
   std::string& error;
   std::set<uint32_t> seen;      // extents of the folders met
   uint64_t folder_sectors = 0;  // sectors of every folder met
@@ -254,19 +255,27 @@ struct ImageWalk {
     return false;
   }
 
-  bool inside(uint32_t lsn, uint64_t size) const {
+  // Empty when the extent of size bytes at lsn lies where folders and files
+  // may, else what is wrong with it.
+  std::string misplaced(uint32_t lsn, uint64_t size) const {
     const uint64_t sectors = (size + kSectorSize - 1) / kSectorSize;
-    return uint64_t{lsn} + sectors <= volume_sectors;
+    const std::string extent = "its extent (" + sectors_text(lsn, sectors) + ")";
+    if (uint64_t{lsn} + sectors > volume_sectors) {
+      return extent + " lies outside the volume of " + std::to_string(volume_sectors) + " sectors";
+    }
+    // Sectors 0 to 15 are the system area; a record pointing there would
+    // hand out bytes that belong to no file.
+    if (lsn < first_data_sector) {
+      return extent + " starts in the system area or the volume descriptors (sectors 0 to " +
+             std::to_string(first_data_sector - 1) + ")";
+    }
+    return {};
   }
 
   bool folder(Entry& dir, const DirRecord& rec, int depth, const std::string& path) {
     const std::string shown = path.empty() ? std::string("the root folder") : "folder " + path;
     if (rec.size == 0) return fail(shown + " has no extent (size 0)");
-    if (!inside(rec.lsn, rec.size)) {
-      return fail(shown + ": its extent (" +
-                  sectors_text(rec.lsn, (uint64_t{rec.size} + kSectorSize - 1) / kSectorSize) +
-                  ") lies outside the volume of " + std::to_string(volume_sectors) + " sectors");
-    }
+    if (const std::string why = misplaced(rec.lsn, rec.size); !why.empty()) return fail(shown + ": " + why);
     if (!seen.insert(rec.lsn).second) {
       return fail(shown + " repeats the folder at sector " + std::to_string(rec.lsn) + " (a folder loop)");
     }
@@ -301,10 +310,8 @@ struct ImageWalk {
         if (r.dir) {
           if (!folder(child, r, depth + 1, child_path)) return false;
         } else {
-          if (r.size > 0 && !inside(r.lsn, r.size)) {
-            return fail(child_path + ": its extent (" +
-                        sectors_text(r.lsn, (uint64_t{r.size} + kSectorSize - 1) / kSectorSize) +
-                        ") lies outside the volume of " + std::to_string(volume_sectors) + " sectors");
+          if (r.size > 0) {
+            if (const std::string why = misplaced(r.lsn, r.size); !why.empty()) return fail(child_path + ": " + why);
           }
           child.lsn = r.lsn;
           child.size = r.size;
@@ -335,6 +342,19 @@ std::vector<std::string> split_path(const std::string& console_path) {
   return parts;
 }
 
+// The first sector after the volume descriptor set: the set runs from
+// sector 16 up to its terminator, or to the last sector that is a
+// descriptor when a damaged image has no terminator.
+uint32_t descriptors_end(const ImageReader& read, uint32_t volume_sectors) {
+  uint32_t lsn = kPvdSector + 1;
+  uint8_t d[kSectorSize];
+  for (; lsn < volume_sectors; ++lsn) {
+    if (!read(uint64_t{lsn} * kSectorSize, kSectorSize, d) || std::memcmp(&d[1], "CD001", 5) != 0) break;
+    if (d[0] == 255) return lsn + 1;
+  }
+  return lsn;
+}
+
 }  // namespace
 
 bool read_image_tree(const ImageReader& read, uint64_t image_bytes, Entry& root, uint32_t& total_sectors,
@@ -359,7 +379,7 @@ bool read_image_tree(const ImageReader& read, uint64_t image_bytes, Entry& root,
     error = "the volume descriptor's root record is malformed";
     return false;
   }
-  ImageWalk walk{read, volume, error, {}, 0};
+  ImageWalk walk{read, volume, descriptors_end(read, volume), error, {}, 0};
   if (!walk.folder(root, root_rec, 0, "")) {
     root = Entry{};
     return false;

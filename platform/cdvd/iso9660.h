@@ -43,9 +43,10 @@ using ImageReader = std::function<bool(uint64_t offset, size_t n, uint8_t* out)>
 
 // Reads the volume and folder tree of an image of image_bytes bytes. Sizes
 // from the image are bounded by it before anything is read or allocated: a
-// volume, folder or file extent outside the image, a folder without an
-// extent, a malformed record, a folder loop and folders nested deeper than
-// 8 levels are refused. False with what is wrong in error ("not an ISO 9660
+// volume, folder or file extent outside the image or starting in its system
+// area or volume descriptors, a folder without an extent, a malformed
+// record, a folder loop and folders nested deeper than 8 levels are
+// refused. False with what is wrong in error ("not an ISO 9660
 // image ..." when there is no volume descriptor at all).
 bool read_image_tree(const ImageReader& read, uint64_t image_bytes, Entry& root, uint32_t& total_sectors,
                      std::string& error);

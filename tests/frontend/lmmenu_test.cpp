@@ -92,6 +92,23 @@ TEST_F(Menu, TheTablesHoldEveryMenuAndEveryPlateOnce) {
   EXPECT_EQ(Windows[25].str_no, 53);
 }
 
+TEST_F(Menu, ThePauseAndVisionOverPlatesCarryTheirStrings) {
+  const struct {
+    int selector;
+    std::vector<s32> strings;
+  } cases[] = {
+      {SELECT_MOM_PAUSE, {13, 17, 180}},  // STR_MAP_00, STR_PAUSE_00, STR_PAUSE_02
+      {SELECT_GAM_VOVER, {19, 20}},       // STR_OVER_00, STR_OVER_01
+  };
+  for (const auto& c : cases) {
+    const SELECT_INFO& s = sel(c.selector);
+    std::vector<s32> got;
+    for (int i = 0; i < s.num_plate_all; ++i)
+      got.push_back(static_cast<PARA_DC_STD*>(s.plates[i]->dc_para.get())->str_no);
+    EXPECT_EQ(got, c.strings) << "selector " << c.selector;
+  }
+}
+
 TEST_F(Menu, CursorMovesFollowRowsLinesAndHiddenPlates) {
   struct Case {
     const char* what;

@@ -138,6 +138,16 @@ TEST(DamagedDisc, DamagedImagesStopTheRun) {
          d.write(d.record("PWDATA.BIN;1") + 32, &len, 1);
        },
        "folder \\\\PIRWEN2: a malformed record", true},
+      {"an archive at sector 0", [](ImageDisc& d) { d.set_record_lsn("PWDATA.BIN;1", 0); },
+       "\\\\PIRWEN2\\\\PWDATA.BIN;1: its extent \\(sectors 0 to [0-9]+\\) starts in the system area or the volume "
+       "descriptors \\(sectors 0 to 17\\)",
+       true},
+      {"an archive over the volume descriptors", [](ImageDisc& d) { d.set_record_lsn("PWDATA.BIN;1", 12); },
+       "PWDATA.BIN;1: its extent \\(sectors 12 to [0-9]+\\) starts in the system area", true},
+      {"an archive at the terminator", [](ImageDisc& d) { d.set_record_lsn("PWDATA.BIN;1", 17); },
+       "PWDATA.BIN;1: its extent \\(sectors 17 to [0-9]+\\) starts in the system area", true},
+      {"a folder in the system area", [](ImageDisc& d) { d.set_record_lsn("M", 3); },
+       "folder \\\\PIRWEN2\\\\M: its extent \\(sectors 3 to [0-9]+\\) starts in the system area", true},
       {"an archive of size 0", [](ImageDisc& d) { d.set_record_size("PWDATA.BIN;1", 0); },
        "runs past the end of \\\\PIRWEN2\\\\PWDATA.BIN;1 \\(0 sectors from sector", false},
   };
@@ -183,12 +193,6 @@ TEST(DamagedDisc, ADamagedMainSoundBankLeavesTheGameSilent) {
     disc.write_word(kArchive, c.at, c.word);
     expect_runs(run_on(disc.path()), c.says);
   }
-}
-
-TEST(DamagedDisc, AnArchiveRecordPointingAtSectorZeroRunsOnItsBytes) {
-  ImageDisc disc(PW_SAMPLE_ISO);
-  disc.set_record_lsn("PWDATA.BIN;1", 0);
-  expect_runs(run_on(disc.path()), "yInitBoot ... done");
 }
 
 TEST(DamagedDisc, AnInjectedModuleFaultRidesTheBootsRetryLoop) {

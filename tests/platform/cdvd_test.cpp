@@ -178,6 +178,9 @@ TEST_F(DiscFixture, DamagedImagesAreRefusedWithTheirFault) {
        "\\\\PIRWEN2\\\\PWDATA.BIN;1: its extent \\(sectors [0-9]+ to [0-9]+\\) lies outside the volume of"},
       {"a file past the image", [](testutil::ImageDisc& d) { d.set_record_lsn("PWDATA.BIN;1", 0xfffffff0u); },
        "\\\\PIRWEN2\\\\PWDATA.BIN;1: its extent \\(sectors 4294967280 to"},
+      {"a file in the system area", [](testutil::ImageDisc& d) { d.set_record_lsn("PWDATA.BIN;1", 0); },
+       "\\\\PIRWEN2\\\\PWDATA.BIN;1: its extent \\(sectors 0 to [0-9]+\\) starts in the system area or the volume "
+       "descriptors \\(sectors 0 to 17\\)"},
       {"a folder of size 0", [](testutil::ImageDisc& d) { d.set_record_size("PIRWEN2", 0); },
        "folder \\\\PIRWEN2 has no extent"},
       {"a folder larger than the image", [](testutil::ImageDisc& d) { d.set_record_size("M", 0xffffffffu); },

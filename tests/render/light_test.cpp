@@ -152,6 +152,38 @@ TEST_F(RouteLights, InterpolatedAnglesTakeNoShortArcButWrapOnce) {
   EXPECT_NEAR(out.lgt[1].dir_y, 185.0f * kDeg - 6.283184f, 1e-5f);
 }
 
+u32 bits(float f) {
+  u32 u;
+  std::memcpy(&u, &f, 4);
+  return u;
+}
+
+// Degrees to radians as deg * 2pi / 360 evaluated left to right: the bits of
+// a set's angles and of the default set's editable lights.
+TEST_F(RouteLights, AnglesBecomeRadiansBitForBit) {
+  const struct {
+    s16 deg;
+    u32 rad;
+  } cases[] = {{170, 0x403DE44B}, {-170, 0xC03DE44B}, {-7, 0xBDFA35DA},  {112, 0x3FFA35DA},
+               {-48, 0xBF56774D}, {85, 0x3FBDE44B},   {-38, 0xBF29C91C}, {16, 0x3E8EFA33}};
+  for (const auto& c : cases) {
+    LgtWorkDat d{};
+    for (LgtINFO& l : d.lgt) l.dir_x = l.dir_y = c.deg;
+    LgtWorkF out{};
+    rvLightWork2F(&out, &d);
+    for (const LgtFIF& l : out.lgt) {
+      EXPECT_EQ(bits(l.dir_x), c.rad) << c.deg;
+      EXPECT_EQ(bits(l.dir_y), c.rad) << c.deg;
+    }
+  }
+  GameGbl.vision = 0x0100;  // directions (-7, 16), (112, -48), (0, -89)
+  _rvLightInit();
+  EXPECT_EQ(bits(rvLightTest[0].dir.x), 0xBDFA35DAu);
+  EXPECT_EQ(bits(rvLightTest[0].dir.y), 0x3E8EFA33u);
+  EXPECT_EQ(bits(rvLightTest[1].dir.x), 0x3FFA35DAu);
+  EXPECT_EQ(bits(rvLightTest[1].dir.y), 0xBF56774Du);
+}
+
 TEST_F(RouteLights, EachAreaPicksItsDefaultTable) {
   struct Case {
     int vision;

@@ -6,8 +6,10 @@
 #include <cmath>
 #include <vector>
 
+#include "render/filter.h"
 #include "system/memory.h"
 #include "tests/stage/balloon_fixture.h"
+#include "world/pirmiss.h"
 
 namespace {
 
@@ -63,6 +65,39 @@ TEST_F(Balloon, AFreshCatchSoundsItsRequestsAndTheTurnOffReachesNoOneShot) {
 
 // Thrown forward along the route with nothing in the way: 60 frames, 84 for
 // species 36 to 38, counted from the throw to the burst.
+// A life-lost miss lets go of a captured enemy held above the hero: the
+// enemy keeps its slot (the miss's filter takes another) and stays the one
+// the hero's pointer names until its own burst lets the hero go.
+TEST_F(Balloon, ALifeLostMissLeavesTheHeldEnemyInItsSlotUntilItsOwnBurst) {
+  OBJWORK* o = held(1);
+  hero->bun0 = 34;
+  hw->count = 61;
+  GameGbl.pirZanki[0] = 3;
+  testutil::begin_capture();
+  Hero_LifeLost_Sub(hero, hw);
+  testutil::end_capture();
+  EXPECT_EQ(hero->reg0 & PIR_R0_HOLD, 0);
+  EXPECT_EQ(o->stat0, BLN_FAMILY);
+  EXPECT_EQ(o->stat, 0);
+  EXPECT_EQ(hw->mochifuku.get(), o);
+  int filters = 0;
+  for (int i = 0; i < SysGbl.n_objw; ++i) {
+    const OBJWORK& f = SysGbl.objwork[i];
+    if (f.stat0 != 0 && f.stat1 == OBJR_FILTER) {
+      ++filters;
+      EXPECT_NE(&f, o);
+    }
+  }
+  EXPECT_EQ(filters, 1);
+
+  step(o);
+  EXPECT_EQ(o->bun0, BLN_STEP_HELD) << "its own step goes on";
+  o->hitram = BLN_HIT_BURST;
+  for (int i = 0; i < 10 && o->stat0 != 0; ++i) step(o);
+  EXPECT_EQ(o->stat0, 0) << "the burst removed it";
+  EXPECT_EQ(hw->mochifuku.get(), nullptr) << "and the hero let go";
+}
+
 TEST_F(Balloon, AForwardThrowLastsItsFramesUnlessARayEndsIt) {
   const struct {
     int sp;

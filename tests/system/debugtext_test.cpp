@@ -159,20 +159,21 @@ TEST_F(DebugText, FullScreensSplitIntoPacketsOfAtMost511) {
 TEST_F(DebugText, FontEnvironmentNamesTheFontsPages) {
   fontTexID = testutil::load_debug_font();
   ASSERT_EQ(fontTexID, 0);
-  u64 pkt[18];
-  ASSERT_EQ(UgFontEnvPacket(pkt), 9);
-  EXPECT_EQ(pkt[0], 0x70000008ull);
-  EXPECT_EQ(pkt[2] & 0x7fff, 7u);
+  u64 pkt[20];
+  ASSERT_EQ(UgFontEnvPacket(pkt), 10);
+  EXPECT_EQ(pkt[0], 0x70000009ull);
+  EXPECT_EQ(pkt[2] & 0x7fff, 8u);
   EXPECT_EQ(pkt[3], 0xeu) << "A+D";
-  const u64 regs[] = {SCE_GS_TEST_1, SCE_GS_TEXFLUSH, SCE_GS_TEX0_1, SCE_GS_TEX1_1,
-                      SCE_GS_TEXA,   SCE_GS_ALPHA_1,  SCE_GS_PRIM};
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(pkt[5 + 2 * i], regs[i]) << i;
+  const u64 regs[] = {SCE_GS_TEST_1,  SCE_GS_TEXFLUSH, SCE_GS_TEX0_1,  SCE_GS_TEX1_1,
+                      SCE_GS_CLAMP_1, SCE_GS_TEXA,     SCE_GS_ALPHA_1, SCE_GS_PRIM};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(pkt[5 + 2 * i], regs[i]) << i;
   EXPECT_EQ(pkt[4], 0x30000u) << "depth test always: the text lies over the picture";
-  EXPECT_EQ(pkt[16], 0x156u) << "textured, blended sprites with UV: REGLIST sprites do not set PRIM";
+  EXPECT_EQ(pkt[18], 0x156u) << "textured, blended sprites with UV: REGLIST sprites do not set PRIM";
   EXPECT_EQ(pkt[8], UgGetTex0(0) | u64{1} << 34) << "the table's TEX0 with the texture's alpha";
   EXPECT_EQ(pkt[10], 0x60u) << "bilinear both ways";
-  EXPECT_EQ(pkt[12], 0x80ull << 32) << "TA1 0x80 for the palette's alpha bit";
-  EXPECT_EQ(pkt[14], 0x44u) << "(Cs - Cd) x As + Cd";
+  EXPECT_EQ(pkt[12], 0u) << "repeat both ways, whatever clamp a drawer before left";
+  EXPECT_EQ(pkt[14], 0x80ull << 32) << "TA1 0x80 for the palette's alpha bit";
+  EXPECT_EQ(pkt[16], 0x44u) << "(Cs - Cd) x As + Cd";
 }
 
 TEST_F(DebugText, FlushCyclesTheShownScreenAndClearsThemAll) {

@@ -11,6 +11,7 @@
 #include "platform/display/display.h"
 #include "platform/pad/pads.h"
 #include "render/hud.h"
+#include "render/vpm.h"
 #include "render/wipe.h"
 #include "system/gamework.h"
 #include "tests/system/game_fixture.h"
@@ -26,7 +27,8 @@ struct Frame {
   float filter_cnt = 0.0f;
   int outtime = 0;
   int flag = 0;
-  int wipes = 0;  // rvDrawWipe calls
+  int wipes = 0;           // rvDrawWipe calls
+  bool map_drawn = false;  // the map's pass ran and found blocks in view
 };
 
 class StagePlay : public testing::Test {
@@ -63,6 +65,7 @@ class StagePlay : public testing::Test {
       fr.outtime = GameGbl.wipe.outtime;
       fr.flag = GameGbl.flag;
       fr.wipes = trace.count("rvDrawWipe");
+      fr.map_drawn = trace.has("tsMainDraw") && VpmInfo.block_list[0] > 0;
       seen.push_back(fr);
       if (stop(fr)) break;
     }
@@ -87,33 +90,53 @@ TEST_F(StagePlay, EveryFrameOfPlayShowsTheHeartsAndTheCounters) {
   EXPECT_TRUE(rim);
 }
 
+// A run started in area 1 restarts where it started there; one that came
+// over the link from area 0 restarts at the stage's start point in area 0.
+// Either way the map is drawn again once the area has faded in.
 TEST_F(StagePlay, ARunIntoThePitBlacksOutRestartsAndFadesIn) {
-  start("0 1 hold right\n", 0x0101, 0x2);  // restart points on, as the program's boot sets them
-  play(600, [](const Frame& f) { return f.action == 12; });
-  ASSERT_EQ(seen.back().action, 12) << "the hero never fell into the pit";
-  const size_t miss = seen.size() - 1;
-  play(200, [](const Frame& f) { return f.action != 12 && f.count > 5; });
-  const size_t restart = seen.size() - 1;
+  const struct {
+    const char* what;
+    int vision, restart_vision;
+  } cases[] = {
+      {"started in area 1", 0x0101, 0x0101},
+      {"entered over the link", 0x0100, 0x0100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    seen.clear();
+    start("0 1 hold right\n", c.vision, 0x2);  // restart points on, as the program's boot sets them
+    play(1500, [](const Frame& f) { return f.action == 12; });
+    ASSERT_EQ(seen.back().action, 12) << "the hero never fell into the pit";
+    ASSERT_EQ(seen.back().vision, 0x0101);
+    const size_t miss = seen.size() - 1;
+    play(200, [](const Frame& f) { return f.action != 12 && f.count > 5; });
+    const size_t restart = seen.size() - 1;
 
-  ASSERT_GT(restart, miss);
-  bool black_seen = false;
-  for (size_t f = miss; f < restart; ++f) {
-    if (seen[f].count >= 61 && seen[f].count < 120) {
-      EXPECT_EQ(seen[f].flag & 3, 3) << "map and objects off at count " << seen[f].count;
-      black_seen = true;
+    ASSERT_GT(restart, miss);
+    bool black_seen = false;
+    for (size_t f = miss; f < restart; ++f) {
+      if (seen[f].count >= 61 && seen[f].count < 120) {
+        EXPECT_EQ(seen[f].flag & 3, 3) << "map and objects off at count " << seen[f].count;
+        black_seen = true;
+      }
     }
+    EXPECT_TRUE(black_seen);
+    // From count 60 the picture is black but for the hero.
+    EXPECT_EQ(GameGbl.pirZanki[0], 2);
+    // After the restart the area fades in from black over 30 frames, and
+    // from then on the map is drawn.
+    play(40, [](const Frame&) { return false; });
+    int fade = 0;
+    for (size_t f = restart; f < seen.size(); ++f) fade += seen[f].filter_type == 2 && seen[f].filter_cnt > 0.0f;
+    EXPECT_GE(fade, 29);
+    EXPECT_LE(fade, 31);
+    for (size_t f = seen.size() - 5; f < seen.size(); ++f) {
+      EXPECT_EQ(seen[f].flag & 3, 0) << f;
+      EXPECT_TRUE(seen[f].map_drawn) << "frame " << f - restart << " after the restart";
+    }
+    EXPECT_EQ(seen.back().vision, c.restart_vision);
+    EXPECT_NE(seen.back().action, 12) << "playing again";
   }
-  EXPECT_TRUE(black_seen);
-  // From count 60 the picture is black but for the hero.
-  EXPECT_EQ(GameGbl.pirZanki[0], 2);
-  // After the restart the area fades in from black over 30 frames.
-  play(40, [](const Frame&) { return false; });
-  int fade = 0;
-  for (size_t f = restart; f < seen.size(); ++f) fade += seen[f].filter_type == 2 && seen[f].filter_cnt > 0.0f;
-  EXPECT_GE(fade, 29);
-  EXPECT_LE(fade, 31);
-  EXPECT_EQ(seen.back().vision, 0x0101);
-  EXPECT_NE(seen.back().action, 12) << "playing again";
 }
 
 TEST_F(StagePlay, TheRouteLinkWipesOutOver64FramesThenFadesIn) {

@@ -636,6 +636,25 @@ TEST_F(Camera, TheBossTableUsesTheChosenRecordAndKeepsItWithoutData) {
   EXPECT_EQ(GameGbl.cam.mode, CAM_MODE_BOSS);
 }
 
+// An area without camera data after one with it: the next area's data lie
+// where the last one's block was, and the boss table must not read them as
+// normal records.
+TEST_F(Camera, AfterAnAreaWithoutCameraDataTheBossTableReadsNothingOfTheLastArea) {
+  CamDataNone();  // the next area's set-up
+  rvDG.flag |= 0x8;
+  CamInit(&GameGbl.cam);
+  std::memset(ee_ptr<void>(kCameraAt), 0x5a, 0x200);  // its data over the last block
+  hero_at(500);
+  GameGbl.cam.mode = CAM_MODE_BOSS;
+  SetBossCamTbl(0);
+  GameGbl.cam.scr_z = 582.0f;
+  ViCon.zoom = 400.0f;
+  frame();
+  EXPECT_EQ(ViCon.nml.get(), &cmnor0701[0]) << "the built-in record stays in force";
+  EXPECT_FLOAT_EQ(ViCon.zoom, 400.0f);
+  EXPECT_FLOAT_EQ(GameGbl.cam.scr_z, 582.0f);
+}
+
 TEST_F(Camera, TheMonitorShowsTheCameraOrTheViewWork) {
   hero_at(500);
   CamVWorkInit(&hero, &GameGbl.cam);

@@ -178,7 +178,7 @@ TEST_F(Hero, RestartReturnsToTheRestartPointOrEndsTheStage) {
   std::string said = testutil::end_capture();
   EXPECT_EQ(GameGbl.init_vision, 0x01EE);
   EXPECT_NE(said.find("ySndReset ...\n"), std::string::npos) << said;
-  EXPECT_EQ(said.find("Init_Restart End"), std::string::npos);
+  EXPECT_TRUE(said.ends_with("Init_Restart End\n")) << "the line ends game over too: " << said;
   EXPECT_EQ(GameGbl.pirLife[0], 3);
   EXPECT_EQ(hero->bun1, 1) << "the hero is not set up again";
 

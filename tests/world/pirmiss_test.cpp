@@ -128,25 +128,28 @@ TEST_F(Miss, TheDrowningSoundKeysOnceWhileTheHeroDrowns) {
   EXPECT_EQ(h->yarare_bun, 2);
 }
 
+// Letting go writes the enemy's own state word; its slot stays the enemy's,
+// so the filter the miss starts on the same frame takes another one.
 TEST_F(Miss, AHeldEnemyIsLetGoOnlyInTheLifeLostMissAtFrame61) {
   for (const int action : {12, 34}) {
     _objwork* held = claim(5);
+    held->stat = 7;
     hero->reg0 |= PIR_R0_HOLD;
     h->mochifuku = held;
     hero->bun0 = 1;
-    std::vector<bool> gone, free;
+    std::vector<bool> let_go;
     testutil::begin_capture();
     miss(action);
     for (int count = 58; count <= 61; ++count) {
       step_at(count);
-      // The freed slot may at once hold the miss's filter.
-      gone.push_back(held->stat0 == 0 || held->stat1 != 5);
-      free.push_back((hero->reg0 & PIR_R0_HOLD) == 0);
+      let_go.push_back((hero->reg0 & PIR_R0_HOLD) == 0 && held->stat == 0);
+      EXPECT_EQ(held->stat0, 1) << action << " at " << count << ": the enemy keeps its slot";
+      EXPECT_EQ(held->stat1, 5) << action << " at " << count << ": no filter in the enemy's slot";
     }
     testutil::end_capture();
     const std::vector<bool> want = {false, false, false, action == 34};
-    EXPECT_EQ(gone, want) << action;
-    EXPECT_EQ(free, want) << action;
+    EXPECT_EQ(let_go, want) << action;
+    EXPECT_EQ(h->mochifuku.get(), held) << "the pointer still names the enemy";
     held->stat0 = 0;
   }
 }

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "stage/ugrestart.h"
 #include "system/gamework.h"
 #include "system/memory.h"
 #include "system/pad.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/globals_guard.h"
 #include "tests/common/place.h"
 #include "tests/system/game_fixture.h"
 #include "tools/lib/route_writer.h"
@@ -288,6 +290,8 @@ TEST_F(RouteLinks, ModeChangeSwitchesTheHeroAndTurnsTheSlideCamera) {
   }
 }
 
+// In area 0 the start record is the start and restart point; a stage
+// entered in another area starts and restarts at route 0's beginning there.
 TEST_F(RouteLinks, StartPointComesFromTheStartRecord) {
   const struct {
     const char* what;
@@ -296,15 +300,17 @@ TEST_F(RouteLinks, StartPointComesFromTheStartRecord) {
     std::vector<RT_CONN> area0;
     float height;
     int pirmode, muki;
-    bool copied;  // the start point is the restart point
+    bool copied;  // the start record is the start and restart point
   } cases[] = {
       {"area 0", 0x100, 0, {}, kRoute1Y, 0, 2, true},
-      {"another area", 0x103, 0, {}, kRoute1Y, 0, 2, false},
+      {"another area", 0x103, 0, {}, 0.0f, 0, 5, false},
+      {"another area, the record with a height", 0x103, RTCONN_F_HEIGHT, {}, 0.0f, 0, 5, false},
       {"destination height", 0x100, RTCONN_F_HEIGHT, {}, -40.0f, 0, 2, true},
       {"a slide at the start point", 0x100, 0, {pirmode(1, 310, 3, 4)}, kRoute1Y, 3, 4, true},
       {"on foot at the start point", 0x100, 0, {pirmode(1, 290, 1, 4)}, kRoute1Y, 1, 2, true},
       {"a mode change elsewhere", 0x100, 0, {pirmode(0, 300, 3, 4)}, kRoute1Y, 0, 2, true},
   };
+  const testutil::GlobalsGuard keep{restartData};
   for (const auto& c : cases) {
     RT_CONN start{};
     start.ortn = 1;
@@ -316,26 +322,33 @@ TEST_F(RouteLinks, StartPointComesFromTheStartRecord) {
     install(tools::route_link_block(start, {c.area0, {}, {}, {}}));
     GameGbl.st_rtn = 9;
     GameGbl.st_mcn = 9;
+    GameGbl.st_muki = 5;
     testutil::StepTrace trace;
+    testutil::begin_capture();
     rvSetRtConn(hero);
+    testutil::end_capture();
     const GAME_WORK& g = GameGbl;
-    EXPECT_EQ(g.Re_st_rtn, 1) << c.what;
-    EXPECT_EQ(g.Re_st_mcn, 300 * FX12_ONE) << c.what;
-    EXPECT_EQ(g.Re_st_vision, 0x100) << c.what;
+    const int rtn = c.copied ? 1 : 0;
+    const int mcn = c.copied ? 300 : 0;
+    EXPECT_EQ(g.Re_st_rtn, rtn) << c.what;
+    EXPECT_EQ(g.Re_st_mcn, mcn * FX12_ONE) << c.what;
+    EXPECT_EQ(g.Re_st_vision, c.copied ? 0x100 : c.vision) << c.what;
     EXPECT_EQ(g.Re_st_height, c.height) << c.what;
     EXPECT_EQ(g.Re_st_pirmode, c.pirmode) << c.what;
     EXPECT_EQ(g.Re_st_muki, c.muki) << c.what;
-    EXPECT_EQ(g.st_flag, c.flag) << c.what;
+    EXPECT_EQ(g.st_flag, c.copied ? c.flag : 0) << c.what;
     EXPECT_TRUE(trace.has("UgSaveforReStart")) << c.what;
+    // The point a miss restarts at: in the area being played, on its routes.
+    EXPECT_EQ(restartData.rno, rtn) << c.what;
+    EXPECT_EQ(restartData.mcn, mcn) << c.what;
+    EXPECT_EQ(restartData.ypos, c.height) << c.what;
+    EXPECT_EQ(restartData.vision, c.vision) << c.what;
+    EXPECT_EQ(g.st_rtn, rtn) << c.what;
+    EXPECT_EQ(g.st_mcn, mcn * FX12_ONE) << c.what;
     if (c.copied) {
-      EXPECT_EQ(g.st_rtn, 1) << c.what;
-      EXPECT_EQ(g.st_mcn, 300 * FX12_ONE) << c.what;
       EXPECT_EQ(g.st_muki, c.muki) << c.what;
       EXPECT_EQ(g.st_height, c.height) << c.what;
       EXPECT_EQ(g.st_pirmode, c.pirmode) << c.what;
-    } else {
-      EXPECT_EQ(g.st_rtn, 0) << c.what;
-      EXPECT_EQ(g.st_mcn, 0) << c.what;
     }
   }
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
+#include "bosses/dvgbl.h"
 #include "platform/graph/gstypes.h"
 #include "render/hud.h"
 
@@ -110,6 +112,36 @@ std::vector<GmsImage> hud_images() {
       palette(HUD_CBP_DIGITS, digit_colours), digits.image(HUD_TBP_PANELS, HUD_TBW_PANELS),
       palette(HUD_CBP_HEART, heart_colours),  heart.image(HUD_TBP_HEART, HUD_TBW_HEART),
   };
+}
+
+int boss_plate_texel(int u, int v) {
+  enum { kPlateBody = 1, kPlateRim = 2, kPlateWell = 3, kGemEdge = 4, kGem = 5 };
+  const int x = u - DV_HUD_PLATE_U, y = v - DV_HUD_PLATE_V;
+  const int w = DV_HUD_PLATE_W, h = DV_HUD_PLATE_H;
+  if (x < 0 || x >= w || y < 0 || y >= h) return kClear;
+  // The plate: a bar with cut corners and a rim.
+  const int dx = std::min(x, w - 1 - x), dy = std::min(y, h - 1 - y);
+  if (dx + dy < 6) return kClear;
+  const PlateWindow& wn = kBossPlateWindow;
+  // The window and the dark well around it.
+  if (u >= wn.u0 && u < wn.u1 && v >= wn.v0 && v < wn.v1) return kClear;
+  if (u >= wn.u0 - 3 && u < wn.u1 + 3 && v >= wn.v0 - 3 && v < wn.v1 + 3) return kPlateWell;
+  // A gem at the right end.
+  const int gx = std::abs(u - 352), gy = std::abs(v - 188);
+  if (2 * gx + gy < 24) return 2 * gx + gy < 14 ? kGem : kGemEdge;
+  return (dx < 3 || dy < 3 || dx + dy < 9) ? kPlateRim : kPlateBody;
+}
+
+std::vector<GmsImage> boss_plate_images() {
+  // The texture's lower half, so that the heart panel above keeps its texels.
+  Sheet4 sheet(0, 128, DV_HUD_PLATE_W, 128);
+  for (int v = sheet.y; v < sheet.y + sheet.h; ++v) {
+    for (int u = 0; u < sheet.w; ++u) sheet.set(u, v, boss_plate_texel(u, v));
+  }
+  // Opaque colours at most 0x7f: the plate's blend halves what the texture
+  // function doubles.
+  const std::vector<uint32_t> colours = {0, 0x80402c28u, 0x8040687au, 0x80181010u, 0x80606e7eu, 0x8028207au};
+  return {palette(DV_HUD_PLATE_CBP, colours), sheet.image(DV_HUD_PLATE_TBP, DV_HUD_PLATE_TBW)};
 }
 
 namespace {

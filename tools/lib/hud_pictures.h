@@ -18,6 +18,18 @@ constexpr int kHudModelGsFirst = 0x2700;
 
 // The pictures and their palettes.
 std::vector<GmsImage> hud_images();
+// The boss HUD's plate: the lower half (rows 128 to 255) of the 512 x 256
+// 4-bit texture at DV_HUD_PLATE_TBP, whose upper half holds the heart
+// panel, and its palette at DV_HUD_PLATE_CBP. The plate's 384 x 56 texels
+// from row 160 frame a clear window where the boss gauge shows.
+std::vector<GmsImage> boss_plate_images();
+// The palette index of the plate's texel (u, v); 0 is clear.
+int boss_plate_texel(int u, int v);
+// The plate's window: texels [u0, u1) x [v0, v1) are clear.
+struct PlateWindow {
+  int u0, u1, v0, v1;
+};
+constexpr PlateWindow kBossPlateWindow = {20, 318, 172, 212};
 // The palette index each texel of a digit's cell holds (0 clear).
 int hud_digit_texel(int digit, int x, int y);
 void add_hud_models(std::map<int, PackModel>& models);

@@ -75,14 +75,17 @@ double box_shade(int x, int y) {
   return 0.45 + 0.35 * grain * (0.7 + 0.3 * noise(x, y, 8, 13));
 }
 
-// The palette set of stage 13's dark hall (in place of a stage 1 area).
+// The palette sets of stage 13's dark hall and of the boss arena (in place
+// of a stage 1 area).
 constexpr int kDarkPalettes = -1;
+constexpr int kArenaPalettes = -2;
 
 // The palette: 256 steps from dark to light.
 std::array<Rgb, 2> ramp(int area, int tex) {
   switch (tex) {
     case sample::kTexGround:
-      if (area == kDarkPalettes) return {Rgb{50, 50, 54}, Rgb{200, 200, 206}};  // grey stone
+      if (area == kDarkPalettes) return {Rgb{50, 50, 54}, Rgb{200, 200, 206}};   // grey stone
+      if (area == kArenaPalettes) return {Rgb{84, 62, 44}, Rgb{226, 196, 150}};  // sandstone
       return area == 0 ? std::array<Rgb, 2>{Rgb{20, 50, 16}, Rgb{120, 190, 80}}
                        : std::array<Rgb, 2>{Rgb{70, 56, 30}, Rgb{220, 196, 140}};
     case sample::kTexWall:
@@ -385,6 +388,31 @@ std::vector<GmsImage> sample_dark_map_textures() {
   return out;
 }
 
+Bytes sample_arena_map() { return map_of(sample::boss_arena()); }
+
+std::vector<GmsImage> sample_arena_map_textures() {
+  std::vector<GmsImage> out;
+  for (int t = 0; t < kTexCount; ++t) out.push_back(texture(t));
+  for (int t = 0; t < kTexCount; ++t) out.push_back(palette(kArenaPalettes, t));
+  return out;
+}
+
+MAPVWORK sample_arena_map_view() {
+  MAPVWORK v{};
+  const Rgb fog = {120, 96, 120};
+  for (int c = 0; c < 3; ++c) v.fog_col[c] = fog[c];
+  v.fog_near = 1500;
+  v.fog_far = 6000;
+  const Rgb top = {40, 36, 90};
+  const int channel[3] = {MAPV_RED, MAPV_GREEN, MAPV_BLUE};
+  for (int c = 0; c < 3; ++c) {
+    v.bgt[channel[c]] = static_cast<u8>(top[c]);
+    v.bgu[channel[c]] = static_cast<u8>(fog[c]);
+  }
+  v.bgt[MAPV_ALPHA] = v.bgu[MAPV_ALPHA] = 0x80;
+  return v;
+}
+
 MAPVWORK sample_dark_map_view() {
   MAPVWORK v{};
   v.fog_near = sample::kD0FogNear;
@@ -436,6 +464,7 @@ Bytes sample_map_pack(int stage, int areas) {
     textures.push_back(build_texture_pack(bg_gms, {}, {}));
     views.push_back(stage == kSampleStage || stage == kSampleSecondStage ? sample_map_view(a)
                     : stage == kSampleDarkStage                          ? sample_dark_map_view()
+                    : stage == kSampleBossStage                          ? sample_arena_map_view()
                                                                          : MAPVWORK{});
   }
 

@@ -38,6 +38,11 @@ MAPVWORK sample_map_view(int area);
 Bytes sample_dark_map();
 std::vector<GmsImage> sample_dark_map_textures();
 MAPVWORK sample_dark_map_view();
+// The boss arena's map (sample_world.h), its textures (the same three, on
+// sandstone palettes) and its view record (a dusk gradient and fog).
+Bytes sample_arena_map();
+std::vector<GmsImage> sample_arena_map_textures();
+MAPVWORK sample_arena_map_view();
 // The area's background layers (area pack entries 0 to 5; empty when none),
 // their animation entries (6 to 11; empty when a layer stands still) and
 // their textures. Stage 1 area 0: layer 0 the turning sky, layer 1 the

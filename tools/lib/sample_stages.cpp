@@ -12,6 +12,7 @@
 #include "tools/lib/fhm.h"
 #include "tools/lib/frontend_pictures.h"
 #include "tools/lib/hitmap_writer.h"
+#include "tools/lib/hud_pictures.h"
 #include "tools/lib/picture.h"
 #include "tools/lib/route_writer.h"
 #include "tools/lib/sample_map.h"
@@ -141,6 +142,30 @@ Bytes dark_camera() {
   return camera_block({{rvCamMNG{0, 0, 0, 0, CAMMNG_NORMAL, 0}}}, {follow}, {});
 }
 
+// The arena: every route has record 0 along its whole length; records 0 to
+// 15 stand ever farther back and higher for the boss camera.
+Bytes arena_camera(int routes) {
+  using namespace sample;
+  std::vector<rvCamNOR> records;
+  for (int k = 0; k < kArenaCamRecords; ++k)
+    records.push_back(rvCamNOR{kArenaCamZoom0 + kArenaCamZoomStep * k, kArenaCamPitch0 + k, 0, 0, 0, -40, 582, 0});
+  const std::vector<std::vector<rvCamMNG>> lists(static_cast<size_t>(routes), {rvCamMNG{0, 0, 0, 0, CAMMNG_NORMAL, 0}});
+  return camera_block(lists, records);
+}
+
+// The arena's one light set, on every route.
+Bytes arena_light(int routes) {
+  LgtWorkDat set{};
+  set.lgt[0] = {-30, 40, 180, 150, 120, 0, 0};
+  set.lgt[1] = {120, -20, 50, 50, 90, 0, 0};
+  set.lgt[2] = {0, -89, 0, 0, 0, 0, 0};
+  set.amb[0] = 64;
+  set.amb[1] = 58;
+  set.amb[2] = 66;
+  const std::vector<std::vector<rvLgtMNG>> lists(static_cast<size_t>(routes), {rvLgtMNG{0, LGT_NO_HEIGHT, 0, 0, 0, 0}});
+  return light_block(lists, {set});
+}
+
 Bytes sample_light(int routes) {
   using namespace sample;
   // The warm set of the start, then a cooler, bluer one towards the link.
@@ -195,38 +220,78 @@ PackFile stage_phase1() {
   return f;
 }
 
-// The second vision's stage: stage 1's first area alone, entered at the
-// same start, with no links, nothing placed and no sound bank of its own.
-PackFile second_phase1() {
+// A stage of one area, entered on route 0 at start_cnt, with no links and
+// the area's placement section (none: nothing placed).
+PackFile single_area_phase1(int stage, int start_cnt, const AreaBlock& area, const PlacementSection& placed = {}) {
   RT_CONN start{};
   start.ortn = 0;
-  start.ortcnt = sample::kA0StartCnt;
+  start.ortcnt = start_cnt;
   const Bytes links = route_link_block(start, {{}});
   const Bytes placement = build_placement_block(
-      {{build_placement_section(PlacementSection{}), build_item_section_empty(), build_enemy_route_section({})}});
+      {{build_placement_section(placed), build_item_section_empty(), build_enemy_route_section({})}});
   PackFile f;
-  f.set_pack(DATA_ROVIK,
-             build_game_flow_pack(build_area_table(links, {build_area_block(sample_area(0))}), sample_model_pack()));
+  f.set_pack(DATA_ROVIK, build_game_flow_pack(build_area_table(links, {build_area_block(area)}), sample_model_pack()));
   f.set_pack(DATA_UGRIN, placement);
-  f.set_pack(DATA_TAMSEL, sample_map_pack(kSampleSecondStage, 1));
+  f.set_pack(DATA_TAMSEL, sample_map_pack(stage, 1));
   return f;
 }
 
-// Stage 13: the dark hall alone, entered at its start, with no links and
-// nothing placed.
-PackFile dark_phase1() {
-  RT_CONN start{};
-  start.ortn = 0;
-  start.ortcnt = sample::kD0StartCnt;
-  const Bytes links = route_link_block(start, {{}});
-  const Bytes placement = build_placement_block(
-      {{build_placement_section(PlacementSection{}), build_item_section_empty(), build_enemy_route_section({})}});
-  PackFile f;
-  f.set_pack(DATA_ROVIK, build_game_flow_pack(build_area_table(links, {build_area_block(sample_dark_area())}),
-                                              sample_model_pack()));
-  f.set_pack(DATA_UGRIN, placement);
-  f.set_pack(DATA_TAMSEL, sample_map_pack(kSampleDarkStage, 1));
-  return f;
+// The second vision's stage: stage 1's first area alone, entered at the
+// same start, with nothing placed and no sound bank of its own.
+PackFile second_phase1() { return single_area_phase1(kSampleSecondStage, sample::kA0StartCnt, sample_area(0)); }
+
+// Stage 13: the dark hall alone, nothing placed.
+PackFile dark_phase1() { return single_area_phase1(kSampleDarkStage, sample::kD0StartCnt, sample_dark_area()); }
+
+// Stage 21: the boss arena.
+PackFile boss_phase1() {
+  return single_area_phase1(kSampleBossStage, sample::kArenaStartCnt, sample_arena_area(), sample_arena_placement());
+}
+
+// Every route of an area, and its hit map: every solid piece on 200-unit
+// cells.
+std::vector<std::vector<ROUTE>> routes_of(const sample::Area& area) {
+  std::vector<std::vector<ROUTE>> out;
+  for (const sample::Route& r : area.routes) out.push_back(route_from_points(r.points, r.loop));
+  return out;
+}
+Bytes hit_map_of(const sample::Area& area) {
+  std::vector<HitTriangle> tris;
+  for (const sample::Triangle& t : sample::solid_triangles(area)) tris.push_back({t.p, t.attr});
+  return build_hit_map(tris);
+}
+
+// A walker of species 1 on route 0 at cnt, tested from the hero route
+// distance heroot, with its row and out-flag number, standing at y.
+ZAKO_SHUTUGEN walker_record(int heroot, int cnt, s16 row, double y) {
+  ZAKO_SHUTUGEN r{};
+  r.heroot = static_cast<u16>(heroot);
+  r.stat = 0x800;
+  r.myrootno = 0;
+  r.myroot = cnt;
+  r.posi[1] = static_cast<float>(y);
+  r.posi[3] = 1.0f;
+  r.dis = -1;
+  r.ydis = -1;
+  r.option = row;
+  r.index = row;
+  r.tekipic = sample::kA0WalkerSpecies;
+  return r;
+}
+
+// A walker's row: it starts when the hero reaches route 0's trigger and
+// walks on.
+ZAKO_WALK00 walker_row(int trigger) {
+  ZAKO_WALK00 w{};
+  w.zgene.turnint = -1;
+  w.zgene.herootno = 0;
+  w.zgene.heroot = trigger;
+  w.walkspd = sample::kA0WalkerSpeed;
+  w.jumphigh = 40;
+  w.jumptime = 20;
+  w.target0 = w.target1 = -1;
+  w.tachido = -1;
+  return w;
 }
 
 }  // namespace
@@ -287,11 +352,7 @@ Bytes sample_gimmick_pack() {
   return w.build();
 }
 
-std::vector<std::vector<ROUTE>> sample_routes(int area) {
-  std::vector<std::vector<ROUTE>> out;
-  for (const sample::Route& r : sample::stage1_area(area).routes) out.push_back(route_from_points(r.points, r.loop));
-  return out;
-}
+std::vector<std::vector<ROUTE>> sample_routes(int area) { return routes_of(sample::stage1_area(area)); }
 
 std::vector<GmsImage> sample_area_textures(int area) { return sample_map_textures(area); }
 
@@ -323,42 +384,17 @@ bool sample_area_has_camera(int area) { return area == 0; }
 PlacementSection sample_placement(int area) {
   PlacementSection s;
   if (area != 0) return s;
-  auto walker = [](int heroot, int cnt, s16 row) {
-    ZAKO_SHUTUGEN r{};
-    r.heroot = static_cast<u16>(heroot);
-    r.stat = 0x800;
-    r.myrootno = 0;
-    r.myroot = cnt;
-    r.posi[1] = static_cast<float>(sample::kA0TopY);
-    r.posi[3] = 1.0f;
-    r.dis = -1;
-    r.ydis = -1;
-    r.option = row;
-    r.index = row;
-    r.tekipic = sample::kA0WalkerSpecies;
-    return r;
-  };
-  auto row = [](int trigger) {
-    ZAKO_WALK00 w{};
-    w.zgene.turnint = -1;
-    w.zgene.herootno = 0;
-    w.zgene.heroot = trigger;
-    w.walkspd = sample::kA0WalkerSpeed;
-    w.jumphigh = 40;
-    w.jumptime = 20;
-    w.target0 = w.target1 = -1;
-    w.tachido = -1;
-    return w;
-  };
-  ZAKO_WALK00 pacer = row(sample::kA0Walker0Trigger);
+  ZAKO_WALK00 pacer = walker_row(sample::kA0Walker0Trigger);
   pacer.target0 = sample::kA0Walker0Lo;
   pacer.target1 = sample::kA0Walker0Hi;
-  ZAKO_WALK00 stopper = row(sample::kA0Walker1Trigger);
+  ZAKO_WALK00 stopper = walker_row(sample::kA0Walker1Trigger);
   stopper.tachido = sample::kA0Walker1Stop;
   stopper.zgene.hoko = 0x10;  // a stop walks on or turns
   s.set(TS_ZAKO_WALK00, std::vector<ZAKO_WALK00>{pacer, stopper});
-  s.set(TS_ZAKOSHUTUGEN, std::vector<ZAKO_SHUTUGEN>{walker(sample::kA0PlacedCnt, sample::kA0Walker0Cnt, 0),
-                                                    walker(sample::kA0Walker1Heroot, sample::kA0Walker1Cnt, 1)});
+  const double y = sample::kA0TopY;
+  s.set(TS_ZAKOSHUTUGEN,
+        std::vector<ZAKO_SHUTUGEN>{walker_record(sample::kA0PlacedCnt, sample::kA0Walker0Cnt, 0, y),
+                                   walker_record(sample::kA0Walker1Heroot, sample::kA0Walker1Cnt, 1, y)});
   s.lists[0] = {0, 1};
   return s;
 }
@@ -379,11 +415,7 @@ Bytes sample_placement_block() {
   return build_placement_block(areas);
 }
 
-Bytes sample_hit_map(int area) {
-  std::vector<HitTriangle> tris;
-  for (const sample::Triangle& t : sample::solid_triangles(sample::stage1_area(area))) tris.push_back({t.p, t.attr});
-  return build_hit_map(tris);
-}
+Bytes sample_hit_map(int area) { return hit_map_of(sample::stage1_area(area)); }
 
 AreaBlock sample_area(int area) {
   const auto routes = sample_routes(area);
@@ -400,17 +432,55 @@ AreaBlock sample_area(int area) {
 }
 
 AreaBlock sample_dark_area() {
-  std::vector<std::vector<ROUTE>> routes;
-  for (const sample::Route& r : sample::dark_area().routes) routes.push_back(route_from_points(r.points, r.loop));
-  std::vector<HitTriangle> tris;
-  for (const sample::Triangle& t : sample::solid_triangles(sample::dark_area())) tris.push_back({t.p, t.attr});
   AreaBlock a;
   a.textures = build_gms(sample_dark_map_textures());
   a.map = sample_dark_map();
-  a.routes = build_route_table(routes);
-  a.hit_map = build_hit_map(tris);
+  a.routes = build_route_table(routes_of(sample::dark_area()));
+  a.hit_map = hit_map_of(sample::dark_area());
   a.camera = dark_camera();
   return a;
+}
+
+AreaBlock sample_arena_area() {
+  const sample::Area& arena = sample::boss_arena();
+  const auto routes = routes_of(arena);
+  std::vector<GmsImage> textures = sample_arena_map_textures();
+  for (GmsImage& im : boss_plate_images()) textures.push_back(std::move(im));
+  AreaBlock a;
+  a.textures = build_gms(textures);
+  a.map = sample_arena_map();
+  a.routes = build_route_table(routes);
+  a.hit_map = hit_map_of(arena);
+  a.camera = arena_camera(static_cast<int>(routes.size()));
+  a.light = arena_light(static_cast<int>(routes.size()));
+  return a;
+}
+
+PlacementSection sample_arena_placement() {
+  using namespace sample;
+  PlacementSection s;
+  s.set(TS_ZAKO_WALK00, std::vector<ZAKO_WALK00>{walker_row(kArenaWalker0Heroot), walker_row(kArenaWalker1Heroot)});
+  std::vector<ZAKO_SHUTUGEN> records = {walker_record(kArenaWalker0Heroot, kArenaWalker0Cnt, 0, kArenaFloorY),
+                                        walker_record(kArenaWalker1Heroot, kArenaWalker1Cnt, 1, kArenaFloorY)};
+  for (int k = 0; k < kArenaSpawners; ++k) {
+    const Vec3 p = arena_spawner_position(k);
+    ZAKO_SHUTUGEN r{};
+    r.stat = 0x1000;
+    r.myrootno = -1;
+    r.posi[0] = static_cast<float>(p[0]);
+    r.posi[1] = static_cast<float>(p[1]);
+    r.posi[2] = static_cast<float>(p[2]);
+    r.posi[3] = 1.0f;
+    r.dis = -1;
+    r.ydis = -1;
+    r.option = static_cast<s16>(k);
+    r.index = static_cast<s16>(2 + k);
+    records.push_back(r);
+    s.lists[TEKI_COMMON_LIST].push_back(static_cast<int16_t>(2 + k));
+  }
+  s.set(TS_ZAKOSHUTUGEN, records);
+  s.lists[0] = {0, 1};
+  return s;
 }
 
 std::map<int, PackFile> sample_stage_files() {
@@ -423,6 +493,8 @@ std::map<int, PackFile> sample_stage_files() {
   files[stage_file_no(kSampleSecondStage, 1)] = second_phase1();
   files[stage_file_no(kSampleDarkStage, 0)] = stage_phase0();
   files[stage_file_no(kSampleDarkStage, 1)] = dark_phase1();
+  files[stage_file_no(kSampleBossStage, 0)] = stage_phase0();
+  files[stage_file_no(kSampleBossStage, 1)] = boss_phase1();
   return files;
 }
 

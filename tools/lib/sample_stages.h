@@ -23,6 +23,11 @@ constexpr int kSampleSecondStage = 5;
 // A dark stage of one area (0x0D00), drawn by the lit map: the hall of
 // sample_world.h with its route and camera data, nothing placed.
 constexpr int kSampleDarkStage = 13;
+// The first boss stage, one area (0x1500): the boss arena of sample_world.h
+// with its camera data (16 normal records, the boss camera's records 0 to
+// 15), light set 0 and the boss HUD's plate among its textures, entered on
+// route 0 at its start point.
+constexpr int kSampleBossStage = 21;
 
 // Archive number of a stage's data file.
 constexpr int stage_file_no(int stage, int phase) { return 2 * stage + phase; }
@@ -45,6 +50,12 @@ AreaBlock sample_area(int area);
 Bytes sample_hit_map(int area);
 // Stage 13's one area.
 AreaBlock sample_dark_area();
+// The boss arena as an area, and its placement: the four enemy spawners
+// (type 0x1000, in the common list; their parameter rows are not written
+// yet) and two walkers of species 1 in the list of route 0 (rows 0 and 1 of
+// its walker table).
+AreaBlock sample_arena_area();
+PlacementSection sample_arena_placement();
 // Area 0 has camera and light data; areas 1 and 2 have neither.
 bool sample_area_has_camera(int area);
 // Stage 1's placement: area 0 two walkers of species 1 in the list of route

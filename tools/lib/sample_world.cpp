@@ -135,6 +135,59 @@ Area make_dark_area() {
   return a;
 }
 
+// A point at radius r and angle a (radians, from +x towards +z) at height y.
+Vec3 polar(double r, double a, double y) { return {r * std::cos(a), y, r * std::sin(a)}; }
+
+// The boss arena: route 0's circle, route 1 outside it, the round floor
+// (a middle piece of kites about the centre, then two rings of sectors) and
+// the rim (inner face, top, outer face) around it.
+Area make_boss_arena() {
+  const double pi = 3.14159265358979;
+  Area a;
+  Route loop;
+  for (int i = 0; i < kArenaRouteSteps; ++i)
+    loop.points.push_back(polar(kArenaRouteRadius, 2 * pi * i / kArenaRouteSteps, kArenaFloorY));
+  loop.loop = true;
+  a.routes.push_back(loop);
+  a.routes.push_back({{{0, kArenaFloorY, -kArenaBallRouteR0}, {0, kArenaFloorY, -kArenaBallRouteR1}}, false});
+
+  const int n = kArenaFloorSectors;
+  const auto angle = [&](int i) { return 2 * pi * i / n; };
+  const Vec3 up = {0, -1, 0};
+  for (int i = 0; i < n; i += 2) {
+    a.floors.push_back(facing(
+        {Vec3{0, kArenaFloorY, 0}, polar(kArenaInnerRadius, angle(i), kArenaFloorY),
+         polar(kArenaInnerRadius, angle(i + 1), kArenaFloorY), polar(kArenaInnerRadius, angle(i + 2), kArenaFloorY)},
+        up));
+  }
+  const double rings[] = {kArenaInnerRadius, (kArenaInnerRadius + kArenaFloorRadius) / 2, kArenaFloorRadius};
+  for (int k = 0; k < 2; ++k) {
+    for (int i = 0; i < n; ++i) {
+      a.floors.push_back(
+          facing({polar(rings[k], angle(i), kArenaFloorY), polar(rings[k], angle(i + 1), kArenaFloorY),
+                  polar(rings[k + 1], angle(i + 1), kArenaFloorY), polar(rings[k + 1], angle(i), kArenaFloorY)},
+                 up));
+    }
+  }
+  const double top = kArenaFloorY - kArenaRimHeight, r0 = kArenaFloorRadius, r1 = kArenaFloorRadius + kArenaRimThick;
+  for (int i = 0; i < n; ++i) {
+    const double a0 = angle(i), a1 = angle(i + 1), mid = (a0 + a1) / 2;
+    const Vec3 out = {std::cos(mid), 0, std::sin(mid)};
+    Quad inner =
+        facing({polar(r0, a0, top), polar(r0, a1, top), polar(r0, a1, kArenaFloorY), polar(r0, a0, kArenaFloorY)},
+               {-out[0], 0, -out[2]});
+    Quad outer =
+        facing({polar(r1, a0, top), polar(r1, a1, top), polar(r1, a1, kArenaFloorY), polar(r1, a0, kArenaFloorY)}, out);
+    Quad cap = facing({polar(r0, a0, top), polar(r0, a1, top), polar(r1, a1, top), polar(r1, a0, top)}, up);
+    for (Quad* q : {&inner, &outer, &cap}) {
+      q->attr = kAttrWall;
+      q->texture = kTexWall;
+      a.floors.push_back(*q);
+    }
+  }
+  return a;
+}
+
 // The five faces of a box that can be seen or hit (not its underside).
 std::vector<Quad> box_faces(const Box& b) {
   const Vec3& l = b.lo;
@@ -206,6 +259,16 @@ const Area& stage1_area(int area) {
 const Area& dark_area() {
   static const Area a = make_dark_area();
   return a;
+}
+
+const Area& boss_arena() {
+  static const Area a = make_boss_arena();
+  return a;
+}
+
+Vec3 arena_spawner_position(int k) {
+  const double deg = kArenaSpawnerDeg + 90.0 * k;
+  return polar(kArenaSpawnerRadius, deg * 3.14159265358979 / 180, kArenaFloorY);
 }
 
 std::vector<Triangle> solid_triangles(const Area& area) {

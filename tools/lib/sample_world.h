@@ -210,6 +210,48 @@ constexpr int kD0CamZoom = 700;  // the follow camera's distance
 constexpr int kD0FogNear = 300;
 constexpr int kD0FogFar = 1400;
 
+// ---- The boss arena, one description for every boss stage (on the sample
+// disc stage 21 area 0, 0x1500). Route 0 is a closed loop: a circle of
+// kArenaRouteSteps segments of radius kArenaRouteRadius about the origin at
+// the floor's height, run from (kArenaRouteRadius, 0, 0) towards +z. Route
+// 1 lies outside the loop, running outward along -z; its first point stands
+// at the height where flung balls stop (the floor's). The floor is round,
+// kArenaFloorRadius across the middle, with a low rim wall around it.
+constexpr double kArenaRouteRadius = 700;
+constexpr int kArenaRouteSteps = 32;
+constexpr double kArenaFloorY = 0;
+constexpr double kArenaFloorRadius = 1100;
+constexpr int kArenaFloorSectors = 24;
+constexpr double kArenaInnerRadius = 400;  // the floor's middle piece, then two rings
+constexpr double kArenaRimHeight = 60;     // the rim's top above the floor
+constexpr double kArenaRimThick = 40;
+constexpr double kArenaBallRouteR0 = 850;  // route 1 from this radius
+constexpr double kArenaBallRouteR1 = 1000;
+// The start point on route 0, and two walkers of species 1 further along it,
+// each spawned when the hero reaches its heroot: after a boss has cleared
+// the area's enemies (they spawn later than that).
+constexpr int kArenaStartCnt = 100;
+constexpr int kArenaWalker0Heroot = 1200;
+constexpr int kArenaWalker0Cnt = 1400;
+constexpr int kArenaWalker1Heroot = 2600;
+constexpr int kArenaWalker1Cnt = 2800;
+// The arena's four enemy spawners (the holes the bosses switch): on the
+// floor at kArenaSpawnerRadius, kArenaSpawnerDeg + 90 k degrees around from
+// +x towards +z.
+constexpr double kArenaSpawnerRadius = 950;
+constexpr double kArenaSpawnerDeg = 45;
+constexpr int kArenaSpawners = 4;
+// The arena's 16 camera records, usable as boss camera records 0 to 15:
+// record k stands kArenaCamZoom0 + kArenaCamZoomStep k from the target,
+// looking down kArenaCamPitch0 + k degrees.
+constexpr int kArenaCamRecords = 16;
+constexpr int kArenaCamZoom0 = 500;
+constexpr int kArenaCamZoomStep = 20;
+constexpr int kArenaCamPitch0 = 12;
+
+// The spawner k's place on the floor.
+Vec3 arena_spawner_position(int k);
+
 // ---- Mirrors. Stage 1 area 1: a flat wall mirror standing on the ground
 // behind route 0 (the camera looks at the route from -z), facing the route:
 // the plane z = kA1MirrorZ from x kA1MirrorX0 to kA1MirrorX1, up to
@@ -268,6 +310,8 @@ int demo_key_frames();
 const Area& stage1_area(int area);
 // The geometry of stage 13 area 0.
 const Area& dark_area();
+// The boss arena's geometry.
+const Area& boss_arena();
 
 // Every solid piece of an area as triangles (for the hit map) with its
 // attribute; each triangle's front side faces the rays that must hit it.

@@ -49,6 +49,27 @@ TEST_F(Pools, SearchHandsOutTheBlockInOrderThenReusesFromTheHint) {
   b.free();
 }
 
+// A hint at or past the high-water mark claims the element at the mark and
+// moves the mark on: handing out the hinted element itself would leave it
+// above the mark, to be handed out again when the mark reaches it.
+TEST_F(Pools, AHintPastTheMarkClaimsTheElementAtTheMarkSoNoneIsHandedOutTwice) {
+  CObjwork<CParticleTest> b;
+  b.Reset(4);
+  b.Search();
+  std::vector<CParticleTest*> all = {b.begin()};
+  for (const int hint : {1, 3}) {  // at the mark, past it
+    b.begin()[1].m_stat0 = 0;
+    b.m_free = b.begin() + 1;
+    CParticleTest* const p = b.Search(b.begin() + hint);
+    EXPECT_EQ(p, b.begin() + 1) << hint;
+    EXPECT_EQ(b.m_free.get(), b.begin() + 2) << hint;
+    if (hint == 3) all.push_back(p);
+  }
+  while (CParticleTest* p = b.Search()) all.push_back(p);
+  EXPECT_EQ(all, (std::vector<CParticleTest*>{b.begin(), b.begin() + 1, b.begin() + 2, b.begin() + 3}));
+  b.free();
+}
+
 TEST_F(Pools, WalksStopAtTheHighWaterMark) {
   CObjwork<CParticleTest> b;
   b.Reset(5);
