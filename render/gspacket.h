@@ -91,6 +91,8 @@ constexpr u64 rgbaq(u32 r, u32 g, u32 b, u32 a, float q = 1.0f) {
 constexpr u64 st(float s, float t) { return std::bit_cast<u32>(s) | static_cast<u64>(std::bit_cast<u32>(t)) << 32; }
 // UV: texel coordinates in 12.4, each in its 16-bit slot.
 constexpr u64 uv(u32 u, u32 v) { return (u & 0xffff) | static_cast<u64>(v & 0xffff) << 16; }
+// The same with each coordinate cut to the register's 14 bits.
+constexpr u64 uv14(u32 u, u32 v) { return (u & 0x3fff) | static_cast<u64>(v & 0x3fff) << 16; }
 constexpr u64 uv_px(int u, int v) { return uv(fx12_4(u), fx12_4(v)); }
 constexpr u64 uv_centre(int u, int v) { return uv(fx12_4_centre(u), fx12_4_centre(v)); }
 inline u64 uv_trunc(float u, float v) { return uv(fx12_4_trunc(u), fx12_4_trunc(v)); }
@@ -186,6 +188,13 @@ constexpr Regs regs(R... r) {
   int i = 0;
   ((list |= static_cast<u64>(r) << (4 * i++)), ...);
   return {list, static_cast<int>(sizeof...(R))};
+}
+
+// n A+D descriptors (n from 1 to 16): a PACKED loop of n register writes.
+constexpr Regs ad_regs(int n) {
+  u64 list = 0;
+  for (int i = 0; i < n; ++i) list |= GIF_AD << (4 * i);
+  return {list, n};
 }
 
 // A tag's first doubleword (NLOOP, EOP, PRE, PRIM, FLG, NREG), for records
