@@ -11,7 +11,7 @@
 #include "platform/hostfs/hostfs.h"
 #include "platform/ipu/libipu.h"
 #include "platform/kernel/kernel.h"
-#include "system/gspacket.h"
+#include "render/gspacket.h"
 
 u16 dmaStat;
 u16 _ipuTimeout = 20;

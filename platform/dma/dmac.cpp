@@ -50,7 +50,7 @@ const char* channel_name(int ch) {
 
 uint32_t channel_base(int ch) { return kBases[ch]; }
 
-Dmac::Dmac() { reset(); }
+Dmac::Dmac(platform::Console& con) : con_(con) { reset(); }
 
 void Dmac::reset() {
   for (auto& c : ch_) c = ChannelRegs{};
@@ -226,8 +226,7 @@ void Dmac::run(int ch) {
     holdup_[ch] = "all DMA is held by D_ENABLEW";
     return;
   }
-  con_ = &platform::console();
-  auto& gif = *con_->gif;
+  auto& gif = *con_.gif;
   if (ch == kGif && gif.path3_masked() && !gif.mid_tag(3)) {
     holdup_[ch] = "path 3 is masked";
     return;
@@ -271,7 +270,7 @@ void Dmac::deliver(int ch, uint32_t madr, uint32_t qwc) {
 
 void Dmac::deliver(int ch, uint32_t madr, const uint8_t* p, uint32_t qwc) {
   if (qwc == 0) return;
-  auto& con = *con_;
+  auto& con = con_;
   switch (ch) {
     case kVif0:
       con.vif0->dma_data(madr, p, qwc);
@@ -297,7 +296,7 @@ void Dmac::deliver(int ch, uint32_t madr, const uint8_t* p, uint32_t qwc) {
 
 bool Dmac::normal(int ch) {
   ChannelRegs& c = ch_[ch];
-  auto& con = *con_;
+  auto& con = con_;
   const uint32_t qwc = c.qwc;
   if (ch == kFromSpr || ch == kToSpr) {
     spr_copy(ch, c.madr, qwc);
@@ -324,7 +323,7 @@ bool Dmac::normal(int ch) {
 // has not yet filled waits for it.
 bool Dmac::from_ipu() {
   ChannelRegs& c = ch_[kFromIpu];
-  ipu::Ipu& ipu = *con_->ipu;
+  ipu::Ipu& ipu = *con_.ipu;
   while (c.qwc) {
     uint32_t n = std::min(c.qwc, ipu.output_qwc());
     if (n == 0) {
@@ -384,7 +383,7 @@ bool Dmac::interleave(int ch) {
 
 bool Dmac::chain(int ch) {
   ChannelRegs& c = ch_[ch];
-  auto& con = *con_;
+  auto& con = con_;
   if (ch != kVif0 && ch != kVif1 && ch != kGif && ch != kToIpu && ch != kToSpr) {
     ee::fatal("DMA %s: chain mode is not supported on this channel", channel_name(ch));
   }
@@ -449,7 +448,7 @@ bool Dmac::chain(int ch) {
 // whole packet: its tag and the data that follows it.
 bool Dmac::mfifo_drain(int ch) {
   ChannelRegs& c = ch_[ch];
-  auto& con = *con_;
+  auto& con = con_;
   vif::Vif* vif = ch == kVif1 ? con.vif1.get() : nullptr;
   const Ring rg = ring();
   const bool tte = c.chcr.tte();

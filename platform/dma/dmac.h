@@ -43,7 +43,8 @@ struct ChannelRegs {
 
 class Dmac {
  public:
-  Dmac();
+  // The controller of con, whose units its channels feed.
+  explicit Dmac(platform::Console& con);
   void reset();
 
   uint32_t io_read32(uint32_t addr);
@@ -82,7 +83,7 @@ class Dmac {
   uint32_t ctrl_ = 0, pcr_ = 0, sqwc_ = 0, rbsr_ = 0, rbor_ = 0, stadr_ = 0, enable_ = 0;
   uint32_t stuck_polls_ = 0;
   bool running_[kChannels] = {};
-  platform::Console* con_ = nullptr;  // the console whose units a running transfer feeds
+  platform::Console& con_;
 };
 
 }  // namespace dma

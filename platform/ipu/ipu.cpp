@@ -42,7 +42,7 @@ std::string describe(Ctrl c) {
 
 // The PACK table is no part of the reset: it is loaded once, then the unit
 // is reset before the pictures it packs are sent.
-Ipu::Ipu() { reset(); }
+Ipu::Ipu(platform::Console& con) : con_(con) { reset(); }
 
 void Ipu::reset() {
   in_.assign(8, 0);
@@ -160,7 +160,7 @@ void Ipu::give_output(uint8_t* p, uint32_t qwc) {
 
 void Ipu::push_output(const uint8_t* p, uint32_t bytes) { out_.insert(out_.end(), p, p + bytes); }
 
-void Ipu::drain() { platform::console().dmac->resume(dma::kFromIpu); }
+void Ipu::drain() { con_.dmac->resume(dma::kFromIpu); }
 
 void Ipu::start(uint32_t cmd) {
   code_ = static_cast<int>(cmd >> 28);

@@ -17,6 +17,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+class Console;
+}
+
 namespace ipu {
 
 class BitReader;
@@ -69,7 +73,7 @@ class Ipu {
   // Quadwords the FIFOs hold on the hardware.
   static constexpr uint32_t kFifoQwc = 8;
 
-  Ipu();
+  explicit Ipu(platform::Console& con);
   void reset();
 
   uint64_t io_read64(uint32_t addr);
@@ -94,6 +98,7 @@ class Ipu {
   Ctrl ctrl() const;
 
  private:
+  platform::Console& con_;
   enum class Step { Done, More, Input };
   enum class Phase { Macroblock, Increment, End };
 

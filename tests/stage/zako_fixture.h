@@ -23,6 +23,7 @@
 #include "system/sound.h"
 #include "system/stagedata.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/game_memory.h"
 #include "tools/lib/placement_writer.h"
 #include "tools/lib/route_writer.h"
 #include "tools/lib/stagedata_writer.h"
@@ -40,14 +41,8 @@ class ZakoStage : public testing::Test {
   static constexpr double kRouteLength = 20000;
 
   void SetUp() override {
-    ee::clear_memory();
+    testutil::format_game_memory(true);
     rvInitDma();  // a stage start sends the item textures through the GIF channel
-    memorySysFormat();
-    begin_capture();
-    memoryStageptrSet();
-    memoryAreaptrSet();
-    memoryAreaFormat();
-    end_capture();
     SysGbl.objwork = ObjWorkBuff;
     SysGbl.n_objw = OBJ_POOL_SIZE;
     InitAllObjWork(ObjWorkBuff, OBJ_POOL_SIZE);

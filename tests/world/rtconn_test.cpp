@@ -13,6 +13,7 @@
 #include "system/pad.h"
 #include "tests/common/console_capture.h"
 #include "tests/common/globals_guard.h"
+#include "tests/common/place.h"
 #include "tests/system/game_fixture.h"
 #include "tools/lib/route_writer.h"
 #include "tools/lib/stagedata_writer.h"
@@ -79,11 +80,7 @@ class RouteLinks : public testing::Test {
     at(0);
   }
 
-  static u32* place(const Bytes& b) {
-    u32* p = ee_ptr<u32>(getBuff(1, static_cast<int>(b.size()), nullptr, nullptr));
-    std::memcpy(p, b.data(), b.size());
-    return p;
-  }
+  static u32* place(const Bytes& b) { return testutil::place_in_buffer(b); }
   // Installs a block, keeping what it prints.
   std::string install(const Bytes& b) {
     testutil::begin_capture();

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/graph/gstypes.h"
+#include "tools/lib/gms_writer.h"
 
 namespace tools {
 
@@ -45,18 +46,12 @@ void add_box(GeomPart& p, JointBlock& b, const BoxPart& box) {
   }
 }
 
-uint64_t tex0_of(int tbp) {
-  // TEX0: base, width 64, 32-bit, 16 x 16, RGBA, modulate.
-  return static_cast<uint64_t>(tbp) | uint64_t{1} << 14 | static_cast<uint64_t>(SCE_GS_PSMCT32) << 20 |
-         uint64_t{4} << 26 | uint64_t{4} << 30 | uint64_t{1} << 34;
-}
-
 }  // namespace
 
 GeomPart boxes_part(const std::vector<BoxPart>& boxes, int tbp) {
   GeomPart p;
   p.type = SFX_PARTS_SKIN;
-  p.tex0 = tex0_of(tbp);
+  p.tex0 = ct32_16x16_tex0(tbp);
   for (const BoxPart& box : boxes) {
     JointBlock b;
     b.joints = {static_cast<int16_t>(box.joint), -1, -1, -1};

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "platform/graph/gstypes.h"
+#include "render/gspacket.h"
 #include "render/vpa.h"
-#include "system/gspacket.h"
 #include "tools/lib/message_font.h"
 #include "tools/lib/sample_mirror.h"
 #include "tools/lib/sample_scenes.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/graph/gstypes.h"
+#include "render/gspacket.h"
 #include "tools/lib/fhm.h"
 #include "tools/lib/sample_map.h"
 #include "tools/lib/sample_world.h"

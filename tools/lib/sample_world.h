@@ -91,7 +91,7 @@ constexpr double kA0WallThick = 40;
 constexpr double kA0WallHeight = 160;
 constexpr double kA0GapX0 = 2600;  // gap in the floor of the top stretch
 constexpr double kA0GapX1 = 2700;
-constexpr double kA0PitDepth = 300;  // the pit floor (kAttrPit) under the gap, this far below the top
+constexpr double kA0PitDepth = 300;      // the pit floor (kAttrPit) under the gap, this far below the top
 constexpr double kRouteHalfWidth = 200;  // floors reach this far either side
 // Camera stretches of route 0 between the start point and the link (whole
 // units, from each mark to the next): the normal follow camera, a closer one,
