@@ -9,6 +9,7 @@ void cvObjExp00(_objwork*) {}
 void cvObjHahenA(_objwork*) {}
 void cvObjShougrdA(_objwork*) {}
 void cvSetExp00b(float*, float, float, int) {}
+void cvSetExplosion(int, FVECTOR*) {}
 
 // Pending: the board-dust puff.
 void cvSetBoardEffectA(float*, float*, int) {}

@@ -3,6 +3,10 @@
 
 #include "world/objwork.h"
 
+// An explosion at pos: types 0-2 fixed presets, 512 a lightning strike at
+// places of its own (pos not used), others three random blasts around pos.
+void cvSetExplosion(int type, FVECTOR* pos);
+
 // Small explosion particles at vf: spread area, zoom, life in frames.
 void cvSetExp00b(float* vf, float area, float zoom, int life);
 

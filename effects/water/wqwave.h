@@ -27,6 +27,13 @@ extern EEPtr<void> wqSprayAdr;
 // The request of the area's start, kept for the effect's parts.
 extern wqDataPtr wqStartRequest;
 
+// The draw switch of wave parameter set n of the wave mesh (0 or 1); -1
+// when no mesh is loaded or it has no set n. Enable and Disable answer 1,
+// or -1 in the same cases (nothing changes).
+int nobbGetWaveDrawFlag(int n);
+int nobbWaveDrawEnable(int n);
+int nobbWaveDrawDisable(int n);
+
 // Pending: the effect itself. The start keeps its request; nothing runs yet.
 void wqInitWave(wqDataPtr* data, int, int);
 void wqExecMovieDecode(int slot);
