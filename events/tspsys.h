@@ -164,5 +164,7 @@ void pt_flag_work(TS_PSYS* ps, const PT96A* rec);
 u8* pt_jump_target(TS_CALL* th, TS_PSYS* ps, const void* rec, s16 rel);
 u8* pt_al_data(TS_CALL* th, TS_PSYS* ps, const void* rec, s16 rel);
 u8* pt_al_dataB(TS_PSYS* ps, const void* base, s16 rel);
+// True when the bytes from p lie inside the script's entry.
+bool pt_in_script(const TS_PSYS* ps, const void* p, u32 bytes);
 // Stops a thread on a fault of its script, with a console line.
 void pt_halt(TS_CALL* th, const char* why, u32 at);
