@@ -6,6 +6,9 @@
 #include "events/tspflag.h"
 #include "events/tspsys.h"
 #include "platform/ee/arith.h"
+#include "render/map.h"
+#include "render/mapbg.h"
+#include "render/vpm.h"
 #include "system/stagedata.h"
 
 namespace {
@@ -522,12 +525,23 @@ int cmd_wqmode(TS_CALL* th, TS_PSYS*, const void* rec) {
   return next<PT32A>(th);
 }
 
-// Pending: the background layers (ts_bg_onoff(ss1, ss0 == 0)).
-int cmd_bgmode(TS_CALL* th, TS_PSYS*, const void*) { return next<PT64A>(th); }
+int cmd_bgmode(TS_CALL* th, TS_PSYS*, const void* rec) {
+  const PT64A* r = as<PT64A>(rec);
+  ts_bg_onoff(r->ss1, r->ss0 == 0 ? 1 : 0);
+  return next<PT64A>(th);
+}
 
-// CMD_FOGNEAR and CMD_FOGFAR. Pending: the area view record and the map's
-// fog (mapvw.fog_near or fog_far = si0, then ts_set_vpmfog).
-int cmd_fog(TS_CALL* th, TS_PSYS*, const void*) { return next<PT64B>(th); }
+// CMD_FOGNEAR and CMD_FOGFAR: the area view's fog, applied to the map.
+int cmd_fog(TS_CALL* th, TS_PSYS*, const void* rec) {
+  const PT64B* r = as<PT64B>(rec);
+  if (r->code == CMD_FOGNEAR) {
+    mapvw.fog_near = r->si0;
+  } else {
+    mapvw.fog_far = r->si0;
+  }
+  ts_set_vpmfog(&VpmInfo);
+  return next<PT64B>(th);
+}
 
 int cmd_wqwave(TS_CALL* th, TS_PSYS*, const void* rec) {
   tsWQ_allwaveErase();
