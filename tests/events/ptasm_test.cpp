@@ -76,6 +76,28 @@ list:   .u32 1 0xdeadbeef
   EXPECT_EQ(at<float>(r.code, 28), 0.5f);
 }
 
+TEST(ScriptAssembler, DataWordsTakeLabelsCountedFromTheirStatement) {
+  const auto r = tools::pt_assemble(R"(
+        CMD_END
+list:   .u32 2 &a       # a link word's distance
+        .u16 3 b        # b's
+        .u16 &a 0       # the same link word
+a:      .u16 1 2
+b:      .u32 0
+  )");
+  ASSERT_TRUE(r.ok()) << r.errors[0];
+  ASSERT_EQ(r.code.size(), 28u + 4);
+  EXPECT_EQ(at<u32>(r.code, 4), 2u);
+  EXPECT_EQ(at<u32>(r.code, 8), (28u - 4) / 4) << "from the statement at 4 to the link word";
+  EXPECT_EQ(at<u16>(r.code, 14), (24 - 12) / 4);
+  EXPECT_EQ(at<u16>(r.code, 16), (28 - 16) / 4);
+  EXPECT_EQ(28 + at<s32>(r.code, 28) * 4, 20) << "the link word reaches a";
+
+  const auto bad = tools::pt_assemble(".u8 1\n.u16 b\nb: .u32 0");
+  ASSERT_FALSE(bad.ok());
+  EXPECT_EQ(bad.errors[0], "line 2: .u16: a label operand needs the statement on a 4-byte boundary");
+}
+
 TEST(ScriptAssembler, ErrorsNameTheirLines) {
   const struct {
     const char* src;
