@@ -9,17 +9,6 @@
 
 namespace {
 
-template <class R>
-const R* as(const void* rec) {
-  return static_cast<const R*>(rec);
-}
-
-template <class R>
-int next(TS_CALL* th) {
-  th->read = th->read.get() + sizeof(R);
-  return 1;
-}
-
 // A list of the script's data at rec + rel × 4: u32 count, then count
 // entries of four bytes. Null with a console line when it runs past the
 // script's entry, so that it loads as empty.
@@ -38,7 +27,7 @@ u32* script_list(TS_PSYS* ps, const void* rec, s16 rel, const char* what) {
 // ---- Motion.
 
 int cmd_mot_play(TS_CALL* th, TS_PSYS*, const void* rec) {
-  const PT64A* r = as<PT64A>(rec);
+  const PT64A* r = pt_rec<PT64A>(rec);
   th->motlp = static_cast<u16>(r->ss0);
   th->motlpi = 0;
   th->motno = static_cast<u16>(r->ss1);
@@ -46,37 +35,37 @@ int cmd_mot_play(TS_CALL* th, TS_PSYS*, const void* rec) {
     ts_set_motion(th, r->code == CMD_MOT_PLAYS ? 1 : 0);
     th->flag |= PCALL_MOTION;
   }
-  return next<PT64A>(th);
+  return pt_next<PT64A>(th);
 }
 
 // Yields on itself while the motion plays (0) or has fewer cycles than us0.
 // A thread whose model could not be made has no cycles to count: it goes on,
 // rather than wait for good.
 int cmd_mot_wait(TS_CALL* th, TS_PSYS*, const void* rec) {
-  const u16 n = as<PT32B>(rec)->us0;
+  const u16 n = pt_rec<PT32B>(rec)->us0;
   const bool model = th->hObj && th->hObj->pSfx;
   if (model && (n == 0 ? (th->flag & PCALL_MOTION) != 0 : th->motlpi < n)) return 0;
-  return next<PT32B>(th);
+  return pt_next<PT32B>(th);
 }
 
-int cmd_mot_none(TS_CALL* th, TS_PSYS*, const void*) { return next<PT32A>(th); }
+int cmd_mot_none(TS_CALL* th, TS_PSYS*, const void*) { return pt_next<PT32A>(th); }
 
 int cmd_mot_clip(TS_CALL* th, TS_PSYS*, const void* rec) {
-  if (th->hObj) ts_pomel_modelclip(th->hObj, as<PT32B>(rec)->us0 == 0 ? 1 : 0);
-  return next<PT32B>(th);
+  if (th->hObj) ts_pomel_modelclip(th->hObj, pt_rec<PT32B>(rec)->us0 == 0 ? 1 : 0);
+  return pt_next<PT32B>(th);
 }
 
 int cmd_mot_line(TS_CALL* th, TS_PSYS*, const void* rec) {
-  if (as<PT32B>(rec)->us0 == 1 && th->hObj) ts_pomel_rinkaku(th->hObj);
-  return next<PT32B>(th);
+  if (pt_rec<PT32B>(rec)->us0 == 1 && th->hObj) ts_pomel_rinkaku(th->hObj);
+  return pt_next<PT32B>(th);
 }
 
 int cmd_lp_data(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  u32* list = script_list(ps, rec, as<PT32A>(rec)->ss0, "lip");
+  u32* list = script_list(ps, rec, pt_rec<PT32A>(rec)->ss0, "lip");
   ps->cntlip = list ? static_cast<s32>(list[0]) : 0;
   ps->addrlip = list ? reinterpret_cast<s16*>(list + 1) : nullptr;
   std::printf("Lips %d %x\n", ps->cntlip, ps->addrlip.raw());
-  return next<PT32A>(th);
+  return pt_next<PT32A>(th);
 }
 
 // ---- Sound.
@@ -99,12 +88,12 @@ float* pt_se_panpos(TS_CALL* th, u16 us0) {
 
 int cmd_ptvoice(TS_CALL* th, TS_PSYS* ps, const void*) {
   ts_ptvoice_call(ps, ps->pmes);
-  return next<PT32A>(th);
+  return pt_next<PT32A>(th);
 }
 
 // CMD_PTSE, CMD_PTSELP and CMD_PTSELPOFF.
 int cmd_ptse(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  const PT64B* r = as<PT64B>(rec);
+  const PT64B* r = pt_rec<PT64B>(rec);
   const u32 word = static_cast<u32>(r->si0);
   float* pos = pt_se_panpos(th, r->us0);
   switch (r->code) {
@@ -118,26 +107,26 @@ int cmd_ptse(TS_CALL* th, TS_PSYS* ps, const void* rec) {
       ts_seloop_off(ps->se, word);
       break;
   }
-  return next<PT64B>(th);
+  return pt_next<PT64B>(th);
 }
 
 int cmd_vc_data(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  u32* list = script_list(ps, rec, as<PT32A>(rec)->ss0, "voice");
+  u32* list = script_list(ps, rec, pt_rec<PT32A>(rec)->ss0, "voice");
   if (list) yPptSetList(list);
   ps->cntvc = list ? static_cast<s32>(list[0]) : 0;
   ps->addrvc = list ? list + 1 : nullptr;
   std::printf("Voice %d %x\n", ps->cntvc, ps->addrvc.raw());
-  return next<PT32A>(th);
+  return pt_next<PT32A>(th);
 }
 
 // CMD_PTABGM (mode 0) and CMD_PTNBGM (mode 2).
 int cmd_ptbgm(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  const PT32A* r = as<PT32A>(rec);
+  const PT32A* r = pt_rec<PT32A>(rec);
   ts_pt_setBGM(ps, r->ss0, r->code == CMD_PTNBGM ? 2 : 0);
-  return next<PT32A>(th);
+  return pt_next<PT32A>(th);
 }
 
-int cmd_snd_none(TS_CALL* th, TS_PSYS*, const void*) { return next<PT96E>(th); }
+int cmd_snd_none(TS_CALL* th, TS_PSYS*, const void*) { return pt_next<PT96E>(th); }
 
 }  // namespace
 
