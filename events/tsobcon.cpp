@@ -3,14 +3,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "effects/fire/cvfire.h"
 #include "events/tspall.h"
 #include "events/tspcam.h"
 #include "events/tspflag.h"
 #include "events/tsppir.h"
 #include "frontend/lmmain.h"
 #include "render/map.h"
+#include "render/mirror.h"
 #include "render/packet.h"
+#include "render/vpo.h"
 #include "stage/ugswitch.h"
+#include "stage/yevent.h"
 #include "system/debugtext.h"
 #include "system/gamework.h"
 #include "system/memory.h"
@@ -26,12 +30,6 @@ constexpr float kDegToRad = 3.141592f / 180.0f;
 constexpr int kMiniMax = 32;
 
 bool is_none(u32 a) { return a == kNone || a == 0; }
-
-// Pending outside services: the frame's event flags and the explosions.
-u32 event_flags() { return 0; }
-void explosion(int, FVECTOR*) {}
-// Pending: drawing a piece of an object model.
-void draw_vpo_piece(FMATRIX, VPOINFO*, int) {}
 
 // The hero's route, michinori and floor contact; false with no hero.
 struct HeroAt {
@@ -111,17 +109,8 @@ VPOINFO* obc_model(int n) {
 }
 
 void hobj_place(TS_OBJW* w) {
-  HOT* m = w->hobj;
-  const TS_HOBJ* h = w->hh;
-  ts_pomel_modelinit2(m, h->fhmno);
-  m->pNormalLight = nullptr;
-  m->pLightColor = nullptr;
-  FVECTOR t = {h->px, h->py, h->pz, 1.0f}, r = {h->rx, h->ry, h->rz, 1.0f};
-  sceVu0CopyVector(m->Base.Trans, t);
-  sceVu0CopyVector(m->Base.Rot, r);
-  ts_pomel_modelscale(m, 6.4f);
-  m->pNormalLight = &w->pnl;
-  m->pLightColor = &w->plc;
+  ts_set_hobject2(w->hobj, w->hh);
+  ts_set_hobject3(w);
 }
 
 bool in_any_range(const TS_OBJ* obj) { return ts_route_clip(obj) != 0; }
@@ -134,7 +123,7 @@ void mapexpl_flag(TS_OBJW* w) {
   if (obj->extra & TSOBJ_ROUTE) {
     hit = hero && ts_route_clipM(obj->rtcaddr, obj->rtc < 1 ? 0 : 1, h.route, h.mcn) == 1;
   } else {
-    hit = (event_flags() & static_cast<u32>(obj->on)) != 0;
+    hit = (yEvGetFlag() & static_cast<u32>(obj->on)) != 0;
   }
   if (!hit) {
     w->drawno = hero && in_any_range(obj) ? 1 : 0;
@@ -144,7 +133,7 @@ void mapexpl_flag(TS_OBJW* w) {
   if (!vanish) w->objno = 1;
   if (obj->extra & TSOBJ_EXPLODE) {
     FVECTOR at = {obj->px, obj->py, obj->pz, 1.0f};
-    explosion(obj->stat1, &at);
+    cvSetExplosion(obj->stat1, at);
   }
   if (HOT* m = ts_to_workget()) {
     w->hobj = m;
@@ -268,7 +257,7 @@ const TS_RTC ts_0100_treeRC[4] = {
 namespace {
 
 const s32 tsExResTbl[1] = {0};
-constexpr int kTreeStanding = 72, kTreeBroken = 73;
+constexpr int kTreeStanding = 72, kTreeBroken = 73, kTreeMotion = 2;
 
 HOT* tree_model(_objwork* o) { return ee_ptr<HOT>(static_cast<u32>(o->reg2)); }
 
@@ -281,11 +270,11 @@ void tree_drop(_objwork* o) {
 bool tree_set(_objwork* o, int chr) {
   HOT* m = ts_to_workget();
   if (m == nullptr) return false;
-  ts_pomel_modelinit2(m, chr);
-  FVECTOR t = {-1300.68f, -321.77f, 1567.72f, 1.0f}, r = {0.0f, 0.0f, 0.0f, 1.0f};
-  sceVu0CopyVector(m->Base.Trans, t);
-  sceVu0CopyVector(m->Base.Rot, r);
-  ts_pomel_modelscale(m, 6.4f);
+  ts_to_modelinit2(m, chr);
+  ts_to_motionset(m, kTreeMotion, 0);
+  ts_to_setpos(m, -1300.68f, -321.77f, 1567.72f);
+  ts_to_setrot(m, 0.0f, 0.0f, 0.0f);
+  ts_to_setscale(m, 6.4f);
   o->reg2 = static_cast<s32>(ee_addr(m));
   return true;
 }
@@ -318,7 +307,7 @@ void tree_0100(_objwork* o) {
         o->reg3 = 40;
         o->bun0 = 1;
         FVECTOR at = {0.0f, 0.0f, 0.0f, 1.0f};
-        explosion(512, &at);
+        cvSetExplosion(512, at);
         ts_restart_set(0);
       }
       break;
@@ -638,9 +627,17 @@ void ptes_openback(TSPT_EFC* e) {
   mapvw.bgt[MAPV_RED] = mapvw.bgt[MAPV_GREEN] = mapvw.bgt[MAPV_BLUE] = t;
 }
 
-// Pending: the mirror camera's zoom.
-void ptes_mirrBig(TSPT_EFC* e) { e->reg0 += 1; }
-void ptes_mirrOff(TSPT_EFC*) {}
+// The mirror camera's zoom: the flat surface's t scaled up over 90 frames.
+void ptes_mirrBig(TSPT_EFC* e) {
+  const int c = ++e->reg0;
+  if (c < 90) {
+    hfmcam.vsmFg = 2;
+    hfmcam.vsmSy = static_cast<float>(c / 30) + 1.0f;
+  } else {
+    hfmcam.vsmFg = 0;
+  }
+}
+void ptes_mirrOff(TSPT_EFC*) { hfmcam.flag |= 1; }
 
 void ptefc_work(_objwork* o) {
   TSPT_EFC* e = efc_recs(o);
@@ -737,6 +734,7 @@ int ts_ptes_WORK(_objwork* o, int id, FVECTOR* pos, FVECTOR* rotdeg) {
 int ts_ptes_DEL(_objwork* o, int id) {
   TSPT_EFC* e = id != 0 ? ts_ptefc_searchID(o, id) : nullptr;
   if (e == nullptr) return 0;
+  if (id == 62) hfmcam.vsmFg = 0;
   *e = TSPT_EFC{};
   return 1;
 }
@@ -869,7 +867,7 @@ void ts_comm_drawVPO(FMATRIX* m, VPOINFO* info, int piece) {
   if (info == nullptr) return;
   FMATRIX w;
   sceVu0MulMatrix(w, GameGbl.wsm, *m);
-  draw_vpo_piece(w, info, piece);
+  tsDrawVpoi(w, info, piece);
 }
 
 int ts_route_clipM(const TS_RTC* tbl, int n, int route, int mcn) {

@@ -88,6 +88,10 @@ u_int UnitAlign(u_int Fig) { return (Fig + SFX_PAGE_BYTES - 1) & ~static_cast<u_
 
 void WorkMemInit() { std::memset(MemFlag, 0, sizeof MemFlag); }
 
+void SfxWorkMemLimit(u_int bytes) {
+  for (u_int p = bytes / SFX_PAGE_BYTES; p < static_cast<u_int>(SFX_PAGE_NUM); ++p) MemFlag[p] = 1;
+}
+
 u_int GetMem(u_int Fig) {
   const u_int n = UnitAlign(Fig) / SFX_PAGE_BYTES;
   if (n == 0 || n > static_cast<u_int>(SFX_RUN_MAX)) return 0;

@@ -9,3 +9,4 @@ void yEvPushRestart() {}
 void yEvPopRestart() {}
 void yEvInitFrame() {}
 void yEvObjMain() {}
+u32 yEvGetFlag() { return 0; }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "tools/lib/adpcm_encoder.h"
 #include "tools/lib/fhm.h"
 #include "tools/lib/music_pack.h"
+#include "tools/lib/sample_world.h"
 #include "tools/lib/sndbank_writer.h"
 
 namespace tools {
@@ -145,15 +147,24 @@ double formant_gain(double f, const Vowel& v) {
 }
 
 // Syllables of 0.2 s with a pause every `phrase` syllables, until `seconds`.
-std::vector<int16_t> speech(double seconds, double f0, int phrase, uint32_t seed) {
-  Noise n{seed};
-  Wave w(samples(seconds, kClipRate), 0.0);
+std::vector<VoiceSyllable> syllables(double seconds, int phrase) {
+  std::vector<VoiceSyllable> out;
   const double syl = 0.2;
   double at = 0.05;
   for (int k = 0; at + syl < seconds - 0.05; ++k) {
+    out.push_back({at, syl});
+    at += syl + ((k + 1) % phrase == 0 ? 0.35 : 0.03);
+  }
+  return out;
+}
+
+std::vector<int16_t> speech(double seconds, double f0, int phrase, uint32_t seed) {
+  Noise n{seed};
+  Wave w(samples(seconds, kClipRate), 0.0);
+  for (const VoiceSyllable& s : syllables(seconds, phrase)) {
     const Vowel& v = kVowels[static_cast<size_t>((n.next() + 1.0) * 2.5) % 5];
     const double pitch = f0 * (1.0 + 0.08 * n.next());
-    const size_t a = samples(at, kClipRate), len = samples(syl, kClipRate);
+    const size_t a = samples(s.at, kClipRate), len = samples(s.length, kClipRate);
     double phase = 0;
     for (size_t i = 0; i < len && a + i < w.size(); ++i) {
       const double t = double(i) / double(len);
@@ -163,10 +174,18 @@ std::vector<int16_t> speech(double seconds, double f0, int phrase, uint32_t seed
       for (int h = 1; h * hz < 4000.0; ++h) s += formant_gain(h * hz, v) * std::sin(h * phase) / std::sqrt(double(h));
       w[a + i] += 6000.0 * std::sin(M_PI * t) * s;
     }
-    at += syl + ((k + 1) % phrase == 0 ? 0.35 : 0.03);
   }
   return pcm(w);
 }
+
+// The voice pack's clips: length, pitch, syllables a phrase, noise seed.
+// Clip 2 is the longest a slot holds, just inside 111 sectors.
+struct Clip {
+  double seconds, f0;
+  int phrase;
+  uint32_t seed;
+};
+constexpr Clip kClips[] = {{1.2, 180.0, 3, 7}, {2.0, 120.0, 4, 8}, {111 * 2048.0 / 12600.0 - 0.02, 150.0, 5, 9}};
 
 // ---- music: two short tunes
 
@@ -268,8 +287,18 @@ std::vector<uint8_t> stage1_bank_pack() {
     }
   }
   tones.push_back(loop_tone(pcm(birds)));  // 5 birds
+  // 6 a chime of two tones a fifth apart, held under an event scene's page;
+  // a whole number of periods of both in the loop, at its own pitch.
+  Wave chime(samples(1.0));
+  for (size_t i = 0; i < chime.size(); ++i) {
+    const double t = double(i) / kRate;
+    chime[i] = 4000.0 * (std::sin(kTau * 660 * t) + 0.6 * std::sin(kTau * 990 * t));
+  }
+  BankTone held = loop_tone(pcm(chime));
+  held.base_note = sample::kStage1ChimeNote;
+  tones.push_back(held);
   std::vector<BankProgram> programs(1);
-  programs[0].splits = {on(0, 2), on(2, 5), on(3, 0), on(4, 1), on(5, 3), on(6, 4)};
+  programs[0].splits = {on(0, 2), on(2, 5), on(3, 0), on(4, 1), on(5, 3), on(6, 4), on(sample::kStage1ChimeNote, 6)};
   // Sound words name stage program 23.
   std::vector<int16_t> table(24, -1);
   table[23] = 0;
@@ -287,9 +316,14 @@ std::vector<uint8_t> sample_music_pack() {
 }
 
 VoicePack sample_voice_pack() {
-  const double long_clip = 111 * 2048.0 / 12600.0 - 0.02;  // just inside 111 sectors
-  return write_voice_pack({adpcm_encode_stream(speech(1.2, 180.0, 3, 7)), adpcm_encode_stream(speech(2.0, 120.0, 4, 8)),
-                           adpcm_encode_stream(speech(long_clip, 150.0, 5, 9))});
+  std::vector<std::vector<uint8_t>> clips;
+  for (const Clip& c : kClips) clips.push_back(adpcm_encode_stream(speech(c.seconds, c.f0, c.phrase, c.seed)));
+  return write_voice_pack(clips);
+}
+
+std::vector<VoiceSyllable> sample_voice_syllables(int clip) {
+  if (clip < 0 || clip >= static_cast<int>(std::size(kClips))) return {};
+  return syllables(kClips[clip].seconds, kClips[clip].phrase);
 }
 
 }  // namespace tools

@@ -17,7 +17,8 @@ namespace tools {
 std::vector<uint8_t> main_bank_pack();
 
 // The stage bank of stage 1 (header, body, stage program table): its
-// environment loops (wind, leaves, hum, stream, rush, birds).
+// environment loops (wind, leaves, hum, stream, rush, birds) and a chime
+// for its event scenes.
 std::vector<uint8_t> stage1_bank_pack();
 
 // The music pack: the game's 8 songs made of two short tunes (song 2's
@@ -27,5 +28,13 @@ std::vector<uint8_t> sample_music_pack();
 // The voice-clip pack: clip 0 (1.2 s), clip 1 (2 s) and clip 2, the longest
 // a slot holds with room to spare (111 sectors).
 VoicePack sample_voice_pack();
+
+// A syllable of a voice clip: its start and length in seconds from the
+// clip's start.
+struct VoiceSyllable {
+  double at, length;
+};
+// The syllables of clip n of the voice-clip pack; none for another n.
+std::vector<VoiceSyllable> sample_voice_syllables(int clip);
 
 }  // namespace tools

@@ -204,6 +204,20 @@ constexpr int kA0SceneActorCnt = 4800;  // route distance beside which it appear
 constexpr double kA0SceneActorZ = 120;  // how far off the route, along z
 constexpr double kA0SceneBob = 20;      // how high each bob lifts it
 constexpr double kA0SceneStepX = -60;   // its walk along x
+// The actor is model kA0SceneActorModel of the stage's model pack; it walks
+// while it moves and ends with one jump. A one-shot sound word keyed at its
+// position as it appears; its page speaks clip kA0Scene0Clip of the voice
+// pack, its mouth following that clip's syllables.
+constexpr int kA0SceneActorModel = 500;
+constexpr uint32_t kA0Scene0AppearSe = 0x0C00;  // main bank program 12 (a sparkle), note 0
+constexpr int kA0Scene0Clip = 0;
+// Area 0's scene 1: a looping tone of the stage bank (program 0x17, note 7)
+// under its first page, clip kA0Scene1Clip on the second, and an actor of
+// the same model without its outline.
+constexpr uint32_t kA0Scene1LoopSe = 0x9707;
+constexpr double kA0Scene1ActorAhead = 80;  // along x from the trigger's point
+constexpr int kA0Scene1Clip = 1;
+constexpr int kStage1ChimeNote = 7;
 // Area 1's scene: an actor crosses the yard before the pit.
 constexpr double kA1SceneActorX0 = 300;
 constexpr double kA1SceneActorX1 = kA1PitX0 - 100;
