@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "effects/framework/cvshadow.h"
+#include "effects/water/nobbwave.h"
 #include "effects/water/wqwave.h"
 #include "events/tsobcon.h"
 #include "events/tspsys.h"

@@ -400,6 +400,8 @@ std::vector<MapQuad> sample_map_quads(int area, std::vector<int>* texture_of) {
 
 Bytes sample_map(int area) { return map_of(sample::stage1_area(area)); }
 
+Bytes sample_stage2_map(int area) { return map_of(sample::stage2_area(area)); }
+
 Bytes sample_dark_map() { return map_of(sample::dark_area()); }
 
 std::vector<GmsImage> sample_dark_map_textures() {
@@ -484,10 +486,10 @@ Bytes sample_map_pack(int stage, int areas) {
     }
     packs.push_back(build_area_pack(entries));
     textures.push_back(build_texture_pack(bg_gms, {}, {}));
-    views.push_back(stage == kSampleStage || stage == kSampleSecondStage ? sample_map_view(a)
-                    : stage == kSampleDarkStage                          ? sample_dark_map_view()
-                    : stage == kSampleBossStage                          ? sample_arena_map_view()
-                                                                         : MAPVWORK{});
+    views.push_back(stage == kSampleStage || stage == kSampleSecondStage || stage == kSampleStage2 ? sample_map_view(a)
+                    : stage == kSampleDarkStage ? sample_dark_map_view()
+                    : stage == kSampleBossStage ? sample_arena_map_view()
+                                                : MAPVWORK{});
   }
 
   // Stage 1's animation sets and object models bring their textures.

@@ -33,6 +33,8 @@ std::vector<MapQuad> sample_map_quads(int area, std::vector<int>* texture_of);
 // The area's map model.
 Bytes sample_map(int area);
 MAPVWORK sample_map_view(int area);
+// Stage 2's areas (sample_world.h) drawn as stage 1's are.
+Bytes sample_stage2_map(int area);
 // Stage 13's dark hall: its map, its textures (the same three, on grey stone
 // palettes) and its view record (black fog close by, a black gradient).
 Bytes sample_dark_map();

@@ -297,11 +297,19 @@ std::vector<uint8_t> stage1_bank_pack() {
   BankTone held = loop_tone(pcm(chime));
   held.base_note = sample::kStage1ChimeNote;
   tones.push_back(held);
-  std::vector<BankProgram> programs(1);
+  // 7: the wind slider's rush, brighter than the ambient wind, at its own
+  // pitch on the note its sound word plays.
+  BankTone rush = loop_tone(noise_loop(2.0, 0.3, 9000.0, gusts, 5));
+  rush.base_note = kSliderWindNote;
+  tones.push_back(rush);
+  std::vector<BankProgram> programs(2);
   programs[0].splits = {on(0, 2), on(2, 5), on(3, 0), on(4, 1), on(5, 3), on(6, 4), on(sample::kStage1ChimeNote, 6)};
-  // Sound words name stage program 23.
-  std::vector<int16_t> table(24, -1);
+  programs[1].splits = {every(7)};
+  // Sound words name stage programs 23 (the ambient loops and the chime)
+  // and 26 (the wind slider).
+  std::vector<int16_t> table(27, -1);
   table[23] = 0;
+  table[kSliderWindProgram] = 1;
   return stage_bank_pack(write_bank(tones, programs), table);
 }
 

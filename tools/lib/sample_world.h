@@ -52,6 +52,7 @@ struct Route {
 struct Area {
   std::vector<Route> routes;
   std::vector<Route> enemy_routes;  // the area's enemy route section
+  std::vector<Route> event_routes;  // the routes of its event objects
   std::vector<Quad> floors;         // ground pieces, gaps left open
   std::vector<Box> boxes;           // walls across routes and scenery boxes
 };
@@ -157,6 +158,28 @@ constexpr double kA0ChannelZ1 = 190;
 constexpr double kA0ChannelY = kA0TopY - 1;
 constexpr double kA0ChannelTile = 80;
 
+// Area 0's event actor: the jointed sample model on event route 0, which
+// runs beside route 0 behind it (at z kA0EvRouteZ) from route distance
+// kA0EvRouteCnt0 to kA0EvRouteCnt1. It appears at the area's start (on its
+// second frame), walks kA0EvWalk units along its route speeding up from
+// kA0EvSpeed0 to kA0EvSpeed1 (20.12 a frame) and banking to kA0EvBank
+// degrees, plays its walk kA0EvMotLoops times, stands kA0EvStay frames
+// doing its jump, and starts over from its route's start; it goes when the
+// hero passes route 0's kA0EvDelCnt. It faces its way turned kA0EvTurn
+// degrees toward the camera's side, so that the flat figure is not seen
+// edge-on.
+constexpr int kA0EvTurn = 45;
+constexpr int kA0EvRouteCnt0 = 4700;
+constexpr int kA0EvRouteCnt1 = 5200;
+constexpr double kA0EvRouteZ = 100;
+constexpr int kA0EvWalk = 300;
+constexpr int kA0EvSpeed0 = 0x1000;
+constexpr int kA0EvSpeed1 = 0x2000;
+constexpr int kA0EvBank = 20;
+constexpr int kA0EvMotLoops = 2;
+constexpr int kA0EvStay = 60;
+constexpr int kA0EvDelCnt = 5250;
+
 // ---- Stage 1, area 1: the yard entered over the link (or by --area 0x0101,
 // which starts on route 0 at 0). Route 0 runs straight along x.
 constexpr double kA1RouteEndX = 2400;
@@ -197,6 +220,55 @@ constexpr int kA2BoardMuki = 3;  // their direction: pad up pushes, right steers
 
 // Route distance from x on area 2 route 0.
 double a2_route_distance_at_x(double x);
+
+// ---- Stage 1, area 3: a plain long yard (--area 0x0103), route 0 straight
+// along x from 0 to kA3RouteEndX at y 0 over one floor.
+constexpr double kA3RouteEndX = 9600;
+
+// ---- Stage 1, area 4: the wind run (--area 0x0104). One long floor along x
+// with four routes: 0 and 1 short ones at its near edge (z kA4Route0Z and
+// kA4Route1Z, 0 to kA4ShortEndX), route 2 from 0 to kA4Route2EndX behind
+// (z kA4Route2Z) and route 3 from 0 to kA4Route3EndX along its middle.
+// The wind slider's zones of the area lie on route 3 from kA4WindFrom on and
+// on route 2 below kA4Wind2To (whole route distances); the area's own start
+// record puts a stage entered there on route 3 at kA4StartCnt, short of the
+// zone. Boxes stand beside route 3 every kA4BoxStep units, and a wall across
+// route 3 at x kA4WallX ends the ride: it reaches from just in front of the
+// route (z kA4WallFrontZ) to the floor's back, so that the camera, on the
+// route's near side, sees the hero stopped before it.
+constexpr double kA4Route3EndX = 3000;
+constexpr double kA4Route2EndX = 2400;
+constexpr double kA4ShortEndX = 400;
+constexpr double kA4Route0Z = -400;
+constexpr double kA4Route1Z = -300;
+constexpr double kA4Route2Z = 400;
+constexpr double kA4FloorZ0 = -500;
+constexpr double kA4FloorZ1 = 500;
+constexpr int kA4StartCnt = 900;
+constexpr int kA4WindFrom = 977;
+constexpr int kA4Wind2To = 2224;
+constexpr double kA4BoxStep = 300;
+constexpr double kA4WallX = 2900;
+constexpr double kA4WallFrontZ = -20;
+
+// ---- Stage 2: four areas. Areas 0 to 2 are plain floors along route 0 from
+// 0 to kS2RouteEndX. Area 3 (--area 0x0203) has route 0 at the floor's near
+// edge (z kS2Route0Z, 0 to kS2Route0EndX) and route 1 along its middle from
+// 0 to kS2RouteEndX, over a shaft kS2ShaftDepth deep from x kS2ShaftX0 to
+// kS2ShaftX1 with a plain floor; the updraft of the area lifts the hero in
+// it (the game's own zone, route 1 from kS2UpFrom to kS2UpTo). The area's
+// start record puts a stage entered there on route 1 at kS2StartCnt, over
+// the shaft short of the updraft.
+constexpr int kSampleStage2Areas = 4;
+constexpr double kS2RouteEndX = 2000;
+constexpr double kS2Route0Z = -150;
+constexpr double kS2Route0EndX = 400;
+constexpr double kS2ShaftX0 = 500;
+constexpr double kS2ShaftX1 = 800;
+constexpr double kS2ShaftDepth = 300;
+constexpr int kS2StartCnt = 560;
+constexpr int kS2UpFrom = 592;
+constexpr int kS2UpTo = 752;
 
 // ---- Scenes. Area 0's opening scene: an actor appears beside route 0
 // ahead of the start point, bobs on the spot and walks back along x.
@@ -353,8 +425,10 @@ int demo_key_frames();
 // Area 0's water channel, facing up (not solid: the route keeps off it).
 Quad a0_water_channel();
 
-// The geometry of a sample area (stage 1 areas 0 to 2).
+// The geometry of a sample area (stage 1 areas 0 to 4).
 const Area& stage1_area(int area);
+// The geometry of stage 2's areas 0 to 3.
+const Area& stage2_area(int area);
 // The geometry of stage 13 area 0.
 const Area& dark_area();
 // The boss arena's geometry.
