@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "effects/framework/cvshadow.h"
 #include "platform/ee/arith.h"
 #include "render/light.h"
 #include "render/outline.h"

@@ -331,8 +331,8 @@ void convert_rgb32(const Samples& s, int th0, int th1, bool sgn, uint8_t out[102
       __m128i ch[4][2];  // R, G, B, A of the row's two halves
       for (int h = 0; h < 2; ++h) {
         const __m128i yv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.y + y * 16 + h * 8));
-        const __m128i lum =
-            _mm_srli_epi16(_mm_mullo_epi16(_mm_max_epi16(_mm_sub_epi16(yv, c16), zero), _mm_set1_epi16(mpeg::kLuma)), 6);
+        const __m128i lum = _mm_srli_epi16(
+            _mm_mullo_epi16(_mm_max_epi16(_mm_sub_epi16(yv, c16), zero), _mm_set1_epi16(mpeg::kLuma)), 6);
         __m128i top = zero;
         for (int c = 0; c < 3; ++c) {
           const __m128i v = _mm_srai_epi16(_mm_add_epi16(_mm_add_epi16(lum, term[c][h]), one), 1);

@@ -8,9 +8,9 @@
 #include "tools/lib/fhm.h"
 #include "tools/lib/message_font.h"
 #include "tools/lib/model_writer.h"
+#include "tools/lib/ptasm.h"
 #include "tools/lib/sample_models.h"
 #include "tools/lib/sample_sounds.h"
-#include "tools/lib/ptasm.h"
 #include "tools/lib/sample_world.h"
 
 namespace tools {
@@ -105,7 +105,8 @@ std::string area0_scene0() {
 # baked stretch is cross-faded. The water channel's movie runs on through
 # the scene.)",
                                kA0SceneActorModel, kA0Scene0Clip);
-  return head + fmt(R"(
+  return head +
+         fmt(R"(
         CMD_MES_WINDOW 1            # no window until the page
         CMD_WQMODE  0
         CMD_COL_IN  %d 0 0 0 0
@@ -197,8 +198,8 @@ ride:   CMD_POS      0 %.3f %.3f %.3f   # where the camera is
              kA0Scene0FadeIn, kA0Scene0DoneFlag, kA0Scene0CamFlag, kA0Scene0Settle,
              // actor
              kA0SceneActorModel, kA0SceneActorScale, x, kA0TopY, kA0SceneActorZ, kA0Scene0AppearSe, kSampleWalk, k,
-             kA0Scene0Turn, k, -kA0SceneBob, k,
-             kA0SceneBob, k, kA0Scene0Bobs - 1, kA0Scene0Bobs, kA0SceneStepX, k, kSampleJump, kA0Scene0DoneFlag,
+             kA0Scene0Turn, k, -kA0SceneBob, k, kA0SceneBob, k, kA0Scene0Bobs - 1, kA0Scene0Bobs, kA0SceneStepX, k,
+             kSampleJump, kA0Scene0DoneFlag,
              // cam
              x, kA0CamStartY, kA0CamStartZ, x, kA0TopY, kA0SceneActorZ, kA0CamMove, x, kA0CamNearY, kA0CamNearZ, x,
              kA0TopY, kA0SceneActorZ, kA0CamMove, kA0CamRide, kA0CamTurn, kA0CamTurnDeg, kA0CamLenBy, kA0CamProjBy,
@@ -260,10 +261,9 @@ mouth:
 page1:  .text "HELLO. The path goes on{br}past the slope.{button}"
 page2:  .text "Press {icon 1} to go on.{end}"
 )",
-             kA0Scene1Clip, kA0Scene1LoopSe, kA0Scene1LoopSe, kA0Scene1Flash, kA0SceneActorModel,
-             kA0SceneActorScale, x + kA0Scene1ActorAhead, kA0TopY, kA0SceneActorZ, kSampleWalk, kA0Scene1Clip,
-             u16_words(sample_lip_track(kA0Scene1Clip)).c_str(), x, kA0TopY, kA0Scene1Frames,
-             kA0Scene1Carry);
+             kA0Scene1Clip, kA0Scene1LoopSe, kA0Scene1LoopSe, kA0Scene1Flash, kA0SceneActorModel, kA0SceneActorScale,
+             x + kA0Scene1ActorAhead, kA0TopY, kA0SceneActorZ, kSampleWalk, kA0Scene1Clip,
+             u16_words(sample_lip_track(kA0Scene1Clip)).c_str(), x, kA0TopY, kA0Scene1Frames, kA0Scene1Carry);
 }
 
 std::string area1_scene0() {
