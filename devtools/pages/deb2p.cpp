@@ -1,4 +1,4 @@
-#include "devtools/deb2p.h"
+#include "devtools/pages/deb2p.h"
 
 DEB2PFUNC UgDebugGame2pTbl[DEB2P_PAGES];
 int UgDebugGameMode;

@@ -1,4 +1,4 @@
-#include "devtools/ypacket.h"
+#include "devtools/sound/ypacket.h"
 
 yGLOBAL yG;
 
