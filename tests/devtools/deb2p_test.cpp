@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "render/light.h"
@@ -326,6 +327,41 @@ TEST_F(Deb2P, TheRecordSizesOnScreenTwo) {
   EXPECT_EQ(row(2, 9, 10), "ZAKO_WORK 000000C0");
   EXPECT_EQ(row(2, 15, 10), "ITEM_WORKS 00000054");
   EXPECT_EQ(row(2, 17, 10), "ZAKO_WORK5 000000F0");
+}
+
+}  // namespace
+
+namespace {
+
+// The light editor draws each light as a line: 32 units back from the hero
+// along the light and 32 up, then 64 further back, in the light's colour
+// (full at the start, half at the end).
+TEST_F(Deb2P, EachLightIsALineBackFromTheHero) {
+  // A screen matrix that puts the world's origin at the picture's centre;
+  // x and y move one pixel a unit.
+  std::memset(GameGbl.wsm, 0, sizeof GameGbl.wsm);
+  GameGbl.wsm[0][0] = GameGbl.wsm[1][1] = GameGbl.wsm[2][2] = 1.0f;
+  GameGbl.wsm[3][0] = GameGbl.wsm[3][1] = 2048.0f;
+  GameGbl.wsm[3][2] = 40000.0f;
+  GameGbl.wsm[3][3] = 1.0f;
+  ObjWorkBuff[0] = {};
+  GameGbl.pirwen = &ObjWorkBuff[0];
+  constexpr float kHalfPi = 3.141592f / 2;
+  rvLightTest[0] = {{kHalfPi, 0}, {0.5f, 0.25f, 0, 0}, 1};  // along +x: drawn to the left
+  rvLightTest[1] = {{-kHalfPi, 0}, {0, 0, 0.5f, 0}, 1};     // along -x: to the right
+  rvLightTest[2] = {{0, 0}, {0, 0.5f, 0, 0}, 1};            // along +z: a point above the hero
+  rvLeMenuWrk = {0, 0, 0, 0};
+  fill(0x80000000u);
+  frame(rvLightEdit, 0);
+  const u32 left_start = pixel(320 - 33, 80), left_end = pixel(320 - 95, 80);
+  EXPECT_GE(left_start & 0xff, 120u);
+  EXPECT_GE(left_start >> 8 & 0xff, 60u);
+  EXPECT_LE(left_end & 0xff, 70u) << "half the colour at the far end";
+  EXPECT_GE(left_end & 0xff, 60u);
+  EXPECT_GE(pixel(320 + 60, 80) >> 16 & 0xff, 60u);
+  EXPECT_EQ(pixel(320 - 110, 80) & 0xffffff, 0u);
+  EXPECT_EQ(differing(0, 90, 640, 134, 0x80000000u), 0) << "nothing below the lines";
+  GameGbl.pirwen = nullptr;
 }
 
 }  // namespace
