@@ -131,15 +131,18 @@ void rvLightEdit() {
       rvDrawFbBar(2, 11, 11);
       break;
     case 2:
-      rvLeCol(l);
-      rvDrawFbBar(2, 12, 5);
-      rvDrawFbBar(10 + 5 * m.colc, 12, 4);
+    case 3: {
+      // The light's colour on line 12, the ambient one on line 13.
+      const bool light = m.mode == 2;
+      if (light) {
+        rvLeCol(l);
+      } else {
+        rvLeAmb();
+      }
+      rvDrawFbBar(2, light ? 12 : 13, light ? 5 : 7);
+      rvDrawFbBar(10 + 5 * m.colc, light ? 12 : 13, 4);
       break;
-    case 3:
-      rvLeAmb();
-      rvDrawFbBar(2, 13, 7);
-      rvDrawFbBar(10 + 5 * m.colc, 13, 4);
-      break;
+    }
     case 5:
       rvLeLgtNo(l);
       rvDrawFbBar(2, 10, 5);

@@ -14,6 +14,7 @@
 #include "platform/dma/libdma.h"
 #include "platform/ee/memory.h"
 #include "platform/graph/libgraph.h"
+#include "system/hostfile.h"
 
 struct yPACKET_DATA {
   EEPtr<sceDmaChan> dmaGif;       // the GIF channel
@@ -66,7 +67,9 @@ struct yGIM_PHEAD {
   u16 PX, PY;  // 11 bits
   u16 PW, PH;  // 12 bits
 };
-static_assert(sizeof(yGIM_PHEAD) == 16);
+// The layout of the pictures the texture table reads (system/hostfile.h).
+static_assert(sizeof(yGIM_PHEAD) == sizeof(GIMCLUT) && offsetof(yGIM_PHEAD, PSM) == offsetof(GIMCLUT, cpsm) &&
+              offsetof(yGIM_PHEAD, PX) == offsetof(GIMCLUT, x) && offsetof(yGIM_PHEAD, PW) == offsetof(GIMCLUT, w));
 using yGIM_CHEAD = yGIM_PHEAD;  // CBP, CBW, CPSM, CX, CY, CW, CH
 
 // Makes the record current, clears it and gives it the GIF channel.

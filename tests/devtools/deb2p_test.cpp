@@ -15,7 +15,7 @@
 #include "system/pad.h"
 #include "system/profile.h"
 #include "tests/common/console_capture.h"
-#include "tests/devtools/debug_picture.h"
+#include "tests/common/frame_picture.h"
 #include "world/camera.h"
 
 namespace {
@@ -26,10 +26,10 @@ void page() {
   called = N;
 }
 
-class Deb2P : public devtest::DebugPicture {
+class Deb2P : public testutil::FramePicture {
  protected:
   void SetUp() override {
-    DebugPicture::SetUp();
+    FramePicture::SetUp();
     UgDefaultSysInit(640, 224, 16, 8);
     for (u8* s : scr_p) UgFontScreenClr(s);
     GameGbl.flag = 0;
@@ -56,8 +56,8 @@ class Deb2P : public devtest::DebugPicture {
     for (int i = r * cols + c; i < DEBUG_SCREEN_BYTES && scr_p[id][i]; ++i) out += static_cast<char>(scr_p[id][i]);
     return out;
   }
-  testutil::GlobalsGuard keep_{UgDebugGame2pTbl, PDbuf,       fontDispID, rvLightTest,
-                               rvAmbient,        rvLeMenuWrk, SysGbl,     profile};
+  testutil::GlobalsGuard keep_{rvDG,      UgDebugGame2pTbl, PDbuf,  fontDispID, rvLightTest,
+                               rvAmbient, rvLeMenuWrk,      SysGbl, profile};
 };
 
 TEST_F(Deb2P, TheDispatcherRunsThePageOfTheShownScreen) {

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/ee/io.h"
-#include "tests/devtools/debug_picture.h"
+#include "tests/common/frame_picture.h"
 #include "tests/platform/gs_test_util.h"
 
 namespace {
 
-class WorkMeter : public devtest::DebugPicture {
+class WorkMeter : public testutil::FramePicture {
  protected:
   // Checkpoints at the given timer counts after a restart.
   static void record(std::initializer_list<u32> counts) {
@@ -24,6 +24,7 @@ class WorkMeter : public devtest::DebugPicture {
   static constexpr int kBarLine = 210, kLeft = 32;
   static constexpr u32 kGrey = 0x80404040u;
   static u32 rgb(const s32 c[4]) { return static_cast<u32>(c[0] | c[1] << 8 | c[2] << 16); }
+  testutil::GlobalsGuard dg_{rvDG};
 };
 
 TEST_F(WorkMeter, CheckpointsAreTheTimerDeltasAndTheirBarsLieEndToEnd) {

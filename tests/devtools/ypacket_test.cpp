@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/gs/gs.h"
-#include "tests/devtools/debug_picture.h"
+#include "tests/common/frame_picture.h"
 #include "tools/lib/picture.h"
 
 namespace {
@@ -16,10 +16,10 @@ namespace {
 constexpr u32 kPacketAt = 0x01000000;  // console addresses of the test's buffers
 constexpr u32 kGimAt = 0x01100000;
 
-class PacketBuilder : public devtest::DebugPicture {
+class PacketBuilder : public testutil::FramePicture {
  protected:
   void SetUp() override {
-    DebugPicture::SetUp();
+    FramePicture::SetUp();
     yPkInit(&data_);
     yPkReset(ee_ptr<void>(kPacketAt));
   }
