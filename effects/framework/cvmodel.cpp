@@ -27,10 +27,6 @@ void corners(CFVector* points, CFVector* texels, int slot, int n) {
   }
 }
 
-// Frame 0 keeps the picture's alpha, frame 1 draws without it; both
-// modulate.
-u64 twin_tex0(int slot, int frame) { return CTexManager::Instance()->Tex0(slot, frame == 0 ? 1 : 0, 0); }
-
 // Points of the unit circle from angle -pi on, by the system's series.
 void ring(CFVector* out, int n, float step, bool xz) {
   for (int k = 0; k < n; ++k) {
@@ -66,28 +62,19 @@ void CBillBoardSprite::Init(int slot, float) {
   m_texid = static_cast<s16>(slot);
 }
 
-template <int W, int H>
-void CBillBoardTwin<W, H>::Init(int slot0, int slot1) {
+template <int N>
+void CBillBoardFrames<N>::Init(int slot0, int slot1) {
   const int slots[2] = {slot0, slot1};
   for (int f = 0; f < 2; ++f) {
-    corners(m_point, m_texel[f], slots[f], 2);
+    corners(m_point, m_texel[f], slots[f], N);
     m_texid[f] = static_cast<s16>(slots[f]);
-    m_tex0[f] = twin_tex0(slots[f], f);
+    // Both modulate; frame 1 ignores the texture's alpha.
+    m_tex0[f] = CTexManager::Instance()->Tex0(slots[f], f == 0 ? 1 : 0, 0);
   }
 }
 
-template <int W, int H>
-void CBillBoardTwin2<W, H>::Init(int slot0, int slot1) {
-  const int slots[2] = {slot0, slot1};
-  for (int f = 0; f < 2; ++f) {
-    corners(m_point, m_texel[f], slots[f], 4);
-    m_texid[f] = static_cast<s16>(slots[f]);
-    m_tex0[f] = twin_tex0(slots[f], f);
-  }
-}
-
-template class CBillBoardTwin<64, 64>;
-template class CBillBoardTwin2<64, 64>;
+template class CBillBoardFrames<2>;
+template class CBillBoardFrames<4>;
 
 void CSonicModel::Init(int slot) {
   ring(m_point, N_POINT, 0.2617993f, true);

@@ -65,31 +65,26 @@ class CBillBoardSprite {
   void Open(CGifPacket* pp) { m_regs = EEPtr<REGS>::from_raw(ee_addr(pp->Buffer())); }
 };
 
-// Two frames of a sprite from two slots: frame 0 with the texture's alpha,
-// frame 1 without. W and H name the frames' texel size; the pictures'
-// own rectangles are what Init reads.
-template <int W, int H>
-class CBillBoardTwin : public CPrimitive {
+// Two frames from two slots, as a sprite (N 2: top-left, bottom-right) or
+// a quad (N 4, in the billboard's order): frame 0 drawn with the texture's
+// alpha, frame 1 without.
+template <int N>
+class CBillBoardFrames : public CPrimitive {
  public:
-  CFVector m_point[2];
-  CFVector m_texel[2][2];
+  CFVector m_point[N];
+  CFVector m_texel[2][N];
   u64 m_tex0[2];
   s16 m_texid[2];
 
   void Init(int slot0, int slot1);
 };
 
-// The same as a quad of four corners in the billboard's order.
+// W and H name the frames' texel size; the pictures' own rectangles are
+// what Init reads.
 template <int W, int H>
-class CBillBoardTwin2 : public CPrimitive {
- public:
-  CFVector m_point[4];
-  CFVector m_texel[2][4];
-  u64 m_tex0[2];
-  s16 m_texid[2];
-
-  void Init(int slot0, int slot1);
-};
+class CBillBoardTwin : public CBillBoardFrames<2> {};
+template <int W, int H>
+class CBillBoardTwin2 : public CBillBoardFrames<4> {};
 
 // A ring of 24 points of radius 1 in the x-z plane, from angle -pi on.
 class CSonicModel : public CPrimitive {
