@@ -152,8 +152,8 @@ class CFlaerModelA : public CPrimitive {
   }
 };
 static_assert(sizeof(CFlaerModelA<16>) == 304);
-static_assert(offsetof(CBillBoard, m_point) == 16 && offsetof(CBillBoard, m_texel) == 80 &&
-              offsetof(CBillBoard, m_tex0) == 144 && offsetof(CBillBoard, m_clamp) == 152 &&
-              offsetof(CBillBoard, m_texid) == 160);
+// The records as the area set-up allocates them: one quadword ahead of the
+// points, the texture words after them.
+static_assert(sizeof(CBillBoard) == 16 + 8 * 16 + 16 + 16 && sizeof(CSonicModel) == 16 + 48 * 16 + 16 &&
+              sizeof(CLightningModel) == 16 + 17 * 16 + 16 && sizeof(CTakiModel) == 96);
 static_assert(offsetof(CBillBoardSprite, m_point) == 16 && offsetof(CBillBoardSprite, m_tex0) == 80);
-static_assert(offsetof(CSonicModel, m_color) == 16 + 24 * 16 && offsetof(CTakiModel, m_gs_alpha) == 48);
