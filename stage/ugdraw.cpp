@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "bosses/dvgbl.h"
+#include "effects/framework/cvshadow.h"
 #include "render/gsenv.h"
 #include "render/sfxmot.h"
 #include "stage/ugstandin.h"

@@ -283,7 +283,7 @@ Bytes hero_board_model() {
 }
 
 void add_hero_models(std::map<int, PackModel>& models) {
-  models[kHeroModel] = {hero_model(), {-40.0f, 50.0f, 1, 16.0f, 0.0f, 200.0f}};
+  models[kHeroModel] = {hero_model(), {-40.0f, 50.0f, kGroundShadow, 12.0f, kShadowSearch, kShadowDepth}};
   models[kHeroSliderModel] = {hero_slider_model(), {-5.0f, 24.0f, 0, 0.0f, 0.0f, 0.0f}};
   models[kHeroBoardModel] = {hero_board_model(), {-5.0f, 24.0f, 0, 0.0f, 0.0f, 0.0f}};
 }

@@ -310,7 +310,8 @@ Bytes sample_static_model() {
 
 Bytes sample_model_pack() {
   std::map<int, PackModel> models;
-  models[kSampleJointedModel] = {sample_jointed_model(), {-30.0f, 60.0f, 1, 20.0f, 0.0f, 200.0f}};
+  models[kSampleJointedModel] = {sample_jointed_model(),
+                                 {-30.0f, 60.0f, kGroundShadow, 20.0f, kShadowSearch, kShadowDepth}};
   models[kSampleStaticModel] = {sample_static_model(), {-10.0f, 40.0f, 0, 0.0f, 0.0f, 0.0f}};
   models[kSampleVxModel] = {sample_vx_model(), {-10.0f, 40.0f, 0, 0.0f, 0.0f, 0.0f}};
   add_hero_models(models);
