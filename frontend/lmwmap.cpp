@@ -10,6 +10,7 @@
 #include "frontend/lmjob.h"
 #include "frontend/lmmain.h"
 #include "frontend/lmmenu.h"
+#include "frontend/lmobjfunc.h"
 #include "frontend/lmstage.h"
 #include "frontend/lmstrno.h"
 #include "frontend/lmtext.h"
@@ -77,10 +78,16 @@ void print_camera() {
   std::printf("\n%s", kRule);
 }
 
-// The piece of the area's object models, drawn untransformed.
+// The piece of the area's object models, drawn untransformed and lit by
+// the front end's light set (the pseudo-stage has no map of its own whose
+// pass would have set the object program's lights).
 void draw_piece() {
   CamCalMatrix(&GameGbl.cam);
-  if (wm_piece != nullptr) tsDrawVpoi(GameGbl.wsm, wm_piece, 0);
+  if (wm_piece == nullptr) return;
+  static FMATRIX normal_light, light_color;
+  lmObj_Make_Light(normal_light, light_color);
+  tsDrawVpoLt(normal_light, light_color);
+  tsDrawVpoi(GameGbl.wsm, wm_piece, 0);
 }
 
 float wrap_pi(float a) {

@@ -1,11 +1,12 @@
 #include "frontend/obj_std.h"
 
+#include "frontend/lmobjfunc.h"
+#include "render/sfxmot.h"
+#include "render/sfxobj.h"
 #include "system/gamework.h"
 #include "world/objfunc.h"
 
 namespace {
-
-constexpr s16 kFamilyFrontEnd = 8, kTypeStandard = 1;
 
 FVECTOR rot_default = {0, 0, 0, 0};
 FVECTOR scale_default = {1, 1, 1, 0};
@@ -49,8 +50,63 @@ int lmOST_Setup(int n) {
   OBJWORK* o = SearchOBJWORK(SysGbl.objwork, SysGbl.n_objw);
   if (o == nullptr) return 0;
   o->Work = StdObjects[n];
-  o->stat0 = kFamilyFrontEnd;
-  o->stat1 = kTypeStandard;
+  o->stat0 = LM_OBJ_FAMILY;
+  o->stat1 = LM_OBJ_STANDARD;
   o->bun0 = 0;
   return 1;
 }
+
+namespace {
+
+typedef void (*OST_FUNC)(OBJWORK*);
+constexpr OST_FUNC lmObjectStandardFuncTbl[2] = {lmOST_Init, lmOST_Main};
+
+FMATRIX ost_normal_light, ost_light_color;
+
+const OBJ_STD_INFO* info_of(OBJWORK* o) { return static_cast<const OBJ_STD_INFO*>(o->Work.get()); }
+
+// The record's vectors into the model record and onto the model.
+void place(PsfxMODEL* m, const OBJ_STD_INFO* info) {
+  sceVu0CopyVector(m->Trans, *info->pos);
+  sceVu0CopyVector(m->Rot, *info->rot);
+  sceVu0CopyVector(m->Scale, *info->scale);
+  SetBaseMatrix(m->pObj, &m->Rot, &m->Trans, 0);
+  SetObjScale(m->pObj, &m->Scale);
+}
+
+}  // namespace
+
+void lmOST_Entry(OBJWORK* objw) {
+  if (objw->bun0 < 0 || objw->bun0 > 1) return;
+  lmObjectStandardFuncTbl[objw->bun0](objw);
+}
+
+void lmOST_Init(OBJWORK* objw) {
+  objw->bun0 += 1;
+  const OBJ_STD_INFO* info = info_of(objw);
+  PsfxMODEL* m = lmObj_New_Model(objw, info->obj_no, "cannot get work. [lmOST_Init]\n");
+  if (m == nullptr) return;
+  objw->Draw = lmOST_Draw;
+  m->ActNum = info->act_no;
+  SetAct(m->pObj, info->act_no);
+  if (info->outline == 0) SetObjOutlineOff(m->pObj);
+  place(m, info);
+  lmOST_Init_Light();
+}
+
+void lmOST_Main(OBJWORK*) {}
+
+void lmOST_Draw(OBJWORK* objw) {
+  auto* m = static_cast<PsfxMODEL*>(objw->Prim.get());
+  if (m == nullptr) return;
+  SFXOBJ* model = m->pObj;
+  lmObj_Set_Screen();
+  SetObjPause(model, static_cast<u_int>(GameGbl.pause_flag));
+  model->Condition = 1;
+  SetObjNormalLight(model, &ost_normal_light);
+  SetObjLightColor(model, &ost_light_color);
+  place(m, info_of(objw));
+  ModelDraw(model);
+}
+
+void lmOST_Init_Light() { lmObj_Make_Light(ost_normal_light, ost_light_color); }

@@ -31,6 +31,21 @@
 
 namespace testutil {
 
+// Selector sel at rest, its current plate raised: it waits for a choice.
+inline bool selector_waits(int sel) {
+  const SELECT_INFO& s = Selectors[sel];
+  return s.io_count == 0 && s.pop_count == 0 && s.plates[s.idx_plate]->status == PL_STATUS_UP_END;
+}
+// Runs frame() until selector sel waits (200 frames at most).
+template <class Frame>
+void until_waiting(int sel, Frame frame) {
+  for (int n = 0; n < 200; ++n) {
+    frame();
+    if (selector_waits(sel)) return;
+  }
+  ADD_FAILURE() << "selector " << sel << " never waits";
+}
+
 class FrontEnd : public testing::Test {
  protected:
   void SetUp() override {

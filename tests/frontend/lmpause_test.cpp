@@ -40,12 +40,7 @@ class Screens : public testutil::FrontEnd {
   }
   // Runs frames until selector sel waits for a choice.
   static void until_waiting(int sel) {
-    const SELECT_INFO& s = Selectors[sel];
-    for (int n = 0; n < 200; ++n) {
-      frame();
-      if (s.io_count == 0 && s.pop_count == 0 && s.plates[s.idx_plate]->status == PL_STATUS_UP_END) return;
-    }
-    ADD_FAILURE() << "selector " << sel << " never waits";
+    testutil::until_waiting(sel, [] { frame(); });
   }
   // The alpha of the last colour drawn, or -1 when nothing was.
   static int last_alpha(const GsTrace& t) {

@@ -53,12 +53,7 @@ class WorldMap : public testutil::FrontEnd {
     lmGameMainTD();
   }
   static void until_waiting(int sel) {
-    const SELECT_INFO& s = Selectors[sel];
-    for (int n = 0; n < 200; ++n) {
-      frame();
-      if (s.io_count == 0 && s.pop_count == 0 && s.plates[s.idx_plate]->status == PL_STATUS_UP_END) return;
-    }
-    ADD_FAILURE() << "selector " << sel << " never waits";
+    testutil::until_waiting(sel, [] { frame(); });
   }
   // Moves the cursor of sel to plate idx: RIGHT into the second row, then
   // DOWN by auto-repeat.
