@@ -79,8 +79,8 @@ void print_camera() {
 }
 
 // The piece of the area's object models, drawn untransformed and lit by
-// the front end's light set (the pseudo-stage has no map of its own whose
-// pass would have set the object program's lights).
+// the front end's light set, so that it does not depend on whatever lights
+// an earlier pass of the frame left in the object program.
 void draw_piece() {
   CamCalMatrix(&GameGbl.cam);
   if (wm_piece == nullptr) return;

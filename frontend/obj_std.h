@@ -23,7 +23,7 @@ struct OBJ_STD_INFO {
   s32 obj_no;  // model number in the stage's model data
   s32 act_no;  // motion started at creation
   // Read again every frame, so edits of the records show at once.
-  EEPtr<FVECTOR> pos, rot, scale;
+  EEPtr<float[4]> pos, rot, scale;
 };
 static_assert(sizeof(OBJ_STD_INFO) == 24);
 

@@ -19,6 +19,7 @@
 #include "system/pad.h"
 #include "system/stageinit.h"
 #include "tests/common/game_memory.h"
+#include "tests/common/place.h"
 #include "tests/frontend/frontend_fixture.h"
 #include "tools/lib/route_writer.h"
 #include "tools/lib/sample_frontend.h"
@@ -28,11 +29,8 @@
 
 namespace {
 
-u32 to_main(const std::vector<uint8_t>& bytes) {
-  const u32 a = getBuff(1, static_cast<int>(bytes.size()), nullptr, nullptr);
-  std::memcpy(ee_ptr<void>(a), bytes.data(), bytes.size());
-  return a;
-}
+// Model data and routes land in main memory one after another from here.
+constexpr u32 kDataBase = 0x01000000;
 
 class FrontObjects : public testutil::FrontEnd {
  protected:
@@ -46,14 +44,17 @@ class FrontObjects : public testutil::FrontEnd {
     SysGbl.n_objw = OBJ_POOL_SIZE;
     SfxSystemInit(PsfxWorkBuff);
     Vu0ProgTrans();
+    data_ = testutil::Placer(kDataBase);
     static const tools::Bytes pack = tools::frontend_model_pack();
-    SetSfxData(ee_ptr<u8>(to_main(pack)));
+    SetSfxData(data_.place<u8>(pack));
     sceVu0CopyMatrix(GameGbl.wvm, Scr.WvMtx);
     sceVu0CopyMatrix(GameGbl.vsm, Scr.VsMtx);
     sceVu0CopyMatrix(GameGbl.wsm, Scr.WsMtx);
     ObjStdPos_Pirwen_WM[1] = -29;
   }
   void TearDown() override { SetSfxData(nullptr); }
+
+  testutil::Placer data_{kDataBase};
 
   static OBJWORK* only_object() {
     OBJWORK* found = nullptr;
@@ -65,10 +66,10 @@ class FrontObjects : public testutil::FrontEnd {
   static PsfxMODEL* model_of(OBJWORK* o) { return static_cast<PsfxMODEL*>(o->Prim.get()); }
   static const COORD* base_of(OBJWORK* o) { return model_of(o)->pObj->pMot->pBaseCoord.get(); }
   // Route 0 of the area from points (x, y, z in units).
-  static void install_route(const std::vector<std::array<double, 3>>& points) {
+  void install_route(const std::vector<std::array<double, 3>>& points) {
     const std::vector<u8> table = tools::build_route_table({tools::route_from_points(points, false)});
     testutil::begin_capture();
-    InitMichi(ee_ptr<u32>(to_main(table)));
+    InitMichi(data_.place<u32>(table));
     testutil::end_capture();
   }
 };

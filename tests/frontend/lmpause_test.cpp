@@ -24,11 +24,7 @@ class Screens : public testutil::FrontEnd {
  protected:
   void SetUp() override {
     FrontEnd::SetUp();
-    kpd0 = &GameGbl.kpd[0];
-    load_common_pictures();
-    ySeInitGrp();
-    SndData.Pk = SndPacket + 2;
-    SndData.PkNum = 0;
+    ready_screens();
   }
   static void enter(int job) {
     td_jobcnt_next0 = job;

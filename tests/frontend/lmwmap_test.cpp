@@ -25,11 +25,7 @@ class WorldMap : public testutil::FrontEnd {
  protected:
   void SetUp() override {
     FrontEnd::SetUp();
-    kpd0 = &GameGbl.kpd[0];
-    load_common_pictures();
-    ySeInitGrp();
-    SndData.Pk = SndPacket + 2;
-    SndData.PkNum = 0;
+    ready_screens();
     InitAllObjWork(ObjWorkBuff, OBJ_POOL_SIZE);
     SysGbl.objwork = ObjWorkBuff;
     SysGbl.n_objw = OBJ_POOL_SIZE;
@@ -74,7 +70,9 @@ class WorldMap : public testutil::FrontEnd {
     for (int n = 0; n < 200 && td_jobcnt == slot; ++n) {
       frame();
       max_fade = std::max(max_fade, fade_count);
-      if (td_jobcnt == slot) EXPECT_EQ(GameGbl.init_vision, 0) << "requested before the job ends";
+      if (td_jobcnt == slot) {
+        EXPECT_EQ(GameGbl.init_vision, 0) << "requested before the job ends";
+      }
     }
     EXPECT_NE(td_jobcnt, slot);
     return max_fade;
