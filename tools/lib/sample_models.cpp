@@ -308,7 +308,7 @@ Bytes sample_static_model() {
   return build_model({build_sub_model(s)});
 }
 
-Bytes sample_model_pack() {
+std::map<int, PackModel> sample_pack_models() {
   std::map<int, PackModel> models;
   models[kSampleJointedModel] = {sample_jointed_model(),
                                  {-30.0f, 60.0f, kGroundShadow, 20.0f, kShadowSearch, kShadowDepth}};
@@ -317,7 +317,9 @@ Bytes sample_model_pack() {
   add_hero_models(models);
   add_hud_models(models);
   add_species_models(models);
-  return build_model_pack(models);
+  return models;
 }
+
+Bytes sample_model_pack() { return build_model_pack(sample_pack_models()); }
 
 }  // namespace tools
