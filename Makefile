@@ -1,6 +1,6 @@
 # Two commands do everything on a fresh Debian machine:
 #   make run    installs what is missing, builds, and runs the game on the sample disc: in a
-#               window when there is a display, else a minute headless into build/run/
+#               window when there is a display, else 50 seconds headless into build/run/
 #   make test   installs what is missing, checks the format, builds with ASan+UBSan, and runs every test
 # and one more measures:
 #   make bench  builds the release configuration and runs every benchmark
@@ -16,7 +16,7 @@
 # no fuzzing. make format-check runs clang-format --dry-run over every tracked
 # source (skipped with a line where clang-format is missing).
 
-FRAMES ?= 3600
+FRAMES ?= 3000
 CLANGXX := $(shell command -v clang++ 2>/dev/null)
 CLANG_FORMAT ?= $(shell command -v clang-format 2>/dev/null)
 FUZZERS := hlz fhm hitmap iso module script options picture sndbank adpcm packs area scene profile vx vpa mirror movie
@@ -51,13 +51,13 @@ build-asan: deps
 	cmake --build --preset asan -j $(JOBS)
 
 # The game from its boot: logo, title menu, then play. Without a display,
-# FRAMES fields headless in which pad 1 presses START on the title and then
-# holds right; the sound, one field a second and their contact sheet go to
-# build/run/.
+# FRAMES fields headless in which pad 1 plays stage 1 from the title menu to
+# the board run (tests/data/play-stage1.input); the sound, one field a
+# second and their contact sheet go to build/run/.
 run: deps
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS) --target pirwen2 contactsheet
-	tools/run.sh ./build/release/pirwen2 ./build/release/contactsheet build/run $(FRAMES) tests/data/title-start.input
+	tools/run.sh ./build/release/pirwen2 ./build/release/contactsheet build/run $(FRAMES) tests/data/play-stage1.input
 
 test: build-asan
 	@$(MAKE) --no-print-directory format-check

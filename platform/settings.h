@@ -13,6 +13,7 @@ struct DisplaySettings {
   std::string dump_dir;  // field PNGs go here; empty for none
   int every = 1;         // dump fields whose number is a multiple of this
   bool window = false;   // show the picture in a window (else headless)
+  bool sharp = false;    // the window scales the picture by nearest pixels (else smoothly)
   std::string screenshot_dir = ".";
   // picture() is kept current after every vertical blank. The program turns
   // this off when it neither dumps nor shows: then the display is read out

@@ -1,6 +1,6 @@
 #!/bin/sh
 # make run: the game as a player meets it. In a window when SDL finds a
-# display; otherwise a minute of fields headless, with pad 1 following
+# display; otherwise FIELDS fields headless, with pad 1 following
 # INPUT, and the run's sound, one field a second and a contact sheet of
 # them written to OUT.
 #   tools/run.sh PROGRAM CONTACTSHEET OUT FIELDS INPUT

@@ -55,7 +55,7 @@ void Display::vblank(uint64_t field) {
   if (!config_.window) return;
   if (!window_) {
     std::string err;
-    window_ = Window::open(kWidth, kHeight, &err);
+    window_ = Window::open(kWidth, kHeight, config_.sharp ? Scaling::kSharp : Scaling::kSmooth, &err);
     if (!window_) {
       std::fprintf(stderr, "pirwen2: --window: cannot open a window: %s\n", err.c_str());
       config_.window = false;

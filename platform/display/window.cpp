@@ -7,7 +7,7 @@
 
 namespace display {
 
-std::unique_ptr<Window> Window::open(int w, int h, std::string* error) {
+std::unique_ptr<Window> Window::open(int w, int h, Scaling scaling, std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     if (error) *error = SDL_GetError();
     return nullptr;
@@ -26,18 +26,22 @@ std::unique_ptr<Window> Window::open(int w, int h, std::string* error) {
   std::unique_ptr<Window> win(new Window);
   win->w_ = w;
   win->h_ = h;
-  win->window_ =
-      SDL_CreateWindow("pirwen2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
-  if (win->window_) win->renderer_ = SDL_CreateRenderer(win->window_, -1, 0);
-  if (win->renderer_) {
-    SDL_RenderSetLogicalSize(win->renderer_, w, h);
-    // RGBA bytes in memory order.
-    win->texture_ = SDL_CreateTexture(win->renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  SDL_Rect screen{};
+  const Rect size = SDL_GetDisplayUsableBounds(0, &screen) == 0 ? first_window(screen.w, screen.h) : first_window(0, 0);
+  win->window_ = SDL_CreateWindow("pirwen2", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (win->window_) {
+    SDL_SetWindowMinimumSize(win->window_, kShownW / 4, kShownH / 4);
+    win->renderer_ = SDL_CreateRenderer(win->window_, -1, 0);
   }
+  // RGBA bytes in memory order.
+  if (win->renderer_)
+    win->texture_ = SDL_CreateTexture(win->renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING, w, h);
   if (!win->texture_) {
     if (error) *error = SDL_GetError();
     return nullptr;
   }
+  SDL_SetTextureScaleMode(win->texture_, scaling == Scaling::kSharp ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   return win;
 }
 
@@ -51,8 +55,15 @@ Window::~Window() {
 Window::Events Window::present(const Image& img) {
   if (img.width == w_ && img.height == h_) {
     SDL_UpdateTexture(texture_, nullptr, img.pixels.data(), w_ * 4);
+    // The drawing area in pixels (more than the window's size on a screen
+    // that scales windows up); what the picture leaves of it is black.
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    shown_ = picture_rect(ow, oh);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    const SDL_Rect dst{shown_.x, shown_.y, shown_.w, shown_.h};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     SDL_RenderPresent(renderer_);
   }
   SDL_PumpEvents();
@@ -65,8 +76,15 @@ Window::Events Window::present(const Image& img) {
     if (e.type == SDL_QUIT) ev.close = true;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) ev.close = true;
   }
-  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYMAPCHANGED) > 0)
-    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && !e.key.repeat) ev.screenshot = true;
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_KEYDOWN, SDL_KEYMAPCHANGED) > 0) {
+    if (e.type != SDL_KEYDOWN) continue;
+    if (e.key.keysym.sym == SDLK_F12 && !e.key.repeat) ev.screenshot = true;
+    if (switches_full_screen(e.key.keysym.sym, (e.key.keysym.mod & KMOD_ALT) != 0, e.key.repeat != 0)) {
+      // The desktop's own mode: no change of the screen's resolution.
+      const bool to = !full_screen_;
+      if (SDL_SetWindowFullscreen(window_, to ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) full_screen_ = to;
+    }
+  }
   // Motion and button events would pile up unread; their state is kept.
   SDL_FlushEvents(SDL_MOUSEMOTION, SDL_MOUSEWHEEL);
   SDL_FlushEvents(SDL_JOYAXISMOTION, SDL_JOYBUTTONUP);

@@ -29,6 +29,7 @@ platform::Settings console_settings(const host::Options& o) {
   s.display.dump_dir = o.dump_frames;
   s.display.every = o.every;
   s.display.window = o.window;
+  s.display.sharp = o.sharp;
   // Nothing but the dumps and the window looks at the picture.
   s.display.keep_picture = false;
   s.sound.dump_file = o.dump_sound;

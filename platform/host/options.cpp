@@ -9,18 +9,21 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/display/viewport.h"
 #include "platform/text.h"
 
 namespace host {
 
 const char* usage() {
   return "usage: pirwen2 [--disc PATH] [--host DIR] [--frames N] [--dump-frames DIR [--every K]]\n"
-         "               [--dump-sound FILE] [--input SCRIPT] [--headless | --window]\n"
+         "               [--dump-sound FILE] [--input SCRIPT] [--headless | --window [--scale smooth|sharp]]\n"
          "               [--area CODE [--demo]] [--user NAME]\n"
          "  --area CODE  begin on area CODE (stage * 256 + area, such as 0x0100 or 256)\n"
          "               instead of the boot screens\n"
          "  --demo       play the --area as the attract demo (its stage's recorded keys)\n"
-         "  --user NAME  read the developer profile of user NAME from the --host folder\n";
+         "  --user NAME  read the developer profile of user NAME from the --host folder\n"
+         "  --scale HOW  how the window scales the picture: smooth (linear, the default)\n"
+         "               or sharp (nearest); F11 or Alt+Return switches to full screen and back\n";
 }
 
 namespace {
@@ -96,6 +99,14 @@ bool parse_options(int argc, char** argv, Options& o) {
       o.window = false;
     } else if (!std::strcmp(a, "--window")) {
       o.window = true;
+    } else if (!std::strcmp(a, "--scale")) {
+      if (!(v = need(i, a))) return false;
+      display::Scaling s{};
+      if (!display::parse_scaling(v, s)) {
+        std::fprintf(stderr, "pirwen2: --scale wants \"smooth\" or \"sharp\", not \"%s\"\n", shown(v).c_str());
+        return false;
+      }
+      o.sharp = s == display::Scaling::kSharp;
     } else if (!std::strcmp(a, "--area")) {
       if (!(v = need(i, a))) return false;
       if (!parse_area_code(v, o.area)) {

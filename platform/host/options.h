@@ -15,6 +15,7 @@ struct Options {
   std::string dump_sound;   // --dump-sound FILE
   std::string input;        // --input SCRIPT
   bool window = false;      // --window (default --headless)
+  bool sharp = false;       // --scale sharp (default smooth): how the window scales the picture
   int area = -1;            // --area CODE: the area code the game begins on; -1 the boot pseudo-stage
   bool demo = false;        // --demo: play the --area as the attract demo
   std::string user;         // --user NAME: the developer profile's user (the game checks the name)

@@ -101,8 +101,11 @@ void SdlInput::sample(std::array<Input, 2>& in, std::array<const Actuators*, 2> 
   }
   if (SDL_WasInit(SDL_INIT_VIDEO)) {
     const Uint8* k = SDL_GetKeyboardState(nullptr);
+    // With an Alt key held, Return switches the window to full screen and
+    // back: it is not START then.
+    const bool alt = k[SDL_SCANCODE_LALT] || k[SDL_SCANCODE_RALT];
     for (const Key& key : kKeys) {
-      if (k[key.code]) in[0].buttons |= key.bit;
+      if (k[key.code] && !(alt && key.code == SDL_SCANCODE_RETURN)) in[0].buttons |= key.bit;
     }
     if (k[SDL_SCANCODE_TAB]) in[1].buttons |= kSelect;
     in[0].lx = key_axis(k, SDL_SCANCODE_J, SDL_SCANCODE_L);

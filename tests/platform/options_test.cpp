@@ -28,6 +28,10 @@ TEST(Options, AcceptsTheDocumentedFlags) {
   EXPECT_EQ(o.every, 3);
   EXPECT_EQ(o.dump_sound, "/tmp/x.wav");
   EXPECT_TRUE(o.window);
+  EXPECT_FALSE(o.sharp) << "the window scales smoothly unless asked";
+  host::Options sharp;
+  ASSERT_TRUE(parse({"--window", "--scale", "sharp"}, sharp));
+  EXPECT_TRUE(sharp.sharp);
 }
 
 TEST(Options, AreaCodeIsHexOrDecimal) {
@@ -85,6 +89,8 @@ TEST(Options, RefusesBadCommandLines) {
       {"--input", "/no/such/script"},
       {"--every", "0", "--dump-frames", "/tmp"},
       {"--every", "2"},
+      {"--scale"},
+      {"--scale", "nearest"},
   };
   for (const auto& args : bad) {
     host::Options o;

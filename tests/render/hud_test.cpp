@@ -203,6 +203,12 @@ TEST_F(Hud, GoldenFrame) {
   EXPECT_EQ(rvGSShown.yume_ones, 2);
   const display::Image img = frame_piece(0, 0, 640, 64);
   EXPECT_NE(img.at(100, 24), img.at(300, 60)) << "the heart panel is drawn";
+  // The corners of each heart's square lie outside its shape: the panel
+  // shows there, never a black square round the heart.
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NE(img.at(44 + 48 * i, 14) & 0xffffffu, 0u) << "heart " << i;
+    EXPECT_EQ(img.at(44 + 48 * i, 14), img.at(44 + 48 * i, 13)) << "heart " << i;
+  }
   gstest::expect_golden(img, "render/hud");
 }
 

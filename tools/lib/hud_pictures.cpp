@@ -146,28 +146,50 @@ std::vector<GmsImage> boss_plate_images() {
 
 namespace {
 
-// A 16 x 16 32-bit texture of one shape: inside(x, y) over texel centres
-// from -1 to 1.
-template <class F>
-GmsImage icon_texture(int dbp, uint32_t colour, F inside) {
-  return ct32_16x16(dbp, [&](int x, int y) {
-    const float fx = (static_cast<float>(x) + 0.5f) / 8.0f - 1.0f, fy = (static_cast<float>(y) + 0.5f) / 8.0f - 1.0f;
-    return inside(fx, fy) ? colour : 0u;
-  });
-}
+// The HUD's models draw as every model does: each texel they cover blends
+// in at a fixed, nearly opaque factor, whatever its alpha. So an icon is a
+// flat mesh of its shape, one quad for each run of inside cells on each of
+// kIconRows rows (cells kIconCols across), over a texture of its colour.
+constexpr int kIconRows = 16, kIconCols = 32;
+constexpr int16_t kIconHalf = 40;  // model units from the centre to an edge
 
-Bytes icon_model(const GmsImage& texture) {
-  GeomPart quad;
-  quad.type = SFX_PARTS_FIX;
-  quad.tex0 = image_tex0(texture);
-  quad.verts = {{-40, -40, 0}, {40, -40, 0}, {-40, 40, 0}, {40, 40, 0}};
-  quad.norms = {TYPE_VERT{0, 0, -4096}};
-  quad.uvs = {TYPE_UV2{0, 0}, TYPE_UV2{256, 0}, TYPE_UV2{0, 256}, TYPE_UV2{256, 256}};
-  quad.strips = {{{0, 0, 0}, {0, 1, 1}, {0, 2, 2}, {0, 3, 3}}};
+// inside(x, y) over cell centres from -1 to 1, y down.
+template <class F>
+Bytes icon_model(int dbp, uint32_t colour, F inside) {
+  const GmsImage texture = ct32_16x16(dbp, [&](int, int) { return colour; });
+  GeomPart mesh;
+  mesh.type = SFX_PARTS_FIX;
+  mesh.tex0 = image_tex0(texture);
+  mesh.norms = {TYPE_VERT{0, 0, -4096}};
+  const auto corner = [&](int col, int row) {
+    const auto unit = [](int k, int n) { return static_cast<int16_t>(-kIconHalf + 2 * kIconHalf * k / n); };
+    mesh.verts.push_back({unit(col, kIconCols), unit(row, kIconRows), 0});
+    mesh.uvs.push_back({static_cast<u32>(256 * col / kIconCols), static_cast<u32>(256 * row / kIconRows)});
+    return static_cast<uint16_t>(mesh.verts.size() - 1);
+  };
+  for (int row = 0; row < kIconRows; ++row) {
+    const float fy = (static_cast<float>(row) + 0.5f) * 2.0f / kIconRows - 1.0f;
+    for (int col = 0; col < kIconCols;) {
+      const auto in = [&](int c) { return inside((static_cast<float>(c) + 0.5f) * 2.0f / kIconCols - 1.0f, fy); };
+      if (!in(col)) {
+        ++col;
+        continue;
+      }
+      int end = col;
+      while (end < kIconCols && in(end)) ++end;
+      Strip quad;
+      for (const auto& [c, r] : {std::pair{col, row}, {end, row}, {col, row + 1}, {end, row + 1}}) {
+        const uint16_t k = corner(c, r);
+        quad.push_back({0, k, k});
+      }
+      mesh.strips.push_back(quad);
+      col = end;
+    }
+  }
   TextureSet tex;
   tex.images = {texture};
   SubModel s;
-  s.geometry = build_geometry({0.25f, {quad}});
+  s.geometry = build_geometry({0.25f, {mesh}});
   s.textures = build_texture_container(tex);
   return build_model({build_sub_model(s)});
 }
@@ -187,9 +209,9 @@ void add_hud_models(std::map<int, PackModel>& models) {
     return r < 0.8f && !eye;
   };
   const SFXCLIPROW clip{-10.0f, 20.0f, 0, 0.0f, 0.0f, 0.0f};
-  models[HUD_MODEL_HEART] = {icon_model(icon_texture(kHudModelGsFirst, 0x802040e0u, heart)), clip};
-  models[HUD_MODEL_YUMEKAKE] = {icon_model(icon_texture(kHudModelGsFirst + 4, 0x8040e0f0u, diamond)), clip};
-  models[HUD_MODEL_ZANKI] = {icon_model(icon_texture(kHudModelGsFirst + 8, 0x80f0d0b0u, face)), clip};
+  models[HUD_MODEL_HEART] = {icon_model(kHudModelGsFirst, 0x802040e0u, heart), clip};
+  models[HUD_MODEL_YUMEKAKE] = {icon_model(kHudModelGsFirst + 4, 0x8040e0f0u, diamond), clip};
+  models[HUD_MODEL_ZANKI] = {icon_model(kHudModelGsFirst + 8, 0x80f0d0b0u, face), clip};
 }
 
 }  // namespace tools

@@ -42,9 +42,9 @@ std::vector<CurvedMirror> sample_curved_mirror_records(int area) {
   }
   const double step = kA0CMirFacetDeg * kPi / 180;
   const double chord = 2 * kA0CMirRadius * std::sin(step / 2);
-  const double height = kA0TopY - kA0CMirTopY;
+  const double height = kA0CMirFootY - kA0CMirTopY;
   for (int p = 0; p < kA0CMirFacets; ++p) {
-    const double mid = (p + 0.5 - kA0CMirFacets / 2.0) * step;
+    const double mid = (p + 0.5 - kA0CMirFacets / 2.0) * step + kA0CMirYawDeg * kPi / 180;
     CurvedFacet f;
     // Facing the route, away from the arc's centre.
     const double nx = std::sin(mid), nz = -std::cos(mid);
@@ -67,6 +67,7 @@ std::vector<CurvedMirror> sample_curved_mirror_records(int area) {
     }
     m.facets.push_back(f);
   }
+  m.scalex = m.scaley = kA0CMirScale;
   return {m};
 }
 
@@ -77,7 +78,7 @@ Bytes sample_flat_mirrors(int area) {
 
 Bytes sample_curved_mirrors(int area) {
   const auto m = sample_curved_mirror_records(area);
-  return m.empty() ? Bytes{} : build_curved_mirrors(m, 0);
+  return m.empty() ? Bytes{} : build_curved_mirrors(m, 1);
 }
 
 }  // namespace tools

@@ -73,6 +73,20 @@ Area make_area0() {
                             false});
 
   a.boxes.push_back(box(kA0WallX, kA0WallX + kA0WallThick, -kA0WallHeight, 0, -kW, kW, kTexWall, kAttrWall));
+  // The curved mirror's frame: a pillar beyond each end, from the floor to
+  // above its top. Nothing stands behind the mirror, where its reflected
+  // view is seen from.
+  {
+    const auto cols = a0_curved_mirror_columns();
+    const double pi = 3.14159265358979, r = kA0CMirRim;
+    const double half = (kA0CMirFacets / 2.0 * kA0CMirFacetDeg) * pi / 180, yaw = kA0CMirYawDeg * pi / 180;
+    for (const int end : {-1, 1}) {
+      const auto& c = end < 0 ? cols.front() : cols.back();
+      // Half a pillar further along the arc's tangent at that end.
+      const double t = yaw + end * half, x = c[0][0] + end * r * std::cos(t), z = c[0][2] + end * r * std::sin(t);
+      a.boxes.push_back(box(x - r / 2, x + r / 2, kA0CMirTopY - r, kA0TopY, z - r / 2, z + r / 2, kTexWall, kAttrWall));
+    }
+  }
   // Scenery beside the run, clear of the route's line.
   const double tops[] = {4400, 4900, 5600, 6100};
   for (int i = 0; i < 4; ++i) {
@@ -279,12 +293,14 @@ double a0_x_at_route_distance(double cnt) { return kA0SlopeEnd + (cnt - a0_route
 
 std::vector<std::array<Vec3, 2>> a0_curved_mirror_columns() {
   const double pi = 3.14159265358979;
-  const double cx = a0_x_at_route_distance(kA0CMirCnt), cz = kA0CMirZ + kA0CMirRadius;
+  const double yaw = kA0CMirYawDeg * pi / 180;
+  const double cx = a0_x_at_route_distance(kA0CMirCnt) - kA0CMirRadius * std::sin(yaw);
+  const double cz = kA0CMirZ + kA0CMirRadius * std::cos(yaw);
   std::vector<std::array<Vec3, 2>> out;
   for (int k = 0; k <= kA0CMirFacets; ++k) {
-    const double deg = (k - kA0CMirFacets / 2.0) * kA0CMirFacetDeg;
+    const double deg = (k - kA0CMirFacets / 2.0) * kA0CMirFacetDeg + kA0CMirYawDeg;
     const double x = cx + kA0CMirRadius * std::sin(deg * pi / 180), z = cz - kA0CMirRadius * std::cos(deg * pi / 180);
-    out.push_back({Vec3{x, kA0CMirTopY, z}, Vec3{x, kA0TopY, z}});
+    out.push_back({Vec3{x, kA0CMirTopY, z}, Vec3{x, kA0CMirFootY, z}});
   }
   return out;
 }

@@ -295,12 +295,15 @@ constexpr double kA1SceneActorX0 = 300;
 constexpr double kA1SceneActorX1 = kA1PitX0 - 100;
 
 // ---- Stage 1 area 0's background layers, drawn around the camera at
-// infinite distance: layer 0 a ring of distant hills, layer 1 a sky dome
-// that turns slowly about the vertical axis by its animation (a rotation
-// speed in 16-bit angle units a frame). Area 1 has no layers and shows its
-// view record's gradient.
+// infinite distance: layer 0 a sky dome that turns slowly about the
+// vertical axis by its animation (a rotation speed in 16-bit angle units a
+// frame), layer 1 a ring of distant hills drawn over it. Area 1 has no
+// layers and shows its view record's gradient.
 constexpr double kBgHillRadius = 6000;
-constexpr double kBgHillBase = 300;  // the ring's foot, below eye height
+// The ring's foot, far below eye height (22 degrees down): wherever the
+// view passes the map's floor it meets hills, never a strip of sky under
+// them.
+constexpr double kBgHillBase = 2500;
 constexpr double kBgHillLow = -250;  // lowest and highest crest
 constexpr double kBgHillHigh = -900;
 constexpr int kBgHillSteps = 48;  // quads around the ring
@@ -376,17 +379,24 @@ constexpr double kA1MirrorX0 = -150;
 constexpr double kA1MirrorX1 = 350;
 constexpr double kA1MirrorZ = 230;
 constexpr double kA1MirrorTopY = -260;
-// Area 0: a curved mirror of kA0CMirFacets flat facets beside route 0 ahead
-// of the start point, behind the route: its facet edges (columns, from the
-// ground up to kA0CMirTopY) stand on an arc of radius kA0CMirRadius about a
-// point kA0CMirRadius behind kA0CMirZ, kA0CMirFacetDeg apart, centred on
-// route distance kA0CMirCnt, so the middle facet faces the route.
+// Area 0: a convex mirror of kA0CMirFacets flat facets on the floor behind
+// route 0 where the hero starts (the camera looks at the route from -z):
+// its facet edges (columns, from kA0CMirFootY up to kA0CMirTopY) stand on
+// an arc of radius kA0CMirRadius, kA0CMirFacetDeg apart, whose middle lies
+// at route distance kA0CMirCnt and z kA0CMirZ; the middle facet faces -z
+// turned kA0CMirYawDeg towards +x, so that the camera sees the route ahead
+// in it (the sign, the gems, the crates). A pillar kA0CMirRim thick stands
+// beyond each end; the mirror shows its view scaled by kA0CMirScale.
 constexpr int kA0CMirFacets = 3;
-constexpr int kA0CMirCnt = 4760;
-constexpr double kA0CMirZ = 230;
-constexpr double kA0CMirRadius = 400;
-constexpr double kA0CMirFacetDeg = 20;
-constexpr double kA0CMirTopY = kA0TopY - 220;
+constexpr int kA0CMirCnt = 4630;
+constexpr double kA0CMirZ = 140;
+constexpr double kA0CMirRadius = 200;
+constexpr double kA0CMirFacetDeg = 15;
+constexpr double kA0CMirFootY = kA0TopY - 40;
+constexpr double kA0CMirTopY = kA0TopY - 190;
+constexpr double kA0CMirYawDeg = 25;
+constexpr double kA0CMirRim = 10;
+constexpr float kA0CMirScale = 1.0f;
 // The columns of the curved mirror along +x, each (top, foot).
 std::vector<std::array<Vec3, 2>> a0_curved_mirror_columns();
 
