@@ -25,7 +25,8 @@ struct PlacedItems : ItemStage {
   void SetUp() override {
     ItemStage::SetUp();
     // A floor at height 0 under the yard.
-    map({{{{{0, 0, -1000}, {3000, 0, -1000}, {0, 0, 2000}}}, 1}, {{{{3000, 0, -1000}, {3000, 0, 2000}, {0, 0, 2000}}}, 1}});
+    map({{{{{0, 0, -1000}, {3000, 0, -1000}, {0, 0, 2000}}}, 1},
+         {{{{3000, 0, -1000}, {3000, 0, 2000}, {0, 0, 2000}}}, 1}});
   }
 
   static ITEM_SUB00 row(int cnt = 0, int out = 0, int type = 1, int o_time = 60) {
