@@ -30,6 +30,7 @@ constexpr float kReleaseSpeedY = -8.0f;
 constexpr float kBoxLift = 40.0f;
 constexpr float kRideTop = 40.0f;
 constexpr float kWobbleFrames = 60.0f;
+constexpr float kBubbleSpin = 0.0245437f;  // pi / 128
 constexpr int kFlightFrames = 60;
 constexpr int kItemHitFrom = 61;
 constexpr float kRestSpeed = -0.25f;
@@ -217,6 +218,7 @@ bool placed_step(OBJWORK* objw, ITEM_SUB00* rec) {
     UgKillObj(objw, nullptr);
     return false;
   }
+  if (kind_of(objw) == 34) objw->rot[1] = UgAngWrap(objw->rot[1] + kBubbleSpin);
   switch (objw->bun0) {
     case UG_IS_SWING:
       UgItemMove(objw, rec);

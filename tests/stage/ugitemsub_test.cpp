@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "render/gspacket.h"
 #include "stage/ugitem.h"
 #include "stage/ugmodel.h"
 #include "stage/ugout.h"
 #include "stage/ugsub.h"
 #include "stage/ugzako.h"
+#include "tests/platform/gs_trace.h"
 #include "tests/stage/item_fixture.h"
 
 namespace {
@@ -163,7 +165,9 @@ TEST_F(PlacedItems, ABubbleWobblesWhenTouchedAndBurstsWhenStruck) {
   EXPECT_EQ(o->bun0, UG_IS_REST);
 
   hero_at(0, 500);
+  const float turn = o->rot[1];
   frame(o);
+  EXPECT_NEAR(o->rot[1] - turn, 0.0245437f, 1e-6f) << "a bubble spins";
   o->rot[1] = 0.5f;
   OBJWORK* b = thrown_at(o->posi, 1.0f);
   frame(o);
@@ -295,6 +299,41 @@ TEST_F(PlacedItems, ReleasedKindsWrapAfterEightAndAnUntimedSpreadIsNotDivided) {
   for (OBJWORK* o : items) UgFreeOBJWORK(o);
   UgItemChildSet(parent, &rec, 0);
   EXPECT_TRUE(released().empty());
+}
+
+TEST_F(PlacedItems, AReleasedRestartItemSavesTheRestartPointOfItsRecord) {
+  ITEM_SUB00 rec = row(1, 6, 2, 3);
+  rec.t_rno = 1;
+  rec.t_mcn = 700;
+  rec.t_yofs = -30.0f;
+  rows({rec});
+  OBJWORK* parent = placed(UG_TYPE_ITEM_SUB, 0, 2, 1300, 0.0f, true, 7);
+  hero->bun1 = 4;
+  UgItemChildSet(parent, &tekidata.item_sub00[0], 1);
+  ASSERT_EQ(released().size(), 1u);
+  frame(released()[0]);
+  EXPECT_EQ(restartData.flag, 1);
+  EXPECT_EQ(restartData.rno, 1);
+  EXPECT_EQ(restartData.mcn, 700);
+  EXPECT_EQ(restartData.ypos, -30.0f);
+  EXPECT_EQ(restartData.pirmode, 4);
+  EXPECT_EQ(restartData.pirdir, 3) << "o_time as the direction";
+  EXPECT_EQ(released()[0]->bun0, UG_IS_COLLECTED) << "kind 6 is taken wherever it is";
+}
+
+TEST_F(PlacedItems, ALineGoesStraightToTheGs) {
+  testutil::GsTrace trace;
+  int a[4] = {100 << 4, 50 << 4, 7, 0}, b[4] = {300 << 4, 80 << 4, 9, 0};
+  _ugDraw2DLine(a, b, 0x800000ffu, 0x8000ff00u);
+  std::vector<testutil::GsWrite> kicks;
+  for (const testutil::GsWrite& w : trace.writes)
+    if (w.reg == SCE_GS_XYZ2 || w.reg == SCE_GS_RGBAQ || w.reg == SCE_GS_PRIM) kicks.push_back(w);
+  ASSERT_EQ(kicks.size(), 5u);
+  EXPECT_EQ(kicks[0].value & 0x7ff, gspk::prim(gspk::PRIM_LINE, gspk::PRIM_IIP));
+  EXPECT_EQ(kicks[1].value & 0xffffffffu, 0x800000ffu);
+  EXPECT_EQ(kicks[2].value, gspk::xyz(100 << 4, 50 << 4, 7));
+  EXPECT_EQ(kicks[3].value & 0xffffffffu, 0x8000ff00u);
+  EXPECT_EQ(kicks[4].value, gspk::xyz(300 << 4, 80 << 4, 9));
 }
 
 TEST(ItemMotion, ThrowVelocityAndRoutePoints) {

@@ -229,6 +229,14 @@ TEST_F(SwitchTable, ATimedPartSwaysUntilItsTimeRunsOut) {
     frame(o);
     EXPECT_EQ(p->pad1, cases[k].next) << cases[k].time;
     EXPECT_TRUE(std::isfinite(p->rot[2]));
+    if (cases[k].next == 2) {
+      // A strike while it sways starts its time again.
+      frames(o, 5);
+      strike(o, 0);
+      EXPECT_EQ(p->pad1, 1) << cases[k].time;
+      EXPECT_EQ(p->tmp[2], 0.0f) << cases[k].time;
+      frames(o, 42);
+    }
     // Time up: the id goes and the part ends idle, off.
     frames(o, cases[k].time + 42);
     EXPECT_EQ(UggetSwitchFlag(0x40), 0) << cases[k].time;
