@@ -7,6 +7,7 @@
 #include "effects/feedback/cvfeedback.h"
 #include "render/gsenv.h"
 #include "render/sfxmot.h"
+#include "stage/ugitem.h"
 #include "stage/ugstandin.h"
 #include "stage/ugsub.h"
 #include "stage/ugswitch.h"
@@ -569,20 +570,6 @@ namespace {
 
 constexpr int kSwitchBase = 287;
 
-// The aura of a stone by the strength it needs; -1 none.
-int aura_of(int type2) {
-  switch (type2) {
-    case 1:
-      return 0;
-    case 2:
-      return 1;
-    case 3:
-      return 2;
-    default:
-      return -1;
-  }
-}
-
 void draw_model(SFXOBJ* sfx, OBJWORK* objw, FVECTOR* rot, float* pos) {
   FVECTOR at = {pos[0], pos[1], pos[2], 1.0f};
   SetBaseMatrix(sfx, rot, &at, 0);
@@ -617,7 +604,7 @@ void ItemDrawInitCoreT(OBJWORK* objw, int type, UGDRAWFUNC Draw, int type2) {
     case 0x125:
     case 0x126: {
       UgModelSetT(objw, sp, Draw, nullptr);
-      const int aura = aura_of(type2);
+      const int aura = UgItemStoneColour(type2);  // the aura has the stone burst's colours
       if (aura >= 0) cvSetAuraA(objw, aura);
       if (SFXOBJ* m = body(objw)) SetObjOutlineOff(m);
       break;

@@ -72,12 +72,24 @@ void pulse_at(SW_WORK* swp, double amp, double frac) {
   const double s = kBaseScale + amp - amp * std::sin(frac * kPiD / 2.0);
   UgTObjScaleSet(swp->dbp.get(), static_cast<float>(s));
 }
-void pulse(SW_WORK* swp, int n) { pulse_at(swp, kKick, swp->tmp[0] / n); }
 void kick(SW_WORK* swp) { pulse_at(swp, kKick, 0.0); }
+// A frame of the pulse over n frames; true at its end.
+bool pulse_step(SW_WORK* swp, int n) {
+  swp->tmp[0] += 1.0f;
+  pulse_at(swp, kKick, swp->tmp[0] / n);
+  return swp->tmp[0] >= n;
+}
 
 void action(OBJWORK* objw, SW_WORK* swp, int n) {
   if (objw->stat0 == 0) return;
   if (SFXOBJ* m = UgGetSfx(swp->dbp.get())) SetAct(m, n);
+}
+
+// The end of a timed stretch: the counter restarts, action n, state next.
+void next_state(OBJWORK* objw, SW_WORK* swp, int n, int next) {
+  swp->tmp[0] = 0.0f;
+  action(objw, swp, n);
+  swp->pad1 = next;
 }
 
 s32* slots(OBJWORK* objw) { return work(objw)->seno; }
@@ -103,13 +115,7 @@ void one_shot(OBJWORK* objw, ITEM_SWIT00* rec, SW_WORK* swp) {
       break;
     case 1:
       swp->rot[1] = spin(swp->rot[1], kFastSpin);
-      swp->tmp[0] += 1.0f;
-      pulse(swp, kSpinUp);
-      if (swp->tmp[0] >= kSpinUp) {
-        swp->tmp[0] = 0.0f;
-        action(objw, swp, 5);
-        swp->pad1 = 2;
-      }
+      if (pulse_step(swp, kSpinUp)) next_state(objw, swp, 5, 2);
       break;
     case 2:
       swp->rot[1] = spin(swp->rot[1], kSlowSpin - swp->tmp[0] * kSlowSpin / kSpinUp);
@@ -138,10 +144,8 @@ void toggle(OBJWORK* objw, ITEM_SWIT00* rec, SW_WORK* swp) {
       swp->pad1 = 1;
       break;
     case 1:
-      swp->tmp[0] += 1.0f;
-      pulse(swp, kPulse);
       swp->rot[0] = spin(swp->rot[0], kRoll);
-      if (swp->tmp[0] >= kPulse) {
+      if (pulse_step(swp, kPulse)) {
         action(objw, swp, 2);
         se_off(objw, kSeToggle2);
         se_off(objw, kSeToggle);
@@ -183,10 +187,8 @@ void timed(OBJWORK* objw, ITEM_SWIT00* rec, SW_WORK* swp, int ret, int index) {
       swp->pad1 = 1;
       break;
     case 1:
-      swp->tmp[0] += 1.0f;
       swp->tmp[2] += 1.0f;
-      pulse(swp, kPulse);
-      if (swp->tmp[0] >= kPulse) {
+      if (pulse_step(swp, kPulse)) {
         swp->tmp[0] = 0.0f;
         se_off(objw, kSeTimed2);
         se_off(objw, kSeTimed);
@@ -234,13 +236,7 @@ void timed(OBJWORK* objw, ITEM_SWIT00* rec, SW_WORK* swp, int ret, int index) {
       swp->pad1 = 5;
       break;
     case 5:
-      swp->tmp[0] += 1.0f;
-      pulse(swp, kPulse);
-      if (swp->tmp[0] >= kPulse) {
-        swp->tmp[0] = 0.0f;
-        action(objw, swp, 2);
-        swp->pad1 = 0;
-      }
+      if (pulse_step(swp, kPulse)) next_state(objw, swp, 2, 0);
       break;
     case 32:
     case 33:
@@ -256,11 +252,7 @@ void timed(OBJWORK* objw, ITEM_SWIT00* rec, SW_WORK* swp, int ret, int index) {
       UgTObjScaleSet(swp->dbp.get(), kBaseScale);
       swp->rot[1] = spin(swp->rot[1], kFastSpin);
       swp->tmp[0] += 1.0f;
-      if (swp->tmp[0] >= kSpinUp) {
-        swp->tmp[0] = 0.0f;
-        action(objw, swp, 5);
-        swp->pad1 = 36;
-      }
+      if (swp->tmp[0] >= kSpinUp) next_state(objw, swp, 5, 36);
       break;
     case 36:
       swp->rot[1] = spin(swp->rot[1], kSlowSpin - swp->tmp[0] * kSlowSpin / kSpinUp);

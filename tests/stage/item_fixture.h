@@ -79,18 +79,7 @@ class ItemStage : public BalloonStage {
   }
 
   // A thrown captured enemy of strength s whose cylinder meets one at pos.
-  OBJWORK* thrown_at(const float* pos, float s) {
-    OBJWORK* b = SearchOBJWORK(SysGbl.objwork, SysGbl.n_objw);
-    InitObjWork(b);
-    b->stat0 = BLN_FAMILY;
-    b->stat1 = BLN_TYPE_NORMAL;
-    b->Work = ee_ptr<void>(getmem(ZAKO_WORK_BLOCK));
-    std::memset(b->Work.get(), 0, ZAKO_WORK_BLOCK);
-    static_cast<ZAKO_WORK4*>(b->Work.get())->flag = 1;
-    b->freg7 = s;
-    set(b->posi, pos[0], pos[1] - 20.0f, pos[2]);
-    return b;
-  }
+  static OBJWORK* thrown_at(const float* pos, float s) { return thrown_enemy(pos, 20.0f, s); }
 
   // The requests in o's sound slots.
   static int requests(OBJWORK* o, int se_no) {
