@@ -52,15 +52,8 @@ display::Image play(bool with_items) {
 TEST(YardFrames, TheBoxTheBubblesHeartAndASwitchOnItsBase) {
   const display::Image with = play(true);
   const display::Image without = play(false);
-  display::Image items(with.width, with.height);
   int drawn = 0;
-  for (int y = 0; y < with.height; ++y) {
-    for (int x = 0; x < with.width; ++x) {
-      const bool mine = with.at(x, y) != without.at(x, y);
-      items.at(x, y) = mine ? with.at(x, y) : 0;
-      drawn += mine;
-    }
-  }
+  const display::Image items = testutil::picture_difference(with, without, &drawn);
   EXPECT_GT(drawn, 1000);
   gstest::expect_golden(items, "stage/yard_items");
 }
