@@ -5,7 +5,7 @@
 #include "bosses/dvmeter.h"
 #include "bosses/dvpending.h"
 #include "bosses/dvprim.h"
-#include "devtools/deb2p.h"
+#include "devtools/pages/deb2p.h"
 #include "effects/framework/cveffect.h"
 #include "platform/hostfs/hostfs.h"
 #include "system/debugtext.h"

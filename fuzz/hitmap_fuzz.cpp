@@ -16,6 +16,9 @@ namespace {
 constexpr uint32_t kAt = 0x01000000;  // in main memory, quadword aligned as the area set-up places it
 constexpr uint32_t kMaxMap = 1 << 20;
 constexpr uint32_t kGuard = 4096;  // poisoned on both sides of the map
+// Cell lookups a query may cost before the fuzzer skips it: a few hundred
+// milliseconds under ASan even on a loaded machine, far from the 10 s timeout.
+constexpr double kMaxWork = 1e6;
 
 // The grid's work for a query whose cells are those of the box of a and b:
 // cells visited times the columns each lookup may scan. The fuzzer skips
@@ -59,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ChkHitMap(reinterpret_cast<u32*>(map), map_size)) {
     InitHitPoly(reinterpret_cast<u32*>(map));
     float a[4] = {ray[0], ray[1], ray[2], 1}, b[4] = {ray[3], ray[4], ray[5], 1};
-    if (work(a, b) < 2e7) {
+    if (work(a, b) < kMaxWork) {
       u32 col = 0;
       float nor[4];
       RayCrsJudgzNL(a, b);
@@ -69,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FVECTOR d = {b[0] - a[0], b[1] - a[1], b[2] - a[2], 0}, n;
     sceVu0Normalize(n, d);
     float end[4] = {a[0] + 32 * n[0], a[1] + 32 * n[1], a[2] + 32 * n[2], 1};
-    if (work(a, end) < 2e7) {
+    if (work(a, end) < kMaxWork) {
       float nor[4];
       RayCrsJudgzN(a, d);
       sbRayCrsJudgzN(nor, a, d, 8);

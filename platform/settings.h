@@ -34,7 +34,7 @@ struct HostFsSettings {
 };
 
 struct TimerSettings {
-  bool real_load = false;  // timer 0 adds the host time spent since the field began
+  bool real_load = false;  // timer 0's H-blank count follows host time (timers.h)
 };
 
 struct GsSettings {

@@ -5,6 +5,7 @@
 
 #include "bosses/dvgbl.h"
 #include "effects/feedback/cvfeedback.h"
+#include "effects/framework/cvshadow.h"
 #include "render/gsenv.h"
 #include "render/sfxmot.h"
 #include "stage/ugitem.h"

@@ -1,6 +1,6 @@
 #include "stage/ugfunc.h"
 
-#include "devtools/deb2p.h"
+#include "devtools/pages/deb2p.h"
 #include "effects/fire/cvfire.h"
 #include "stage/ugchip.h"
 #include "stage/ugentry.h"

@@ -11,10 +11,7 @@ int UgZHitJob(OBJWORK* objw, ZAKO_COMMON* zakow, ZAKO_BORN* zakom);
 // The fuse enemy's explosion in its frame timer.
 int UgOnikInovol(OBJWORK* objw, int timer);
 
-// Effects: a blob shadow turned to a ground normal, the board dust puff,
-// the enemy-break ring wave and debris.
-struct tagSFXOBJ;
-void cvSetShadow2(float* pos, float* normal, tagSFXOBJ* sfx);
+// Effects: the board dust puff, the enemy-break ring wave and debris.
 void cvSetBoardEffectA(float* pos, float* dir, int kind);
 void cvSetEbWaveA(float* pos);
 void cvSetEbMonoA(float* pos);

@@ -1,6 +1,6 @@
 #include "stage/ywkmng.h"
 
-#include "devtools/ypacket.h"
+#include "devtools/sound/ypacket.h"
 
 yMNG Mng[yMNG_MAX];
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "bosses/dvgbl.h"
-#include "devtools/meter.h"
+#include "devtools/meter/meter.h"
 #include "effects/framework/cveffect.h"
 #include "events/tsevent.h"
 #include "frontend/lmmain.h"

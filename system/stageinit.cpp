@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "bosses/dvgbl.h"
-#include "devtools/deb2p.h"
-#include "devtools/ypacket.h"
+#include "devtools/pages/deb2p.h"
+#include "devtools/sound/ypacket.h"
 #include "effects/framework/cveffect.h"
 #include "frontend/lmmain.h"
 #include "platform/kernel/kernel.h"

@@ -180,4 +180,5 @@ void cvAreaInit() {
   if (end_screen()) return;
   corvy_sys::Initialize();
   CObjFlaer::Initialize();
+  cvInitializeShadow();
 }

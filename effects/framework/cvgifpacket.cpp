@@ -33,16 +33,20 @@ void CGifPacket::Terminate(u64 regs, int nreg, u64 prim) {
   Advance(1);
 }
 
-void CGifPacket::SendFromSPAD() {
+u32 CGifPacket::CloseHead(int id) {
   const u32 n = (m_end.raw() - m_buf.raw()) / 16;
   if (!Fits(m_end.raw() - 16)) {
     std::printf("corvy > packet of %u qwords passes the scratchpad end: not sent\n", n);
-    return;
+    return 0;
   }
   CData* tag = m_buf;
   tag->ul[0] = tag->ul[1] = 0;
-  tag->ui[0] = gspk::dma_word(gspk::DMA_END, static_cast<int>(n - 2));
-  if (n < 3) return;
+  tag->ui[0] = gspk::dma_word(id, static_cast<int>(n - 2));
+  return n < 3 ? 0 : n;
+}
+
+void CGifPacket::SendFromSPAD() {
+  if (CloseHead(gspk::DMA_END) == 0) return;
   FlushCache(0);
   DmaChGIF->chcr |= 0x40;
   sceDmaSend(DmaChGIF, m_buf.raw() | 0x80000000u);

@@ -59,6 +59,12 @@ class CGifPacket {
   // was closed, or when the packet ran past the end of the scratchpad.
   void SendFromSPAD();
 
+ protected:
+  // Heads the packet with a DMA tag of kind id over its GIF data and
+  // returns the packet's quadwords with the DMA tag and the reserved last
+  // tag; 0 when there is nothing to send or it ran past the scratchpad end.
+  u32 CloseHead(int id);
+
  private:
   // A quadword write stays inside the scratchpad; past its end it is
   // dropped and the packet is refused at the send.

@@ -1,8 +1,13 @@
 // Effect primitive models: small point sets built once per area and read
-// every frame by the effects' packet builders.
+// every frame by the effects' packet builders, which project the points and
+// emit the stored texture coordinates, TEX0 and CLAMP values. Texture
+// coordinates are normalised over the texture page and kept as (s, t, 1).
 #pragma once
 
+#include "effects/framework/cvgifpacket.h"
+#include "effects/framework/cvstrip.h"
 #include "effects/framework/cvtypes.h"
+#include "platform/ee/memory.h"
 #include "world/k_math.h"
 
 // The base of the model classes. It holds nothing, but takes one quadword
@@ -10,7 +15,123 @@
 // disc is copied to the scratchpad as 19 quadwords).
 class alignas(16) CPrimitive {
  public:
+  // What a packet needs beyond its primitives: the DMA tag and the slot of
+  // the tag that is never closed.
+  static constexpr int TERMINATE_SIZE = 2;
+
+  // Starts the packet again in its own buffer once the GIF channel has
+  // finished with it.
+  static void Open(CGifPacket* pp);
+  // Sends the packet and waits for the transfer.
+  static void Terminate(CGifPacket* pp);
+
   u8 m_base[16];
+};
+
+// A textured quad of side 1 in the z = 0 plane: top-left, top-right,
+// bottom-left, bottom-right.
+class CBillBoard : public CPrimitive {
+ public:
+  static constexpr int N_VERTEX = 4;
+  static constexpr int PACKET_SIZE = 1 + 3 * N_VERTEX;  // a tag, then ST, RGBAQ, XYZF2 a vertex
+
+  CFVector m_point[4];
+  CFVector m_texel[4];
+  u64 m_tex0;
+  u64 m_clamp;  // the users set it
+  s16 m_texid;
+
+  // The corners at plus or minus 0.5 (size is not read) and the slot's
+  // picture, its TEX0 unchanged.
+  void Init(int slot, float size);
+};
+
+// A sprite from its top-left and bottom-right corners.
+class CBillBoardSprite {
+ public:
+  using REGS = CPacketStrip::REGS;  // ST, RGBAQ, XYZF2
+  static constexpr int N_VERTEX = 2;
+  static constexpr int PACKET_SIZE = 1 + 3 * N_VERTEX;
+  static constexpr int TERMINATE_SIZE = CPrimitive::TERMINATE_SIZE;
+
+  EEPtr<REGS> m_regs;  // where the user writes the sprite's vertices
+  CFVector m_point[2];
+  CFVector m_texel[2];
+  u64 m_tex0;
+  s16 m_texid;
+
+  void Init(int slot, float size);
+  // The sprite's vertices go to the packet's write position.
+  void Open(CGifPacket* pp) { m_regs = EEPtr<REGS>::from_raw(ee_addr(pp->Buffer())); }
+};
+
+// Two frames from two slots, as a sprite (N 2: top-left, bottom-right) or
+// a quad (N 4, in the billboard's order): frame 0 drawn with the texture's
+// alpha, frame 1 without.
+template <int N>
+class CBillBoardFrames : public CPrimitive {
+ public:
+  CFVector m_point[N];
+  CFVector m_texel[2][N];
+  u64 m_tex0[2];
+  s16 m_texid[2];
+
+  void Init(int slot0, int slot1);
+};
+
+// W and H name the frames' texel size; the pictures' own rectangles are
+// what Init reads.
+template <int W, int H>
+class CBillBoardTwin : public CBillBoardFrames<2> {};
+template <int W, int H>
+class CBillBoardTwin2 : public CBillBoardFrames<4> {};
+
+// A ring of 24 points of radius 1 in the x-z plane, from angle -pi on.
+class CSonicModel : public CPrimitive {
+ public:
+  static constexpr int N_POINT = 24;
+  static constexpr int PACKET_SIZE = 1 + 3 * 2 * (N_POINT + 1);  // the ring as a strip of two rows, closed
+
+  CFVector m_point[24];
+  CIVector m_color[24];  // the users set it
+  u64 m_tex0;
+  s16 m_texid;
+
+  void Init(int slot);
+  int TexID() const { return m_texid; }
+};
+
+// A half circle of 17 points of radius 1 in the x-y plane, from (-1, 0)
+// through (0, -1) to (1, 0): the path a bolt is jittered along.
+class CLightningModel : public CPrimitive {
+ public:
+  static constexpr int N_LOOP = 16;  // segments
+  static constexpr int N_POINT = N_LOOP + 1;
+  static constexpr float PURU = 0.25f;  // jitter of a point, as a part of the radius
+  static constexpr int PACKET_SIZE = 1 + 3 * 2 * N_POINT;
+
+  CFVector m_point[17];
+  u64 m_tex0;
+  s16 m_texid;
+
+  void Init(int slot);
+};
+
+// The three passes of a waterfall strip: depth only, then two blends by
+// the frame's alpha.
+class CTakiModel : public CPrimitive {
+ public:
+  static constexpr int N_TEX = 3;
+  static constexpr int N_LOOP = 8;  // strip segments down the fall
+  static constexpr int N_POINT = 2 * (N_LOOP + 1);
+  static constexpr int PACKET_SIZE = N_TEX * (1 + 3 * N_POINT + 4);
+
+  u64 m_tex0[3];
+  s16 m_texid[3];
+  u64 m_gs_alpha[3];
+  u64 m_gs_test[3];
+
+  void Init(int slot0, int slot1, int slot2);
 };
 
 // A disc as a triangle fan: the centre, N points of the unit circle in the
@@ -31,3 +152,8 @@ class CFlaerModelA : public CPrimitive {
   }
 };
 static_assert(sizeof(CFlaerModelA<16>) == 304);
+// The records as the area set-up allocates them: one quadword ahead of the
+// points, the texture words after them.
+static_assert(sizeof(CBillBoard) == 16 + 8 * 16 + 16 + 16 && sizeof(CSonicModel) == 16 + 48 * 16 + 16 &&
+              sizeof(CLightningModel) == 16 + 17 * 16 + 16 && sizeof(CTakiModel) == 96);
+static_assert(offsetof(CBillBoardSprite, m_point) == 16 && offsetof(CBillBoardSprite, m_tex0) == 80);

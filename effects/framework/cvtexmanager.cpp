@@ -81,6 +81,16 @@ u64 CTexManager::RegionRepeat(int slot) const {
   return gspk::reg(c);
 }
 
+u64 CTexManager::Tex0(int slot, int tcc, int tfx) const {
+  sceGsTex0 t = tex0_of(Tex0(slot));
+  t.TCC = static_cast<u64>(tcc) & 1;
+  t.TFX = static_cast<u64>(tfx) & 3;
+  t.CSM = 0;
+  t.CSA = 1;
+  t.CLD = 1;
+  return gspk::reg(t);
+}
+
 int cvGetTexIndex(int slot) { return CTexManager::Instance()->Index(slot); }
 
 void cvGimInit() {

@@ -49,6 +49,9 @@ class CTexManager {
   // repeat of the picture inside its page (exact for power-of-two sizes).
   u64 RegionClamp(int slot) const;
   u64 RegionRepeat(int slot) const;
+  // The slot's TEX0 drawn with colour component tcc and function tfx, its
+  // CLUT reloaded from entry 0 of CSM1 at every draw (CSM 0, CSA 1, CLD 1).
+  u64 Tex0(int slot, int tcc, int tfx) const;
 
   int m_texID[TOTALNUM];
 

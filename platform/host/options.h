@@ -18,7 +18,7 @@ struct Options {
   int area = -1;            // --area CODE: the area code the game begins on; -1 the boot pseudo-stage
   bool demo = false;        // --demo: play the --area as the attract demo
   std::string user;         // --user NAME: the developer profile's user (the game checks the name)
-  bool real_load = true;    // timer 0 adds host time to virtual time (off in tests)
+  bool real_load = true;    // timer 0's H-blank count follows host time (off in tests)
 };
 
 // Parses argv. On a bad command line prints a message to stderr and returns

@@ -19,23 +19,28 @@ Timers::Timers(const platform::TimerSettings& settings) : real_load_(settings.re
 
 void Timers::reset() {
   for (auto& c : t_) c = Counter{};
+  t_[0].host_at = host_now();
   field_ = 0;
-  field_start_ = std::chrono::steady_clock::now();
 }
 
-void Timers::advance_field() {
-  ++field_;
-  field_start_ = std::chrono::steady_clock::now();
+void Timers::advance_field() { ++field_; }
+
+double Timers::lines_now() const { return static_cast<double>(field_) * kLinesPerField; }
+
+void Timers::set_real_load(bool on, HostClock clock) {
+  real_load_ = on;
+  clock_ = clock;
+  t_[0].host_at = host_now();
 }
 
-double Timers::lines_now() const {
-  double lines = static_cast<double>(field_) * kLinesPerField;
-  if (real_load_) {
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - field_start_;
-    lines += spent.count() * kLinesPerSecond;
-  }
-  return lines;
+double Timers::host_now() const {
+  if (clock_) return clock_();
+  const std::chrono::duration<double> t = std::chrono::steady_clock::now().time_since_epoch();
+  return t.count();
 }
+
+// Timer 0 counting horizontal blanks under real load.
+bool Timers::real_load_count(int n) const { return real_load_ && n == 0 && (t_[0].mode & 3) == 3; }
 
 // Ticks of counter n's clock source since boot.
 double Timers::ticks(int n) const {
@@ -58,6 +63,11 @@ uint32_t Timers::io_read32(uint32_t addr) {
   switch (addr & 0x7f0) {
     case kCount: {
       if (!(c.mode & 0x80)) return c.frozen;
+      if (real_load_count(n)) {
+        const double lines = std::floor((host_now() - c.host_at) * kLinesPerSecond);
+        const uint32_t spent = lines <= 0 ? 0 : lines >= kRealLoadCap ? kRealLoadCap : static_cast<uint32_t>(lines);
+        return (c.frozen + spent) & 0xffff;
+      }
       const double t = std::floor(ticks(n) - c.base);
       return static_cast<uint32_t>(static_cast<int64_t>(t)) & 0xffff;
     }
@@ -79,6 +89,7 @@ void Timers::io_write32(uint32_t addr, uint32_t value) {
     case kCount:
       c.frozen = value & 0xffff;
       c.base = ticks(n) - c.frozen;
+      c.host_at = host_now();
       break;
     case kMode: {
       const uint32_t count = io_read32(addr & ~0x7f0u);
@@ -86,6 +97,7 @@ void Timers::io_write32(uint32_t addr, uint32_t value) {
       c.mode = (value & 0x3ff) | (c.mode & 0xc00 & ~value);
       c.frozen = count;
       c.base = ticks(n) - count;
+      c.host_at = host_now();
       break;
     }
     case kComp:

@@ -1,4 +1,10 @@
 // The EE timers and the video timing: virtual time counted in fields.
+//
+// Every counter runs on virtual time (262.5 lines a field) except timer 0
+// counting horizontal blanks under real load (the program's runs): its
+// COUNT then advances with the host time spent since it was last written,
+// 15,734 a second, capped at one field (262), so that the work meter shows
+// what a frame really costs however long the host took.
 #pragma once
 
 #include <chrono>
@@ -28,9 +34,14 @@ class Timers {
   uint32_t io_read32(uint32_t addr);
   void io_write32(uint32_t addr, uint32_t value);
 
-  // Lines elapsed since boot: virtual time at the field start, plus (when
-  // the settings' real_load is set) the host time spent since then.
+  // Lines of virtual time since boot.
   double lines_now() const;
+
+  // The host clock (seconds) that real load reads; null puts back the
+  // steady clock. Tests turn real load on with a clock of their own.
+  using HostClock = double (*)();
+  void set_real_load(bool on, HostClock clock = nullptr);
+  static constexpr uint32_t kRealLoadCap = 262;  // lines of one field, whole
 
  private:
   struct Counter {
@@ -38,14 +49,17 @@ class Timers {
     uint32_t comp = 0;
     uint32_t hold = 0;
     double base = 0;      // ticks at which COUNT was 0 (while counting)
-    uint32_t frozen = 0;  // COUNT while not counting
+    uint32_t frozen = 0;  // COUNT while not counting; under real load, COUNT at the last write
+    double host_at = 0;   // host seconds of the last write (real load)
   };
   double ticks(int n) const;
+  bool real_load_count(int n) const;
+  double host_now() const;
 
   Counter t_[4];
   uint64_t field_ = 0;
   bool real_load_ = false;
-  std::chrono::steady_clock::time_point field_start_;
+  HostClock clock_ = nullptr;
 };
 
 }  // namespace timer

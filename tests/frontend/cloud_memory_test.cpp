@@ -46,15 +46,7 @@ std::vector<Upload> uploads_of(const testutil::GsTrace& t) {
 
 class CloudMemory : public testing::Test {
  protected:
-  static void frame(u16 buttons = 0) {
-    padlib::Input in = platform::console().pads->input(0);
-    in.buttons = buttons;
-    platform::console().pads->set_input(0, in);
-    testutil::begin_capture();
-    yLoopTop();
-    MainFunc();
-    testutil::end_capture();
-  }
+  static void frame(u16 buttons = 0) { testutil::main_frame(buttons); }
 };
 
 TEST_F(CloudMemory, NothingElseOnTheWayIntoStageOneWritesWhereTheCloudsLie) {

@@ -12,6 +12,7 @@
 #include "frontend/lmjob.h"
 #include "frontend/lmmain.h"
 #include "frontend/lmmenu.h"
+#include "frontend/lmstage.h"
 #include "frontend/lmtext.h"
 #include "platform/console.h"
 #include "platform/display/image.h"
@@ -21,6 +22,9 @@
 #include "render/gsenv.h"
 #include "render/packet.h"
 #include "system/gamework.h"
+#include "system/se.h"
+#include "system/sndrpc.h"
+#include "system/sound.h"
 #include "system/stagedata.h"
 #include "tests/common/console_capture.h"
 #include "tests/common/globals_guard.h"
@@ -30,6 +34,21 @@
 #include "tools/lib/gms_writer.h"
 
 namespace testutil {
+
+// Selector sel at rest, its current plate raised: it waits for a choice.
+inline bool selector_waits(int sel) {
+  const SELECT_INFO& s = Selectors[sel];
+  return s.io_count == 0 && s.pop_count == 0 && s.plates[s.idx_plate]->status == PL_STATUS_UP_END;
+}
+// Runs frame() until selector sel waits (200 frames at most).
+template <class Frame>
+void until_waiting(int sel, Frame frame) {
+  for (int n = 0; n < 200; ++n) {
+    frame();
+    if (selector_waits(sel)) return;
+  }
+  ADD_FAILURE() << "selector " << sel << " never waits";
+}
 
 class FrontEnd : public testing::Test {
  protected:
@@ -50,6 +69,16 @@ class FrontEnd : public testing::Test {
     cloud_move = 0;
     GameDataTop = SysDataTop = nullptr;
     GameDataSize = SysDataSize = 0;
+  }
+
+  // Pad 1 as the screens read it, the common pictures in GS memory and the
+  // menus' sound effects ready: what the screen jobs expect of a stage.
+  static void ready_screens() {
+    kpd0 = &GameGbl.kpd[0];
+    load_common_pictures();
+    ySeInitGrp();
+    SndData.Pk = SndPacket + 2;
+    SndData.PkNum = 0;
   }
 
   static u32* place(const std::vector<uint8_t>& bytes, u32 at) { return testutil::place(bytes, at); }

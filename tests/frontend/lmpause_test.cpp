@@ -24,11 +24,7 @@ class Screens : public testutil::FrontEnd {
  protected:
   void SetUp() override {
     FrontEnd::SetUp();
-    kpd0 = &GameGbl.kpd[0];
-    load_common_pictures();
-    ySeInitGrp();
-    SndData.Pk = SndPacket + 2;
-    SndData.PkNum = 0;
+    ready_screens();
   }
   static void enter(int job) {
     td_jobcnt_next0 = job;
@@ -40,12 +36,7 @@ class Screens : public testutil::FrontEnd {
   }
   // Runs frames until selector sel waits for a choice.
   static void until_waiting(int sel) {
-    const SELECT_INFO& s = Selectors[sel];
-    for (int n = 0; n < 200; ++n) {
-      frame();
-      if (s.io_count == 0 && s.pop_count == 0 && s.plates[s.idx_plate]->status == PL_STATUS_UP_END) return;
-    }
-    ADD_FAILURE() << "selector " << sel << " never waits";
+    testutil::until_waiting(sel, [] { frame(); });
   }
   // The alpha of the last colour drawn, or -1 when nothing was.
   static int last_alpha(const GsTrace& t) {

@@ -129,10 +129,12 @@ TEST_F(Text, PicturesAndGlyphsDrawAsSpritesOnScreenOrInTheEffectBuffer) {
   EXPECT_EQ(glyphs_drawn(c), (std::vector<Drawn>{{FONT_JH, 62, 100, 60}}));
 }
 
-TEST_F(Text, OnlyTheNamesAndTheLoadingTextHoldGlyphs) {
+TEST_F(Text, OnlyTheNamesTheWorldMapsAndTheLoadingTextHoldGlyphs) {
   for (int i = 0; i < STR_NUM; ++i) {
     const s16* s = Strings[i];
-    if (i == STR_CHIMEI_00 || i == STR_CHIMEI_03 || i == STR_SYSTEM_00) {
+    const bool world_map =
+        i == STR_CHIMEI_25 || (i >= STR_MAP_00 && i <= STR_MAP_02) || (i >= STR_STAGE_00 && i <= STR_STAGE_18);
+    if (i == STR_CHIMEI_00 || i == STR_CHIMEI_03 || i == STR_SYSTEM_00 || world_map) {
       EXPECT_GT(s[1], 0) << i;
       continue;
     }

@@ -34,15 +34,7 @@ class StageOne : public testing::Test {
     ASSERT_EQ(SysGbl.smode, 2) << "stage 1 plays";
   }
   void TearDown() override { ts_cold_start(); }
-  static void frame(u16 buttons = 0) {
-    padlib::Input in = platform::console().pads->input(0);
-    in.buttons = buttons;
-    platform::console().pads->set_input(0, in);
-    testutil::begin_capture();
-    yLoopTop();
-    MainFunc();
-    testutil::end_capture();
-  }
+  static void frame(u16 buttons = 0) { testutil::main_frame(buttons); }
   static const display::Image& picture() { return platform::console().display->picture(); }
   // Runs until the caption is over; false when it never started.
   static bool until_caption_over() {

@@ -37,15 +37,7 @@ class TitleRun : public testing::Test {
     lmWM_Init_All();
     lmTD_Init_Fade(-1);
   }
-  static void frame(u16 buttons = 0) {
-    padlib::Input in = platform::console().pads->input(0);
-    in.buttons = buttons;
-    platform::console().pads->set_input(0, in);
-    testutil::begin_capture();
-    yLoopTop();
-    MainFunc();
-    testutil::end_capture();
-  }
+  static void frame(u16 buttons = 0) { testutil::main_frame(buttons); }
   static bool title_waits() {
     const SELECT_INFO& s = Selectors[SELECT_TRI_TTLMENU];
     return GameGbl.vision == 0x1e00 && td_jobcnt == TD_JOB_TTL_MENU_MAIN && s.io_count == 0 && s.pop_count == 0 &&

@@ -12,6 +12,7 @@
 #include "render/gsenv.h"
 #include "render/packet.h"
 #include "system/gamework.h"
+#include "tests/common/frame_picture.h"
 #include "tests/common/globals_guard.h"
 #include "tests/platform/gs_test_util.h"
 
@@ -73,41 +74,15 @@ TEST(Filter, TheBlackOverlayAlphaIsTheKeptShare) {
   for (const auto& c : cases) EXPECT_EQ(rvBlackInAlpha(c.f), c.alpha) << c.f;
 }
 
-// The frame being drawn (an even frame draws with the second half's
-// environments) filled with a picture, the filter drawn over it.
-class FilterPicture : public testing::Test {
+// The frame being drawn filled with a picture, the filter drawn over it.
+class FilterPicture : public testutil::FramePicture {
  protected:
-  void SetUp() override {
-    rvInitDma();
-    rvGsInitEnv();
-    GameGbl.fr = 0;
-    // The second half's environments, as the swap before an even frame sends them.
-    sceGsSwapDBuffDc(&GameGbl.db, 1);
-    env0 = &GameGbl.db.draw11;
-    env1 = &GameGbl.db.draw01;
-    bp = static_cast<u32>(env0->frame1.FBP) * 32;
-  }
-  void fill(u32 (*colour)(int x, int y)) {
-    gs::Gs& g = *platform::console().gs;
-    for (int y = 0; y < 224; ++y)
-      for (int x = 0; x < 640; ++x) g.memory().write(gs::Psm::CT32, bp, 10, x, y, colour(x, y));
-  }
-  u32 pixel(int x, int y) const { return platform::console().gs->memory().read(gs::Psm::CT32, bp, 10, x, y); }
-  display::Image picture() const {
-    display::Image img(640, 224);
-    for (int y = 0; y < 224; ++y)
-      for (int x = 0; x < 640; ++x) img.at(x, y) = pixel(x, y) | 0xff000000u;
-    return img;
-  }
   // Bars of colour a little apart, with a white square: edges for the glow.
   static u32 bars(int x, int y) {
     if (x >= 280 && x < 360 && y >= 72 && y < 152) return 0x80ffffffu;
     static const u32 c[4] = {0x80202080u, 0x8020c020u, 0x80c04020u, 0x80101010u};
     return c[(x / 80) & 3];
   }
-  testutil::GlobalsGuard guard_{GameGbl};
-  sceGsDrawEnv1 *env0 = nullptr, *env1 = nullptr;
-  u32 bp = 0;
 };
 
 TEST_F(FilterPicture, BlackInAtHalfHalvesThePicture) {

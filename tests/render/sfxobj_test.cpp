@@ -166,8 +166,8 @@ TEST_F(ModelObjects, GetSfxObjectDataAppliesThePacksClipAndShadowRow) {
   for (SFXOBJ* r = o; r; r = r->pObjSub) {
     EXPECT_EQ(r->ClipOffset, -30.0f);
     EXPECT_EQ(r->ClipZone, 60.0f);
-    EXPECT_EQ(r->ShadowType, 1);
-    EXPECT_EQ(r->ShadowRange, 200.0f);
+    EXPECT_EQ(r->ShadowType, tools::kGroundShadow);
+    EXPECT_EQ(r->ShadowRange, tools::kShadowDepth);
   }
   testutil::begin_capture();
   EXPECT_EQ(GetSfxObjectData(7), nullptr) << "an empty entry";

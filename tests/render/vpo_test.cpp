@@ -148,6 +148,7 @@ TEST_F(VpoPass, GetVpoinfoAnswersOnlyForModelsOfThePack) {
   w.add(tools::build_vpo_model({piece()}));
   w.add(tools::build_vpo_model({piece()}));
   ts_obcvpf = ee_addr(testutil::place_bytes(w.build(), 2));
+  ts_obcvpo = TS_NONE;  // whatever an earlier test left
   EXPECT_EQ(tsget_vpoinfo(0), nullptr) << "no VPOINFO array";
   static VPOINFO arr[2];
   ts_obcvpo = ee_addr(arr);
@@ -156,6 +157,7 @@ TEST_F(VpoPass, GetVpoinfoAnswersOnlyForModelsOfThePack) {
   EXPECT_EQ(tsget_vpoinfo(-1), nullptr);
   ts_obcvpf = TS_NONE;
   EXPECT_EQ(tsget_vpoinfo(0), nullptr);
+  ts_obcvpo = TS_NONE;
 }
 
 }  // namespace

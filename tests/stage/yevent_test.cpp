@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "devtools/ypacket.h"
+#include "devtools/sound/ypacket.h"
 #include "render/sfxobj.h"
 #include "stage/yevent.h"
 #include "stage/ywkmng.h"

@@ -12,10 +12,12 @@
 #include "platform/cdvd/cdvd.h"
 #include "platform/console.h"
 #include "platform/display/display.h"
+#include "platform/pad/pads.h"
 #include "system/gamestep.h"
 #include "system/gamework.h"
 #include "system/main.h"
 #include "system/memory.h"
+#include "system/modes.h"
 #include "system/pad.h"
 #include "system/steptrace.h"
 #include "tests/common/console_capture.h"
@@ -59,6 +61,18 @@ inline int load_stage(int max_frames = 100) {
     ++frames;
   }
   return frames;
+}
+
+// One frame of the program's main loop with pad 1 holding `buttons`, its
+// console output dropped.
+inline void main_frame(u16 buttons = 0) {
+  padlib::Input in = platform::console().pads->input(0);
+  in.buttons = buttons;
+  platform::console().pads->set_input(0, in);
+  begin_capture();
+  yLoopTop();
+  MainFunc();
+  end_capture();
 }
 
 inline void play_frame() {

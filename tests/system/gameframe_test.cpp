@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "devtools/meter.h"
+#include "devtools/meter/meter.h"
 #include "events/tsevent.h"
 #include "platform/pad/pads.h"
 #include "render/mirror.h"

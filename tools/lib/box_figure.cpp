@@ -104,4 +104,23 @@ ActionData box_action(const char* name, int frames, bool stop, const std::vector
   return a;
 }
 
+Bytes box_model(const BoxPart& box, int tbp, const std::array<uint32_t, 4>& colours, int actions) {
+  const std::vector<MotionJoint> joints = {{-1, {0, 0, 0}, {0, 0, 0}}};
+  ActionData pose;
+  pose.name = "pose";
+  pose.frames = 1;
+  pose.stop = true;
+  pose.scale = 1.0f / static_cast<float>(kBoxStored);
+  pose.rot = {{{0, 0, 0}}};
+  TextureSet tex;
+  tex.images = {band_texture(tbp, colours)};
+  SubModel s;
+  s.geometry = box_geometry({boxes_part({box}, tbp)});
+  s.textures = build_texture_container(tex);
+  s.motion = build_motion_container(joints, std::vector<ActionData>(static_cast<size_t>(actions), pose));
+  SubModel second;
+  second.geometry = s.geometry;
+  return build_model({build_sub_model(s), build_sub_model(second)});
+}
+
 }  // namespace tools

@@ -49,4 +49,8 @@ struct BoxPose {
 ActionData box_action(const char* name, int frames, bool stop, const std::vector<MotionJoint>& joints,
                       const std::function<BoxPose(double)>& pose);
 
+// A one-joint model of one box with `actions` one-frame poses, textured at
+// block tbp; a second record shares its motion (drawn as condition 2).
+Bytes box_model(const BoxPart& box, int tbp, const std::array<uint32_t, 4>& colours, int actions);
+
 }  // namespace tools

@@ -145,6 +145,13 @@ struct SubModel {
 Bytes build_sub_model(const SubModel& s);
 Bytes build_model(const std::vector<Bytes>& sub_models);
 
+// Blob shadows of the sample figures: placed on the ground found up to
+// -kShadowSearch - 1 below the model's origin (its feet), so a jump leaves
+// the shadow on the floor; the cone reaches kShadowDepth into the ground.
+constexpr int kGroundShadow = 2;
+constexpr float kShadowSearch = -150.0f;
+constexpr float kShadowDepth = 24.0f;
+
 // The model data pack: entry n model n (empty when not given), entry
 // SFX_CLIP_TABLE the clip and shadow rows of every number.
 struct PackModel {

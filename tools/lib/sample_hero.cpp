@@ -247,43 +247,18 @@ Bytes hero_model() {
   return build_model(subs);
 }
 
-namespace {
-
-// A one-joint model of one box with `actions` stand-in actions.
-Bytes simple_model(const BoxPart& box, int tbp, const std::array<uint32_t, 4>& colours, int actions) {
-  const std::vector<MotionJoint> joints = {{-1, {0, 0, 0}, {0, 0, 0}}};
-  ActionData pose;
-  pose.name = "pose";
-  pose.frames = 1;
-  pose.stop = true;
-  pose.scale = 1.0f / static_cast<float>(kBoxStored);
-  pose.rot = {{{0, 0, 0}}};
-  TextureSet tex;
-  tex.images = {band_texture(tbp, colours)};
-  SubModel s;
-  s.geometry = box_geometry({boxes_part({box}, tbp)});
-  s.textures = build_texture_container(tex);
-  s.motion = build_motion_container(joints, std::vector<ActionData>(static_cast<size_t>(actions), pose));
-  // The slides draw it as condition 2: a second record sharing the motion.
-  SubModel second;
-  second.geometry = s.geometry;
-  return build_model({build_sub_model(s), build_sub_model(second)});
-}
-
-}  // namespace
-
 Bytes hero_slider_model() {
-  return simple_model({0, {0, -2, 0}, {9, 2, 14}, kRed}, kSliderTexBlock,
-                      {0x8030a0e0u, 0x8030a0e0u, 0x802060c0u, 0x80e0e0e0u}, kHeroSliderActions);
+  return box_model({0, {0, -2, 0}, {9, 2, 14}, kRed}, kSliderTexBlock,
+                   {0x8030a0e0u, 0x8030a0e0u, 0x802060c0u, 0x80e0e0e0u}, kHeroSliderActions);
 }
 
 Bytes hero_board_model() {
-  return simple_model({0, {0, -1.5, 0}, {7, 1.5, 18}, kRed}, kBoardTexBlock,
-                      {0x80306090u, 0x80306090u, 0x80204880u, 0x80e0e0e0u}, kHeroBoardActions);
+  return box_model({0, {0, -1.5, 0}, {7, 1.5, 18}, kRed}, kBoardTexBlock,
+                   {0x80306090u, 0x80306090u, 0x80204880u, 0x80e0e0e0u}, kHeroBoardActions);
 }
 
 void add_hero_models(std::map<int, PackModel>& models) {
-  models[kHeroModel] = {hero_model(), {-40.0f, 50.0f, 1, 16.0f, 0.0f, 200.0f}};
+  models[kHeroModel] = {hero_model(), {-40.0f, 50.0f, kGroundShadow, 12.0f, kShadowSearch, kShadowDepth}};
   models[kHeroSliderModel] = {hero_slider_model(), {-5.0f, 24.0f, 0, 0.0f, 0.0f, 0.0f}};
   models[kHeroBoardModel] = {hero_board_model(), {-5.0f, 24.0f, 0, 0.0f, 0.0f, 0.0f}};
 }

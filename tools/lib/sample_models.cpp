@@ -308,15 +308,18 @@ Bytes sample_static_model() {
   return build_model({build_sub_model(s)});
 }
 
-Bytes sample_model_pack() {
+std::map<int, PackModel> sample_pack_models() {
   std::map<int, PackModel> models;
-  models[kSampleJointedModel] = {sample_jointed_model(), {-30.0f, 60.0f, 1, 20.0f, 0.0f, 200.0f}};
+  models[kSampleJointedModel] = {sample_jointed_model(),
+                                 {-30.0f, 60.0f, kGroundShadow, 20.0f, kShadowSearch, kShadowDepth}};
   models[kSampleStaticModel] = {sample_static_model(), {-10.0f, 40.0f, 0, 0.0f, 0.0f, 0.0f}};
   models[kSampleVxModel] = {sample_vx_model(), {-10.0f, 40.0f, 0, 0.0f, 0.0f, 0.0f}};
   add_hero_models(models);
   add_hud_models(models);
   add_species_models(models);
-  return build_model_pack(models);
+  return models;
 }
+
+Bytes sample_model_pack() { return build_model_pack(sample_pack_models()); }
 
 }  // namespace tools

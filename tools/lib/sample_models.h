@@ -12,6 +12,7 @@
 // default sphere map (blocks 0x3D00 to 0x3D23, sample_sphere_map).
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "tools/lib/model_writer.h"
@@ -49,7 +50,8 @@ uint64_t sample_jointed_tex0();
 
 Bytes sample_jointed_model();
 Bytes sample_static_model();
-// Stage 1's model data pack.
+// Stage 1's models by number, and its model data pack of them.
+std::map<int, PackModel> sample_pack_models();
 Bytes sample_model_pack();
 
 }  // namespace tools

@@ -205,7 +205,8 @@ void add_species_models(std::map<int, PackModel>& models) {
   int block = kSpeciesGsFirst;
   for (const SpeciesModel& s : sample_species()) {
     if (block + kBlocksPerSpecies - 1 > kSpeciesGsLast) throw std::length_error("species textures");
-    models[UgGetZmodelIdx(s.species)] = {species_model(s, block), {-15.0f, 30.0f, 1, 14.0f, 0.0f, 200.0f}};
+    models[UgGetZmodelIdx(s.species)] = {species_model(s, block),
+                                         {-15.0f, 30.0f, kGroundShadow, 14.0f, kShadowSearch, kShadowDepth}};
     block += kBlocksPerSpecies;
   }
 }

@@ -16,6 +16,7 @@
 #include "tools/lib/picture.h"
 #include "tools/lib/route_writer.h"
 #include "tools/lib/sample_events.h"
+#include "tools/lib/sample_frontend.h"
 #include "tools/lib/sample_items.h"
 #include "tools/lib/sample_map.h"
 #include "tools/lib/sample_models.h"
@@ -612,6 +613,7 @@ std::map<int, PackFile> sample_stage_files() {
   files[stage_file_no(kSampleDarkStage, 1)] = dark_phase1();
   files[stage_file_no(kSampleBossStage, 0)] = stage_phase0();
   files[stage_file_no(kSampleBossStage, 1)] = boss_phase1();
+  files.merge(frontend_stage_files());
   return files;
 }
 

@@ -80,10 +80,8 @@ Bytes sample_vpa_set(int area) {
   return build_vpa_set(patterns, {sign, spin});
 }
 
-std::vector<Piece> sample_vpo_box() {
-  Piece p;
-  p.tex0 = tex0(kVpoTexBlock);
-  const float h = 30;
+std::vector<PieceQuad> vpo_box_quads(const std::array<float, 3>& c, const std::array<float, 3>& h, uint32_t top,
+                                     uint32_t side) {
   // Six faces: front (-z), back, left, right, top (-y), bottom.
   struct Face {
     std::array<float, 3> n, u, v;
@@ -91,18 +89,26 @@ std::vector<Piece> sample_vpo_box() {
   const Face faces[] = {{{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, 1}, {-1, 0, 0}, {0, 1, 0}},
                         {{-1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
                         {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}};
+  std::vector<PieceQuad> out;
   for (const Face& f : faces) {
     PieceQuad q;
     for (int k = 0; k < 4; ++k) {
       const float su = (k & 1) ? 1.0f : -1.0f, sv = (k & 2) ? 1.0f : -1.0f;
-      q.v[static_cast<size_t>(k)] =
-          MapVertex{h * (f.n[0] + su * f.u[0] + sv * f.v[0]), h * (f.n[1] + su * f.u[1] + sv * f.v[1]),
-                    h * (f.n[2] + su * f.u[2] + sv * f.v[2]), (k & 1) ? 1.0f : 0.0f, (k & 2) ? 1.0f : 0.0f};
+      float p[3];
+      for (int i = 0; i < 3; ++i) p[i] = c[i] + h[i] * (f.n[i] + su * f.u[i] + sv * f.v[i]);
+      q.v[static_cast<size_t>(k)] = MapVertex{p[0], p[1], p[2], (k & 1) ? 1.0f : 0.0f, (k & 2) ? 1.0f : 0.0f};
     }
     q.n = f.n;
-    q.rgba = 0x80a0a0a0u;
-    p.quads.push_back(q);
+    q.rgba = f.n[1] < 0 ? top : side;
+    out.push_back(q);
   }
+  return out;
+}
+
+std::vector<Piece> sample_vpo_box() {
+  Piece p;
+  p.tex0 = tex0(kVpoTexBlock);
+  p.quads = vpo_box_quads({0, 0, 0}, {30, 30, 30}, 0x80a0a0a0u, 0x80a0a0a0u);
   return {p};
 }
 

@@ -8,6 +8,8 @@
 // object models' at 0x3C01, the VX model's at 0x3C02 (0x3C00 to 0x3C02).
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 #include "tools/lib/gms_writer.h"
@@ -37,6 +39,10 @@ Bytes sample_vpo_gms(int area);
 uint32_t sample_sign_block();
 uint32_t sample_spin_block();
 
+// A box of six lit faces about centre c with half sizes h (y down): the top
+// face in colour top, the others in side (red in the low byte).
+std::vector<PieceQuad> vpo_box_quads(const std::array<float, 3>& c, const std::array<float, 3>& h, uint32_t top,
+                                     uint32_t side);
 // The object model: a box of six lit faces.
 std::vector<Piece> sample_vpo_box();
 // The VX model: a two-joint bar, one skinned part, and its texture image.

@@ -1,7 +1,0 @@
-#include "devtools/ypacket.h"
-
-yGLOBAL yG;
-
-// Pending: the packet builder.
-void yPkInit(yPACKET_DATA*) {}
-void yPkSetBp(int) {}
