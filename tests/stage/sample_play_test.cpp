@@ -144,8 +144,12 @@ TEST(SampleStageItems, AreaOnesYardPlacesItsItemsAndSwitchesAlongTheRun) {
     for (_objwork& o : ObjWorkBuff) {
       if (o.stat0 != 3 || o.stat1 != p.stat1 || static_cast<int>(o.posi[0] + 0.5f) != p.cnt) continue;
       found = true;
-      if (p.stat1 == 0x4100) EXPECT_EQ(o.reg0 & 0xff, p.kind) << p.cnt;
-      if (p.stat1 == 0x4101) EXPECT_EQ(UgSwitchParts(&o)[0].type, 0x100 | p.kind) << p.cnt;
+      if (p.stat1 == 0x4100) {
+        EXPECT_EQ(o.reg0 & 0xff, p.kind) << p.cnt;
+      }
+      if (p.stat1 == 0x4101) {
+        EXPECT_EQ(UgSwitchParts(&o)[0].type, 0x100 | p.kind) << p.cnt;
+      }
     }
     EXPECT_TRUE(found) << "the object at " << p.cnt;
   }
