@@ -411,7 +411,36 @@ struct ITEM_SUB00 {
   s32 t_mcn, t_time;
 };
 static_assert(sizeof(ITEM_SUB00) == 64);
+static_assert(offsetof(ITEM_SUB00, item) == 16);
+static_assert(offsetof(ITEM_SUB00, o_rno) == 32);
 static_assert(offsetof(ITEM_SUB00, o_time) == 44);
+static_assert(offsetof(ITEM_SUB00, t_time) == 60);
+
+// A switch's record (item_swit00 for the struck switches, item_swit01 for
+// the proximity switch: the same layout). Parts 1 and 2 stand on a route at
+// a whole-unit distance, or at fixed coordinates when their rdat bit is set.
+struct ITEM_SWIT00 {
+  ZAKO_BORN zgene;
+  s32 rdat;    // 0x100 part 1 at (o_rno, o_yofs, o_mcn); 0x10000 part 2 likewise
+  s32 out;     // the switch id
+  s32 cnt;     // parts, 1 to 3
+  s32 x_time;  // part 0's time (timed switch)
+  s32 o_rno;   // part 1: route, or x
+  float o_yofs;
+  s32 o_mcn;  // part 1: route distance, or z
+  s32 o_time;
+  s32 t_rno;  // part 2: route, or x
+  float t_yofs;
+  s32 t_mcn;  // part 2: route distance, or z
+  s32 t_time;
+};
+static_assert(sizeof(ITEM_SWIT00) == 64);
+static_assert(offsetof(ITEM_SWIT00, rdat) == 16);
+static_assert(offsetof(ITEM_SWIT00, x_time) == 28);
+static_assert(offsetof(ITEM_SWIT00, o_time) == 44);
+static_assert(offsetof(ITEM_SWIT00, t_time) == 60);
+struct ITEM_SWIT01 : ITEM_SWIT00 {};
+static_assert(sizeof(ITEM_SWIT01) == 64);
 
 // A captured enemy's view of its work block.
 struct ZAKO_WORK4 {

@@ -4,15 +4,20 @@
 #include <initializer_list>
 
 #include "bosses/dvgbl.h"
+#include "effects/feedback/cvfeedback.h"
 #include "effects/framework/cvshadow.h"
 #include "render/gsenv.h"
 #include "render/sfxmot.h"
+#include "stage/ugitem.h"
 #include "stage/ugstandin.h"
 #include "stage/ugsub.h"
+#include "stage/ugswitch.h"
 #include "stage/ugzako.h"
 #include "stage/ugzmot.h"
 #include "system/gamework.h"
+#include "system/memory.h"
 #include "world/route.h"
+#include "world/ugcam.h"
 
 namespace {
 
@@ -559,3 +564,117 @@ void UgZWalkSetRot3(OBJWORK* objw) {
   heading = UgAngWrap(heading);
   objw->rot[1] += (heading - objw->rot[1]) / div;
 }
+
+// ---- Items and switches.
+
+namespace {
+
+constexpr int kSwitchBase = 287;
+
+void draw_model(SFXOBJ* sfx, OBJWORK* objw, FVECTOR* rot, float* pos) {
+  FVECTOR at = {pos[0], pos[1], pos[2], 1.0f};
+  SetBaseMatrix(sfx, rot, &at, 0);
+  route_light(sfx, &objw->rtw, at);
+  pause_word(sfx);
+  ModelDraw(sfx);
+}
+
+}  // namespace
+
+void ItemDrawInitCoreT(OBJWORK* objw, int type, UGDRAWFUNC Draw, int type2) {
+  const int sp = type | 0x100;
+  switch (sp) {
+    case 0x100:
+    case 0x101:
+    case 0x102:
+    case 0x103:
+    case 0x104:
+    case 0x111:
+    case 0x123:
+      UgDebPrintf("type %x\n", type);
+      UgModelSetT(objw, sp, Draw, nullptr);
+      break;
+    case 0x105:
+    case 0x106:
+    case 0x107:
+    case 0x108:
+    case 0x120:
+    case 0x121:
+      UgModelSetT(objw, sp == 0x121 ? 0x120 : sp, Draw, nullptr);
+      break;
+    case 0x125:
+    case 0x126: {
+      UgModelSetT(objw, sp, Draw, nullptr);
+      const int aura = UgItemStoneColour(type2);  // the aura has the stone burst's colours
+      if (aura >= 0) cvSetAuraA(objw, aura);
+      if (SFXOBJ* m = body(objw)) SetObjOutlineOff(m);
+      break;
+    }
+    default:
+      if (Draw) objw->Draw = Draw;
+      break;
+  }
+}
+
+void ItemDrawTestCoreTestT(OBJWORK* objw, float* pos, int type) {
+  SFXOBJ* sfx = body(objw);
+  if (sfx == nullptr) return;
+  FVECTOR at = {objw->posi[0], objw->posi[1], objw->posi[2], 1.0f};
+  if ((type >= 0 && type <= 8) || type == 17 || type == 32 || type == 34 || type == 35) {
+    draw_model(sfx, objw, &objw->rot, at);
+    shadow(at, sfx);
+  } else if (type == 33) {
+    SetBaseMatrix(sfx, &objw->rot, &at, 0);
+    FVECTOR p = {pos[0], pos[1], pos[2], 1.0f};
+    shadow(p, sfx);
+  } else if (type == 37 || type == 38) {
+    FVECTOR zero = {0.0f, 0.0f, 0.0f, 1.0f};
+    draw_model(sfx, objw, &zero, at);
+  }
+}
+
+void ItemSwitchDrawInitT(OBJWORK* objw, UGDRAWFUNC Draw) {
+  SW_WORK* p = UgSwitchParts(objw);
+  const ITEM_SWIT00* rec = UgSwitchRecord(objw);
+  if (p == nullptr || rec == nullptr) return;
+  for (int i = 0; i < UgSwitchPartCount(rec); ++i) {
+    p[i].dsp = nullptr;
+    p[i].dbp = nullptr;
+    UgModelSetNT(objw, kSwitchBase, &p[i].dsp);
+    UgModelSetNT(objw, p[i].type, &p[i].dbp);
+  }
+  if (Draw) objw->Draw = Draw;
+}
+
+void ItemDrawTestCoreTest2T(OBJWORK* objw) {
+  SW_WORK* p = UgSwitchParts(objw);
+  if (p == nullptr) return;
+  for (int i = 0; i < UG_SWITCH_PARTS; ++i) {
+    SFXOBJ* base = UgGetSfx(p[i].dsp.get());
+    SFXOBJ* top = UgGetSfx(p[i].dbp.get());
+    if (base == nullptr || top == nullptr) continue;
+    FVECTOR facing = {0.0f, UgGetViewAngY(p[i].pos), p[i].rot[2], 1.0f};
+    draw_model(base, objw, &facing, p[i].pos);
+    draw_model(top, objw, &p[i].rot, p[i].pos);
+  }
+}
+
+void ItemSwitchDrawDieT(OBJWORK* objw) {
+  UgDebPrintf("eff end\n");
+  cvDeleteSwitchA(objw, 1);
+  SW_WORK* p = UgSwitchParts(objw);
+  if (p == nullptr) return;
+  for (int i = 0; i < UG_SWITCH_PARTS; ++i) {
+    UgFreeHolder(reinterpret_cast<u32*>(p[i].dsp.get()));
+    UgFreeHolder(reinterpret_cast<u32*>(p[i].dbp.get()));
+  }
+  freemem(p);
+  static_cast<ITEM_WORKS*>(objw->Work.get())->swd = nullptr;
+}
+
+void ItemDrawTestSub(OBJWORK* objw) {
+  if (objw->reg0 & static_cast<s32>(0x80000000u)) return;
+  ItemDrawTestCoreTestT(objw, objw->posi, objw->reg0 & 0xff);
+}
+
+void ItemDrawTestSub2(OBJWORK* objw) { ItemDrawTestCoreTest2T(objw); }

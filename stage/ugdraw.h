@@ -71,3 +71,22 @@ void UgSfxTarns(OBJWORK* objw, int num, float* pos);
 void UgZWalkSetRot21(OBJWORK* objw);
 void UgZWalkSetRot21a(OBJWORK* objw, RT_WRK* rtw);
 void UgZWalkSetRot3(OBJWORK* objw);
+
+// ---- Items and switches.
+// The model of item kind `type` (species type | 0x100) with Draw; the
+// stones (37, 38) also get the aura of their strength type2 (1, 2, 3) and no
+// outlines. Kinds without a model only store Draw.
+void ItemDrawInitCoreT(OBJWORK* objw, int type, UGDRAWFUNC Draw, int type2);
+// Draws the item model of kind type at the object (33: its shadow at pos).
+void ItemDrawTestCoreTestT(OBJWORK* objw, float* pos, int type);
+// Each part of the switch: a base of species 287 and a top of the part's
+// species; Draw stored.
+void ItemSwitchDrawInitT(OBJWORK* objw, UGDRAWFUNC Draw);
+// Each part with both models: the base faces the view, the top turns.
+void ItemDrawTestCoreTest2T(OBJWORK* objw);
+// The switch's removal: its ring, the parts' models and their block.
+void ItemSwitchDrawDieT(OBJWORK* objw);
+// The draw callbacks of the items (kind reg0, hidden while bit 31 blinks
+// it off) and of the switches.
+void ItemDrawTestSub(OBJWORK* objw);
+void ItemDrawTestSub2(OBJWORK* objw);

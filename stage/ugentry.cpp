@@ -27,9 +27,3 @@ void G_Wnd10(OBJWORK*) {}
 void G_Door00(OBJWORK*) {}
 void G_Fix00(OBJWORK*) {}
 void M_Msil00(OBJWORK*) {}
-void I_Sub00(OBJWORK*) {}
-void I_Swit00(OBJWORK*) {}
-void I_Swit01(OBJWORK*) {}
-
-// Pending: the keys of the item boxes.
-int UggetKeyFlag(int) { return 0; }

@@ -35,18 +35,12 @@ void G_Wnd10(OBJWORK* objw);
 void G_Door00(OBJWORK* objw);
 void G_Fix00(OBJWORK* objw);
 void M_Msil00(OBJWORK* objw);
-void I_Sub00(OBJWORK* objw);
-void I_Swit00(OBJWORK* objw);
-void I_Swit01(OBJWORK* objw);
 
 // Family 2 types.
 void Z_Balloon00(OBJWORK* objw);
 void Z_Balloon01(OBJWORK* objw);
 void Z_BalloonXX(OBJWORK* objw);
 void M_Chip00(OBJWORK* objw);
-
-// 1 while key id is held, else 0.
-int UggetKeyFlag(int id);
 
 // The species' hit cylinder, or null.
 HITTBL2* UgZakoDefHITTBL2(int tekipic);

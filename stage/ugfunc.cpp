@@ -5,6 +5,8 @@
 #include "stage/ugchip.h"
 #include "stage/ugentry.h"
 #include "stage/ugitem.h"
+#include "stage/ugitemsub.h"
+#include "stage/ugswitch.h"
 #include "stage/ugzako.h"
 #include "stage/zballoon.h"
 #include "world/ugcam.h"

@@ -9,6 +9,7 @@
 #include "stage/ugentry.h"
 #include "stage/uggim.h"
 #include "stage/ugitemse.h"
+#include "stage/ugitemsub.h"
 #include "stage/ugmichi.h"
 #include "stage/ugsub.h"
 #include "stage/ugswitch.h"

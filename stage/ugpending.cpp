@@ -3,8 +3,6 @@
 // Weak: the kinds that own these replace them.
 #define UG_PENDING __attribute__((weak))
 
-UG_PENDING void UgItemChildSet(OBJWORK*, ITEM_SUB00*, int) {}
-
 UG_PENDING void BalloonRiseSub(OBJWORK*, ZAKO_WORK4*) {}
 UG_PENDING void BalloonRiseSubX0(OBJWORK*, ZAKO_WORK4*) {}
 UG_PENDING void BalloonRiseSubX1(OBJWORK*, ZAKO_WORK4*) {}

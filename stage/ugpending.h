@@ -12,9 +12,6 @@
 #include "stage/ugzmot.h"
 #include "world/objwork.h"
 
-// Releases max items of the ITEM_SUB00-shaped record imov around org.
-void UgItemChildSet(OBJWORK* org, ITEM_SUB00* imov, int max);
-
 // The special captured species: their rows of the captured enemy's table and
 // the bomb's flare (the blast, UgOnikInovol, is in ugstandin.h).
 void BalloonRiseSub(OBJWORK* objw, ZAKO_WORK4* zakow);

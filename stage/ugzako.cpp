@@ -377,6 +377,13 @@ int setTEKI_DATA(u8* buf, u32 size) {
   return 1;
 }
 
+int UgTekiRows(TekiSection k, int size) {
+  if (ZAKODataBuffp == nullptr || size <= 0) return 0;
+  const u8* b = ZAKODataBuffp + 2 + 2 * static_cast<int>(k);
+  const int bytes = static_cast<s16>(b[0] | b[1] << 8);
+  return bytes > 0 ? bytes / size : 0;
+}
+
 void UgZakoJobMain() {
   if (!UgZakoFuncOn) return;
   const OBJWORK* pir = GameGbl.pirwen;

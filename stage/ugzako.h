@@ -55,6 +55,9 @@ extern TEKI_DATA tekidata;
 // entry's start or the block's end; null when the entry is past the count
 // or its offset is not a word boundary inside the block.
 u8* UgZakoEntry(int entry, u32* size);
+// The records of sub-table k of the current area's section (its size over
+// size bytes); 0 without a section.
+int UgTekiRows(TekiSection k, int size);
 // Spawn list r (0 to 63) is tested while the hero is on route r, list 64 on
 // every frame; each is a run of placement numbers closed by -1.
 extern EEPtr<s16> shutu[TEKI_SHUTU_SLOTS];

@@ -2,6 +2,7 @@
 
 #include "effects/feedback/cvfeedback.h"
 #include "stage/uggim.h"
+#include "stage/ugitemsub.h"
 #include "stage/ugout.h"
 #include "stage/ugpending.h"
 #include "stage/ugsub.h"

@@ -294,9 +294,7 @@ constexpr MOVESUB Move_Sub[17] = {
 // table set without a section is taken as it is.
 int walker_rows() {
   if (ZAKODataBuffp == nullptr) return 0x7fff;
-  const u8* b = ZAKODataBuffp + 2 + 2 * TS_ZAKO_WALK00;
-  const int bytes = static_cast<s16>(b[0] | b[1] << 8);
-  return bytes > 0 ? bytes / static_cast<int>(sizeof(ZAKO_WALK00)) : 0;
+  return UgTekiRows(TS_ZAKO_WALK00, sizeof(ZAKO_WALK00));
 }
 
 void walker_start(OBJWORK* objw, ZAKO_COMMON* w) {

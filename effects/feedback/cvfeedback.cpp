@@ -7,7 +7,15 @@ void cvSetItemptclA(float*, int, int, float) {}
 void cvSetItemptclB(float*, int) {}
 void cvSetItemptclC(float*, int) {}
 void cvSetRazodStoneA(float*, int) {}
+void* cvSetShabonA(float*, float*) { return nullptr; }
 void cvSetShabonAScale(void*, float*) {}
+void cvDeleteShabonA(void*) {}
+
+// Pending: the switch rings and the stones' auras.
+void cvSetSwitchA(OBJWORK*, float*, int, int) {}
+void cvDeleteSwitchA(OBJWORK*, int) {}
+void cvSetAuraA(OBJWORK*, int) {}
+void cvDeleteAuraA(OBJWORK*) {}
 void cvObjKazedamaA(_objwork*) {}
 void cvObjKazedamaB(_objwork*) {}
 

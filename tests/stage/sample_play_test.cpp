@@ -8,6 +8,8 @@
 
 #include "stage/ugdata.h"
 #include "stage/ugitem.h"
+#include "stage/ugitemsub.h"
+#include "stage/ugswitch.h"
 #include "stage/ugzako.h"
 #include "system/debugtext.h"
 #include "tests/system/game_fixture.h"
@@ -116,6 +118,55 @@ TEST(SampleStageItems, AreaOnesItemIsTakenAsTheAreaStarts) {
   frame();
   EXPECT_EQ(uggetItemFlag(0, ugitemflag), 1);
   EXPECT_EQ(UgHTcnt(), 1);
+}
+
+TEST(SampleStageItems, AreaOnesYardPlacesItsItemsAndSwitchesAlongTheRun) {
+  namespace s = tools::sample;
+  load(0x101);
+  ASSERT_EQ(zakodataflag, 1);
+  fontDispID = 2;
+  const int prior = ugitemSwitchID;
+  frame();  // the area's first frame places nothing yet
+  // Each object spawns once the hero is within its lead.
+  const struct {
+    int cnt;
+    s16 stat1;
+    int kind;
+  } placed[] = {
+      {s::kA1KeyCnt, 0x4100, 17},    {s::kA1BoxCnt, 0x4100, 35},     {s::kA1BubbleCnt, 0x4100, 34},
+      {s::kA1TouchCnt, 0x4100, 10},  {s::kA1OneShotCnt, 0x4101, 24}, {s::kA1TimedCnt0, 0x4101, 25},
+      {s::kA1ToggleCnt, 0x4101, 26}, {s::kA1NearCnt, 0x4102, 0},
+  };
+  for (const auto& p : placed) {
+    frame_at(p.cnt - s::kA1PlaceLead + 5);
+    frame();
+    bool found = false;
+    for (_objwork& o : ObjWorkBuff) {
+      if (o.stat0 != 3 || o.stat1 != p.stat1 || static_cast<int>(o.posi[0] + 0.5f) != p.cnt) continue;
+      found = true;
+      if (p.stat1 == 0x4100) {
+        EXPECT_EQ(o.reg0 & 0xff, p.kind) << p.cnt;
+      }
+      if (p.stat1 == 0x4101) {
+        EXPECT_EQ(UgSwitchParts(&o)[0].type, 0x100 | p.kind) << p.cnt;
+      }
+    }
+    EXPECT_TRUE(found) << "the object at " << p.cnt;
+  }
+  EXPECT_EQ(count(frame(), "switch id 12"), 1) << "the proximity switch, 255 units off";
+  EXPECT_EQ(count(frame_at(s::kA1NearCnt), "switch id 12"), 1);
+  EXPECT_EQ(count(frame(), "switch id 12"), 1) << "every frame";
+  EXPECT_EQ(UgGetSwitchID(), 0x1000 | s::kA1NearId);
+
+  // The key is taken where it floats.
+  EXPECT_EQ(UggetKeyFlag(s::kA1KeyNo), 0);
+  frame_at(s::kA1KeyCnt - 400);  // the yard's far objects retire
+  frame_at(s::kA1KeyCnt - s::kA1PlaceLead + 5);
+  frame();
+  frame_at(s::kA1KeyCnt);
+  EXPECT_EQ(UggetKeyFlag(s::kA1KeyNo), 1);
+  fontDispID = 0;
+  ugitemSwitchID = prior;
 }
 
 }  // namespace

@@ -166,18 +166,8 @@ struct ItemHit : LooseItems {
     LooseItems::TearDown();
   }
   OBJWORK* thrown(float strength) {
-    bln = SearchOBJWORK(SysGbl.objwork, SysGbl.n_objw);
-    InitObjWork(bln);
-    bln->stat0 = BLN_FAMILY;
-    bln->stat1 = BLN_TYPE_NORMAL;
-    bln->Work = ee_ptr<void>(getmem(ZAKO_WORK_BLOCK));
-    std::memset(bln->Work.get(), 0, ZAKO_WORK_BLOCK);
-    static_cast<ZAKO_WORK4*>(bln->Work.get())->flag = 1;
-    bln->freg7 = strength;
     // Where its cylinder meets the stone's, which starts 24 above it.
-    for (int k = 0; k < 3; ++k) bln->posi[k] = at[k];
-    bln->posi[1] -= 40.0f;
-    bln->posi[3] = 1.0f;
+    bln = testutil::thrown_enemy(at, 40.0f, strength);
     return bln;
   }
   float at[4] = {kHeroX, kChest, 0.0f, 1.0f};

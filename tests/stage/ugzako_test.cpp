@@ -252,9 +252,11 @@ TEST_F(ZakoFrame, SampleStageOnePlacesTwoWalkersOnRouteZero) {
   EXPECT_EQ(tekidata.zako_walk00[1].zgene.hoko >> 4, 1);
   EXPECT_EQ(UgDebMichiCnt, 0);
 
+  // Area 1's yard: its walker, items and switches in list 0.
   out = start(block, 1);
   EXPECT_EQ(zakodataflag, 1);
-  EXPECT_EQ(shutu[0][0], -1);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(shutu[0][i], i);
+  EXPECT_EQ(shutu[0][9], -1);
   EXPECT_EQ(UgDebMichiCnt, 1);
   EXPECT_NE(pUGRoute[0], nullptr);
   EXPECT_EQ(pUGRoute[1], nullptr);

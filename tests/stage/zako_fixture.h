@@ -15,6 +15,7 @@
 #include "stage/ugmichi.h"
 #include "stage/ugrestart.h"
 #include "stage/ugzako.h"
+#include "stage/zballoon.h"
 #include "system/debugtext.h"
 #include "system/gamework.h"
 #include "system/memory.h"
@@ -161,6 +162,22 @@ class ZakoStage : public testing::Test {
 
   OBJWORK* hero = nullptr;
 };
+
+// A captured enemy in its thrown flight, of strength s, lift units above pos.
+inline OBJWORK* thrown_enemy(const float* pos, float lift, float s) {
+  OBJWORK* b = SearchOBJWORK(SysGbl.objwork, SysGbl.n_objw);
+  InitObjWork(b);
+  b->stat0 = BLN_FAMILY;
+  b->stat1 = BLN_TYPE_NORMAL;
+  b->Work = ee_ptr<void>(getmem(ZAKO_WORK_BLOCK));
+  std::memset(b->Work.get(), 0, ZAKO_WORK_BLOCK);
+  static_cast<ZAKO_WORK4*>(b->Work.get())->flag = 1;
+  b->freg7 = s;
+  for (int k = 0; k < 3; ++k) b->posi[k] = pos[k];
+  b->posi[1] -= lift;
+  b->posi[3] = 1.0f;
+  return b;
+}
 
 // A placement record of type stat for out-flag index at route 0 position
 // myroot (whole units), tested near heroot.

@@ -24,6 +24,21 @@
 
 namespace testutil {
 
+// The pixels of `with` that differ from `without` (the others 0), and how
+// many they are: what an object drew into frames played with and without it.
+inline display::Image picture_difference(const display::Image& with, const display::Image& without, int* drawn) {
+  display::Image diff(with.width, with.height);
+  *drawn = 0;
+  for (int y = 0; y < with.height; ++y) {
+    for (int x = 0; x < with.width; ++x) {
+      const bool mine = with.at(x, y) != without.at(x, y);
+      diff.at(x, y) = mine ? with.at(x, y) : 0;
+      *drawn += mine;
+    }
+  }
+  return diff;
+}
+
 // The program's boot on the sample disc, with the area code set to vision.
 inline void boot_game(int vision) {
   platform::console().cdvd->insert(PW_SAMPLE_DISC);

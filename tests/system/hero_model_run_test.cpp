@@ -122,15 +122,8 @@ display::Image field(HeroModelRun& t, bool with_hero) {
 TEST_F(HeroModelRun, TheFieldShowsTheHeroRunning) {
   const display::Image with = field(*this, true);
   const display::Image without = field(*this, false);
-  display::Image diff(with.width, with.height);
   int drawn = 0;
-  for (int y = 0; y < with.height; ++y) {
-    for (int x = 0; x < with.width; ++x) {
-      const bool mine = with.at(x, y) != without.at(x, y);
-      diff.at(x, y) = mine ? with.at(x, y) : 0;
-      drawn += mine;
-    }
-  }
+  const display::Image diff = testutil::picture_difference(with, without, &drawn);
   EXPECT_GT(drawn, 300);
   gstest::expect_golden(diff, "system/hero_run_field");
 }

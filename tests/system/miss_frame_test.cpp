@@ -104,7 +104,12 @@ TEST_F(StagePlay, ARunIntoThePitBlacksOutRestartsAndFadesIn) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     seen.clear();
-    start("0 1 hold right\n", c.vision, 0x2);  // restart points on, as the program's boot sets them
+    // Right held, with a hop every 40 frames that takes the hero onto area
+    // 1's item box and on over it.
+    std::string script = "0 1 hold right\n";
+    for (int f = 40; f < 1800; f += 40)
+      script += std::to_string(f) + " 1 hold right cross\n" + std::to_string(f + 8) + " 1 hold right\n";
+    start(script, c.vision, 0x2);  // restart points on, as the program's boot sets them
     play(1500, [](const Frame& f) { return f.action == 12; });
     ASSERT_EQ(seen.back().action, 12) << "the hero never fell into the pit";
     ASSERT_EQ(seen.back().vision, 0x0101);

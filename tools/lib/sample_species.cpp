@@ -20,6 +20,37 @@ enum { kBody = 0, kHead = 1, kFeet = 2, kEyes = 3 };
 // Joint positions in model space (y down, the creature faces -z).
 constexpr BoxV3 kAt[kSpeciesJoints] = {{0, -12, 0}, {0, -22, 0}, {5, -4, 0}, {-5, -4, 0}};
 
+// The still shapes, y up from the ground at 0 (negative y is up).
+std::vector<BoxPart> still_boxes(SpeciesShape shape) {
+  switch (shape) {
+    case SpeciesShape::kCrate:
+      return {{kSpeciesBody, {0, -10, 0}, {10, 10, 10}, kBody}, {kSpeciesHead, {0, -20.5, 0}, {11, 1.5, 11}, kHead}};
+    case SpeciesShape::kBrokenCrate:
+      return {{kSpeciesBody, {-6, -2, -6}, {4, 2, 4}, kBody},
+              {kSpeciesHead, {6, -3, -5}, {4, 3, 3}, kHead},
+              {kSpeciesFootL, {-5, -2.5, 6}, {3, 2.5, 4}, kBody},
+              {kSpeciesFootR, {6, -1.5, 6}, {4, 1.5, 3}, kFeet}};
+    case SpeciesShape::kGem:
+      return {{kSpeciesBody, {0, -6, 0}, {3, 6, 3}, kBody}, {kSpeciesHead, {0, -6, 0}, {5, 2, 2}, kHead}};
+    case SpeciesShape::kHeart:
+      return {{kSpeciesBody, {-3, -10, 0}, {3.5, 3.5, 2}, kBody},
+              {kSpeciesHead, {3, -10, 0}, {3.5, 3.5, 2}, kBody},
+              {kSpeciesFootL, {0, -5, 0}, {3, 3, 2}, kHead}};
+    case SpeciesShape::kKey:
+      return {{kSpeciesBody, {0, -8, 0}, {1.5, 8, 1.5}, kBody},
+              {kSpeciesHead, {0, -19, 0}, {4, 3, 1.5}, kHead},
+              {kSpeciesFootL, {2.5, -2, 0}, {1.5, 1, 1}, kFeet}};
+    case SpeciesShape::kSwitchBase:
+      return {{kSpeciesBody, {0, -3, 0}, {9, 3, 9}, kBody}, {kSpeciesHead, {0, -7, 0}, {2, 2, 2}, kFeet}};
+    case SpeciesShape::kSwitchTop:
+      return {{kSpeciesBody, {0, -11, 0}, {7, 2, 7}, kBody},
+              {kSpeciesHead, {0, -14, 0}, {3, 1.5, 3}, kHead},
+              {kSpeciesFootL, {5, -11, 0}, {1.5, 2.5, 1.5}, kEyes}};
+    default:
+      return {};
+  }
+}
+
 std::vector<BoxPart> boxes(int record) {
   const BoxPart body = {kSpeciesBody, {0, -14, 0}, {9, 8, 8}, kBody};
   const BoxPart head = {kSpeciesHead, {0, -27, -1}, {7, 6, 6}, kHead};
@@ -85,6 +116,10 @@ BoxPose hop(double t) {
   return pose_of({0, 0, 0}, {-0.1 * s, 0, 0}, -0.3 * s, -0.3 * s, 4 * s);
 }
 
+SpeciesModel item_model(int species, uint32_t main, uint32_t light, SpeciesShape shape) {
+  return {species, {main, light, 0x80303030u, 0x80f0f0f0u}, {1, 2, 3, 4, 5, 6, 7}, shape};
+}
+
 }  // namespace
 
 const std::vector<SpeciesModel>& sample_species() {
@@ -94,6 +129,18 @@ const std::vector<SpeciesModel>& sample_species() {
        {0x801446e6u, 0x803c8cf0u, 0x8014285au, 0x80e6e6e6u},
        {kSpeciesActFloat, kSpeciesActStand, kSpeciesActWalk, kSpeciesActJump, kSpeciesActLand, kSpeciesActStop0,
         kSpeciesActStop1, kSpeciesActStop2}},
+      // The items and switches of stage 1 area 1, each with actions 1 to 7.
+      item_model(273, 0x8020c8f0u, 0x8040e0ffu, SpeciesShape::kKey),          // key
+      item_model(291, 0x80285a96u, 0x8040a0d0u, SpeciesShape::kCrate),        // item box
+      item_model(292, 0x80285a96u, 0x8040a0d0u, SpeciesShape::kBrokenCrate),  // broken box
+      item_model(258, 0x803020e0u, 0x806060ffu, SpeciesShape::kHeart),        // heart
+      item_model(256, 0x8040d040u, 0x80a0ffa0u, SpeciesShape::kGem),          // small gem
+      item_model(257, 0x80e06040u, 0x80ffc0a0u, SpeciesShape::kGem),          // large gem
+      item_model(287, 0x80606060u, 0x80a0a0a0u, SpeciesShape::kSwitchBase),   // switch base
+      item_model(280, 0x8020a0f0u, 0x8080e0ffu, SpeciesShape::kSwitchTop),    // one-shot top
+      item_model(281, 0x80f0a020u, 0x80ffe080u, SpeciesShape::kSwitchTop),    // timed top
+      item_model(282, 0x80a020f0u, 0x80ff80e0u, SpeciesShape::kSwitchTop),    // toggle top
+      item_model(288, 0x80204080u, 0x806080c0u, SpeciesShape::kCrate),        // touched item
   };
   return s;
 }
@@ -143,7 +190,8 @@ Bytes species_model(const SpeciesModel& s, int tex_block) {
   std::vector<Bytes> subs;
   for (int r = 0; r < kSpeciesRecords; ++r) {
     SubModel m;
-    m.geometry = box_geometry({boxes_part(boxes(r), tex_block)});
+    const auto parts = s.shape == SpeciesShape::kCreature ? boxes(r) : still_boxes(s.shape);
+    m.geometry = box_geometry({boxes_part(parts, tex_block)});
     if (r == 0) {
       m.textures = build_texture_container(tex);
       m.motion = build_motion_container(species_joints(), actions);

@@ -1,8 +1,9 @@
-// The enemy species' models of stage 1's model pack: one small jointed
-// creature per species (a body, a head and two feet, coloured by species) of
-// four records, drawn by the conditions 1 (near), 2 (middle), 4 (far) and 8
-// (the swollen body), with the actions its motion handler starts, written
-// under the model number of the game's species table (UgGetZmodelIdx).
+// The species' models of stage 1's model pack: for an enemy one small
+// jointed creature (a body, a head and two feet, coloured by species), for
+// an item or a switch a still figure of a few boxes; each of four records,
+// drawn by the conditions 1 (near), 2 (middle), 4 (far) and 8 (the swollen
+// body), with the actions its motion handler starts, written under the
+// model number of the game's species table (UgGetZmodelIdx).
 //
 // Their textures lie in GS blocks kSpeciesGsFirst to kSpeciesGsLast, inside
 // the sample models' range and clear of the other sample models' textures.
@@ -37,10 +38,15 @@ enum : int {
   kSpeciesActStop2 = 9,
 };
 
+// The figure of a species: the jointed creature of the enemies, or one of
+// the items' and switches' still shapes (the same boxes in every record).
+enum class SpeciesShape { kCreature, kCrate, kBrokenCrate, kGem, kHeart, kKey, kSwitchBase, kSwitchTop };
+
 struct SpeciesModel {
   int species;
   std::array<uint32_t, 4> colours;  // A B G R: body, head, feet, eyes
   std::vector<int> actions;         // the actions with keys; those between are the standing pose
+  SpeciesShape shape = SpeciesShape::kCreature;
 };
 
 // The species written, in the order of their texture blocks.

@@ -416,8 +416,79 @@ std::vector<EffectTexture> sample_effect_textures() {
 
 bool sample_area_has_camera(int area) { return area == 0; }
 
+namespace {
+
+// A placed object of type stat and species (or item kind) sp on route 0 of
+// area 1 at cnt, parameter row `row`, out-flag index.
+ZAKO_SHUTUGEN yard_record(u16 stat, int sp, int cnt, s16 row, s16 index, double y = 0) {
+  ZAKO_SHUTUGEN r{};
+  r.heroot = static_cast<u16>(cnt - sample::kA1PlaceLead);
+  r.stat = stat;
+  r.myrootno = 0;
+  r.myroot = cnt;
+  r.posi[1] = static_cast<float>(y);
+  r.posi[3] = 1.0f;
+  r.dis = r.ydis = sample::kA1PlaceReach;
+  r.option = row;
+  r.index = index;
+  r.tekipic = static_cast<s16>(sp);
+  return r;
+}
+
+PlacementSection yard_placement() {
+  namespace s1 = sample;
+  PlacementSection s;
+  ITEM_SUB00 key{}, box{}, bubble{}, touch{};
+  key.out = s1::kA1KeyNo;
+  box.cnt = s1::kA1BoxItems;
+  box.out = s1::kA1BoxKinds;
+  box.type = 1;  // along the route
+  box.o_time = s1::kA1BoxFlight;
+  bubble.cnt = 1;
+  bubble.out = 2;  // a heart inside
+  bubble.type = 1;
+  bubble.o_time = s1::kA1BoxFlight;
+  s.set(TS_ITEM_SUB00, std::vector<ITEM_SUB00>{key, box, bubble, touch});
+  ITEM_SWIT00 one{}, timed{}, toggle{};
+  one.out = s1::kA1OneShotId;
+  one.cnt = 1;
+  timed.out = s1::kA1TimedId;
+  timed.cnt = 2;
+  timed.x_time = timed.o_time = s1::kA1TimedTime;
+  timed.o_rno = 0;
+  timed.o_mcn = s1::kA1TimedCnt1;
+  toggle.out = s1::kA1ToggleId;
+  toggle.cnt = 1;
+  s.set(TS_ITEM_SWIT00, std::vector<ITEM_SWIT00>{one, timed, toggle});
+  ITEM_SWIT01 near{};
+  near.out = s1::kA1NearId;
+  s.set(TS_ITEM_SWIT01, std::vector<ITEM_SWIT01>{near});
+  ZAKO_WALK00 walker = walker_row(s1::kA1WalkerCnt - s1::kA1PlaceLead);
+  walker.target0 = s1::kA1WalkerLo;
+  walker.target1 = s1::kA1WalkerHi;
+  s.set(TS_ZAKO_WALK00, std::vector<ZAKO_WALK00>{walker});
+  ZAKO_SHUTUGEN w = walker_record(s1::kA1WalkerCnt - s1::kA1PlaceLead, s1::kA1WalkerCnt, 0, 0);
+  w.index = 1;
+  s.set(TS_ZAKOSHUTUGEN, std::vector<ZAKO_SHUTUGEN>{
+                             yard_record(0x4100, 17, s1::kA1KeyCnt, 0, 0, -s1::kA0ItemLift),
+                             w,
+                             yard_record(0x4100, 35, s1::kA1BoxCnt, 1, 2),
+                             yard_record(0x4100, 34, s1::kA1BubbleCnt, 2, 3, -s1::kA0ItemLift),
+                             yard_record(0x4100, 10, s1::kA1TouchCnt, 3, 4),
+                             yard_record(0x4101, 24, s1::kA1OneShotCnt, 0, 5),
+                             yard_record(0x4101, 25, s1::kA1TimedCnt0, 1, 6),
+                             yard_record(0x4101, 26, s1::kA1ToggleCnt, 2, 7),
+                             yard_record(0x4102, 0, s1::kA1NearCnt, 0, 8),
+                         });
+  s.lists[0] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+  return s;
+}
+
+}  // namespace
+
 PlacementSection sample_placement(int area) {
   PlacementSection s;
+  if (area == 1) return yard_placement();
   if (area != 0) return s;
   ZAKO_WALK00 pacer = walker_row(sample::kA0Walker0Trigger);
   pacer.target0 = sample::kA0Walker0Lo;

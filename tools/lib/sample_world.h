@@ -190,6 +190,35 @@ constexpr double kA1PitX0 = 800;    // a pit across the route
 constexpr double kA1PitX1 = 880;
 constexpr double kA1PitDepth = 300;  // its floor (kAttrPit) this far down
 constexpr double kA1WallX = 1600;
+// Area 1's placed objects on route 0, at these route distances, each in
+// spawn list 0 from kA1PlaceLead before it: a key, a walker to catch and
+// throw, an item box, a bubble holding a heart, an item that changes when
+// touched, a one-shot switch, a timed switch of two parts, a toggle and a
+// proximity switch (the switches' ids in hex).
+constexpr int kA1PlaceLead = 50;
+constexpr int kA1PlaceReach = 400;  // their retire distances
+constexpr int kA1KeyCnt = 200;
+constexpr int kA1KeyNo = 3;
+constexpr int kA1WalkerCnt = 250;
+constexpr int kA1WalkerLo = 235;
+constexpr int kA1WalkerHi = 265;
+constexpr int kA1BoxCnt = 300;
+constexpr int kA1BoxItems = 3;      // a heart and two small gems
+constexpr int kA1BoxKinds = 0x002;  // kinds 2, 0, 0
+constexpr int kA1BoxFlight = 60;
+constexpr int kA1BubbleCnt = 400;
+constexpr int kA1TouchCnt = 450;
+constexpr int kA1OneShotCnt = 520;
+constexpr int kA1OneShotId = 0x10;
+constexpr int kA1TimedCnt0 = 600;
+constexpr int kA1TimedCnt1 = 650;
+constexpr int kA1TimedId = 0x11;
+constexpr int kA1TimedTime = 300;
+constexpr int kA1ToggleCnt = 700;
+constexpr int kA1ToggleId = 0x13;
+constexpr int kA1NearCnt = 760;
+constexpr int kA1NearId = 0x12;
+
 // Area 1's one enemy route: along x beside route 0, between the pit and the
 // wall.
 constexpr double kA1EnemyRouteX0 = 1000;
