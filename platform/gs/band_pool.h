@@ -3,10 +3,9 @@
 // pixel and the result is the same as drawing them one after another.
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -28,16 +27,20 @@ class BandPool {
 
  private:
   void work(int index);
-  uint64_t draw(int index, const DrawBatch& batch);
+  static uint64_t draw(Rasterizer& r, const DrawBatch& batch);
+
+  // A batch this small is drawn by the caller alone: waking the others
+  // would cost more than it saves.
+  static constexpr size_t kSmallBatch = 4;
 
   std::vector<std::unique_ptr<Rasterizer>> drawers_;
+  std::unique_ptr<Rasterizer> alone_;  // every line, for small batches
   std::vector<std::thread> threads_;
-  std::mutex m_;
-  std::condition_variable start_, finished_;
   const DrawBatch* batch_ = nullptr;
-  uint64_t generation_ = 0;  // batches started
-  int running_ = 0;          // worker threads still drawing the current batch
-  uint64_t pixels_ = 0;
+  // Batches started (odd: stopping); the threads wait for it to change.
+  std::atomic<uint64_t> generation_{0};
+  std::atomic<int> running_{0};  // worker threads still drawing the batch
+  std::atomic<uint64_t> pixels_{0};
   bool stop_ = false;
 };
 

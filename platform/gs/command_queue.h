@@ -23,8 +23,8 @@ static_assert(sizeof(Command) == 16);
 
 class CommandQueue {
  public:
-  static constexpr size_t kBlock = 256;     // commands a block holds
-  static constexpr size_t kInFlight = 256;  // blocks handed over and not yet run
+  static constexpr size_t kBlock = 4096;   // commands a block holds
+  static constexpr size_t kInFlight = 32;  // blocks handed over and not yet run
 
   // Producer side.
   void push(Command::Kind kind, uint32_t arg, uint64_t value);

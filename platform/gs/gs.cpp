@@ -9,18 +9,34 @@ namespace gs {
 Gs::Gs(const platform::GsSettings& settings) : settings_(settings) {
   reset_state();  // local memory starts cleared
   set_wide_spans(settings_.wide_spans);
-  if (settings_.threads > 1) {
-    pool_ = std::make_unique<BandPool>(settings_.threads, mem_, clut_, cache_);
-    raster_.set_pool(pool_.get());
-  }
-  if (settings_.threads > 0) thread_ = std::thread([this] { gs_thread(); });
+  start_threads(settings_.threads);
 }
 
-Gs::~Gs() {
-  if (!threaded()) return;
-  commands_.push(Command::Stop, 0, 0);
-  commands_.drain();
-  thread_.join();
+Gs::~Gs() { stop_threads(); }
+
+void Gs::set_threads(int n) {
+  stop_threads();
+  start_threads(n);
+}
+
+void Gs::start_threads(int n) {
+  threads_ = n < 0 ? 0 : n;
+  if (threads_ > 1) {
+    pool_ = std::make_unique<BandPool>(threads_, mem_, clut_, cache_);
+    raster_.set_pool(pool_.get());
+  }
+  if (threads_ > 0) thread_ = std::thread([this] { gs_thread(); });
+}
+
+void Gs::stop_threads() {
+  if (threaded()) {
+    commands_.push(Command::Stop, 0, 0);
+    commands_.drain();
+    thread_.join();
+  }
+  raster_.set_pool(nullptr);
+  pool_.reset();
+  threads_ = 0;
 }
 
 void Gs::gs_thread() {

@@ -37,6 +37,10 @@ class Gs {
   // Waits until everything sent so far has been done (at once inline).
   void sync() const;
   bool threaded() const { return thread_.joinable(); }
+  // Threads that draw, as GsSettings::threads; the state carries over (a
+  // reset keeps the number).
+  int threads() const { return threads_; }
+  void set_threads(int n);
 
   // The eight-pixel span functions on or off (on only where the CPU has
   // them); a reset restores the setting the GS was made with. Tests turn
@@ -94,6 +98,8 @@ class Gs {
   void run_priv_write(uint32_t addr, uint64_t value);
   void run_vblank(bool odd);
   void gs_thread();
+  void start_threads(int n);
+  void stop_threads();
   void load_clut(const Tex0& tex0);
 
   void reset_state();
@@ -114,6 +120,7 @@ class Gs {
   Vertex queue_[3];
   int queued_ = 0;
 
+  int threads_ = 0;
   std::unique_ptr<BandPool> pool_;  // with two threads or more
   mutable CommandQueue commands_;
   std::thread thread_;

@@ -308,10 +308,13 @@ struct Result {
   uint64_t pixels = 0;
 };
 
-Result play(int threads, const std::vector<Op>& ops) {
+// Plays the stream into a GS made with threads; halfway it changes to
+// later threads when that is not negative.
+Result play(int threads, const std::vector<Op>& ops, int later = -1) {
   auto g = std::make_unique<gs::Gs>(platform::GsSettings{.threads = threads});
   Result out;
   for (const Op& op : ops) {
+    if (later >= 0 && &op == &ops[ops.size() / 2]) g->set_threads(later);
     switch (op.kind) {
       case Op::Reg:
         g->write_reg(op.reg, op.value);
@@ -344,9 +347,10 @@ TEST(GsThreads, RandomStreamsDrawTheSameOnEveryThreadCount) {
     const std::vector<Op> ops = Stream(seed).make(500);
     const Result inline_result = play(0, ops);
     ASSERT_GT(inline_result.pixels, 100000u) << "the stream draws";
-    for (const int threads : {1, 2, 3, 8}) {
-      SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << threads << " threads");
-      const Result r = play(threads, ops);
+    const struct { int threads, later; } runs[] = {{1, -1}, {2, -1}, {3, -1}, {8, -1}, {0, 3}, {4, 1}};
+    for (const auto& run : runs) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << run.threads << " threads, then " << run.later);
+      const Result r = play(run.threads, ops, run.later);
       size_t first = 0;
       while (first < r.memory.size() && r.memory[first] == inline_result.memory[first]) ++first;
       EXPECT_EQ(first, r.memory.size()) << "local memory differs from byte " << first << " (page " << first / 8192
