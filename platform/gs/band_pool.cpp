@@ -24,7 +24,7 @@ BandPool::BandPool(int drawers, LocalMemory& mem, Clut& clut, TextureCache& cach
     drawers_.back()->set_bands(Bands{drawers, i});
   }
   alone_ = std::make_unique<Rasterizer>(mem, clut, cache);
-  for (int i = 1; i < drawers; ++i) threads_.emplace_back([this, i] { work(i); });
+  for (int i = 1; i < drawers; ++i) threads_.emplace_back([this] { work(); });
 }
 
 BandPool::~BandPool() {
@@ -44,30 +44,41 @@ uint64_t BandPool::draw(Rasterizer& r, const DrawBatch& batch) {
   return r.pixels() - before;
 }
 
+void BandPool::take_groups(uint64_t generation) {
+  const uint64_t groups = drawers_.size();
+  uint64_t t = ticket_.load(std::memory_order_acquire);
+  while ((t >> 16) == generation && (t & 0xffff) < groups) {
+    if (!ticket_.compare_exchange_weak(t, t + 1, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
+    pixels_.fetch_add(draw(*drawers_[t & 0xffff], *batch_), std::memory_order_relaxed);
+    if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == static_cast<int>(groups)) done_.notify_one();
+    t = ticket_.load(std::memory_order_acquire);
+  }
+}
+
 uint64_t BandPool::run(const DrawBatch& batch) {
   if (batch.records.empty()) return 0;
   if (threads_.empty() || batch.records.size() <= kSmallBatch) return draw(*alone_, batch);
+  const uint64_t generation = generation_.load(std::memory_order_relaxed) + 1;
   batch_ = &batch;
   pixels_.store(0, std::memory_order_relaxed);
-  running_.store(static_cast<int>(threads_.size()), std::memory_order_relaxed);
-  generation_.fetch_add(1, std::memory_order_release);
+  done_.store(0, std::memory_order_relaxed);
+  ticket_.store(generation << 16, std::memory_order_release);
+  generation_.store(generation, std::memory_order_release);
   generation_.notify_all();
-  const uint64_t own = draw(*drawers_[0], batch);
-  for (int left = running_.load(std::memory_order_acquire); left != 0; left = running_.load(std::memory_order_acquire))
-    wait_change(running_, left);
-  batch_ = nullptr;
-  return own + pixels_.load(std::memory_order_relaxed);
+  take_groups(generation);
+  const int groups = static_cast<int>(drawers_.size());
+  for (int d = done_.load(std::memory_order_acquire); d != groups; d = done_.load(std::memory_order_acquire))
+    wait_change(done_, d);
+  return pixels_.load(std::memory_order_relaxed);
 }
 
-void BandPool::work(int index) {
+void BandPool::work() {
   uint64_t seen = 0;
   for (;;) {
     wait_change(generation_, seen);
     seen = generation_.load(std::memory_order_acquire);
     if (stop_) return;
-    const uint64_t n = draw(*drawers_[static_cast<size_t>(index)], *batch_);
-    pixels_.fetch_add(n, std::memory_order_relaxed);
-    if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) running_.notify_one();
+    take_groups(seen);
   }
 }
 

@@ -1,6 +1,10 @@
-// Band drawing: the primitives of a batch drawn by several threads at once,
-// each owning interleaved bands of lines, so that no two threads touch one
-// pixel and the result is the same as drawing them one after another.
+// Band drawing: the primitives of a batch drawn by several threads at once.
+// The lines are dealt out as interleaved bands to as many groups as there
+// are threads; each thread takes a group not yet taken and draws all of the
+// batch's primitives in it, in order. No two threads touch one pixel, and
+// whichever thread draws a group, the result is the same as drawing the
+// primitives one after another; a thread that is slow to wake leaves its
+// group to the others.
 #pragma once
 
 #include <atomic>
@@ -26,22 +30,28 @@ class BandPool {
   uint64_t run(const DrawBatch& batch);
 
  private:
-  void work(int index);
+  void work();
+  // Takes and draws groups of batch generation until none is left.
+  void take_groups(uint64_t generation);
   static uint64_t draw(Rasterizer& r, const DrawBatch& batch);
 
   // A batch this small is drawn by the caller alone: waking the others
   // would cost more than it saves.
   static constexpr size_t kSmallBatch = 4;
 
-  std::vector<std::unique_ptr<Rasterizer>> drawers_;
-  std::unique_ptr<Rasterizer> alone_;  // every line, for small batches
+  std::vector<std::unique_ptr<Rasterizer>> drawers_;  // one a group
+  std::unique_ptr<Rasterizer> alone_;                 // every line, for small batches
   std::vector<std::thread> threads_;
   const DrawBatch* batch_ = nullptr;
-  // Batches started (odd: stopping); the threads wait for it to change.
+  // Batches started (and one more to stop); the threads wait for it to
+  // change.
   std::atomic<uint64_t> generation_{0};
-  std::atomic<int> running_{0};  // worker threads still drawing the batch
+  // The batch's generation << 16 | the next group to take: a thread late
+  // for one batch cannot take a group of the next.
+  std::atomic<uint64_t> ticket_{0};
+  std::atomic<int> done_{0};  // groups drawn
   std::atomic<uint64_t> pixels_{0};
-  bool stop_ = false;
+  std::atomic<bool> stop_{false};
 };
 
 }  // namespace gs
