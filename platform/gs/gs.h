@@ -89,6 +89,10 @@ class Gs {
     sync();
     return raster_;
   }
+  const TextureCache& texture_cache() const {
+    sync();
+    return cache_;
+  }
 
  private:
   // The work itself, inline or on the GS thread.

@@ -193,6 +193,18 @@ bool Rasterizer::begin(PrimType type, const Vertex* v, int n, const Vertex* tv, 
   x1 = std::min(x1, s_.scissor_x1);
   y1 = std::min(y1, s_.scissor_y1);
   const bool depth = s_.zwrite || s_.ztst == ZTest::GEqual || s_.ztst == ZTest::Greater;
+  // Pixels past a buffer's width, or lines that run past the end of local
+  // memory, share memory with other lines of the same buffer.
+  auto fits = [&](Psm psm, uint32_t bp, uint32_t bw) {
+    const uint32_t page_h = psm_bits(psm) == 16 ? 64 : 32;
+    return x1 < static_cast<int>(bw * 64) &&
+           (bp >> 5) + (static_cast<uint32_t>(std::max(y1, 0)) / page_h + 1) * bw + ((bp & 31) ? 1 : 0) <=
+               LocalMemory::kPages;
+  };
+  if (!fits(s_.fpsm, s_.fbp, s_.fbw) || (depth && !fits(s_.zpsm, s_.zbp, s_.zbw))) {
+    finish();
+    return true;  // drawn here, on one thread
+  }
   auto claim = [&] {
     return batch_.claim(s_.fpsm, s_.fbp, s_.fbw, x0, y0, x1, y1) &&
            (!depth || batch_.claim(s_.zpsm, s_.zbp, s_.zbw, x0, y0, x1, y1));

@@ -98,6 +98,7 @@ TextureCache::View TextureCache::get(LocalMemory& mem, const Clut& clut, const T
 
 void TextureCache::decode_tile(Entry& e, LocalMemory& mem, const Clut& clut, const Tex0& t, const Texa& texa,
                                uint32_t tx, uint32_t ty) {
+  ++decoded_tiles_;
   e.tile_stamp[ty * e.tiles_x + tx] = mem.snapshot();
   const PsmInfo& info = psm_info(t.psm());
   const uint32_t x0 = tx * info.page_w, y0 = ty * info.page_h;

@@ -77,6 +77,9 @@ class TextureCache {
   }
   void release() { ++batch_; }
 
+  // Tiles (format pages) decoded so far, for tests and benchmarks.
+  uint64_t decoded_tiles() const { return decoded_tiles_; }
+
  private:
   struct Key {
     uint64_t tex0 = 0;  // the TEX0 fields that decide texels
@@ -96,9 +99,10 @@ class TextureCache {
   void decode_tile(Entry& e, LocalMemory& mem, const Clut& clut, const Tex0& tex0, const Texa& texa, uint32_t tx,
                    uint32_t ty);
 
-  static constexpr size_t kEntries = 16;
+  static constexpr size_t kEntries = 48;
   std::vector<Entry> entries_;
   uint64_t use_clock_ = 0;
+  uint64_t decoded_tiles_ = 0;
   uint64_t batch_ = 1;
   void (*guard_)(void*) = nullptr;
   void* guard_ctx_ = nullptr;

@@ -105,6 +105,13 @@ class Stream {
       y0 = r_.range(0, 255) | 1;
       y1 = r_.chance(15) ? y0 : std::min(255, r_.range(y0, 255) | 1);
     }
+    // Now and then past the frame's width (into the next page columns) or
+    // with the frame running past the end of local memory.
+    if (r_.chance(10)) x1 = std::min(2047, x1 + r_.range(1, 200));
+    if (r_.chance(5)) {
+      fbp_[ctx] = 500;
+      reg(gs::kFrame_1 + ctx, frame(500, width_[ctx], fpsm, fbmsk));
+    }
     reg(gs::kScissor_1 + ctx, scissor(x0, x1, y0, y1));
   }
 
