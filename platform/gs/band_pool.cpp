@@ -9,7 +9,7 @@ namespace {
 // other closely within a field), then asleep.
 template <typename T>
 void wait_change(const std::atomic<T>& v, T old) {
-  for (int i = 0; i < 4000; ++i) {
+  for (int i = 0; i < 256; ++i) {
     if (v.load(std::memory_order_acquire) != old) return;
     _mm_pause();
   }

@@ -6,7 +6,6 @@
 
 #include <cstring>
 #include <memory>
-#include <random>
 #include <vector>
 
 #include "platform/gs/gs.h"
@@ -18,20 +17,6 @@ namespace {
 using gs::PrimType;
 using gs::Psm;
 using namespace gstest;
-
-struct Rng {
-  std::mt19937 g;
-  explicit Rng(uint32_t seed) : g(seed) {}
-  uint32_t below(uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(g); }
-  int range(int lo, int hi) { return lo + static_cast<int>(below(static_cast<uint32_t>(hi - lo + 1))); }
-  bool chance(int percent) { return below(100) < static_cast<uint32_t>(percent); }
-  uint32_t word() { return g(); }
-  float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(g); }
-  template <typename T, size_t N>
-  T of(const T (&v)[N]) {
-    return v[below(N)];
-  }
-};
 
 // One step of a stream: a register write, image data, a local-to-host read
 // of n bytes or a privileged register read.
