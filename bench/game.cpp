@@ -1,7 +1,8 @@
-// The whole game on stage 1 of the sample disc, headless on one core: the
-// hero runs to the right under its external input words and everything
-// built so far is drawn (map, hero, lights). Fields per second beside the
-// console's 59.94, as a multiple of real time.
+// The whole game on stage 1 of the sample disc, headless: the hero runs to
+// the right under its external input words and everything built so far is
+// drawn (map, hero, lights). Fields per second beside the console's 59.94,
+// as a multiple of real time, with the GS inline (0) and on 1, 2, 4 and
+// all of the machine's threads (--gs-threads), side by side at the end.
 //
 // Where a field's time goes (perf, one core, eight-pixel spans): a field
 // draws about 425,000 pixels (the 640 x 224 frame with its overdraw, and
@@ -14,16 +15,21 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "bench/rate_reporter.h"
 #include "events/tsevent.h"
 #include "events/tspall.h"
 #include "platform/cdvd/cdvd.h"
 #include "platform/console.h"
 #include "platform/display/display.h"
+#include "platform/gs/gs.h"
 #include "platform/host/game_thread.h"
+#include "platform/host/options.h"
 #include "system/gamestep.h"
 #include "system/gamework.h"
 #include "system/main.h"
@@ -74,14 +80,23 @@ void steer() {
   }
 }
 
+// The game boots once; each run goes on from where the last one left it.
+bool booted = false;
+
 void BM_Stage1HeroRunning(benchmark::State& state) {
   // The game's console lines go nowhere while it runs.
   std::fflush(stdout);
   const int saved = dup(1);
   const int null = open("/dev/null", O_WRONLY);
   dup2(null, 1);
-  boot_stage1();
-  for (int f = 0; f < 100; ++f) field();  // past the wipe-in
+  if (!booted) {
+    boot_stage1();
+    for (int f = 0; f < 100; ++f) field();  // past the wipe-in
+    booted = true;
+  }
+  const int threads = static_cast<int>(state.range(0));
+  platform::console().gs->set_threads(threads);
+  for (int f = 0; f < 10; ++f) field();
   double seconds = 0;
   long fields = 0;
   for (auto _ : state) {
@@ -93,6 +108,7 @@ void BM_Stage1HeroRunning(benchmark::State& state) {
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     fields += 60;
   }
+  platform::console().gs->set_threads(0);
   std::fflush(stdout);
   dup2(saved, 1);
   close(null);
@@ -100,11 +116,20 @@ void BM_Stage1HeroRunning(benchmark::State& state) {
   const double per_second = static_cast<double>(fields) / seconds;
   state.counters["fields_per_s"] = per_second;
   state.counters["x_real_time"] = per_second / kConsoleFields;
-  std::fprintf(stderr,
-               "stage 1, hero running: %.0f fields/s beside the console's %.2f: %.1fx real time (goal >= 20x)\n",
-               per_second, kConsoleFields, per_second / kConsoleFields);
 }
-BENCHMARK(BM_Stage1HeroRunning)->Unit(benchmark::kMillisecond);
+
+// All the machine's threads: the game's and the default drawers.
+const int kAll = host::default_gs_threads();
+
+BENCHMARK(BM_Stage1HeroRunning)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgName("gs_threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(kAll)
+    ->UseRealTime();
 
 }  // namespace
 
@@ -112,7 +137,20 @@ BENCHMARK(BM_Stage1HeroRunning)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   return host::run_on_game_thread([] {
-    benchmark::RunSpecifiedBenchmarks();
+    bench::RateReporter reporter("fields_per_s", kConsoleFields);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::string line;
+    for (const int n : std::vector<int>{0, 1, 2, 4, kAll}) {
+      const auto it = reporter.rates.find("BM_Stage1HeroRunning/gs_threads:" + std::to_string(n) + "/real_time");
+      if (it == reporter.rates.end()) continue;
+      char part[64];
+      std::snprintf(part, sizeof part, "%s%d: %.1fx", line.empty() ? "" : ", ", n, it->second);
+      line += part;
+    }
+    std::fprintf(stderr,
+                 "stage 1, hero running, real time by --gs-threads: %s beside the console's %.2f fields/s "
+                 "(goals: 0 >= 5x, 1 (two cores) >= 6x, 7 (eight cores) >= 20x)\n",
+                 line.c_str(), kConsoleFields);
     benchmark::Shutdown();
     return 0;
   });

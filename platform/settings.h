@@ -42,6 +42,11 @@ struct GsSettings {
   // The eight-pixel span functions where the CPU has them (AVX2); off, the
   // general ones draw everything. A GS reset restores this.
   bool wide_spans = true;
+  // Threads that draw: 0 draws inline on the caller's thread; 1 or more
+  // run the GS on a thread of its own, fed by a queue, and split each
+  // primitive's lines between this many threads (the GS thread one of
+  // them). Pictures are the same for every number.
+  int threads = 0;
 };
 
 struct Settings {

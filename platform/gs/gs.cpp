@@ -9,15 +9,82 @@ namespace gs {
 Gs::Gs(const platform::GsSettings& settings) : settings_(settings) {
   reset_state();  // local memory starts cleared
   set_wide_spans(settings_.wide_spans);
+  start_threads(settings_.threads);
+}
+
+Gs::~Gs() { stop_threads(); }
+
+void Gs::set_threads(int n) {
+  stop_threads();
+  start_threads(n);
+}
+
+void Gs::start_threads(int n) {
+  threads_ = n < 0 ? 0 : n;
+  if (threads_ > 1) {
+    pool_ = std::make_unique<BandPool>(threads_, mem_, clut_, cache_);
+    raster_.set_pool(pool_.get());
+  }
+  if (threads_ > 0) thread_ = std::thread([this] { gs_thread(); });
+}
+
+void Gs::stop_threads() {
+  if (threaded()) {
+    commands_.push(Command::Stop, 0, 0);
+    commands_.drain();
+    thread_.join();
+  }
+  raster_.set_pool(nullptr);
+  pool_.reset();
+  threads_ = 0;
+}
+
+void Gs::gs_thread() {
+  for (;;) {
+    std::vector<Command> block = commands_.next();
+    bool stop = false;
+    for (size_t i = 0; i < block.size(); ++i) {
+      const Command& c = block[i];
+      switch (c.kind) {
+        case Command::Reg:
+          run_reg(c.arg, c.value);
+          break;
+        case Command::Image:
+          run_image(reinterpret_cast<const uint8_t*>(&block[i + 1]), c.arg);
+          i += (c.arg + sizeof(Command) - 1) / sizeof(Command);
+          break;
+        case Command::PrivWrite:
+          run_priv_write(c.arg, c.value);
+          break;
+        case Command::Vblank:
+          run_vblank(c.value != 0);
+          break;
+        case Command::Stop:
+          stop = true;
+          break;
+      }
+    }
+    // Nothing more to do for now: what the drawers hold back is drawn
+    // before the block counts as done.
+    if (commands_.idle()) raster_.finish();
+    commands_.done(std::move(block));
+    if (stop) return;
+  }
+}
+
+void Gs::sync() const {
+  if (threaded()) commands_.drain();
 }
 
 void Gs::reset() {
+  sync();
   mem_.clear();
   reset_state();
   set_wide_spans(settings_.wide_spans);
 }
 
 void Gs::set_wide_spans(bool on) {
+  sync();
   wide_spans_ = on && wide_spans_available();
   raster_.set_wide_spans(wide_spans_);
   state_dirty_ = true;
@@ -45,6 +112,14 @@ constexpr uint64_t kStMask = 0xffffff00ffffff00ull;
 
 void Gs::write_reg(uint32_t reg, uint64_t v) {
   if (trace) trace(reg, v);
+  if (threaded()) {
+    commands_.push(Command::Reg, reg, v);
+  } else {
+    run_reg(reg, v);
+  }
+}
+
+void Gs::run_reg(uint32_t reg, uint64_t v) {
   auto ctx = [&](uint32_t first) -> Context& { return regs_.ctx[reg - first]; };
   switch (reg) {
     case kPrim:
@@ -79,13 +154,13 @@ void Gs::write_reg(uint32_t reg, uint64_t v) {
     case kTex0_1:
     case kTex0_2:
       ctx(kTex0_1).tex0.raw = v;
-      clut_.on_tex0(ctx(kTex0_1).tex0, regs_.texclut, mem_);
+      load_clut(ctx(kTex0_1).tex0);
       break;
     case kTex2_1:
     case kTex2_2: {
       Tex0& t = ctx(kTex2_1).tex0;
       t.raw = (t.raw & ~kTex2Mask) | (v & kTex2Mask);
-      clut_.on_tex0(t, regs_.texclut, mem_);
+      load_clut(t);
       break;
     }
     case kClamp_1:
@@ -176,12 +251,13 @@ void Gs::write_reg(uint32_t reg, uint64_t v) {
       return;
     case kTrxdir:
       regs_.trxdir.raw = v;
+      raster_.finish();
       transfer_.start(regs_, mem_);
       return;
     case kHwreg: {
       uint8_t bytes[8];
       std::memcpy(bytes, &v, 8);
-      write_hwreg(bytes, 8);
+      run_image(bytes, 8);
       return;
     }
     case kSignal: {
@@ -280,12 +356,41 @@ void Gs::draw_queued() {
 }
 
 void Gs::write_hwreg(const void* data, size_t bytes) {
-  if (transfer_.direction() == XDir::HostToLocal) transfer_.write(mem_, static_cast<const uint8_t*>(data), bytes);
+  if (threaded()) {
+    commands_.push_image(static_cast<const uint8_t*>(data), bytes);
+  } else {
+    run_image(static_cast<const uint8_t*>(data), bytes);
+  }
 }
 
-void Gs::read_hwreg(void* out, size_t bytes) { transfer_.read(mem_, static_cast<uint8_t*>(out), bytes); }
+void Gs::run_image(const uint8_t* data, size_t bytes) {
+  if (transfer_.direction() != XDir::HostToLocal) return;
+  raster_.finish();
+  transfer_.write(mem_, data, bytes);
+}
+
+void Gs::load_clut(const Tex0& t) {
+  // A load reads local memory that primitives held back for the drawers
+  // may write: those are drawn first. CSM1 reads at most four blocks from
+  // CBP; CSM2 a line of a buffer.
+  const uint32_t cld = t.cld();
+  if (psm_is_palette(t.psm()) && cld >= 1 && cld <= 5 &&
+      (t.csm() || raster_.pending_write(t.cbp() >> 5) || raster_.pending_write((t.cbp() + 3) >> 5)))
+    raster_.finish();
+  clut_.on_tex0(t, regs_.texclut, mem_);
+}
+
+void Gs::read_hwreg(void* out, size_t bytes) {
+  sync();
+  transfer_.read(mem_, static_cast<uint8_t*>(out), bytes);
+}
 
 uint64_t Gs::priv_read64(uint32_t addr) {
+  sync();
+  return run_priv_read(addr);
+}
+
+uint64_t Gs::run_priv_read(uint32_t addr) const {
   switch (addr) {
     case kPmode:
       return regs_.pmode.raw;
@@ -318,10 +423,18 @@ uint64_t Gs::priv_read64(uint32_t addr) {
 }
 
 void Gs::priv_write64(uint32_t addr, uint64_t v) {
+  if (threaded()) {
+    commands_.push(Command::PrivWrite, addr, v);
+  } else {
+    run_priv_write(addr, v);
+  }
+}
+
+void Gs::run_priv_write(uint32_t addr, uint64_t v) {
   // A 32-bit store to the upper half of a register arrives at addr + 4.
   if (addr & 4) {
     const uint32_t base = addr & ~7u;
-    priv_write64(base, (priv_read64(base) & 0xffffffffull) | (v << 32));
+    run_priv_write(base, (run_priv_read(base) & 0xffffffffull) | (v << 32));
     return;
   }
   switch (addr) {
@@ -376,6 +489,14 @@ void Gs::priv_write64(uint32_t addr, uint64_t v) {
 }
 
 void Gs::vblank(bool odd) {
+  if (threaded()) {
+    commands_.push(Command::Vblank, 0, odd ? 1 : 0);
+  } else {
+    run_vblank(odd);
+  }
+}
+
+void Gs::run_vblank(bool odd) {
   regs_.csr = (regs_.csr & ~uint64_t{kCsrField}) | (odd ? uint64_t{kCsrField} : 0) | kCsrVsint;
 }
 

@@ -4,8 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <thread>
 
+#include "platform/gs/band_pool.h"
 #include "platform/gs/clut.h"
+#include "platform/gs/command_queue.h"
 #include "platform/gs/local_memory.h"
 #include "platform/gs/rasterizer.h"
 #include "platform/gs/regs.h"
@@ -15,13 +19,28 @@
 
 namespace gs {
 
+// With settings.threads at 0 the GS works inline, inside the calls that
+// drive it. Otherwise it works on a thread of its own, fed in order by a
+// queue; every call that shows the GS's state (a privileged register read,
+// a local-to-host transfer, the accessors below) first waits until the GS
+// has done everything sent before it, so that callers see what they would
+// see inline.
 class Gs {
  public:
   explicit Gs(const platform::GsSettings& settings = {});
+  ~Gs();
   Gs(const Gs&) = delete;  // the rasterizer refers to the members
   Gs& operator=(const Gs&) = delete;
   // Power-on state: memory cleared, registers and the span setting as made.
   void reset();
+
+  // Waits until everything sent so far has been done (at once inline).
+  void sync() const;
+  bool threaded() const { return thread_.joinable(); }
+  // Threads that draw, as GsSettings::threads; the state carries over (a
+  // reset keeps the number).
+  int threads() const { return threads_; }
+  void set_threads(int n);
 
   // The eight-pixel span functions on or off (on only where the CPU has
   // them); a reset restores the setting the GS was made with. Tests turn
@@ -44,17 +63,49 @@ class Gs {
   // A vertical blank has begun; odd is the field now shown.
   void vblank(bool odd);
 
-  // Tests may watch every general-register write.
+  // Tests may watch every general-register write (on the caller's thread,
+  // as it is sent).
   std::function<void(uint32_t reg, uint64_t value)> trace;
 
-  // For the display, tests and tools.
-  const RegisterFile& regs() const { return regs_; }
-  LocalMemory& memory() { return mem_; }
-  const LocalMemory& memory() const { return mem_; }
-  const Clut& clut() const { return clut_; }
-  const Rasterizer& rasterizer() const { return raster_; }
+  // For the display, tests and tools; each waits for the GS first. A
+  // reference kept over later writes must be asked for again.
+  const RegisterFile& regs() const {
+    sync();
+    return regs_;
+  }
+  LocalMemory& memory() {
+    sync();
+    return mem_;
+  }
+  const LocalMemory& memory() const {
+    sync();
+    return mem_;
+  }
+  const Clut& clut() const {
+    sync();
+    return clut_;
+  }
+  const Rasterizer& rasterizer() const {
+    sync();
+    return raster_;
+  }
+  const TextureCache& texture_cache() const {
+    sync();
+    return cache_;
+  }
 
  private:
+  // The work itself, inline or on the GS thread.
+  void run_reg(uint32_t reg, uint64_t value);
+  void run_image(const uint8_t* data, size_t bytes);
+  uint64_t run_priv_read(uint32_t addr) const;
+  void run_priv_write(uint32_t addr, uint64_t value);
+  void run_vblank(bool odd);
+  void gs_thread();
+  void start_threads(int n);
+  void stop_threads();
+  void load_clut(const Tex0& tex0);
+
   void reset_state();
   void push_vertex(uint32_t x, uint32_t y, uint32_t z, uint8_t f, bool kick);
   void draw_queued();
@@ -72,6 +123,11 @@ class Gs {
   // The vertex queue: up to three vertices of the primitive being built.
   Vertex queue_[3];
   int queued_ = 0;
+
+  int threads_ = 0;
+  std::unique_ptr<BandPool> pool_;  // with two threads or more
+  mutable CommandQueue commands_;
+  std::thread thread_;
 };
 
 }  // namespace gs

@@ -134,7 +134,7 @@ void LocalMemory::clear() {
 
 void LocalMemory::mark_pages(uint32_t first, uint32_t count) {
   if (count >= kPages) count = kPages;
-  for (uint32_t i = 0; i < count; ++i) stamp_[(first + i) & (kPages - 1)] = clock_;
+  for (uint32_t i = 0; i < count; ++i) mark_page(first + i);
 }
 
 uint32_t LocalMemory::unit_address(Psm psm, uint32_t bp, uint32_t bw, uint32_t x, uint32_t y) {

@@ -5,6 +5,7 @@
 // .cpp). Every address wraps inside the 4 MB, as the hardware's does.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -51,10 +52,11 @@ class LocalMemory {
   // Every store that changes memory marks its page with the current clock
   // (one that stores what is there already does not); snapshot() gives a
   // time that is later than every mark made so far and earlier than every
-  // mark made after it.
-  void mark_page(uint32_t page) { stamp_[page & (kPages - 1)] = clock_; }
+  // mark made after it. Threads that draw at once may mark pages together
+  // (with one clock: snapshot() is never taken while they draw).
+  void mark_page(uint32_t page) { stamp_[page & (kPages - 1)].store(clock_, std::memory_order_relaxed); }
   void mark_pages(uint32_t first, uint32_t count);
-  uint64_t page_stamp(uint32_t page) const { return stamp_[page & (kPages - 1)]; }
+  uint64_t page_stamp(uint32_t page) const { return stamp_[page & (kPages - 1)].load(std::memory_order_relaxed); }
   uint64_t snapshot() {
     clock_ += 2;
     return clock_ - 1;
@@ -65,7 +67,7 @@ class LocalMemory {
     void operator()(uint8_t* p) const;
   };
   std::unique_ptr<uint8_t, Free> mem_;
-  uint64_t stamp_[kPages] = {};
+  std::atomic<uint64_t> stamp_[kPages] = {};
   uint64_t clock_ = 1;
 };
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/gs/band_pool.h"
 #include "platform/gs/pixel.h"
 #include "platform/gs/span.h"
 
@@ -102,7 +103,135 @@ void wrapped_range(Wrap mode, const WrapAxis& w, uint32_t size, uint32_t extent,
 
 }  // namespace
 
+void DrawBatch::clear() {
+  states.clear();
+  records.clear();
+  std::fill(std::begin(pages), std::end(pages), 0);
+}
+
+template <typename Fn>
+void DrawBatch::for_each_page(Psm psm, uint32_t bp, uint32_t bw, int x0, int y0, int x1, int y1, Fn fn) {
+  if (x0 > x1 || y0 > y1) return;
+  // A frame or depth page is 64 pixels wide and 32 (64 for 16-bit formats)
+  // lines high; a buffer that does not start a page runs into the next.
+  const int page_h = psm_bits(psm) == 16 ? 64 : 32;
+  const uint32_t spill = (bp & 31) ? 1 : 0;
+  for (int py = y0 / page_h; py <= y1 / page_h; ++py)
+    for (int px = x0 / 64; px <= x1 / 64; ++px)
+      for (uint32_t k = 0; k <= spill; ++k)
+        fn(((bp >> 5) + static_cast<uint32_t>(py) * bw + static_cast<uint32_t>(px) + k) % LocalMemory::kPages);
+}
+
+bool DrawBatch::claim(Psm psm, uint32_t bp, uint32_t bw, int x0, int y0, int x1, int y1) {
+  const uint64_t key = uint64_t{bp} | uint64_t{bw} << 16 | uint64_t(psm) << 32 | uint64_t{1} << 40;
+  bool free = true;
+  for_each_page(psm, bp, bw, x0, y0, x1, y1,
+                [&](uint32_t page) { free = free && (!touches(page) || buffer[page] == key); });
+  if (!free) return false;
+  for_each_page(psm, bp, bw, x0, y0, x1, y1, [&](uint32_t page) {
+    pages[page / 64] |= uint64_t{1} << (page % 64);
+    buffer[page] = key;
+  });
+  return true;
+}
+
+void Rasterizer::finish() {
+  if (!pool_ || batch_.records.empty()) return;
+  pixels_ += pool_->run(batch_);
+  batch_.clear();
+  state_recorded_ = false;
+  cache_.release();
+}
+
+void Rasterizer::set_pool(BandPool* pool) {
+  finish();
+  pool_ = pool;
+  void (*guard)(void*) = [](void* self) { static_cast<Rasterizer*>(self)->finish(); };
+  cache_.set_guard(pool ? guard : nullptr, this);
+}
+
+void Rasterizer::load_state(const DrawState& s) { s_ = s; }
+
+void Rasterizer::replay(const DrawRecord& r) {
+  tex_ = r.tex;
+  replaying_ = true;
+  switch (r.type) {
+    case PrimType::Point:
+      point(r.v[0]);
+      break;
+    case PrimType::Line:
+      line(r.v[0], r.v[1]);
+      break;
+    case PrimType::Triangle:
+      triangle(r.v[0], r.v[1], r.v[2]);
+      break;
+    default:
+      sprite(r.v[0], r.v[1]);
+      break;
+  }
+  replaying_ = false;
+}
+
+bool Rasterizer::begin(PrimType type, const Vertex* v, int n, const Vertex* tv, int x0, int y0, int x1, int y1) {
+  if (replaying_) return true;
+  if (s_.tme) {
+    const Box box = texel_box(tv, n);
+    if (pool_ && !batch_.records.empty()) {
+      bool written = false;
+      for_each_tile(s_.tex0, s_.extent_u, s_.extent_v, static_cast<uint32_t>(box.u0), static_cast<uint32_t>(box.v0),
+                    static_cast<uint32_t>(box.u1), static_cast<uint32_t>(box.v1),
+                    [&](uint32_t, uint32_t, uint32_t p0, uint32_t p1) {
+                      written = written || batch_.touches(p0) || batch_.touches(p1);
+                    });
+      if (written) finish();
+    }
+    prepare_texture(box);
+  }
+  if (!pool_) return true;
+  x0 = std::max(x0, s_.scissor_x0);
+  y0 = std::max(y0, s_.scissor_y0);
+  x1 = std::min(x1, s_.scissor_x1);
+  y1 = std::min(y1, s_.scissor_y1);
+  const bool depth = s_.zwrite || s_.ztst == ZTest::GEqual || s_.ztst == ZTest::Greater;
+  // Pixels past a buffer's width, or lines that run past the end of local
+  // memory, share memory with other lines of the same buffer.
+  auto fits = [&](Psm psm, uint32_t bp, uint32_t bw) {
+    const uint32_t page_h = psm_bits(psm) == 16 ? 64 : 32;
+    return x1 < static_cast<int>(bw * 64) &&
+           (bp >> 5) + (static_cast<uint32_t>(std::max(y1, 0)) / page_h + 1) * bw + ((bp & 31) ? 1 : 0) <=
+               LocalMemory::kPages;
+  };
+  if (!fits(s_.fpsm, s_.fbp, s_.fbw) || (depth && !fits(s_.zpsm, s_.zbp, s_.zbw))) {
+    finish();
+    return true;  // drawn here, on one thread
+  }
+  auto claim = [&] {
+    return batch_.claim(s_.fpsm, s_.fbp, s_.fbw, x0, y0, x1, y1) &&
+           (!depth || batch_.claim(s_.zpsm, s_.zbp, s_.zbw, x0, y0, x1, y1));
+  };
+  if (!claim()) {
+    finish();
+    if (!claim()) {
+      // Its frame and depth buffer share memory: drawn here, on one thread.
+      batch_.clear();
+      return true;
+    }
+  }
+  if (!state_recorded_) {
+    batch_.states.push_back(s_);
+    state_recorded_ = true;
+  }
+  DrawRecord& r = batch_.records.emplace_back();
+  r.type = type;
+  r.state = static_cast<uint32_t>(batch_.states.size() - 1);
+  r.tex = tex_;
+  for (int i = 0; i < n; ++i) r.v[i] = v[i];
+  if (batch_.records.size() >= kBatchRecords) finish();
+  return false;
+}
+
 void Rasterizer::set_state(const RegisterFile& r, const Prim& at) {
+  state_recorded_ = false;
   const Context& c = r.ctx[at.ctxt()];
   DrawState& s = s_;
   s.wide = wide_spans_;
@@ -231,6 +360,7 @@ void skip(Rasterizer::Span& at, int n) {
 void Rasterizer::span(int y, int x0, int x1, const Span& at0) {
   if (y < s_.scissor_y0 || y > s_.scissor_y1) return;
   if ((s_.scanmsk == 2 && (y & 1) == 0) || (s_.scanmsk == 3 && (y & 1) == 1)) return;
+  if (!bands_.owns(y)) return;
   Span at = at0;
   if (x0 < s_.scissor_x0) {
     skip(at, s_.scissor_x0 - x0);
@@ -264,16 +394,19 @@ Rasterizer::Span flat_span(const Vertex& c, const Vertex& tex) {
 }  // namespace
 
 void Rasterizer::point(const Vertex& v) {
-  if (s_.tme) prepare_texture(texel_box(&v, 1));
-  span((v.y + 8) >> 4, (v.x + 8) >> 4, ((v.x + 8) >> 4) + 1, flat_span(v, v));
+  const int x = (v.x + 8) >> 4, y = (v.y + 8) >> 4;
+  if (!begin(PrimType::Point, &v, 1, &v, x, y, x, y)) return;
+  span(y, x, x + 1, flat_span(v, v));
 }
 
 void Rasterizer::line(const Vertex& a, const Vertex& b) {
   const int32_t dx = b.x - a.x, dy = b.y - a.y;
   if (dx == 0 && dy == 0) return;
-  if (s_.tme) {
+  {
     const Vertex vs[2] = {a, b};
-    prepare_texture(texel_box(vs, 2));
+    const int x0 = (std::min(a.x, b.x) >> 4) - 1, x1 = (std::max(a.x, b.x) >> 4) + 1;
+    const int y0 = (std::min(a.y, b.y) >> 4) - 1, y1 = (std::max(a.y, b.y) >> 4) + 1;
+    if (!begin(PrimType::Line, vs, 2, vs, x0, y0, x1, y1)) return;
   }
   const bool xmajor = std::abs(dx) >= std::abs(dy);
   const int32_t am = xmajor ? a.x : a.y, bm = xmajor ? b.x : b.y;
@@ -317,9 +450,10 @@ void Rasterizer::triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
   const int py0 = std::max<int64_t>(ceil_div(ymin, 16), s_.scissor_y0);
   const int py1 = std::min<int64_t>(floor_div(ymax, 16), s_.scissor_y1);
   if (py0 > py1) return;
-  if (s_.tme) {
+  {
     const Vertex vs[3] = {a, b, c};
-    prepare_texture(texel_box(vs, 3));
+    const int x0 = (std::min({a.x, b.x, c.x}) >> 4) - 1, x1 = (std::max({a.x, b.x, c.x}) >> 4) + 1;
+    if (!begin(PrimType::Triangle, vs, 3, vs, x0, py0, x1, py1)) return;
   }
 
   // Each edge bounds the row's span: inside means
@@ -425,7 +559,7 @@ void Rasterizer::triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
         }
       }
     }
-    if (empty || xl > xr) continue;
+    if (empty || xl > xr || !bands_.owns(py)) continue;
     const int ix = static_cast<int>(xl);
     Span at = flat;
     if (s_.iip) {
@@ -471,13 +605,11 @@ void Rasterizer::sprite(const Vertex& a, const Vertex& b) {
   if (px0 > px1 || py0 > py1) return;
 
   // A sprite takes colour, Z, fog and Q from its second vertex.
-  if (s_.tme) {
-    Vertex vs[2] = {p, q};
-    vs[0].q = vs[1].q = b.q;
-    prepare_texture(texel_box(vs, 2));
-  } else if (fill_sprite_fast(px0, py0, px1 + 1, py1 + 1, b)) {
-    return;
-  }
+  Vertex tv[2] = {p, q};
+  tv[0].q = tv[1].q = b.q;
+  const Vertex vs[2] = {a, b};
+  if (!begin(PrimType::Sprite, vs, 2, tv, px0, py0, px1, py1)) return;
+  if (!s_.tme && fill_sprite_fast(px0, py0, px1 + 1, py1 + 1, b)) return;
   Span at = flat_span(b, b);
   const double w = q.x - p.x, h = q.y - p.y;
   const double du = (q.u - p.u) / w * 16.0, ds = (q.s - p.s) / w * 16.0;
@@ -487,6 +619,7 @@ void Rasterizer::sprite(const Vertex& a, const Vertex& b) {
   at.u = to_fixed(p.u + du * (px0 - p.x / 16.0), 32);
   at.s = static_cast<float>(p.s + ds * (px0 - p.x / 16.0));
   for (int py = py0; py <= py1; ++py) {
+    if (!bands_.owns(py)) continue;
     at.v = to_fixed(p.v + dv * (py - p.y / 16.0), 32);
     at.t = static_cast<float>(p.t + dt * (py - p.y / 16.0));
     span(py, px0, px1 + 1, at);
@@ -497,8 +630,16 @@ bool Rasterizer::fill_sprite_fast(int x0, int y0, int x1, int y1, const Vertex& 
   uint32_t r = c.r, g = c.g, b = c.b;
   if (s_.fge) pixel::fog(s_, c.f, r, g, b);
   const uint32_t z = std::min(c.z, s_.zmax);
-  if (!fill_rect(s_, mem_, x0, y0, x1, y1, r | g << 8 | b << 16 | uint32_t{c.a} << 24, z)) return false;
-  pixels_ += static_cast<uint64_t>(x1 - x0) * static_cast<uint64_t>(y1 - y0);
+  const uint32_t rgba = r | g << 8 | b << 16 | uint32_t{c.a} << 24;
+  // Band by band; whether the fill can be used depends on the state alone.
+  const int band = 1 << Bands::kShift;
+  for (int y = y0; y < y1; y = (y / band + 1) * band) {
+    if (!bands_.owns(y)) continue;
+    const int end = std::min(y1, (y / band + 1) * band);
+    if (!fill_rect(s_, mem_, x0, y, x1, bands_.count == 1 ? y1 : end, rgba, z)) return false;
+    pixels_ += static_cast<uint64_t>(x1 - x0) * static_cast<uint64_t>((bands_.count == 1 ? y1 : end) - y);
+    if (bands_.count == 1) break;
+  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/gs/clut.h"
 #include "platform/gs/local_memory.h"
@@ -80,6 +81,46 @@ struct DrawState {
   bool wide = false;
 };
 
+// The lines a rasterizer draws: with count drawers, band b (8 lines from
+// line 8 b) belongs to drawer b % count.
+struct Bands {
+  static constexpr int kShift = 3;
+  int count = 1, index = 0;
+  bool owns(int y) const { return count == 1 || ((y >> kShift) % count) == index; }
+};
+
+// One primitive as the drawers replay it: the state and texture it was
+// recorded with and its vertices.
+struct DrawRecord {
+  PrimType type;
+  uint32_t state;  // index into the batch's states
+  TextureCache::View tex;
+  Vertex v[3];
+};
+
+// Primitives recorded for the drawers, and the pages of local memory their
+// drawing may touch (frame and depth), each with the buffer it was touched
+// through: a page touched through two buffers (other base, width or
+// format) would have one word drawn by two threads, as two pixels that lie
+// in different bands.
+struct DrawBatch {
+  std::vector<DrawState> states;
+  std::vector<DrawRecord> records;
+  uint64_t pages[LocalMemory::kPages / 64] = {};
+  uint64_t buffer[LocalMemory::kPages] = {};  // for pages whose bit is set
+  void clear();
+  // Claims the pages that pixels (x0, y0)-(x1, y1) of a buffer lie on;
+  // false, claiming nothing, when one of them is another buffer's.
+  bool claim(Psm psm, uint32_t bp, uint32_t bw, int x0, int y0, int x1, int y1);
+  bool touches(uint32_t page) const { return (pages[(page / 64) % 8] >> (page % 64)) & 1; }
+
+ private:
+  template <typename Fn>
+  static void for_each_page(Psm psm, uint32_t bp, uint32_t bw, int x0, int y0, int x1, int y1, Fn fn);
+};
+
+class BandPool;
+
 class Rasterizer {
  public:
   Rasterizer(LocalMemory& mem, Clut& clut, TextureCache& cache) : mem_(mem), clut_(clut), cache_(cache) {}
@@ -90,6 +131,23 @@ class Rasterizer {
   const DrawState& state() const { return s_; }
   // Whether the states set from now on may use the eight-pixel spans.
   void set_wide_spans(bool on) { wide_spans_ = on; }
+
+  // Draws only the lines of these bands.
+  void set_bands(const Bands& b) { bands_ = b; }
+  // From now on primitives are recorded and drawn by the pool's drawers
+  // when the batch is run: at finish(), before anything that reads local
+  // memory they may have written (textures, through the cache), before
+  // replacing a decoded texture they use, and when the batch is full.
+  // nullptr: drawn at once.
+  void set_pool(BandPool* pool);
+  void finish();
+  // Whether recorded primitives may write this page (of local memory's
+  // 512: the page number wraps).
+  bool pending_write(uint32_t page) const { return !batch_.records.empty() && batch_.touches(page % 512); }
+  // A drawer of the pool: takes a recorded state, then draws recorded
+  // primitives with it.
+  void load_state(const DrawState& s);
+  void replay(const DrawRecord& rec);
 
   void point(const Vertex& v);
   void line(const Vertex& a, const Vertex& b);
@@ -114,6 +172,11 @@ class Rasterizer {
   // Readies the texture for a primitive whose texel coordinates lie in box.
   void prepare_texture(const Box& texels);
   Box texel_box(const Vertex* v, int n) const;
+  // A primitive of vertices v passed its first clipping; it may draw
+  // pixels (x0, y0)-(x1, y1). Readies its texture (when textured; tv: the
+  // vertices whose coordinates reach it) and says whether to draw it now:
+  // false when it has been recorded for the pool instead.
+  bool begin(PrimType type, const Vertex* v, int n, const Vertex* tv, int x0, int y0, int x1, int y1);
   void span(int y, int x0, int x1, const Span& at);
   bool fill_sprite_fast(int x0, int y0, int x1, int y1, const Vertex& c);
 
@@ -124,6 +187,13 @@ class Rasterizer {
   bool wide_spans_ = false;
   TextureCache::View tex_{};
   uint64_t pixels_ = 0;
+
+  static constexpr size_t kBatchRecords = 2048;
+  Bands bands_;
+  BandPool* pool_ = nullptr;
+  bool replaying_ = false;
+  DrawBatch batch_;
+  bool state_recorded_ = false;  // s_ is the batch's last state
 };
 
 }  // namespace gs

@@ -470,7 +470,12 @@ void write(const DrawState& s, LocalMemory& mem, const Row& fr, const Row& zr, i
     fa[k] = frow.at(x);
     keep[k] = 0;
     out[k] = 0;
-    if constexpr (Z != ZMode::None) za[k] = zv[k] = 0;
+    // A pixel that fails stores its own depth back (no other pixel's:
+    // another thread may draw that one).
+    if constexpr (Z != ZMode::None) {
+      za[k] = zrow.at(x);
+      zv[k] = 0;
+    }
     bool fb_write = true, z_write = zwrite;
     uint32_t kp = keep_base;
     if (ate && !alpha_test(atst, ca, aref)) {
@@ -495,7 +500,6 @@ void write(const DrawState& s, LocalMemory& mem, const Row& fr, const Row& zr, i
     }
     bool zpass = true;
     if constexpr (Z != ZMode::None) {
-      za[k] = zrow.at(x);
       const int64_t zi = z >> 16;
       zv[k] = zi < 0 ? 0 : zi > static_cast<int64_t>(zmax) ? zmax : static_cast<uint32_t>(zi);
       if (zread) {
@@ -736,7 +740,18 @@ namespace {
 // Written with vector types so that both clones store 32 bytes a step.
 typedef uint32_t V8 __attribute__((vector_size(32), aligned(4)));
 
-__attribute__((target_clones("avx2", "default"))) void fill32(uint32_t* p, size_t n, uint32_t v, uint32_t keep) {
+// The clones' resolver runs before a thread sanitizer's run time is ready:
+// its builds keep the one general form.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PW_FILL_CLONES
+#endif
+#endif
+#ifndef PW_FILL_CLONES
+#define PW_FILL_CLONES __attribute__((target_clones("avx2", "default")))
+#endif
+
+PW_FILL_CLONES void fill32(uint32_t* p, size_t n, uint32_t v, uint32_t keep) {
   size_t i = 0;
   const V8 vv = {v, v, v, v, v, v, v, v};
   if (keep == 0) {

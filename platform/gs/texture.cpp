@@ -70,11 +70,13 @@ TextureCache::View TextureCache::get(LocalMemory& mem, const Clut& clut, const T
     }
   if (!e) {
     if (entries_.size() < kEntries) {
+      entries_.reserve(kEntries);  // the images stay where they are
       entries_.emplace_back();
       e = &entries_.back();
     } else {
       e = &*std::min_element(entries_.begin(), entries_.end(),
                              [](const Entry& a, const Entry& b) { return a.last_use < b.last_use; });
+      if (e->batch == batch_ && guard_) guard_(guard_ctx_);
     }
     const PsmInfo& info = psm_info(t.psm());
     e->key = key;
@@ -84,25 +86,19 @@ TextureCache::View TextureCache::get(LocalMemory& mem, const Clut& clut, const T
     e->tile_stamp.assign(static_cast<size_t>(e->tiles_x) * e->tiles_y, 0);
   }
   e->last_use = ++use_clock_;
+  e->batch = batch_;
 
-  const PsmInfo& info = psm_info(t.psm());
-  const bool half_width = t.psm() == Psm::T8 || t.psm() == Psm::T4;
-  const uint32_t bwp = half_width ? t.tbw() >> 1 : t.tbw();
-  u1 = std::min(u1, w - 1);
-  v1 = std::min(v1, h - 1);
-  for (uint32_t ty = v0 / info.page_h; ty <= v1 / info.page_h; ++ty)
-    for (uint32_t tx = u0 / info.page_w; tx <= u1 / info.page_w; ++tx) {
-      const uint64_t stamp = e->tile_stamp[ty * e->tiles_x + tx];
-      const uint32_t base = (t.tbp0() + (ty * bwp + tx) * 32) & (LocalMemory::kBlocks - 1);
-      const uint32_t p0 = base >> 5, p1 = ((base + 31) & (LocalMemory::kBlocks - 1)) >> 5;
-      if (stamp == 0 || mem.page_stamp(p0) >= stamp || mem.page_stamp(p1) >= stamp)
-        decode_tile(*e, mem, clut, t, texa, tx, ty);
-    }
+  for_each_tile(t, w, h, u0, v0, u1, v1, [&](uint32_t tx, uint32_t ty, uint32_t p0, uint32_t p1) {
+    const uint64_t stamp = e->tile_stamp[ty * e->tiles_x + tx];
+    if (stamp == 0 || mem.page_stamp(p0) >= stamp || mem.page_stamp(p1) >= stamp)
+      decode_tile(*e, mem, clut, t, texa, tx, ty);
+  });
   return View{e->texels.data(), w, w * h};
 }
 
 void TextureCache::decode_tile(Entry& e, LocalMemory& mem, const Clut& clut, const Tex0& t, const Texa& texa,
                                uint32_t tx, uint32_t ty) {
+  ++decoded_tiles_;
   e.tile_stamp[ty * e.tiles_x + tx] = mem.snapshot();
   const PsmInfo& info = psm_info(t.psm());
   const uint32_t x0 = tx * info.page_w, y0 = ty * info.page_h;

@@ -36,6 +36,24 @@ inline Rgba expand24(uint32_t p, const Texa& texa) {
 // One texture's texels from local memory (no cache): tests and the decoder.
 Rgba fetch_texel(const LocalMemory& mem, const Clut& clut, const Tex0& tex0, const Texa& texa, uint32_t u, uint32_t v);
 
+// Calls fn(tx, ty, p0, p1) for each format page (tile) of a texture that
+// the inclusive texel box (u0, v0)-(u1, v1) of its w x h texels reaches,
+// with the pages of local memory the tile lies on (the same one twice when
+// it starts a page).
+template <typename Fn>
+void for_each_tile(const Tex0& t, uint32_t w, uint32_t h, uint32_t u0, uint32_t v0, uint32_t u1, uint32_t v1, Fn fn) {
+  const PsmInfo& info = psm_info(t.psm());
+  const bool half_width = t.psm() == Psm::T8 || t.psm() == Psm::T4;
+  const uint32_t bwp = half_width ? t.tbw() >> 1 : t.tbw();
+  u1 = u1 < w - 1 ? u1 : w - 1;
+  v1 = v1 < h - 1 ? v1 : h - 1;
+  for (uint32_t ty = v0 / info.page_h; ty <= v1 / info.page_h; ++ty)
+    for (uint32_t tx = u0 / info.page_w; tx <= u1 / info.page_w; ++tx) {
+      const uint32_t base = (t.tbp0() + (ty * bwp + tx) * 32) & (LocalMemory::kBlocks - 1);
+      fn(tx, ty, base >> 5, ((base + 31) & (LocalMemory::kBlocks - 1)) >> 5);
+    }
+}
+
 class TextureCache {
  public:
   struct View {
@@ -50,6 +68,18 @@ class TextureCache {
            uint32_t v0, uint32_t u1, uint32_t v1);
   void clear() { entries_.clear(); }
 
+  // While primitives drawn later use the images handed out (by View),
+  // get() calls guard(ctx) before it replaces an image handed out since
+  // the last release(); the guard draws them and calls release().
+  void set_guard(void (*guard)(void*), void* ctx) {
+    guard_ = guard;
+    guard_ctx_ = ctx;
+  }
+  void release() { ++batch_; }
+
+  // Tiles (format pages) decoded so far, for tests and benchmarks.
+  uint64_t decoded_tiles() const { return decoded_tiles_; }
+
  private:
   struct Key {
     uint64_t tex0 = 0;  // the TEX0 fields that decide texels
@@ -61,6 +91,7 @@ class TextureCache {
   struct Entry {
     Key key;
     uint64_t last_use = 0;
+    uint64_t batch = 0;  // the batch that last used it
     std::vector<Rgba> texels;
     std::vector<uint64_t> tile_stamp;  // per format page of the texture: decode time, 0 never
     uint32_t tiles_x = 0, tiles_y = 0;
@@ -68,9 +99,13 @@ class TextureCache {
   void decode_tile(Entry& e, LocalMemory& mem, const Clut& clut, const Tex0& tex0, const Texa& texa, uint32_t tx,
                    uint32_t ty);
 
-  static constexpr size_t kEntries = 16;
+  static constexpr size_t kEntries = 48;
   std::vector<Entry> entries_;
   uint64_t use_clock_ = 0;
+  uint64_t decoded_tiles_ = 0;
+  uint64_t batch_ = 1;
+  void (*guard_)(void*) = nullptr;
+  void* guard_ctx_ = nullptr;
 };
 
 }  // namespace gs

@@ -37,6 +37,7 @@ platform::Settings console_settings(const host::Options& o) {
   s.pads.sdl_input = o.window;
   s.hostfs.root = o.host_dir;
   s.timers.real_load = o.real_load;
+  s.gs.threads = o.gs_threads >= 0 ? o.gs_threads : host::default_gs_threads();
   s.frames = o.frames;
   return s;
 }

@@ -1,5 +1,6 @@
 #include "platform/host/options.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "platform/display/viewport.h"
 #include "platform/text.h"
@@ -17,13 +19,15 @@ namespace host {
 const char* usage() {
   return "usage: pirwen2 [--disc PATH] [--host DIR] [--frames N] [--dump-frames DIR [--every K]]\n"
          "               [--dump-sound FILE] [--input SCRIPT] [--headless | --window [--scale smooth|sharp]]\n"
-         "               [--area CODE [--demo]] [--user NAME]\n"
+         "               [--area CODE [--demo]] [--user NAME] [--gs-threads N]\n"
          "  --area CODE  begin on area CODE (stage * 256 + area, such as 0x0100 or 256)\n"
          "               instead of the boot screens\n"
          "  --demo       play the --area as the attract demo (its stage's recorded keys)\n"
          "  --user NAME  read the developer profile of user NAME from the --host folder\n"
          "  --scale HOW  how the window scales the picture: smooth (linear, the default)\n"
-         "               or sharp (nearest); F11 or Alt+Return switches to full screen and back\n";
+         "               or sharp (nearest); F11 or Alt+Return switches to full screen and back\n"
+         "  --gs-threads N  draw on N threads beside the game's (0: on the game's own;\n"
+         "               default: the cores less one, at most 8); pictures are the same\n";
 }
 
 namespace {
@@ -52,7 +56,14 @@ bool parse_area_code(const char* s, int& out) {
 
 std::string shown(const std::string& s) { return platform::printable(s); }
 
+constexpr int kMaxGsThreads = 64;
+
 }  // namespace
+
+int default_gs_threads() {
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::clamp(cores - 1, 0, 8);
+}
 
 bool parse_options(int argc, char** argv, Options& o) {
   auto need = [&](int& i, const char* flag) -> const char* {
@@ -118,6 +129,14 @@ bool parse_options(int argc, char** argv, Options& o) {
     } else if (!std::strcmp(a, "--user")) {
       if (!(v = need(i, a))) return false;
       o.user = v;
+    } else if (!std::strcmp(a, "--gs-threads")) {
+      if (!(v = need(i, a))) return false;
+      if (!platform::parse_number<int64_t>(v, 0, kMaxGsThreads, n)) {
+        std::fprintf(stderr, "pirwen2: --gs-threads wants a whole number from 0 to %d, not \"%s\"\n", kMaxGsThreads,
+                     shown(v).c_str());
+        return false;
+      }
+      o.gs_threads = static_cast<int>(n);
     } else if (!std::strcmp(a, "--help") || !std::strcmp(a, "-h")) {
       std::fputs(usage(), stdout);
       std::exit(0);

@@ -20,7 +20,12 @@ struct Options {
   bool demo = false;        // --demo: play the --area as the attract demo
   std::string user;         // --user NAME: the developer profile's user (the game checks the name)
   bool real_load = true;    // timer 0's H-blank count follows host time (off in tests)
+  int gs_threads = -1;      // --gs-threads N: threads that draw (0: inline); -1 default_gs_threads()
 };
+
+// Threads that draw when the command line does not say: the machine's cores
+// less one (the game's own), at most 8.
+int default_gs_threads();
 
 // Parses argv. On a bad command line prints a message to stderr and returns
 // false; the caller exits non-zero before the game starts.

@@ -137,7 +137,9 @@ void ImageDisc::resize(uint64_t bytes) { fs::resize_file(path_, bytes); }
 Run run_program(const std::vector<std::string>& args, const std::vector<std::string>& env, double timeout) {
   TempDir out;
   const std::string out_path = out.path() + "/stdout", err_path = out.path() + "/stderr";
-  std::vector<std::string> argv_s = {PW_PROGRAM};
+  // The GS draws inline unless the arguments say otherwise (a later
+  // --gs-threads wins).
+  std::vector<std::string> argv_s = {PW_PROGRAM, "--gs-threads", "0"};
   argv_s.insert(argv_s.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : argv_s) argv.push_back(a.data());

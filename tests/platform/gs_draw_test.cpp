@@ -477,4 +477,25 @@ TEST_P(GsGolden, MatchesImage) {
 INSTANTIATE_TEST_SUITE_P(Cases, GsGolden, testing::ValuesIn(golden_cases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The same scenes with the GS on its own thread and its lines split between
+// drawers: all of local memory as the GS drawing inline leaves it.
+TEST(GsGoldenThreads, EveryThreadCountLeavesMemoryAsInline) {
+  for (const GoldenCase& gc : golden_cases()) {
+    std::vector<uint8_t> inline_memory;
+    for (const int threads : {0, 1, 2, 3, 8}) {
+      SCOPED_TRACE(testing::Message() << gc.name << ", " << threads << " threads");
+      auto g = std::make_unique<gs::Gs>(platform::GsSettings{.threads = threads});
+      Drawer d(*g);
+      d.target(kW, kH, gc.psm, 0, gc.zpsm);
+      gc.draw(d);
+      const uint8_t* m = g->memory().bytes();
+      if (threads == 0) {
+        inline_memory.assign(m, m + gs::LocalMemory::kBytes);
+        continue;
+      }
+      EXPECT_EQ(0, std::memcmp(m, inline_memory.data(), gs::LocalMemory::kBytes));
+    }
+  }
+}
+
 }  // namespace

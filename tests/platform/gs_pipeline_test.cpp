@@ -476,6 +476,30 @@ TEST_F(GsCoverage, PalettesTakingTurnsKeepTheirNames) {
   EXPECT_NE(name_a3, name_b);
 }
 
+// A stage's worth of textures drawn in turn stays decoded from field to
+// field; an upload under one of them has only that one decoded again.
+TEST_F(GsCoverage, ManyTexturesInTurnStayDecoded) {
+  constexpr uint32_t kTextures = 40;
+  for (uint32_t i = 0; i < kTextures; ++i)
+    d.upload(8192 + i * 32, 1, Psm::CT32, 0, 0, 8, 8, std::vector<uint32_t>(64, rgba(i, 0, 0)));
+  auto draw = [&](uint32_t i) {
+    d.set(gs::kTex0_1, Tex0Reg{.tbp = 8192 + i * 32, .tbw = 1, .tw = 3, .th = 3, .tfx = Tfx::Decal}.raw());
+    d.set(gs::kPrim, prim(PrimType::Sprite, kTme | kFst));
+    d.set(gs::kUv, uv(0, 0));
+    d.set(gs::kXyz2, xyz(0, 0));
+    d.set(gs::kUv, uv(8 * 16, 8 * 16));
+    d.set(gs::kXyz2, xyz(8 * 16, 8 * 16));
+    return d.pixel(0, 0) & 0xff;
+  };
+  for (uint32_t i = 0; i < kTextures; ++i) EXPECT_EQ(draw(i), i);
+  const uint64_t first = g.texture_cache().decoded_tiles();
+  for (uint32_t i = 0; i < kTextures; ++i) EXPECT_EQ(draw(i), i);
+  EXPECT_EQ(g.texture_cache().decoded_tiles(), first) << "the second round decodes nothing";
+  d.upload(8192 + 7 * 32, 1, Psm::CT32, 0, 0, 8, 8, std::vector<uint32_t>(64, rgba(99, 0, 0)));
+  for (uint32_t i = 0; i < kTextures; ++i) EXPECT_EQ(draw(i), i == 7 ? 99u : i);
+  EXPECT_EQ(g.texture_cache().decoded_tiles(), first + 1);
+}
+
 // Register values out of range are wrapped or ignored, as the GS does.
 TEST_F(GsCoverage, BadRegisterValuesWrapOrAreIgnored) {
   // FBW 0: every page row of the frame is the same page row.

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,21 @@
 namespace gstest {
 
 using gs::Psm;
+
+// Random choices for the tests that draw random states and streams.
+struct Rng {
+  std::mt19937 g;
+  explicit Rng(uint32_t seed) : g(seed) {}
+  uint32_t below(uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(g); }
+  int range(int lo, int hi) { return lo + static_cast<int>(below(static_cast<uint32_t>(hi - lo + 1))); }
+  bool chance(int percent) { return below(100) < static_cast<uint32_t>(percent); }
+  uint32_t word() { return g(); }
+  float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(g); }
+  template <typename T, size_t N>
+  T of(const T (&v)[N]) {
+    return v[below(N)];
+  }
+};
 
 // PRIM attribute bits.
 enum : uint32_t {

@@ -11,6 +11,7 @@
 #include "platform/gs/local_memory.h"
 #include "platform/gs/rasterizer.h"
 #include "platform/gs/span.h"
+#include "tests/platform/gs_test_util.h"
 
 namespace {
 
@@ -21,19 +22,7 @@ using gs::Psm;
 using gs::Tfx;
 using gs::Wrap;
 using gs::ZTest;
-
-struct Rng {
-  std::mt19937 g;
-  explicit Rng(uint32_t seed) : g(seed) {}
-  uint32_t below(uint32_t n) { return std::uniform_int_distribution<uint32_t>(0, n - 1)(g); }
-  bool chance(int percent) { return below(100) < static_cast<uint32_t>(percent); }
-  uint32_t word() { return g(); }
-  float uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(g); }
-  template <typename T, size_t N>
-  T of(const T (&v)[N]) {
-    return v[below(N)];
-  }
-};
+using gstest::Rng;
 
 // The wrap of one axis as the rasterizer decodes it from CLAMP.
 gs::WrapAxis wrap_axis(Wrap mode, uint32_t size, uint32_t min, uint32_t max, uint32_t& extent) {

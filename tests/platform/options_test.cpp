@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/host/options.h"
@@ -91,11 +92,28 @@ TEST(Options, RefusesBadCommandLines) {
       {"--every", "2"},
       {"--scale"},
       {"--scale", "nearest"},
+      {"--gs-threads"},
+      {"--gs-threads", "-1"},
+      {"--gs-threads", "65"},
+      {"--gs-threads", "two"},
   };
   for (const auto& args : bad) {
     host::Options o;
     EXPECT_FALSE(parse(args, o)) << args[0];
   }
+}
+
+TEST(Options, GsThreadsDefaultToTheCoresLessOne) {
+  host::Options o;
+  ASSERT_TRUE(parse({}, o));
+  EXPECT_EQ(o.gs_threads, -1) << "left to default_gs_threads()";
+  for (const char* n : {"0", "1", "8", "64"}) {
+    ASSERT_TRUE(parse({"--gs-threads", n}, o)) << n;
+    EXPECT_EQ(o.gs_threads, std::stoi(n));
+  }
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  EXPECT_EQ(host::default_gs_threads(), std::clamp(cores - 1, 0, 8));
+  EXPECT_NE(std::string(host::usage()).find("--gs-threads N"), std::string::npos);
 }
 
 TEST(Options, TheModuleFailureHookTakesANameAndACount) {
