@@ -74,7 +74,9 @@ void wqExecWaveBase() {
   g.odev = static_cast<u32>(GameGbl.inter);
   std::memcpy(g.cam_posi, GameGbl.cam.posi, sizeof g.cam_posi);
   std::memcpy(g.cam_rot, GameGbl.cam.ang, sizeof g.cam_rot);
-  if (g.wave_flag == 1) nobbExecWave();
+  if (g.wave_flag != 1) return;
+  if (!rvP1Room(nobbExecWaveQwc())) return;
+  p1_packet = nobbExecWave(p1_packet);
 }
 
 void wqExecWaveEff() {

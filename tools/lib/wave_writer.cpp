@@ -1,0 +1,47 @@
+#include "tools/lib/wave_writer.h"
+
+#include <cstring>
+
+namespace tools {
+
+std::vector<uint8_t> build_wave_data(const std::vector<nobbWaveParam>& planes) {
+  std::vector<uint8_t> out(NOBB_DATA_HEAD + planes.size() * sizeof(nobbWaveParam), 0);
+  const uint32_t n = static_cast<uint32_t>(planes.size());
+  std::memcpy(out.data(), &n, 4);
+  for (size_t i = 0; i < planes.size(); ++i)
+    std::memcpy(out.data() + NOBB_DATA_HEAD + i * sizeof(nobbWaveParam), &planes[i], sizeof(nobbWaveParam));
+  return out;
+}
+
+nobbWaveParam wave_plane(float x, float y, float z, float halfx, float halfz) {
+  nobbWaveParam p{};
+  const float trans[4] = {x, y, z, 1.0f};
+  std::memcpy(p.trans, trans, sizeof trans);
+  // Light comes from above (world y grows downward), slightly from the front.
+  const float light0[4] = {0.0f, 0.8f, 0.6f, 0.0f};
+  std::memcpy(p.light0, light0, sizeof light0);
+  const float white[4] = {0.9f, 0.9f, 0.9f, 0.0f}, ambient[4] = {0.35f, 0.4f, 0.45f, 0.0f};
+  std::memcpy(p.color0, white, sizeof white);
+  std::memcpy(p.ambient, ambient, sizeof ambient);
+  const float fog[4] = {0.55f, 0.7f, 0.8f, 0.0f};
+  std::memcpy(p.fogcol, fog, sizeof fog);
+  p.draw_enable = 1;
+  p.prim = 4;  // triangle strip
+  p.planesizex = halfx;
+  p.planesizez = halfz;
+  p.meshsizex = p.meshsizez = 200.0f;  // cells of 20 units
+  p.height = 1.0f;
+  p.intervalx = 0.02f;
+  p.intervalz = 0.03f;
+  p.radiusx = 6.0f;
+  p.radiusz = 4.0f;
+  p.texajust = 1.0f;
+  p.speedx = 20.0f;
+  p.speedz = 30.0f;
+  p.alphablend = 0.8f;
+  p.ajust_h_far = 0.0f;
+  p.ajust_h_near = 1.0f;
+  return p;
+}
+
+}  // namespace tools
