@@ -80,7 +80,8 @@ void wqExecWaveBase() {
 }
 
 void wqExecWaveEff() {
-  if (wqWaveGlobal.splash_flag != 0) euExecWave();
+  if (wqWaveGlobal.splash_flag == 0 || !rvP1Room(euExecWaveQwc())) return;
+  p1_packet = euExecWave(p1_packet);
 }
 
 void wqEndWave() {}

@@ -377,6 +377,8 @@ Bytes sample_gimmick_pack() {
   for (int e = 0; e < GIM_DEMO_KEYS + 1; ++e) {
     if (e < kWaterMovies)
       w.add(sample_water_movie(e));
+    else if (e == kSprayEntry0 || e == kSprayEntry2)
+      w.add(sample_spray_data(e == kSprayEntry0 ? 0 : 2));
     else if (e >= kWaveEntry0 && e < kWaveEntry0 + kSampleAreas)
       w.add(sample_wave_data(e - kWaveEntry0));
     else if (e == TAIEND_PICTURE_ST1)

@@ -71,7 +71,8 @@ bool sample_area_has_camera(int area);
 PlacementSection sample_placement(int area);
 std::vector<std::vector<ROUTE>> sample_enemy_routes(int area);
 // Stage 1's gimmick pack: entries 0 and 1 the water movies (sample_movies.h),
-// entries 4 to 8 the wave data of areas 0 to 4 (sample_water.h), entry 9 the end picture (a GMS chain of 640 x 448
+// entries 2 and 3 the spray of areas 0 and 2 and entries 4 to 8 the wave
+// data of areas 0 to 4 (sample_water.h), entry 9 the end picture (a GMS chain of 640 x 448
 // 32-bit pixels for the end screen's texture area), entry 10 the attract
 // demo's keys (sample::kStage1DemoKeys); the other entries empty.
 Bytes sample_gimmick_pack();

@@ -64,6 +64,24 @@ std::vector<nobbWaveParam> sample_wave_planes(int area) {
 
 std::vector<uint8_t> sample_wave_data(int area) { return build_wave_data(sample_wave_planes(area)); }
 
+std::vector<EuParam> sample_spray_sources(int area) {
+  std::vector<EuParam> out;
+  if (area != 0 && area != 2) return out;
+  const nobbWaveParam plane = sample_wave_planes(area)[0];
+  const int n = area == 0 ? 8 : 12;
+  const float span = 2.0f * plane.planesizex * 0.8f;
+  for (int i = 0; i < n; ++i) {
+    const float x = plane.trans[0] - span / 2 + span * static_cast<float>(i) / static_cast<float>(n - 1);
+    const float z = plane.trans[2] + plane.planesizez * (i % 2 == 0 ? 0.3f : 0.5f);
+    EuParam p = spray_source(x, plane.trans[1], z, static_cast<uint8_t>(6 + i % 3), 90);
+    p.size = 0.4f + 0.1f * static_cast<float>(i % 4);
+    out.push_back(p);
+  }
+  return out;
+}
+
+std::vector<uint8_t> sample_spray_data(int area) { return build_spray_data(8, sample_spray_sources(area)); }
+
 namespace {
 
 // A 32 x 32 32-bit picture from f(x, y) giving RGBA bytes, alpha 0 to 0x80.

@@ -1,6 +1,7 @@
-// Stage 1's water surface: the wave data of areas 0 to 4 (gimmick pack
-// entries 4 to 8, words 5 to 9) and the effect textures of the water
-// (slots 54 to 57). Area 0's sea lies in front of route 0 below its top
+// Stage 1's water surface: the spray data of areas 0 and 2 (gimmick pack
+// entries 2 and 3, words 3 and 4), the wave data of areas 0 to 4 (entries 4
+// to 8, words 5 to 9) and the effect textures of the water (slots 54 to
+// 57). Area 0's sea lies in front of route 0 below its top
 // stretch: a near plane showing the movie of slot 6 with crests and fog,
 // and a far plane on the fixed base texture.
 #pragma once
@@ -18,6 +19,13 @@ constexpr int kWaveEntry0 = 4;
 
 std::vector<nobbWaveParam> sample_wave_planes(int area);
 std::vector<uint8_t> sample_wave_data(int area);
+
+// The gimmick pack entries of the spray of areas 0 and 2.
+constexpr int kSprayEntry0 = 2;
+constexpr int kSprayEntry2 = 3;
+// Area 0: 8 sources along the near plane's crest line; area 2: 12.
+std::vector<EuParam> sample_spray_sources(int area);
+std::vector<uint8_t> sample_spray_data(int area);
 
 // Slots 54 (spray droplet), 55 (crest foam), 56 (overlay ripples) and 57
 // (fixed water base).

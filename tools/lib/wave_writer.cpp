@@ -44,4 +44,29 @@ nobbWaveParam wave_plane(float x, float y, float z, float halfx, float halfz) {
   return p;
 }
 
+std::vector<uint8_t> build_spray_data(uint8_t total_ptcl, const std::vector<EuParam>& sources) {
+  std::vector<uint8_t> out(EU_DATA_HEAD + sources.size() * sizeof(EuParam), 0);
+  out[0] = total_ptcl;
+  const int32_t n = static_cast<int32_t>(sources.size());
+  std::memcpy(out.data() + 4, &n, 4);
+  for (size_t i = 0; i < sources.size(); ++i)
+    std::memcpy(out.data() + EU_DATA_HEAD + i * sizeof(EuParam), &sources[i], sizeof(EuParam));
+  return out;
+}
+
+EuParam spray_source(float x, float y, float z, uint8_t n_ptcl, int end_fr) {
+  EuParam p{};
+  const float pos[4] = {x, y, z, 1.0f};
+  std::memcpy(p.pos, pos, sizeof pos);
+  p.width = 20.0f;
+  p.height = 0.5f;
+  p.size = 0.5f;
+  p.time = 0.2f;
+  p.start_fr = 0;
+  p.end_fr = end_fr;
+  p.fr = end_fr;
+  p.n_ptcl = n_ptcl;
+  return p;
+}
+
 }  // namespace tools

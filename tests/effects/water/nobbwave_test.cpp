@@ -347,7 +347,8 @@ TEST_F(WaveMesh, MoviePlaneWithoutItsMovieIsDrawnUntextured) {
 }
 
 TEST_F(WaveMesh, HeightQueryUsesItsOwnFormulaOnTheCurrentPlane) {
-  EXPECT_EQ(nobbGetWaveHeight(FVECTOR{0, 0, 0, 1}), 0.0f) << "no wave";
+  FVECTOR origin = {0, 0, 0, 1};
+  EXPECT_EQ(nobbGetWaveHeight(origin), 0.0f) << "no wave";
   nobbWaveParam p = fixture_plane();
   p.intervalx = 0.01f;
   nobbWaveStruct* w = start({p});

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -24,6 +25,8 @@ class WaveWorld : public MovieWorld {
   void SetUp() override {
     MovieWorld::SetUp();
     rvPathReset();
+    wqWaveGlobal = {};
+    std::srand(1);  // the wave table's phases
     GameGbl.pause_flag = 0;
     // The eye at the origin looking down +z, the water below it.
     turn_camera(0, 0, 0, 0, 0, 582);
