@@ -73,7 +73,8 @@ std::vector<EuParam> sample_spray_sources(int area) {
   for (int i = 0; i < n; ++i) {
     const float x = plane.trans[0] - span / 2 + span * static_cast<float>(i) / static_cast<float>(n - 1);
     const float z = plane.trans[2] + plane.planesizez * (i % 2 == 0 ? 0.3f : 0.5f);
-    EuParam p = spray_source(x, plane.trans[1], z, static_cast<uint8_t>(6 + i % 3), 90);
+    // Above the water: the particles rise out of it to the source and fall back.
+    EuParam p = spray_source(x, plane.trans[1] - 70, z, static_cast<uint8_t>(6 + i % 3), 90);
     p.size = 0.4f + 0.1f * static_cast<float>(i % 4);
     out.push_back(p);
   }

@@ -1,11 +1,13 @@
-// Pictures of the wave mesh end to end: the planes' packet through VIF1 and
-// the wave program into a 320 x 224 frame.
+// Pictures of the water end to end: the planes' and the spray's packets
+// through VIF1 and their VU1 programs into a 320 x 224 frame.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
 
+#include "effects/water/euwave.h"
 #include "effects/water/nobbwave.h"
+#include "render/vpclip.h"
 #include "tests/effects/water/wave_fixture.h"
 #include "tests/platform/gs_test_util.h"
 #include "tools/lib/gms_writer.h"
@@ -79,6 +81,46 @@ TEST_F(WavePicture, MovieQuarterFourRepeatsTheBottomLeftQuarter) {
     for (int x = 0; x < kW; ++x) ++colours[img.at(x, y) & 0xffffff];
   ASSERT_EQ(colours.size(), 2u) << "black and the quarter's colour";
   EXPECT_GT(colours[0xc00000u], kW * kH / 8) << "the water fills the lower part";
+}
+
+TEST_F(WavePicture, SprayBurstInFlight) {
+  wqDataPtr data{};
+  data.tex0[2] = texture(
+      0x2400, [](int x, int) { return 0x80000000u | ((x & 16) ? 0x806030u : 0xa08040u); }, 3);
+  data.tex0[3] = texture(
+      0x2800,
+      [](int x, int y) {
+        const float d = std::hypot(x - 15.5f, y - 15.5f) / 16.0f;
+        const uint32_t a = d < 1 ? static_cast<uint32_t>((1 - d) * 128) : 0;
+        return 0xfff0e0u | a << 24;
+      },
+      2);
+  nobbWaveParam p = fixture_plane();
+  p.basetex = NOBB_BASETEX_FIXED;
+  p.alphablend = 1.0f;
+  start({p}, &data);
+  GameGbl.vision = 0x0100;
+  y_vp_init(&cvpm, 0, 582, 0, 65536, 1024, 1024, 1024);
+  std::vector<EuParam> src;
+  for (int i = 0; i < 3; ++i) {
+    EuParam e = tools::spray_source(-150.0f + 150 * i, 130, 1300, 8, 90);
+    e.sw = 1;
+    e.fr = 40 + 15 * i;
+    e.ptcl = 8;
+    e.scale = 4500;
+    for (int k = 0; k < 3; ++k) e.color[k] = 190;
+    e.color[3] = 110;
+    src.push_back(e);
+  }
+  data.spray_data_buf = place(tools::build_spray_data(8, src));
+  wqWaveGlobal.eustruct = euWaveInit(&data);
+  wqWaveGlobal.splash_flag = 1;
+  wqWaveGlobal.pause = 1;  // the bursts stand where they are
+  run_frame();
+  alignas(16) static u_long128 chain[512];
+  send(chain, euExecWave(chain));
+  sceGsSyncPath(0, 0);
+  gstest::expect_golden(d_.image(), "effects/spray_burst");
 }
 
 }  // namespace
