@@ -38,9 +38,23 @@ struct AreaSpray {
   Range sort[4];
 };
 constexpr AreaSpray kAreas[] = {
-    {0x0100, 0, 0.65f, 0.55f, 3000.0f, 40.0f, {63000.0f, 3000.0f}, {0.02f, 0.024f, 0.028f, 0.038f},
+    {0x0100,
+     0,
+     0.65f,
+     0.55f,
+     3000.0f,
+     40.0f,
+     {63000.0f, 3000.0f},
+     {0.02f, 0.024f, 0.028f, 0.038f},
      {{0, 630}, {2325, 2654}, {3448, 3771}, {5521, 5835}}},
-    {0x0102, 3, 0.78f, 0.63f, 7400.0f, 50.0f, {50000.0f, 3400.0f}, {0.0045f, 0.0065f, 0.0085f, 0.0105f},
+    {0x0102,
+     3,
+     0.78f,
+     0.63f,
+     7400.0f,
+     50.0f,
+     {50000.0f, 3400.0f},
+     {0.0045f, 0.0065f, 0.0085f, 0.0105f},
      {{0, 469}, {1297, 1360}, {1152, 1241}, {7073, 8037}}},
 };
 
@@ -255,8 +269,7 @@ u_long128* set_common_data(u_long128* bp, const euWaveStruct* s) {
   q = put(q, static_cast<u32>(t), static_cast<u32>(t >> 32), 0, 0);
   const u64 pr = prim(PRIM_SPRITE, PRIM_TME | PRIM_ABE);
   q = gif_packed(q, 1, false, pr, regs(SCE_GS_TEX0_1));
-  return gif_packed(q, data.total_ptcl, true, pr,
-                    regs(SCE_GS_ST, SCE_GS_RGBAQ, SCE_GS_XYZF2, SCE_GS_ST, SCE_GS_XYZF2));
+  return gif_packed(q, data.total_ptcl, true, pr, regs(SCE_GS_ST, SCE_GS_RGBAQ, SCE_GS_XYZF2, SCE_GS_ST, SCE_GS_XYZF2));
 }
 
 u_long128* set_particle(u_long128* bp, int n, const euWaveStruct* s) {
@@ -265,11 +278,34 @@ u_long128* set_particle(u_long128* bp, int n, const euWaveStruct* s) {
   const float near = i < data.n_far ? 0.0f : i < data.n_mid ? 1.0f : -1.0f;
   u32 w[32];
   w[0] = vif_unpack(UNPACK_V4_32, EUVU1_RECORD_QWC, 0, false, true);
-  const float rec[28] = {p->pos[0],  p->pos[1], p->pos[2],   near,  p->scale,   p->scale,
-                         s->growth[0], s->growth[1], p->color[0], p->color[1], p->color[2], p->color[3],
-                         70.0f,      50.0f,     45.0f,       p->time, 3.8f,      s->eu_tail,
-                         3.0f,       p->height, 0.25f,       static_cast<float>(p->ptcl),
-                         static_cast<float>(p->fr) - s->eu_tail, 0.5f, 2.7f, p->width, 0.0f, 3.4f};
+  const float rec[28] = {p->pos[0],
+                         p->pos[1],
+                         p->pos[2],
+                         near,
+                         p->scale,
+                         p->scale,
+                         s->growth[0],
+                         s->growth[1],
+                         p->color[0],
+                         p->color[1],
+                         p->color[2],
+                         p->color[3],
+                         70.0f,
+                         50.0f,
+                         45.0f,
+                         p->time,
+                         3.8f,
+                         s->eu_tail,
+                         3.0f,
+                         p->height,
+                         0.25f,
+                         static_cast<float>(p->ptcl),
+                         static_cast<float>(p->fr) - s->eu_tail,
+                         0.5f,
+                         2.7f,
+                         p->width,
+                         0.0f,
+                         3.4f};
   std::memcpy(&w[1], rec, sizeof rec);
   w[29] = vif_mscalf(EUVU1_ENTRY_SOURCE);
   w[30] = w[31] = VIF_NOP;
@@ -344,6 +380,4 @@ void print_pkt(const u_long128* pkt, int n) {
                 static_cast<unsigned long>(w[4 * i + 3]));
 }
 
-void print_vu1_Mem() {
-  print_pkt(reinterpret_cast<const u_long128*>(static_cast<uintptr_t>(vu::kVu1Data)), 1024);
-}
+void print_vu1_Mem() { print_pkt(reinterpret_cast<const u_long128*>(static_cast<uintptr_t>(vu::kVu1Data)), 1024); }

@@ -20,15 +20,15 @@ struct wqDataPtr;
 // One source.
 struct EuParam {
   FVECTOR pos;
-  FVECTOR color;  // r, g, b, a of the current burst (0 to 255)
-  float scale;    // sprite scale of the current burst
-  float width;    // lateral scatter
-  float height;   // vertical path factor
-  float size;     // scale = eu_ptcl_size * (size + 1)
-  float time;     // time scale of the paths
-  s32 dist;       // squared horizontal distance to the camera
-  s32 pre_height; // wave height under the source last frame
-  s32 fr;         // burst frame
+  FVECTOR color;   // r, g, b, a of the current burst (0 to 255)
+  float scale;     // sprite scale of the current burst
+  float width;     // lateral scatter
+  float height;    // vertical path factor
+  float size;      // scale = eu_ptcl_size * (size + 1)
+  float time;      // time scale of the paths
+  s32 dist;        // squared horizontal distance to the camera
+  s32 pre_height;  // wave height under the source last frame
+  s32 fr;          // burst frame
   s32 start_fr, end_fr;
   u8 sw;      // 1 while bursting
   u8 n_ptcl;  // particles of a burst

@@ -18,9 +18,7 @@ using namespace gspk;
 namespace {
 
 // The wave record while a wave runs.
-nobbWaveStruct* running() {
-  return wqWaveGlobal.wave_flag == 1 ? wqWaveGlobal.nobbstruct.get() : nullptr;
-}
+nobbWaveStruct* running() { return wqWaveGlobal.wave_flag == 1 ? wqWaveGlobal.nobbstruct.get() : nullptr; }
 
 // The movie of slot 6, or null.
 wqIDEC_MOVIE* slot_movie() {
@@ -187,10 +185,10 @@ u_long128* nobbMovieAddTex(u_long128* packet) {
   const nobbWaveParam* p = w->param[w->current].get();
   const u32 W = 1u << m->tw, H = 1u << m->th;
   if (wqWaveGlobal.pause == 0) {
-    w->tex_ajust_x = static_cast<s32>(
-        static_cast<u32>(ee_ftoi(static_cast<float>(w->tex_ajust_x) - p->multitexspeedx)) % (W * 16));
-    w->tex_ajust_z = static_cast<s32>(
-        static_cast<u32>(ee_ftoi(static_cast<float>(w->tex_ajust_z) - p->multitexspeedz)) % (H * 16));
+    w->tex_ajust_x =
+        static_cast<s32>(static_cast<u32>(ee_ftoi(static_cast<float>(w->tex_ajust_x) - p->multitexspeedx)) % (W * 16));
+    w->tex_ajust_z =
+        static_cast<s32>(static_cast<u32>(ee_ftoi(static_cast<float>(w->tex_ajust_z) - p->multitexspeedz)) % (H * 16));
   }
   const u64 t = w->tex0[1];
   const u32 tw = 1u << ((t >> 26) & 15), th = 1u << ((t >> 30) & 15);
@@ -315,8 +313,7 @@ u_long128* nobbWaveSetVu1Data(u_long128* packet, const nobbWaveParam* p) {
 
 u_long128* nobbWaveSetWaveTable(u_long128* packet, const FVECTOR* table) {
   u_long128* q = dma_tag(packet, DMA_REF, 128, ee_addr(table), VIF_NOP, vif_unpack(UNPACK_V4_32, 128, NOBBVU1_TABLE));
-  return dma_tag(q, DMA_REF, 128, ee_addr(table + 128), VIF_NOP,
-                 vif_unpack(UNPACK_V4_32, 128, NOBBVU1_TABLE + 128));
+  return dma_tag(q, DMA_REF, 128, ee_addr(table + 128), VIF_NOP, vif_unpack(UNPACK_V4_32, 128, NOBBVU1_TABLE + 128));
 }
 
 u_long128* nobbWaveSetMicroProg(u_long128* packet) {

@@ -158,8 +158,7 @@ void draw_source(vu::Vu& vu) {
     const float w = s[3], sx = s[0] / w, sy = s[1] / w, sz = s[2] / w;
     const float d = scale2 * (1.0f + fr * grow[kind]) / w;
     u32 rgba[4];
-    for (int i = 0; i < 3; ++i)
-      rgba[i] = static_cast<u32>(ee_ftoi(rec[8 + i] * (tint[kind] ? tint[kind][i] : 1.0f)));
+    for (int i = 0; i < 3; ++i) rgba[i] = static_cast<u32>(ee_ftoi(rec[8 + i] * (tint[kind] ? tint[kind][i] : 1.0f)));
     rgba[3] = static_cast<u32>(ee_ftoi(alpha));
     const int split = near == 0.0f ? 1 : near == 1.0f ? 2 : 4;
     for (int copy = 0; copy < 4; ++copy) {
@@ -170,8 +169,7 @@ void draw_source(vu::Vu& vu) {
       for (int k = 0; k < split; ++k) {
         const float left = x0 + width_part * static_cast<float>(k);
         out.sprite(static_cast<float>(k) / static_cast<float>(split), rgba, left, cy - d, sz - d, 1.0f - d,
-                   left + width_part, cy + d, sz + d, 1.0f + d,
-                   static_cast<float>(k + 1) / static_cast<float>(split));
+                   left + width_part, cy + d, sz + d, 1.0f + d, static_cast<float>(k + 1) / static_cast<float>(split));
       }
       out.send();
     }

@@ -143,8 +143,7 @@ Vertex wave_vertex(const Plane& p, float gx, float gz, bool adjust) {
 }
 
 bool centre_drawn(const Plane& p, const Vertex& v) {
-  if (!v.finite || !(v.clip[0] > 0.0f) || !(v.clip[1] > 0.0f) || !(v.clip[2] > 0.0f) || v.clip[3] == 0.0f)
-    return false;
+  if (!v.finite || !(v.clip[0] > 0.0f) || !(v.clip[1] > 0.0f) || !(v.clip[2] > 0.0f) || v.clip[3] == 0.0f) return false;
   return v.sx > p.win[0] && v.sx < p.win[2] && v.sy > p.win[1] && v.sy < p.win[3] && v.sz > p.depth_near &&
          v.sz <= p.depth_far;
 }
@@ -178,8 +177,7 @@ void draw_plane(vu::Vu& vu) {
     for (int cell = 0; cell < p.z_mesh; ++cell, gx += p.step_x) {
       if (!centre_drawn(p, wave_vertex(p, gx + p.half, gz + p.half, false))) continue;
       const Vertex c[4] = {wave_vertex(p, gx, gz, true), wave_vertex(p, gx + p.step_x, gz, true),
-                           wave_vertex(p, gx, gz + p.step_z, true),
-                           wave_vertex(p, gx + p.step_x, gz + p.step_z, true)};
+                           wave_vertex(p, gx, gz + p.step_z, true), wave_vertex(p, gx + p.step_x, gz + p.step_z, true)};
       if (!c[0].finite || !c[1].finite || !c[2].finite || !c[3].finite) continue;
       for (int k = 0; k < 4; ++k)
         put_vertex(p, c[k], reinterpret_cast<u32*>(vu.qword(NOBBVU1_STAGE + NOBBVU1_VERTEX_QWC * k)));

@@ -34,31 +34,31 @@ enum : u32 {
   NOBBVU1_LIGHT_COLOR = 0x08,
   NOBBVU1_PARAM = 0x0C,  // 25 quadwords
   NOBBVU1_PARAM_QWC = 25,
-  NOBBVU1_STEP = 0x0C,      // x grid step, z grid step in z, half step in w
-  NOBBVU1_CREST_OFS = 0x13, // x: the crest block's offset (integer); w: the near depth bound
-  NOBBVU1_DEPTH_FAR = 0x16, // w: the far depth bound
-  NOBBVU1_TEX = 0x17,       // x, y: -texajust
-  NOBBVU1_FOG = 0x18,       // z, w: fog = z * depth + w
-  NOBBVU1_CREST = 0x19,     // x: A, y: 1 / A^2, z: -headtexval, w: 128
-  NOBBVU1_HEIGHT = 0x1A,    // x: height
-  NOBBVU1_WINDOW = 0x1B,    // left, top, right, bottom
-  NOBBVU1_BUF0 = 0x1C,      // x: the second output buffer (integer)
-  NOBBVU1_BUF1 = 0x1D,      // x: the first output buffer (integer); y, z: meshsizex, meshsizez
-  NOBBVU1_RADII = 0x1E,     // radiusz, intervalx, radiusx, intervalz
-  NOBBVU1_MESH = 0x1F,      // y: x_mesh, z: z_mesh (integers)
-  NOBBVU1_TURN = 0x20,      // z: 1 / 2 pi
-  NOBBVU1_COUNT = 0x21,     // countx, countz
-  NOBBVU1_CBASE = 0x22,     // the grid start in x and z
-  NOBBVU1_AJUST = 0x23,     // y: 1 / (near - far), z: far, w: the shift
-  NOBBVU1_SCROLL = 0x24,    // the base texture scroll in x and z
+  NOBBVU1_STEP = 0x0C,       // x grid step, z grid step in z, half step in w
+  NOBBVU1_CREST_OFS = 0x13,  // x: the crest block's offset (integer); w: the near depth bound
+  NOBBVU1_DEPTH_FAR = 0x16,  // w: the far depth bound
+  NOBBVU1_TEX = 0x17,        // x, y: -texajust
+  NOBBVU1_FOG = 0x18,        // z, w: fog = z * depth + w
+  NOBBVU1_CREST = 0x19,      // x: A, y: 1 / A^2, z: -headtexval, w: 128
+  NOBBVU1_HEIGHT = 0x1A,     // x: height
+  NOBBVU1_WINDOW = 0x1B,     // left, top, right, bottom
+  NOBBVU1_BUF0 = 0x1C,       // x: the second output buffer (integer)
+  NOBBVU1_BUF1 = 0x1D,       // x: the first output buffer (integer); y, z: meshsizex, meshsizez
+  NOBBVU1_RADII = 0x1E,      // radiusz, intervalx, radiusx, intervalz
+  NOBBVU1_MESH = 0x1F,       // y: x_mesh, z: z_mesh (integers)
+  NOBBVU1_TURN = 0x20,       // z: 1 / 2 pi
+  NOBBVU1_COUNT = 0x21,      // countx, countz
+  NOBBVU1_CBASE = 0x22,      // the grid start in x and z
+  NOBBVU1_AJUST = 0x23,      // y: 1 / (near - far), z: far, w: the shift
+  NOBBVU1_SCROLL = 0x24,     // the base texture scroll in x and z
   NOBBVU1_TABLE = 0x50,
   NOBBVU1_TABLE_SIZE = 256,
   NOBBVU1_STAGE = 0x160,
   NOBBVU1_OUT0 = 0x200,
   NOBBVU1_OUT1 = 0x2C0,
-  NOBBVU1_HEAD_QWC = 7,       // a header block
-  NOBBVU1_CREST_BLOCK = 0x13, // the crest header block's offset in a buffer
-  NOBBVU1_VERTEX_QWC = 3,     // ST, RGBAQ, XYZF2
+  NOBBVU1_HEAD_QWC = 7,        // a header block
+  NOBBVU1_CREST_BLOCK = 0x13,  // the crest header block's offset in a buffer
+  NOBBVU1_VERTEX_QWC = 3,      // ST, RGBAQ, XYZF2
 };
 
 // The window and depth bounds of the centre test, and the fog line.

@@ -20,8 +20,8 @@
 #include "tools/lib/sample_map.h"
 #include "tools/lib/sample_models.h"
 #include "tools/lib/sample_movies.h"
-#include "tools/lib/sample_water.h"
 #include "tools/lib/sample_scenes.h"
+#include "tools/lib/sample_water.h"
 #include "tools/lib/sample_world.h"
 
 namespace tools {

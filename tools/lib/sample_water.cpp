@@ -12,7 +12,8 @@ std::vector<nobbWaveParam> sample_wave_planes(int area) {
   std::vector<nobbWaveParam> planes;
   switch (area) {
     case 0: {
-      // Close to the route: the movie, crests, fog, gentle waves.
+      // In front of the route below its top stretch: the movie, crests,
+      // fog, gentle waves.
       nobbWaveParam near = wave_plane(4700, -150, -450, 600, 300);
       near.basetex = NOBB_BASETEX_MOVIE;
       near.headtex = 1;
@@ -24,10 +25,9 @@ std::vector<nobbWaveParam> sample_wave_planes(int area) {
       near.radiusx = 6;
       near.radiusz = 4;
       near.random = 1;
-      near.height = 3;
       planes.push_back(near);
-      // Far out: the fixed base texture, calmer.
-      nobbWaveParam far = wave_plane(4700, -140, -2600, 2400, 1800);
+      // Far out behind the route, on the fixed base texture, calmer.
+      nobbWaveParam far = wave_plane(4700, -120, 2600, 2400, 1800);
       far.basetex = NOBB_BASETEX_FIXED;
       far.fog = 1;
       far.meshsizex = far.meshsizez = 600;
@@ -43,7 +43,7 @@ std::vector<nobbWaveParam> sample_wave_planes(int area) {
       planes.back().basetex = NOBB_BASETEX_MOVIE;
       break;
     case 2:
-      planes.push_back(wave_plane(6000, 400, -900, 6000, 500));
+      planes.push_back(wave_plane(6000, 380, -900, 6000, 500));
       planes.back().basetex = NOBB_BASETEX_FIXED;
       planes.back().headtex = 1;
       break;

@@ -125,8 +125,7 @@ TEST_F(Spray, BurstStepsFadeAndShedUnderLoad) {
     float alpha;  // less 120 - 0.4 * 4k
     int ptcl;
   } cases[] = {
-      {231, 2, -8, 3}, {231, 7, -5, 6}, {186, 2, -5, 4},
-      {186, 6, -2, 6}, {181, 2, -1, 6}, {180, 2, 0, 6},
+      {231, 2, -8, 3}, {231, 7, -5, 6}, {186, 2, -5, 4}, {186, 6, -2, 6}, {181, 2, -1, 6}, {180, 2, 0, 6},
   };
   for (const Case& c : cases) {
     EuParam* p = euSource(c.i);

@@ -177,13 +177,14 @@ TEST_F(WaveMesh, CullingWindowAndDepthBounds) {
     float bx, bz;
     size_t drawn;
   } cases[] = {
-      {-4.45f, 0.0f, 0},   // centre at x 1608: on the bound
-      {-4.44f, 0.0f, 4},   // just inside
-      {0.0f, -1.67f, 0},   // centre y 1886
-      {0.0f, 1.77f, 0},    // centre y 2230
+      {-4.45f, 0.0f, 0},  // centre at x 1608: on the bound
+      {-4.44f, 0.0f, 4},  // just inside
+      {0.0f, -1.67f, 0},  // centre y 1886
+      {0.0f, 1.77f, 0},   // centre y 2230
       {0.0f, 1.76f, 4},
   };
-  for (const Case& c : cases) EXPECT_EQ(vertices(direct(w, p, c.bx, c.bz, 1, 1)).size(), c.drawn) << c.bx << " " << c.bz;
+  for (const Case& c : cases)
+    EXPECT_EQ(vertices(direct(w, p, c.bx, c.bz, 1, 1)).size(), c.drawn) << c.bx << " " << c.bz;
 }
 
 TEST_F(WaveMesh, CrestAlphaGoesFromTroughToCrest) {

@@ -56,7 +56,8 @@ TEST_F(WavePicture, FixturePlaneWithBaseAndCrestPasses) {
 TEST_F(WavePicture, MovieQuarterFourRepeatsTheBottomLeftQuarter) {
   // A movie picture of four coloured quarters in GS memory.
   const uint32_t quarter[4] = {0x80200020u, 0x80002000u, 0x80c00000u, 0x8000c0c0u};  // TL, TR, BL, BR
-  const u64 t = texture(0x3480, [&](int x, int y) { return quarter[(y >= 16) * 2 + (x >= 16)]; }, 2);
+  const u64 t = texture(
+      0x3480, [&](int x, int y) { return quarter[(y >= 16) * 2 + (x >= 16)]; }, 2);
   (void)t;
   wembMovieStruct slot{};
   slot.movie.texbp = 0x3480;
