@@ -30,7 +30,7 @@ wqIDEC_MOVIE* slot_movie() {
 // its slot is drawn as one without texture.
 u8 basetex_of(const nobbWaveParam* p) {
   if (p->basetex == NOBB_BASETEX_MOVIE && slot_movie() == nullptr) return NOBB_BASETEX_NONE;
-  return p->basetex <= NOBB_BASETEX_MOVIE ? p->basetex : NOBB_BASETEX_NONE;
+  return p->basetex <= NOBB_BASETEX_MOVIE ? p->basetex : static_cast<u8>(NOBB_BASETEX_NONE);
 }
 
 u64 movie_tex0(const wqIDEC_MOVIE& m) { return tex0(m.texbp, m.texbw, SCE_GS_PSMCT32, m.tw, m.th, 1, 0); }
@@ -281,12 +281,12 @@ u_long128* nobbWaveSetVu1Data(u_long128* packet, const nobbWaveParam* p) {
 
   // The header blocks of both output buffers.
   const u8 base = basetex_of(p);
-  const u64 fge = p->fog == 1 ? PRIM_FGE : 0;
+  const u64 fge = p->fog == 1 ? u64{PRIM_FGE} : 0;
   const wqIDEC_MOVIE* m = slot_movie();
   for (const u32 buf : {NOBBVU1_OUT0, NOBBVU1_OUT1}) {
     for (const bool crest : {false, true}) {
       q = dma_tag(q, DMA_CNT, NOBBVU1_HEAD_QWC, 0, VIF_NOP,
-                  vif_unpack(UNPACK_V4_32, NOBBVU1_HEAD_QWC, buf + (crest ? NOBBVU1_CREST_BLOCK : 0)));
+                  vif_unpack(UNPACK_V4_32, NOBBVU1_HEAD_QWC, buf + (crest ? u32{NOBBVU1_CREST_BLOCK} : 0)));
       q = gif_ad(q, 5, false);
       if (crest) {
         q = ad(q, SCE_GS_TEX0_1, w->tex0[0]);
@@ -302,7 +302,7 @@ u_long128* nobbWaveSetVu1Data(u_long128* packet, const nobbWaveParam* p) {
       q = ad(q, SCE_GS_ALPHA_1,
              crest ? 0x44 : 0x64 + (static_cast<u64>(static_cast<u32>(ee_ftoi(p->alphablend * 128.0f))) << 32));
       q = ad(q, SCE_GS_CLAMP_1, crest ? 0 : nobbGetMovieClamp(p->basetexarea));
-      const u64 tme = crest || base != NOBB_BASETEX_NONE ? PRIM_TME : 0;
+      const u64 tme = crest || base != NOBB_BASETEX_NONE ? u64{PRIM_TME} : 0;
       const bool eop = crest || p->headtex != 1;
       q = gif_packed(q, 0, eop, prim(p->prim, PRIM_IIP | tme | fge | PRIM_ABE),
                      regs(SCE_GS_ST, SCE_GS_RGBAQ, SCE_GS_XYZF2));
