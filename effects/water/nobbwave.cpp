@@ -212,10 +212,10 @@ u_long128* nobbMovieAddTex(u_long128* packet) {
   q = ad(q, SCE_GS_UV, uv(W * 16 + tw * 16 + ax + 8, H * 16 + th * 16 + az + 8));
   q = ad(q, SCE_GS_XYZ2, xyz(0x6C00 + W * 16, 0x7900 + H * 16, 0));
   q = ad(q, SCE_GS_TEST_1, 0x70000);
-  // Back to the half being drawn: page 70 in odd frames, half a line down
-  // in odd fields (the frame step's buffer and offset choice).
-  q = ad(q, SCE_GS_FRAME_1, frame((wqWaveGlobal.fr & 1) != 0 ? 0x46 : 0, 10, SCE_GS_PSMCT32, 0xF0000000u));
-  q = ad(q, SCE_GS_XYOFFSET_1, xyoffset(0x6C00, (wqWaveGlobal.odev & 1) != 0 ? 0x7908 : 0x7900));
+  // Back to the half being drawn: page 70 in even frames, half a line
+  // down in even fields.
+  q = ad(q, SCE_GS_FRAME_1, frame((wqWaveGlobal.fr & 1) == 0 ? 0x46 : 0, 10, SCE_GS_PSMCT32, 0xF0000000u));
+  q = ad(q, SCE_GS_XYOFFSET_1, xyoffset(0x6C00, (wqWaveGlobal.odev & 1) == 0 ? 0x7908 : 0x7900));
   q = ad(q, SCE_GS_SCISSOR_1, scissor(0, 639, 0, 223));
   q = ad(q, SCE_GS_ZBUF_1, zbuf(140, 0xA, 0));
   return ad(q, SCE_GS_TEXFLUSH, 0);

@@ -4,13 +4,23 @@
 
 namespace tools {
 
-std::vector<uint8_t> build_wave_data(const std::vector<nobbWaveParam>& planes) {
-  std::vector<uint8_t> out(NOBB_DATA_HEAD + planes.size() * sizeof(nobbWaveParam), 0);
-  const uint32_t n = static_cast<uint32_t>(planes.size());
-  std::memcpy(out.data(), &n, 4);
-  for (size_t i = 0; i < planes.size(); ++i)
-    std::memcpy(out.data() + NOBB_DATA_HEAD + i * sizeof(nobbWaveParam), &planes[i], sizeof(nobbWaveParam));
+namespace {
+
+// A head of `head` zero bytes holding the record count as a 32-bit word at
+// count_at, then the records.
+template <class R>
+std::vector<uint8_t> records_block(size_t head, size_t count_at, const std::vector<R>& records) {
+  std::vector<uint8_t> out(head + records.size() * sizeof(R), 0);
+  const uint32_t n = static_cast<uint32_t>(records.size());
+  std::memcpy(out.data() + count_at, &n, 4);
+  if (!records.empty()) std::memcpy(out.data() + head, records.data(), records.size() * sizeof(R));
   return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> build_wave_data(const std::vector<nobbWaveParam>& planes) {
+  return records_block(NOBB_DATA_HEAD, 0, planes);
 }
 
 nobbWaveParam wave_plane(float x, float y, float z, float halfx, float halfz) {
@@ -45,12 +55,8 @@ nobbWaveParam wave_plane(float x, float y, float z, float halfx, float halfz) {
 }
 
 std::vector<uint8_t> build_spray_data(uint8_t total_ptcl, const std::vector<EuParam>& sources) {
-  std::vector<uint8_t> out(EU_DATA_HEAD + sources.size() * sizeof(EuParam), 0);
+  std::vector<uint8_t> out = records_block(EU_DATA_HEAD, 4, sources);
   out[0] = total_ptcl;
-  const int32_t n = static_cast<int32_t>(sources.size());
-  std::memcpy(out.data() + 4, &n, 4);
-  for (size_t i = 0; i < sources.size(); ++i)
-    std::memcpy(out.data() + EU_DATA_HEAD + i * sizeof(EuParam), &sources[i], sizeof(EuParam));
   return out;
 }
 
