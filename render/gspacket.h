@@ -303,8 +303,14 @@ constexpr u32 vif_stcycl(u32 cl, u32 wl) { return 0x01000000u | (wl & 0xff) << 8
 constexpr u32 vif_offset(u32 v) { return 0x02000000u | (v & 0x3ff); }
 constexpr u32 vif_base(u32 v) { return 0x03000000u | (v & 0x3ff); }
 constexpr u32 vif_itop(u32 v) { return 0x04000000u | (v & 0x3ff); }
+// STMOD: the addition mode of UNPACK (0 none, 1 offset, 2 difference).
+constexpr u32 vif_stmod(u32 mode) { return 0x05000000u | (mode & 3); }
+// STMASK: the write mask, the next word.
+constexpr u32 VIF_STMASK = 0x20000000;
 // MSCAL: starts the microprogram at addr (in doublewords).
 constexpr u32 vif_mscal(u32 addr) { return 0x14000000u | (addr & 0xffff); }
+// MSCALF: the same once the program running and the GS path are done.
+constexpr u32 vif_mscalf(u32 addr) { return 0x15000000u | (addr & 0xffff); }
 // DIRECT: qwc quadwords of GIF data follow.
 constexpr u32 vif_direct(u32 qwc) { return 0x50000000u | (qwc & 0xffff); }
 // UNPACK: num vectors of the format to data memory at addr (quadwords);

@@ -74,11 +74,14 @@ void wqExecWaveBase() {
   g.odev = static_cast<u32>(GameGbl.inter);
   std::memcpy(g.cam_posi, GameGbl.cam.posi, sizeof g.cam_posi);
   std::memcpy(g.cam_rot, GameGbl.cam.ang, sizeof g.cam_rot);
-  if (g.wave_flag == 1) nobbExecWave();
+  if (g.wave_flag != 1) return;
+  if (!rvP1Room(nobbExecWaveQwc())) return;
+  p1_packet = nobbExecWave(p1_packet);
 }
 
 void wqExecWaveEff() {
-  if (wqWaveGlobal.splash_flag != 0) euExecWave();
+  if (wqWaveGlobal.splash_flag == 0 || !rvP1Room(euExecWaveQwc())) return;
+  p1_packet = euExecWave(p1_packet);
 }
 
 void wqEndWave() {}

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "effects/water/nobbwave.h"
 #include "events/tsevent.h"
 #include "events/tspall.h"
 #include "frontend/lmgimplace.h"
@@ -82,6 +83,9 @@ TEST_F(StageOne, TheCaptionFollowsTheOpeningSceneAndShowsForItsFrames) {
 TEST_F(StageOne, StartPausesPlayUnderADarkenedFrameAndTheInterval) {
   start(false);
   ASSERT_TRUE(until_caption_over());
+  // The sea's waves move on between the last played picture and the pause;
+  // the ground alone shows the darkening.
+  for (u32 i = 0; i < NOBB_MAX_PLANES; ++i) nobbWaveDrawDisable(i);
   for (int n = 0; n < 5; ++n) frame();
   frame(PAD_START);
   EXPECT_EQ(td_jobcnt, TD_JOB_GAM_PAUSE);

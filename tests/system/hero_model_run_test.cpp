@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "effects/water/nobbwave.h"
 #include "platform/console.h"
 #include "platform/display/display.h"
 #include "render/light.h"
@@ -111,8 +112,11 @@ TEST_F(HeroModelRun, TheLightChangesAlongRoute0) {
 // differ from the same frames played with the hero's draw left out.
 display::Image field(HeroModelRun& t, bool with_hero) {
   t.start();
-  // The hero's own figure only: area 0's curved mirror is hidden.
+  // The hero's own figure only: area 0's curved mirror is hidden, and so is
+  // its sea, whose wave table takes its jitter from rand (in another state
+  // in the second play).
   hfmcam.flag = 1;
+  for (u32 i = 0; i < NOBB_MAX_PLANES; ++i) nobbWaveDrawDisable(i);
   if (!with_hero) t.hero->Draw = nullptr;
   t.keys(kRight);
   t.frames(40);

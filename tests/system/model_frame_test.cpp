@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "effects/water/nobbwave.h"
 #include "frontend/lmjob.h"
 #include "platform/console.h"
 #include "platform/display/display.h"
@@ -48,6 +49,9 @@ display::Image play(bool with_model, int frames) {
   // in over the model: put away.
   td_jobcnt_next0 = TD_JOB_IDLE;
   lmTD_Change_Job();
+  // Nor does the sea, whose wave table takes its jitter from rand (in
+  // another state in the second play).
+  for (u32 i = 0; i < NOBB_MAX_PLANES; ++i) nobbWaveDrawDisable(i);
   alignas(16) static u8 sphere[0x2000];
   const tools::Bytes gms = tools::build_gms(tools::sample_sphere_map());
   std::memcpy(sphere, gms.data(), gms.size());

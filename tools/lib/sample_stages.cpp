@@ -22,6 +22,7 @@
 #include "tools/lib/sample_models.h"
 #include "tools/lib/sample_movies.h"
 #include "tools/lib/sample_scenes.h"
+#include "tools/lib/sample_water.h"
 #include "tools/lib/sample_world.h"
 
 namespace tools {
@@ -377,6 +378,10 @@ Bytes sample_gimmick_pack() {
   for (int e = 0; e < GIM_DEMO_KEYS + 1; ++e) {
     if (e < kWaterMovies)
       w.add(sample_water_movie(e));
+    else if (e == kSprayEntry0 || e == kSprayEntry2)
+      w.add(sample_spray_data(e == kSprayEntry0 ? 0 : 2));
+    else if (e >= kWaveEntry0 && e < kWaveEntry0 + kSampleAreas)
+      w.add(sample_wave_data(e - kWaveEntry0));
     else if (e == TAIEND_PICTURE_ST1)
       w.add(build_gms(strips));
     else if (e == GIM_DEMO_KEYS)
@@ -411,7 +416,9 @@ std::vector<EffectTexture> sample_effect_textures() {
     square.pixels.push_back(static_cast<uint8_t>(grey));
     square.pixels.push_back(static_cast<uint8_t>(grey >> 8));
   }
-  return {{16, dot}, {17, sparkle}, {20, write_tim(square)}, {19, wide_puff}, {20, puff}};
+  std::vector<EffectTexture> out = {{16, dot}, {17, sparkle}, {20, write_tim(square)}, {19, wide_puff}, {20, puff}};
+  for (EffectTexture& t : sample_water_textures()) out.push_back(std::move(t));
+  return out;
 }
 
 bool sample_area_has_camera(int area) { return area == 0; }

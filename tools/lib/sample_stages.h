@@ -47,7 +47,8 @@ std::vector<GmsImage> sample_area_textures(int area);
 GmsImage sample_stage_texture();  // uploaded after the phase-0 file
 // Stage 1's effect textures in pack order: slots 16 (a soft dot), 17 (a
 // sparkle), 20 (a plain square, replaced by the last picture), 19 and 20
-// (the two frames of a smoke puff).
+// (the two frames of a smoke puff), then the water's 54 to 57
+// (sample_water.h).
 std::vector<EffectTexture> sample_effect_textures();
 AreaBlock sample_area(int area);
 // The area's hit map: every solid piece of its geometry, on 200-unit cells.
@@ -70,7 +71,8 @@ bool sample_area_has_camera(int area);
 PlacementSection sample_placement(int area);
 std::vector<std::vector<ROUTE>> sample_enemy_routes(int area);
 // Stage 1's gimmick pack: entries 0 and 1 the water movies (sample_movies.h),
-// entry 9 the end picture (a GMS chain of 640 x 448
+// entries 2 and 3 the spray of areas 0 and 2 and entries 4 to 8 the wave
+// data of areas 0 to 4 (sample_water.h), entry 9 the end picture (a GMS chain of 640 x 448
 // 32-bit pixels for the end screen's texture area), entry 10 the attract
 // demo's keys (sample::kStage1DemoKeys); the other entries empty.
 Bytes sample_gimmick_pack();
