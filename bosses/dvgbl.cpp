@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bosses/dvboss01.h"
 #include "bosses/dvmeter.h"
 #include "bosses/dvpending.h"
 #include "bosses/dvprim.h"

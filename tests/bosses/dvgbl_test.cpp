@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bosses/dvboss01.h"
 #include "bosses/dvpending.h"
 #include "platform/console.h"
 #include "platform/hostfs/hostfs.h"

@@ -17,7 +17,7 @@ constexpr int kSliderTexBlock = 0x3510;
 constexpr int kBoardTexBlock = 0x3520;
 static_assert(kBoardTexBlock + 3 == kHeroGsLast);
 
-constexpr double kStored = 4.0;  // stored units a world unit (geometry scale 0.25)
+constexpr double kStored = kBoxStored;
 constexpr double kRadian = 32768.0 / 3.14159265358979;
 constexpr double kTurn = 6.283185307179586;
 
@@ -30,16 +30,7 @@ int16_t ang(double rad) {
 // The texture's colour bands, four rows each.
 enum Band { kBody = 0, kSkin = 1, kRed = 2, kWhite = 3 };
 
-struct V3 {
-  double x, y, z;
-};
-
-// An axis-aligned box bound to one joint: centre, half sizes, colour band.
-struct BoxPart {
-  int joint;
-  V3 c, h;
-  Band band;
-};
+using V3 = BoxV3;
 
 V3 cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 
@@ -73,7 +64,8 @@ uint64_t tex0_of(int tbp) {
          uint64_t{4} << 26 | uint64_t{4} << 30 | uint64_t{1} << 34;
 }
 
-// One skinned part of boxes, a joint block per box.
+}  // namespace
+
 GeomPart boxes_part(const std::vector<BoxPart>& boxes, int tbp) {
   GeomPart p;
   p.type = SFX_PARTS_SKIN;
@@ -94,6 +86,19 @@ GmsImage band_texture(int dbp, const std::array<uint32_t, 4>& colours) {
     return (y % 4 == 0 || x == 0 || x == 15) ? 0x80000000u | ((c & 0xfefefe) >> 1) : c;
   });
 }
+
+ActionData box_action(const char* name, int frames, bool stop) {
+  ActionData a;
+  a.name = name;
+  a.frames = frames;
+  a.stop = stop;
+  a.incnt = 4;
+  a.inmode = 1;
+  a.scale = 1.0f / static_cast<float>(kStored);
+  return a;
+}
+
+namespace {
 
 // Colours as A B G R words: body blue, skin cream, red, white.
 const std::array<uint32_t, 4> kFigureColours = {0x80c86030u, 0x8096c8e6u, 0x803030d0u, 0x80e6e6e6u};
@@ -176,13 +181,7 @@ struct Pose {
 
 ActionData raw_action(const char* name, int frames, bool stop, const std::vector<MotionJoint>& joints,
                       const std::function<Pose(double)>& pose) {
-  ActionData a;
-  a.name = name;
-  a.frames = frames;
-  a.stop = stop;
-  a.incnt = 4;
-  a.inmode = 1;
-  a.scale = 1.0f / static_cast<float>(kStored);
+  ActionData a = box_action(name, frames, stop);
   a.tra_flags = 1;  // the hips carry the lift
   for (int f = 0; f < frames; ++f) {
     const Pose p = pose(frames > 1 ? static_cast<double>(f) / frames : 0.0);

@@ -307,13 +307,17 @@ Bytes sample_static_model() {
   return build_model({build_sub_model(s)});
 }
 
-Bytes sample_model_pack() {
-  std::map<int, PackModel> models;
+void add_sample_models(std::map<int, PackModel>& models) {
   models[kSampleJointedModel] = {sample_jointed_model(), {-30.0f, 60.0f, 1, 20.0f, 0.0f, 200.0f}};
   models[kSampleStaticModel] = {sample_static_model(), {-10.0f, 40.0f, 0, 0.0f, 0.0f, 0.0f}};
   models[kSampleVxModel] = {sample_vx_model(), {-10.0f, 40.0f, 0, 0.0f, 0.0f, 0.0f}};
   add_hero_models(models);
   add_hud_models(models);
+}
+
+Bytes sample_model_pack() {
+  std::map<int, PackModel> models;
+  add_sample_models(models);
   return build_model_pack(models);
 }
 

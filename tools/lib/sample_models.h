@@ -48,7 +48,8 @@ uint64_t sample_jointed_tex0();
 
 Bytes sample_jointed_model();
 Bytes sample_static_model();
-// Stage 1's model data pack.
+// Stage 1's model data pack, and its rows.
 Bytes sample_model_pack();
+void add_sample_models(std::map<int, PackModel>& models);
 
 }  // namespace tools

@@ -15,6 +15,7 @@
 #include "tools/lib/hud_pictures.h"
 #include "tools/lib/picture.h"
 #include "tools/lib/route_writer.h"
+#include "tools/lib/sample_boss1.h"
 #include "tools/lib/sample_map.h"
 #include "tools/lib/sample_models.h"
 #include "tools/lib/sample_scenes.h"
@@ -202,10 +203,10 @@ PackFile boot_phase1() {
   return f;
 }
 
-PackFile stage_phase0() {
+PackFile stage_phase0(const std::vector<EffectTexture>& effect_textures = sample_effect_textures()) {
   PackFile f;
   f.set_pack(DATA_ROVIK, fhm_pack({build_gms({sample_stage_texture()})}));
-  f.set_pack(DATA_CORVY, build_effect_texture_block(sample_effect_textures()));
+  f.set_pack(DATA_CORVY, build_effect_texture_block(effect_textures));
   return f;
 }
 
@@ -222,7 +223,8 @@ PackFile stage_phase1() {
 
 // A stage of one area, entered on route 0 at start_cnt, with no links and
 // the area's placement section (none: nothing placed).
-PackFile single_area_phase1(int stage, int start_cnt, const AreaBlock& area, const PlacementSection& placed = {}) {
+PackFile single_area_phase1(int stage, int start_cnt, const AreaBlock& area, const PlacementSection& placed = {},
+                            const Bytes& models = sample_model_pack()) {
   RT_CONN start{};
   start.ortn = 0;
   start.ortcnt = start_cnt;
@@ -230,7 +232,7 @@ PackFile single_area_phase1(int stage, int start_cnt, const AreaBlock& area, con
   const Bytes placement = build_placement_block(
       {{build_placement_section(placed), build_item_section_empty(), build_enemy_route_section({})}});
   PackFile f;
-  f.set_pack(DATA_ROVIK, build_game_flow_pack(build_area_table(links, {build_area_block(area)}), sample_model_pack()));
+  f.set_pack(DATA_ROVIK, build_game_flow_pack(build_area_table(links, {build_area_block(area)}), models));
   f.set_pack(DATA_UGRIN, placement);
   f.set_pack(DATA_TAMSEL, sample_map_pack(stage, 1));
   return f;
@@ -243,9 +245,15 @@ PackFile second_phase1() { return single_area_phase1(kSampleSecondStage, sample:
 // Stage 13: the dark hall alone, nothing placed.
 PackFile dark_phase1() { return single_area_phase1(kSampleDarkStage, sample::kD0StartCnt, sample_dark_area()); }
 
-// Stage 21: the boss arena.
+// Stage 21: the boss arena, with the first boss's models and its surface
+// picture among the effect textures.
+PackFile boss_phase0() { return stage_phase0(boss1_effect_textures(sample_effect_textures())); }
 PackFile boss_phase1() {
-  return single_area_phase1(kSampleBossStage, sample::kArenaStartCnt, sample_arena_area(), sample_arena_placement());
+  std::map<int, PackModel> models;
+  add_sample_models(models);
+  add_boss1_models(models);
+  return single_area_phase1(kSampleBossStage, sample::kArenaStartCnt, sample_arena_area(), sample_arena_placement(),
+                            build_model_pack(models));
 }
 
 // Every route of an area, and its hit map: every solid piece on 200-unit
@@ -493,7 +501,7 @@ std::map<int, PackFile> sample_stage_files() {
   files[stage_file_no(kSampleSecondStage, 1)] = second_phase1();
   files[stage_file_no(kSampleDarkStage, 0)] = stage_phase0();
   files[stage_file_no(kSampleDarkStage, 1)] = dark_phase1();
-  files[stage_file_no(kSampleBossStage, 0)] = stage_phase0();
+  files[stage_file_no(kSampleBossStage, 0)] = boss_phase0();
   files[stage_file_no(kSampleBossStage, 1)] = boss_phase1();
   return files;
 }
