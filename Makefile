@@ -1,30 +1,38 @@
 # Two commands do everything on a fresh Debian machine:
 #   make run    installs what is missing, builds, and runs the game on the sample disc: in a
 #               window when there is a display, else a minute headless into build/run/
-#   make test   installs what is missing, builds with ASan+UBSan, and runs every test
+#   make test   installs what is missing, checks the format, builds with ASan+UBSan, and runs every test
 # and one more measures:
 #   make bench  builds the release configuration and runs every benchmark
+# make test runs every test program once, whole, with its tests shuffled; it
+# prints the shuffle's seed, and make test SEED=N runs that order again. A
+# failure names its case and the command that repeats it alone.
 # make test ends with make fuzz: every libFuzzer target runs for a bounded
 # time, FUZZ_JOBS of them at once (built with clang, skipped when clang++ is
-# missing). The HLZ target runs HLZ_FUZZ_TIME seconds, the others FUZZ_TIME.
-# make test runs every GoogleTest case on its own and every test program once
-# more with its tests shuffled; it prints the shuffle's seed, and
-# make test SEED=N runs that order again.
+# missing). The runs share FUZZ_BUDGET seconds of wall time on FUZZ_JOBS
+# cores: each target runs FUZZ_TIME seconds, the HLZ target HLZ_FUZZ_TIME
+# (three times as long), so more cores fuzz each target longer.
+# make check builds with ASan+UBSan and runs the tests alone: no format check,
+# no fuzzing. make format-check runs clang-format --dry-run over every tracked
+# source (skipped with a line where clang-format is missing).
 
 FRAMES ?= 3600
-FUZZ_TIME ?= 20
-HLZ_FUZZ_TIME ?= 60
 CLANGXX := $(shell command -v clang++ 2>/dev/null)
-FUZZERS := hlz fhm hitmap iso module script options picture sndbank adpcm packs area scene profile vx vpa mirror
+CLANG_FORMAT ?= $(shell command -v clang-format 2>/dev/null)
+FUZZERS := hlz fhm hitmap iso module script options picture sndbank adpcm packs area scene profile vx vpa mirror movie
 JOBS ?= $(shell nproc)
 FUZZ_JOBS ?= $(JOBS)
+FUZZ_BUDGET ?= 120
+# The HLZ target counts three times; at least 5 seconds each.
+FUZZ_TIME ?= $(shell t=$$(( $(FUZZ_BUDGET) * $(FUZZ_JOBS) / ($(words $(FUZZERS)) + 2) )); echo $$(( t < 5 ? 5 : t )))
+HLZ_FUZZ_TIME ?= $(shell echo $$(( 3 * $(FUZZ_TIME) )))
 ifeq ($(origin SEED),undefined)
 SEED := $(shell echo $$(( $$(od -An -N4 -tu4 /dev/urandom) % 99999 + 1 )))
 endif
-PACKAGES := cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsndfile1-dev \
+PACKAGES := cmake ninja-build g++ clang pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsndfile1-dev \
             libsdl2-dev libpng-dev zlib1g-dev
 
-.PHONY: deps run test fuzz bench build-release build-asan clean
+.PHONY: deps run test check format-check fuzz bench build-release build-asan clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
@@ -52,9 +60,21 @@ run: deps
 	tools/run.sh ./build/release/pirwen2 ./build/release/contactsheet build/run $(FRAMES) tests/data/title-start.input
 
 test: build-asan
+	@$(MAKE) --no-print-directory format-check
 	@echo "== shuffled test programs: seed $(SEED) (make test SEED=$(SEED) repeats the order)"
 	GTEST_RANDOM_SEED=$(SEED) ctest --preset asan -j $(JOBS)
 	@$(MAKE) --no-print-directory fuzz
+
+check: build-asan
+	ctest --preset asan -j $(JOBS)
+
+format-check:
+ifeq ($(CLANG_FORMAT),)
+	@echo "clang-format not found: format check skipped"
+else
+	@git ls-files -z '*.cpp' '*.h' | xargs -0 -r $(CLANG_FORMAT) --dry-run -Werror
+	@echo "== format check: $$(git ls-files '*.cpp' '*.h' | wc -l) tracked sources as clang-format writes them"
+endif
 
 fuzz:
 ifeq ($(CLANGXX),)
@@ -64,7 +84,9 @@ else
 	cmake --build build/fuzz -j $(JOBS)
 	build/fuzz/fuzz_seeds build/fuzz/corpus
 	build/fuzz/fuzz_hitmap_seeds build/fuzz/corpus/hitmap
-	@$(MAKE) --no-print-directory -j $(FUZZ_JOBS) $(addprefix fuzz-run-,$(FUZZERS))
+	@echo "== fuzzing $(words $(FUZZERS)) targets, $(FUZZ_JOBS) at a time: $(FUZZ_TIME) s each, fuzz_hlz $(HLZ_FUZZ_TIME) s"
+	@$(MAKE) --no-print-directory -j $(FUZZ_JOBS) FUZZ_TIME=$(FUZZ_TIME) HLZ_FUZZ_TIME=$(HLZ_FUZZ_TIME) \
+	  $(addprefix fuzz-run-,$(FUZZERS))
 endif
 
 fuzz-run-%:

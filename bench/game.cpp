@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "events/tsevent.h"
+#include "events/tspall.h"
 #include "platform/cdvd/cdvd.h"
 #include "platform/console.h"
 #include "platform/display/display.h"
@@ -38,19 +39,13 @@ constexpr double kConsoleFields = 59.94;
 constexpr s32 kRight = 0x2000;
 
 void boot_stage1() {
-  platform::reset_console();
   // Headless: nothing looks at the picture, as in the program.
-  platform::console().display->set_keep_picture(false);
+  platform::Settings s;
+  s.display.keep_picture = false;
+  platform::reset_console(s);
   platform::console().cdvd->insert(PW_SAMPLE_DISC);
-  memorySysFormat();
-  yInitBoot();
-  SysGbl.irqc = 0;
-  init_config_system();
-  rvInitPad();
-  UgMainInit(0, nullptr);
-  rvInitSys();
-  ts_cold_start();
-  SysGbl.fmode = 1;
+  game::boot(0, nullptr);
+  tspt_deb = 0;  // the play frame alone, without event scenes
   GameGbl.vision = 0x0100;
   GameInit(&SysGbl);
   for (int f = 0; SysGbl.smode == 1 && f < 100; ++f) {

@@ -7,16 +7,15 @@
 #include <vector>
 
 #include "platform/gs/gs.h"
+#include "render/gspacket.h"
 
 namespace {
 
 constexpr int kW = 640, kH = 448;
 constexpr size_t kFrameBytes = size_t{kW} * kH * 4;
 
-uint64_t xyz(uint32_t x, uint32_t y, uint32_t z = 0) { return x | uint64_t{y} << 16 | uint64_t{z} << 32; }
-uint64_t rgbaq(uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-  return r | g << 8 | b << 16 | uint64_t{a} << 24 | uint64_t{0x3f800000} << 32;
-}
+using gspk::rgbaq;
+using gspk::xyz;
 
 // Mpixels a second of a plain memory operation over a frame's bytes,
 // measured once in this run.

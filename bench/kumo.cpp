@@ -18,10 +18,10 @@
 #include "platform/host/game_thread.h"
 #include "platform/kernel/kernel.h"
 #include "render/gsenv.h"
+#include "render/gspacket.h"
 #include "render/packet.h"
 #include "render/sfxsys.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "tools/lib/frontend_pictures.h"
 #include "tools/lib/gms_writer.h"
 
@@ -79,7 +79,7 @@ void BM_KumoPreparedChain(benchmark::State& state) {
   for (int first = 0; first < n; first += kPiece) {
     const int m = std::min(kPiece, n - first);
     q = gspk::dma_tag(q, gspk::DMA_CNT, m + 1);
-    q = gspk::gif_tag(q, m, first + m == n, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+    q = gspk::gif_ad(q, m, first + m == n);
     for (int k = first; k < first + m; ++k)
       q = gspk::ad(q, writes[static_cast<size_t>(k)].first, writes[static_cast<size_t>(k)].second);
   }

@@ -17,13 +17,13 @@
 #include "platform/graph/libgraph.h"
 #include "platform/gs/gs.h"
 #include "platform/vu/libvu0.h"
+#include "render/gspacket.h"
 #include "render/map.h"
 #include "render/mapdraw.h"
 #include "render/packet.h"
 #include "render/vpclip.h"
 #include "render/vpm.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "tools/lib/gms_writer.h"
 #include "tools/lib/vpm_writer.h"
 
@@ -38,18 +38,20 @@ alignas(16) uint8_t g_model[2 << 20];
 alignas(16) uint8_t g_gms[16 << 10];
 alignas(16) u64 g_direct[(kBlocks * 4 * 10 + 16) * 2];
 
-u64 tex0() {
-  sceGsTex0 t{};
-  t.TBP0 = 0x3000;
-  t.TBW = 2;
-  t.PSM = SCE_GS_PSMT8;
-  t.TW = 5;
-  t.TH = 5;
-  t.TCC = 1;
-  t.CBP = 0x3040;
-  t.CLD = 1;
-  return gspk::reg(t);
+constexpr int kTexBlock = 0x3000, kClutBlock = 0x3040;
+
+// A 32 x 32 8-bit texture, every texel its own colour of a 256-entry CLUT.
+tools::GmsImage texture() {
+  tools::GmsImage tex;
+  tex.dbp = kTexBlock;
+  tex.dbw = 2;
+  tex.psm = SCE_GS_PSMT8;
+  tex.w = tex.h = 32;
+  for (int i = 0; i < 32 * 32; ++i) tex.pixels.push_back(static_cast<uint8_t>(i * 7));
+  return tex;
 }
+
+u64 tex0() { return tools::image_tex0(texture(), kClutBlock); }
 
 std::vector<tools::MapQuad> block_quads(int bx, int by) { return mapbench::wall_quads(kCols, kRows, bx, by); }
 
@@ -57,28 +59,24 @@ std::vector<tools::MapQuad> block_quads(int bx, int by) { return mapbench::wall_
 void set_up() {
   mapbench::set_up_gs();
 
-  tools::GmsImage tex, pal;
-  tex.dbp = 0x3000;
-  tex.dbw = 2;
-  tex.psm = SCE_GS_PSMT8;
-  tex.w = tex.h = 32;
-  for (int i = 0; i < 32 * 32; ++i) tex.pixels.push_back(static_cast<uint8_t>(i * 7));
-  pal.dbp = 0x3040;
+  tools::GmsImage pal;
+  pal.dbp = kClutBlock;
   pal.psm = SCE_GS_PSMCT32;
   pal.w = pal.h = 16;
   for (int i = 0; i < 256; ++i) {
     const uint8_t c[4] = {static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), 90, 0x80};
     pal.pixels.insert(pal.pixels.end(), c, c + 4);
   }
-  const auto gms = tools::build_gms({tex, pal});
+  const auto gms = tools::build_gms({texture(), pal});
   std::memcpy(g_gms, gms.data(), gms.size());
   rvLoadGms(g_gms);
 
   mapbench::set_up_view();
 
   std::vector<tools::MapBlock> blocks(kBlocks);
+  const u64 t0 = tex0();
   for (int b = 0; b < kBlocks; ++b) {
-    blocks[static_cast<size_t>(b)].opaque.tex0 = tex0();
+    blocks[static_cast<size_t>(b)].opaque.tex0 = t0;
     blocks[static_cast<size_t>(b)].opaque.quads = block_quads(b % kCols, b / kCols);
   }
   mapbench::load_map(g_model, sizeof g_model, blocks, kFogNear, kFogFar);
@@ -95,7 +93,7 @@ void build_direct(int n) {
   const int quads = 4 * n;
   u64* tag = p;
   p += 2;
-  p = gspk::gif_tag(p, 5, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  p = gspk::gif_ad(p, 5, false);
   p = gspk::ad(p, SCE_GS_TEST_1, 0x5000D);
   p = gspk::ad(p, SCE_GS_ALPHA_1, 0x44);
   p = gspk::ad(p, SCE_GS_TEX1_1, 0x20);

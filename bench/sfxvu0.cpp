@@ -26,6 +26,7 @@
 #include "render/sfxsys.h"
 #include "system/gamework.h"
 #include "system/stageinit.h"
+#include "tests/common/place.h"
 #include "tools/lib/gms_writer.h"
 #include "tools/lib/model_writer.h"
 #include "tools/lib/sample_models.h"
@@ -36,13 +37,10 @@ constexpr u32 kDataAt = 0x01000000;
 constexpr int kBlocks = 4, kPerBlock = 64;
 constexpr int kVertices = kBlocks * kPerBlock;
 
-u32 g_next = kDataAt;
+testutil::Placer g_data(kDataAt);
 template <class T = int>
 T* place(const tools::Bytes& b) {
-  T* p = ee_ptr<T>(g_next);
-  std::memcpy(p, b.data(), b.size());
-  g_next += static_cast<u32>((b.size() + 15) & ~size_t{15});
-  return p;
+  return g_data.place<T>(b);
 }
 
 // A skinned part of four blocks of 64 vertices over four joints each, most
@@ -79,7 +77,7 @@ SFXOBJ* g_obj;
 
 void setup_part() {
   platform::reset_console();
-  g_next = kDataAt;
+  g_data = testutil::Placer(kDataAt);
   SfxSystemInit(PsfxWorkBuff);
   Vu0ProgTrans();
   g_part = skinned_part();
@@ -180,7 +178,7 @@ BENCHMARK(BM_SkinnedPartPlainLoop);
 // Whole draws of the sample model with its outline, as a frame draws it.
 void BM_SampleModelDraw(benchmark::State& state) {
   platform::reset_console();
-  g_next = kDataAt;
+  g_data = testutil::Placer(kDataAt);
   rvInitDma();
   rvGsInitEnv();
   SfxSystemInit(PsfxWorkBuff);

@@ -131,7 +131,7 @@ void print6(const char* fmt, auto... args) { UgPrint(6, 2, 33, scr_p[6], const_c
 void adjust_hud() {
   const kPadDATA& p = GameGbl.kpd[1];
   const bool circle = (p.lvl & PAD_CIRCLE) != 0, cross = (p.lvl & PAD_CROSS) != 0;
-  const auto step = [&p](u32 button) { return (p.rep & button) != 0; };
+  const auto step = [&](u32 button) { return (p.rep & button) != 0; };
   if (circle && cross) {
     if (step(PAD_LEFT)) dv_g_px -= 5;
     if (step(PAD_RIGHT)) dv_g_px += 5;

@@ -6,25 +6,27 @@
 #include "platform/dma/libdma.h"
 #include "platform/graph/gstypes.h"
 #include "platform/kernel/kernel.h"
+#include "render/gspacket.h"
 #include "render/packet.h"
-#include "system/gspacket.h"
 #include "system/hostfile.h"
 
 namespace {
 
 // Register values of the setters.
-constexpr u64 kTexa = 0x80ff;                  // TA0 255, AEM 1, TA1 0
-constexpr u64 kTex1 = 0x60;                    // bilinear, no mipmapping
-constexpr u64 kAlphaAdd = 0x8000000048ull;     // (Cs - 0) As + Cd
-constexpr u64 kAlphaOver = 0x8000000088ull;    // (Cs - 0) As + 0
-constexpr u64 kAlphaFix = 0x8000000000ull;     // FIX 0x80 under a caller's mode
-constexpr u64 kTestNeverRgbGreater = 0x73001;  // alpha NEVER, colour only; Z GREATER
-constexpr u64 kTestGreater = 0x70000;          // no alpha test; Z GREATER
-constexpr u64 kTestA20Greater = 0x7014d;       // alpha > 20 else keep; Z GREATER
-constexpr u64 kTestA10Always = 0x300ad;        // alpha > 10 else keep; Z ALWAYS
-constexpr u64 kTestNeverRgbAlways = 0x33001;   // alpha NEVER, colour only; Z ALWAYS
+constexpr u64 kTexa = gspk::texa(255, 1, 0);
+constexpr u64 kTex1 = gspk::tex1(0, 0, 1, 1, 0, 0, 0);     // bilinear, no mipmapping
+constexpr u64 kAlphaAdd = gspk::alpha(0, 2, 0, 1, 0x80);   // (Cs - 0) As + Cd
+constexpr u64 kAlphaOver = gspk::alpha(0, 2, 0, 2, 0x80);  // (Cs - 0) As + 0
+constexpr u64 kAlphaFix = gspk::alpha(0, 0, 0, 0, 0x80);   // FIX 0x80 under a caller's mode
+// Alpha tests (ATST 0 NEVER, 6 GREATER; AFAIL 0 KEEP, 3 RGB only) and
+// depth tests (ZTST 1 ALWAYS, 3 GREATER).
+constexpr u64 kTestNeverRgbGreater = gspk::test(1, 0, 0, 3, 0, 0, 1, 3);
+constexpr u64 kTestGreater = gspk::test(0, 0, 0, 0, 0, 0, 1, 3);
+constexpr u64 kTestA20Greater = gspk::test(1, 6, 20, 0, 0, 0, 1, 3);
+constexpr u64 kTestA10Always = gspk::test(1, 6, 10, 0, 0, 0, 1, 1);
+constexpr u64 kTestNeverRgbAlways = gspk::test(1, 0, 0, 3, 0, 0, 1, 1);
 // The screen copy as a texture: width 10, PSMCT32, 1024 x 512.
-constexpr u64 kScrTex0 = 0x268028000ull;
+constexpr u64 kScrTex0 = gspk::tex0(0, 10, SCE_GS_PSMCT32, 10, 9, 0, 0);
 constexpr u64 kTccOn = u64{1} << 34;
 constexpr u64 kTfxBits = u64{3} << 35;
 
@@ -32,19 +34,13 @@ struct AdPair {
   u64 value, reg;
 };
 
-// The list of n A+D registers.
-u64 ad_regs(int n) {
-  u64 r = 0;
-  for (int i = 0; i < n; ++i) r |= u64{gspk::GIF_AD} << (4 * i);
-  return r;
-}
-
 // A packet of n A+D writes under a PACKED tag of NLOOP 1.
 void send_ad(const char* who, const AdPair* regs, int n, bool pre = false, u64 prim = 0) {
   dvGifPacket pk;
   dvGifPacketInit(&pk, DV_PACKET_ADDR);
   for (int i = 0; i < n; ++i) dvGifPacketAdd2(&pk, regs[i].value, regs[i].reg);
-  dvGifPacketSend(&pk, who, 1, pre, prim, gspk::GIF_PACKED, n, ad_regs(n));
+  const gspk::Regs r = gspk::ad_regs(n);
+  dvGifPacketSend(&pk, who, 1, pre, prim, gspk::GIF_PACKED, r.count, r.list);
 }
 
 // A texture's TEX0 with colour and alpha from the texels, modulated.
@@ -52,14 +48,8 @@ u64 tex0_rgba_modulate(u64 tex0) { return (tex0 | kTccOn) & ~kTfxBits; }
 
 // CLAMP with region clamp on both axes over u0..u1, v0..v1.
 u64 region_clamp(int u0, int u1, int v0, int v1) {
-  sceGsClamp c{};
-  c.WMS = 2;
-  c.WMT = 2;
-  c.MINU = static_cast<u64>(u0) & 0x3ff;
-  c.MAXU = static_cast<u64>(u1) & 0x3ff;
-  c.MINV = static_cast<u64>(v0) & 0x3ff;
-  c.MAXV = static_cast<u64>(v1) & 0x3ff;
-  return gspk::reg(c);
+  const auto u = [](int v) { return static_cast<u64>(v); };
+  return gspk::clamp(2, 2, u(u0), u(u1), u(v0), u(v1));
 }
 
 // Quadword `size` of a packet at the scratchpad's start is written only
@@ -116,7 +106,7 @@ bool dvGifPacketSend(dvGifPacket* pp, const char* drawer, u32 nloop, bool pre, u
   }
   gspk::gif_tag(reinterpret_cast<u64*>(pp->prim.get()), static_cast<int>(nloop & 0x7fff), true, pre, prim & 0x7ff, flg,
                 nreg, regs);
-  pp->top->ul32[0] = 0x70000000u | (pp->size - 1);
+  pp->top->ul32[0] = gspk::dma_word(gspk::DMA_END, static_cast<int>(pp->size - 1));
   FlushCache(0);
   DmaChGIF->chcr |= 0x40;
   sceDmaSend(DmaChGIF, pp->top.raw() | 0x80000000u);

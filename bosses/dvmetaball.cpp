@@ -12,7 +12,7 @@
 #include "render/packet.h"
 #include "bosses/dvgif.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
+#include "render/gspacket.h"
 
 const int dvMetaEdgeOrder[24] = {16, 20, 0, 16, 4, 20, 0, 4, 16, 28, 20, 24, 0, 12, 4, 8, 24, 28, 12, 28, 8, 24, 8, 12};
 

@@ -5,8 +5,8 @@
 #include "bosses/dvgif.h"
 #include "platform/ee/arith.h"
 #include "platform/graph/gstypes.h"
+#include "render/gspacket.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 
 const FMATRIX dvBossMeterMatrix = {{600.0f, 0.0f, 0.0f, 0.0f},
                                    {0.0f, 300.0f, 0.0f, 0.0f},
@@ -33,12 +33,9 @@ constexpr Prism kAlpha = {
     6, 1, {{0, 0, -1, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}, {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}, {0.2f, 0, 0, 0}};
 
 // Per face an A+D write of PRIM, then four vertices of RGBAQ and XYZ2.
-constexpr u64 kFaceRegs = u64{gspk::GIF_AD} | SCE_GS_RGBAQ << 4 | SCE_GS_XYZ2 << 8 | SCE_GS_RGBAQ << 12 |
-                          SCE_GS_XYZ2 << 16 | SCE_GS_RGBAQ << 20 | SCE_GS_XYZ2 << 24 | SCE_GS_RGBAQ << 28 |
-                          u64{SCE_GS_XYZ2} << 32;
-constexpr int kFaceRegCount = 9;
-constexpr u64 kPrimStrip = 0x0C;  // triangle strip, Gouraud, context 1
-constexpr u64 kPrimAbe = 0x40;
+constexpr gspk::Regs kFaceRegs = gspk::regs(gspk::GIF_AD, SCE_GS_RGBAQ, SCE_GS_XYZ2, SCE_GS_RGBAQ, SCE_GS_XYZ2,
+                                            SCE_GS_RGBAQ, SCE_GS_XYZ2, SCE_GS_RGBAQ, SCE_GS_XYZ2);
+constexpr u64 kPrimStrip = gspk::prim(gspk::PRIM_TRISTRIP, gspk::PRIM_IIP);  // context 1
 
 void draw_prism(const Prism& p, const char* who, FVECTOR org_pos, FVECTOR rot, float glen, float gwid, float spin,
                 FMATRIX mtx) {
@@ -59,7 +56,7 @@ void draw_prism(const Prism& p, const char* who, FVECTOR org_pos, FVECTOR rot, f
 
   dvGifPacket pk;
   dvGifPacketInit(&pk, DV_PACKET_ADDR);
-  const u64 prim = kPrimStrip | (p.blend ? kPrimAbe : 0);
+  const u64 prim = kPrimStrip | (p.blend ? u64{gspk::PRIM_ABE} : u64{0});
   const float n = static_cast<float>(p.faces);
   for (int i = 0; i < p.faces; ++i) {
     const float a0 = static_cast<float>(i) * -kPi2 / n, a1 = static_cast<float>(i + 1) * -kPi2 / n;
@@ -79,7 +76,7 @@ void draw_prism(const Prism& p, const char* who, FVECTOR org_pos, FVECTOR rot, f
     }
     pk.loop += 1;
   }
-  dvGifPacketSend(&pk, who, pk.loop, false, 0, gspk::GIF_PACKED, kFaceRegCount, kFaceRegs);
+  dvGifPacketSend(&pk, who, pk.loop, false, 0, gspk::GIF_PACKED, kFaceRegs.count, kFaceRegs.list);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "bosses/dvprim.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -9,37 +8,39 @@
 #include "bosses/dvgif.h"
 #include "platform/ee/arith.h"
 #include "platform/graph/gstypes.h"
+#include "render/gspacket.h"
 #include "render/packet.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "system/hostfile.h"
 
 namespace {
 
 // GIF register lists.
-constexpr u64 kRegsSTRgbaXyz = SCE_GS_ST | SCE_GS_RGBAQ << 4 | SCE_GS_XYZ2 << 8;
-constexpr u64 kRegsUVRgbaXyz = SCE_GS_UV | SCE_GS_RGBAQ << 4 | SCE_GS_XYZ2 << 8;
-constexpr u64 kRegsRgbaXyz = SCE_GS_RGBAQ | SCE_GS_XYZ2 << 4;
+constexpr gspk::Regs kRegsSTRgbaXyz = gspk::regs(SCE_GS_ST, SCE_GS_RGBAQ, SCE_GS_XYZ2);
+constexpr gspk::Regs kRegsUVRgbaXyz = gspk::regs(SCE_GS_UV, SCE_GS_RGBAQ, SCE_GS_XYZ2);
+constexpr gspk::Regs kRegsRgbaXyz = gspk::regs(SCE_GS_RGBAQ, SCE_GS_XYZ2);
+
+// The primitives: textured sprites in context 2 (ST, or UV), their flags
+// under a caller's type, textured screen sprites, and the plain shapes.
+constexpr u64 kPrimSpriteSt2 = gspk::prim(gspk::PRIM_SPRITE, gspk::PRIM_TME | gspk::PRIM_ABE | gspk::PRIM_CTXT2);
+constexpr u64 kPrimSpriteUv2 =
+    gspk::prim(gspk::PRIM_SPRITE, gspk::PRIM_TME | gspk::PRIM_ABE | gspk::PRIM_FST | gspk::PRIM_CTXT2);
+constexpr u64 kFlagsTex2 = gspk::PRIM_TME | gspk::PRIM_ABE | gspk::PRIM_CTXT2;
+constexpr u64 kPrimSpriteUvBlend =
+    gspk::prim(gspk::PRIM_SPRITE, gspk::PRIM_IIP | gspk::PRIM_TME | gspk::PRIM_ABE | gspk::PRIM_FST);
+constexpr u64 kPrimSpriteStGouraud = gspk::prim(gspk::PRIM_SPRITE, gspk::PRIM_IIP | gspk::PRIM_TME);
+constexpr u64 kPrimSpriteSt = gspk::prim(gspk::PRIM_SPRITE, gspk::PRIM_TME);
+constexpr u64 kPrimTriangleBlend = gspk::prim(gspk::PRIM_TRIANGLE, gspk::PRIM_IIP | gspk::PRIM_ABE);
+constexpr u64 kPrimTriangle = gspk::prim(gspk::PRIM_TRIANGLE, gspk::PRIM_IIP);
+constexpr u64 kPrimLine = gspk::prim(gspk::PRIM_LINE, gspk::PRIM_IIP);
 
 constexpr int kSpriteZ = -1;  // 0xFFFFFFFF: the screen sprites stand in front
-
-u32 fbits(float f) { return std::bit_cast<u32>(f); }
-
-// The 64-bit REGLIST words of a vertex.
-u64 st_word(float s, float t) { return fbits(s) | u64{fbits(t)} << 32; }
-u64 rgbaq_word(int r, int g, int b, int a, float q) {
-  return (static_cast<u64>(r) & 0xff) | (static_cast<u64>(g) & 0xff) << 8 | (static_cast<u64>(b) & 0xff) << 16 |
-         (static_cast<u64>(a) & 0xff) << 24 | u64{fbits(q)} << 32;
-}
-u64 xyz_word(int x, int y, int z) {
-  return (static_cast<u64>(x) & 0xffff) | (static_cast<u64>(y) & 0xffff) << 16 | u64{static_cast<u32>(z)} << 32;
-}
-u64 uv_word(int u, int v) { return (static_cast<u64>(u) & 0x3fff) | (static_cast<u64>(v) & 0x3fff) << 16; }
 
 // PACKED quadwords.
 void put_rgba(dvGifPacket* pp, int r, int g, int b, int a) { dvGifPacketAdd4(pp, r, g, b, a); }
 void put_st(dvGifPacket* pp, float s, float t, float q) {
-  dvGifPacketAdd4(pp, static_cast<int>(fbits(s)), static_cast<int>(fbits(t)), static_cast<int>(fbits(q)), 0);
+  dvGifPacketAdd4(pp, static_cast<int>(gspk::fbits(s)), static_cast<int>(gspk::fbits(t)),
+                  static_cast<int>(gspk::fbits(q)), 0);
 }
 void put_xyz(dvGifPacket* pp, int x, int y, int z) { dvGifPacketAdd4E(pp, x & 0xffff, y & 0xffff, z, 0); }
 // A screen point in whole pixels from the picture's top-left corner.
@@ -86,8 +87,8 @@ bool facing_sprite(FVECTOR pos, int divisor, Facing* f) {
 void put_facing(dvGifPacket* pp, const Facing& f, u64 tex0, u64 tex1, u64 rgbaq) {
   const int x = f.iv[0], y = f.iv[1], z = f.iv[2], d = f.d, h = f.d / 2;
   dvGifPacketAdd2(pp, tex0, rgbaq);
-  dvGifPacketAdd2(pp, xyz_word(x - d, y - h, z), tex1);
-  dvGifPacketAdd2(pp, rgbaq, xyz_word(x + d, y + h, z));
+  dvGifPacketAdd2(pp, gspk::xyz(x - d, y - h, z), tex1);
+  dvGifPacketAdd2(pp, rgbaq, gspk::xyz(x + d, y + h, z));
 }
 
 }  // namespace
@@ -96,11 +97,12 @@ void dvDrawEff3DSpriteTex2(FVECTOR pos, int size, int tex, int rr, int gg, int b
                            float t0, float s1, float t1) {
   Facing f;
   if (!facing_sprite(pos, size + aa / 8 - 12, &f)) return;
-  if (!dvTexEnvSet(tex, 0x256)) return;
+  if (!dvTexEnvSet(tex, static_cast<int>(kPrimSpriteSt2))) return;
   dvGifPacket pk;
   dvGifPacketInit(&pk, DV_PACKET_ADDR);
-  put_facing(&pk, f, st_word(s0 * f.q, t0 * f.q), st_word(s1 * f.q, t1 * f.q), rgbaq_word(rr, gg, bb, aa, f.q));
-  dvGifPacketSend(&pk, "dvDrawEff3DSpriteTex2", 2, false, 0, gspk::GIF_REGLIST, 3, kRegsSTRgbaXyz);
+  put_facing(&pk, f, gspk::st(s0 * f.q, t0 * f.q), gspk::st(s1 * f.q, t1 * f.q), gspk::rgbaq(rr, gg, bb, aa, f.q));
+  dvGifPacketSend(&pk, "dvDrawEff3DSpriteTex2", 2, false, 0, gspk::GIF_REGLIST, kRegsSTRgbaXyz.count,
+                  kRegsSTRgbaXyz.list);
 }
 
 void dvDrawEff3DSpriteTex(FVECTOR pos, int size, int tex, int rr, int gg, int bb, int aa) {
@@ -110,13 +112,14 @@ void dvDrawEff3DSpriteTex(FVECTOR pos, int size, int tex, int rr, int gg, int bb
 void dvDrawEff3DSpriteTex3(FVECTOR pos, int size, int tex, int rr, int gg, int bb, int aa) {
   Facing f;
   if (!facing_sprite(pos, size - 12, &f)) return;
-  if (!dvTexEnvSet(tex, 0x356)) return;
+  if (!dvTexEnvSet(tex, static_cast<int>(kPrimSpriteUv2))) return;
   const int px = texinfo[tex].px, py = texinfo[tex].py, pw = texdeb[tex].pw, ph = texdeb[tex].ph;
   dvGifPacket pk;
   dvGifPacketInit(&pk, DV_PACKET_ADDR);
-  put_facing(&pk, f, uv_word(px * 16 + 32, py * 16 + 32), uv_word((px + pw - 2) * 16, (py + ph - 2) * 16),
-             rgbaq_word(rr, gg, bb, aa, f.q));
-  dvGifPacketSend(&pk, "dvDrawEff3DSpriteTex3", 2, false, 0, gspk::GIF_REGLIST, 3, kRegsUVRgbaXyz);
+  put_facing(&pk, f, gspk::uv14(px * 16 + 32, py * 16 + 32), gspk::uv14((px + pw - 2) * 16, (py + ph - 2) * 16),
+             gspk::rgbaq(rr, gg, bb, aa, f.q));
+  dvGifPacketSend(&pk, "dvDrawEff3DSpriteTex3", 2, false, 0, gspk::GIF_REGLIST, kRegsUVRgbaXyz.count,
+                  kRegsUVRgbaXyz.list);
 }
 
 void dvDrawHatData(FVECTOR pos, FVECTOR rot, int tex, int* hatdat, int prim) {
@@ -126,7 +129,7 @@ void dvDrawHatData(FVECTOR pos, FVECTOR rot, int tex, int* hatdat, int prim) {
     std::printf("dvDrawHatData: %d vertices do not fit the scratchpad's packet; not drawn\n", n);
     return;
   }
-  if (!dvTexEnvSet(tex, prim | 0x250)) return;
+  if (!dvTexEnvSet(tex, prim | static_cast<int>(kFlagsTex2))) return;
   FMATRIX m;
   object_screen_matrix(m, pos, rot);
   dvGifPacket pk;
@@ -147,12 +150,13 @@ void dvDrawHatData(FVECTOR pos, FVECTOR rot, int tex, int* hatdat, int prim) {
     IVECTOR iv;
     sceVu0RotTransPers(iv, m, p, 1);
     const float q = ee_fdiv(16.0f, static_cast<float>(iv[3]));
-    put(st_word(v.s * q, v.t * q));
-    put(static_cast<u64>(v.rgba) | u64{fbits(q)} << 32);
-    put(xyz_word(iv[0], iv[1], iv[2]));
+    put(gspk::st(v.s * q, v.t * q));
+    put(static_cast<u64>(v.rgba) | u64{gspk::fbits(q)} << 32);
+    put(gspk::xyz(iv[0], iv[1], iv[2]));
   }
   if (half) dvGifPacketAdd2(&pk, held, 0);
-  dvGifPacketSend(&pk, "dvDrawHatData", static_cast<u32>(n), false, 0, gspk::GIF_REGLIST, 3, kRegsSTRgbaXyz);
+  dvGifPacketSend(&pk, "dvDrawHatData", static_cast<u32>(n), false, 0, gspk::GIF_REGLIST, kRegsSTRgbaXyz.count,
+                  kRegsSTRgbaXyz.list);
 }
 
 void dvDrawSpriteTex2(int sx, int sy, int ww, int hh, u64 tex0, int px, int py) {
@@ -166,14 +170,15 @@ void dvDrawSpriteTex2(int sx, int sy, int ww, int hh, u64 tex0, int px, int py) 
   dvGifPacketAdd4(&pk, (ww + px - 2) * 16, (hh + py - 2) * 16, 0, 0);
   put_rgba(&pk, 255, 255, 255, 64);
   put_screen_xyz(&pk, sx + ww, sy + hh / 2);
-  dvGifPacketSend(&pk, "dvDrawSpriteTex2", pk.loop, true, 0x15E, gspk::GIF_PACKED, 3, kRegsUVRgbaXyz);
+  dvGifPacketSend(&pk, "dvDrawSpriteTex2", pk.loop, true, kPrimSpriteUvBlend, gspk::GIF_PACKED, kRegsUVRgbaXyz.count,
+                  kRegsUVRgbaXyz.list);
 }
 
 namespace {
 
 // A screen rectangle textured from (s0, t0) to (s1, t1), colour (255, 160,
 // 160, 64).
-void st_sprite(const char* who, int prim, int sx, int sy, int ww, int hh, float s0, float t0, float s1, float t1) {
+void st_sprite(const char* who, u64 prim, int sx, int sy, int ww, int hh, float s0, float t0, float s1, float t1) {
   dvGifPacket pk;
   dvGifPacketInit(&pk, DV_PACKET_ADDR);
   put_st(&pk, s0, t0, 1.0f);
@@ -182,14 +187,14 @@ void st_sprite(const char* who, int prim, int sx, int sy, int ww, int hh, float 
   put_st(&pk, s1, t1, 1.0f);
   put_rgba(&pk, 255, 160, 160, 64);
   put_screen_xyz(&pk, sx + ww, sy + hh);
-  dvGifPacketSend(&pk, who, pk.loop, true, static_cast<u64>(prim), gspk::GIF_PACKED, 3, kRegsSTRgbaXyz);
+  dvGifPacketSend(&pk, who, pk.loop, true, prim, gspk::GIF_PACKED, kRegsSTRgbaXyz.count, kRegsSTRgbaXyz.list);
 }
 
 }  // namespace
 
 void dvDrawSpriteTex(int sx, int sy, int ww, int hh, int tex) {
   if (!dvTexEnvSet3(tex, 0)) return;
-  st_sprite("dvDrawSpriteTex", 0x1E, sx, sy, ww, hh, 0.0f, 0.0f, 1.0f, 1.0f);
+  st_sprite("dvDrawSpriteTex", kPrimSpriteStGouraud, sx, sy, ww, hh, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 void dvDrawSpriteTexTest(int sx, int sy, int ww, int hh, int tex, int flg, int alpha) {
@@ -199,7 +204,7 @@ void dvDrawSpriteTexTest(int sx, int sy, int ww, int hh, int tex, int flg, int a
   const float px = static_cast<float>(texinfo[tex].px), py = static_cast<float>(texinfo[tex].py);
   const float pw = texdeb[tex].pw, ph = texdeb[tex].ph;
   const float w = static_cast<float>(tw), h = static_cast<float>(th);
-  st_sprite("dvDrawSpriteTexTest", 0x16, sx, sy, ww, hh, px / w, py / h, (px + pw) / w, (py + ph) / h);
+  st_sprite("dvDrawSpriteTexTest", kPrimSpriteSt, sx, sy, ww, hh, px / w, py / h, (px + pw) / w, (py + ph) / h);
 }
 
 void dvDrawTri(OBJWORK* objw) {
@@ -212,7 +217,8 @@ void dvDrawTri(OBJWORK* objw) {
     put_rgba(&pk, 255, 160, 160, 64);
     put_projected(&pk, m, p);
   }
-  dvGifPacketSend(&pk, "dvDrawTri", pk.loop, true, 0x4B, gspk::GIF_PACKED, 2, kRegsRgbaXyz);
+  dvGifPacketSend(&pk, "dvDrawTri", pk.loop, true, kPrimTriangleBlend, gspk::GIF_PACKED, kRegsRgbaXyz.count,
+                  kRegsRgbaXyz.list);
 }
 
 void dvDrawTriangle(FVECTOR org_pos, FVECTOR pos0, FVECTOR pos1, FVECTOR pos2, FVECTOR rot) {
@@ -232,7 +238,8 @@ void dvDrawTriangle(FVECTOR org_pos, FVECTOR pos0, FVECTOR pos1, FVECTOR pos2, F
     put_rgba(&pk, r, g, bl, 128);
     put_projected(&pk, m, p);
   }
-  dvGifPacketSend(&pk, "dvDrawTriangle", pk.loop, true, 0xB, gspk::GIF_PACKED, 2, kRegsRgbaXyz);
+  dvGifPacketSend(&pk, "dvDrawTriangle", pk.loop, true, kPrimTriangle, gspk::GIF_PACKED, kRegsRgbaXyz.count,
+                  kRegsRgbaXyz.list);
 }
 
 void dvDrawLine(OBJWORK* objw, FVECTOR vf0, FVECTOR vf1, FVECTOR rot) {
@@ -244,7 +251,7 @@ void dvDrawLine(OBJWORK* objw, FVECTOR vf0, FVECTOR vf1, FVECTOR rot) {
     put_rgba(&pk, 255, 0, 0, 0);
     put_projected(&pk, m, p);
   }
-  dvGifPacketSend(&pk, "dvDrawLine", pk.loop, true, 0x09, gspk::GIF_PACKED, 2, kRegsRgbaXyz);
+  dvGifPacketSend(&pk, "dvDrawLine", pk.loop, true, kPrimLine, gspk::GIF_PACKED, kRegsRgbaXyz.count, kRegsRgbaXyz.list);
 }
 
 void dvDrawNowScr2Eff() {
@@ -258,8 +265,9 @@ void dvDrawNowScr2Eff() {
   dvGifPacket pk;
   dvGifPacketInit(&pk, DV_PACKET_ADDR);
   dvGifPacketAdd2(&pk, gspk::reg(b), SCE_GS_BITBLTBUF);
-  dvGifPacketAdd2(&pk, 0, SCE_GS_TRXPOS);
-  dvGifPacketAdd2(&pk, 640 | u64{224} << 32, SCE_GS_TRXREG);
-  dvGifPacketAdd2(&pk, 2, SCE_GS_TRXDIR);  // local to local
-  dvGifPacketSend(&pk, "dvDrawNowScr2Eff", 1, false, 0, gspk::GIF_PACKED, 4, 0xEEEE);
+  dvGifPacketAdd2(&pk, gspk::trxpos(0, 0, 0, 0), SCE_GS_TRXPOS);
+  dvGifPacketAdd2(&pk, gspk::trxreg(640, 224), SCE_GS_TRXREG);
+  dvGifPacketAdd2(&pk, gspk::trxdir(2), SCE_GS_TRXDIR);  // local to local
+  const gspk::Regs ad = gspk::ad_regs(4);
+  dvGifPacketSend(&pk, "dvDrawNowScr2Eff", 1, false, 0, gspk::GIF_PACKED, ad.count, ad.list);
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/graph/gstypes.h"
-#include "system/gspacket.h"
+#include "render/gspacket.h"
 
 alignas(16) u_long128 Kumo1GsEnv[PM_GSENV_QWORDS];
 alignas(16) u_long128 Kumo2GsEnv[PM_GSENV_QWORDS];
@@ -29,7 +29,7 @@ void kumo_env(u_long128* buf, u64 tex0) {
   u64* q = reinterpret_cast<u64*>(buf);
   std::memset(q, 0, 16);
   q[0] = 0x7000000B;  // END, QWC 11
-  q = gspk::gif_tag(q + 2, 10, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  q = gspk::gif_ad(q + 2, 10, false);
   q = gspk::ad(q, SCE_GS_TEX0_2, tex0);
   q = gspk::ad(q, SCE_GS_TEX1_2, kTex1);
   q = gspk::ad(q, SCE_GS_TEST_2, kTest);

@@ -3,14 +3,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "effects/fire/cvfire.h"
 #include "events/tspall.h"
 #include "events/tspcam.h"
 #include "events/tspflag.h"
 #include "events/tsppir.h"
 #include "frontend/lmmain.h"
 #include "render/map.h"
+#include "render/mirror.h"
 #include "render/packet.h"
+#include "render/vpo.h"
 #include "stage/ugswitch.h"
+#include "stage/yevent.h"
 #include "system/debugtext.h"
 #include "system/gamework.h"
 #include "system/memory.h"
@@ -26,12 +30,6 @@ constexpr float kDegToRad = 3.141592f / 180.0f;
 constexpr int kMiniMax = 32;
 
 bool is_none(u32 a) { return a == kNone || a == 0; }
-
-// Pending outside services: the frame's event flags and the explosions.
-u32 event_flags() { return 0; }
-void explosion(int, FVECTOR*) {}
-// Pending: drawing a piece of an object model.
-void draw_vpo_piece(FMATRIX, VPOINFO*, int) {}
 
 // The hero's route, michinori and floor contact; false with no hero.
 struct HeroAt {
@@ -53,7 +51,11 @@ bool hero_at(HeroAt* h) {
 
 void free_obcon(_objwork* o) { InitObjWork(o); }
 
+}  // namespace
+
 // ---- Breakable parts.
+
+namespace {
 
 constexpr TS_RTC rt0701bill[] = {{0, 0x100000, 0x400000, 0}, {1, 0, 0x200000, 0}};
 constexpr TS_RTC rt0701syaw[] = {{0, 0x300000, 0x600000, 0}, {1, 0x100000, 0x300000, 0}};
@@ -92,13 +94,6 @@ const TS_HOBJ ts_hobjtable[TS_OBJ_ROWS] = {
     {0, 0, 0, 0, 0, 0, 91, 2}, {0, 0, 0, 0, 0, 0, 92, 2}, {0, 0, 0, 0, 0, 0, 93, 2},
 };
 
-const TS_RTC ts_0100_treeRC[4] = {
-    {0, 0xA80000, 0xB20000, 0},
-    {0, 0x900000, 0xC80000, 0},
-    {0, 0xEE0000, 0x15B0000, 0},
-    {1, 0x480000, 0x720000, 0},
-};
-
 namespace {
 
 const s32 ts_me_0701[] = {3, 0, 1, 2};
@@ -114,17 +109,8 @@ VPOINFO* obc_model(int n) {
 }
 
 void hobj_place(TS_OBJW* w) {
-  HOT* m = w->hobj;
-  const TS_HOBJ* h = w->hh;
-  ts_pomel_modelinit2(m, h->fhmno);
-  m->pNormalLight = nullptr;
-  m->pLightColor = nullptr;
-  FVECTOR t = {h->px, h->py, h->pz, 1.0f}, r = {h->rx, h->ry, h->rz, 1.0f};
-  sceVu0CopyVector(m->Base.Trans, t);
-  sceVu0CopyVector(m->Base.Rot, r);
-  ts_pomel_modelscale(m, 6.4f);
-  m->pNormalLight = &w->pnl;
-  m->pLightColor = &w->plc;
+  ts_set_hobject2(w->hobj, w->hh);
+  ts_set_hobject3(w);
 }
 
 bool in_any_range(const TS_OBJ* obj) { return ts_route_clip(obj) != 0; }
@@ -137,7 +123,7 @@ void mapexpl_flag(TS_OBJW* w) {
   if (obj->extra & TSOBJ_ROUTE) {
     hit = hero && ts_route_clipM(obj->rtcaddr, obj->rtc < 1 ? 0 : 1, h.route, h.mcn) == 1;
   } else {
-    hit = (event_flags() & static_cast<u32>(obj->on)) != 0;
+    hit = (yEvGetFlag() & static_cast<u32>(obj->on)) != 0;
   }
   if (!hit) {
     w->drawno = hero && in_any_range(obj) ? 1 : 0;
@@ -147,7 +133,7 @@ void mapexpl_flag(TS_OBJW* w) {
   if (!vanish) w->objno = 1;
   if (obj->extra & TSOBJ_EXPLODE) {
     FVECTOR at = {obj->px, obj->py, obj->pz, 1.0f};
-    explosion(obj->stat1, &at);
+    cvSetExplosion(obj->stat1, at);
   }
   if (HOT* m = ts_to_workget()) {
     w->hobj = m;
@@ -257,10 +243,21 @@ void mapexpl_draw(_objwork* o) {
   }
 }
 
+}  // namespace
+
 // ---- The tree of area 0x0100, struck by lightning.
 
+const TS_RTC ts_0100_treeRC[4] = {
+    {0, 0xA80000, 0xB20000, 0},
+    {0, 0x900000, 0xC80000, 0},
+    {0, 0xEE0000, 0x15B0000, 0},
+    {1, 0x480000, 0x720000, 0},
+};
+
+namespace {
+
 const s32 tsExResTbl[1] = {0};
-constexpr int kTreeStanding = 72, kTreeBroken = 73;
+constexpr int kTreeStanding = 72, kTreeBroken = 73, kTreeMotion = 2;
 
 HOT* tree_model(_objwork* o) { return ee_ptr<HOT>(static_cast<u32>(o->reg2)); }
 
@@ -273,11 +270,11 @@ void tree_drop(_objwork* o) {
 bool tree_set(_objwork* o, int chr) {
   HOT* m = ts_to_workget();
   if (m == nullptr) return false;
-  ts_pomel_modelinit2(m, chr);
-  FVECTOR t = {-1300.68f, -321.77f, 1567.72f, 1.0f}, r = {0.0f, 0.0f, 0.0f, 1.0f};
-  sceVu0CopyVector(m->Base.Trans, t);
-  sceVu0CopyVector(m->Base.Rot, r);
-  ts_pomel_modelscale(m, 6.4f);
+  ts_to_modelinit2(m, chr);
+  ts_to_motionset(m, kTreeMotion, 0);
+  ts_to_setpos(m, -1300.68f, -321.77f, 1567.72f);
+  ts_to_setrot(m, 0.0f, 0.0f, 0.0f);
+  ts_to_setscale(m, 6.4f);
   o->reg2 = static_cast<s32>(ee_addr(m));
   return true;
 }
@@ -310,7 +307,7 @@ void tree_0100(_objwork* o) {
         o->reg3 = 40;
         o->bun0 = 1;
         FVECTOR at = {0.0f, 0.0f, 0.0f, 1.0f};
-        explosion(512, &at);
+        cvSetExplosion(512, at);
         ts_restart_set(0);
       }
       break;
@@ -342,7 +339,11 @@ void obcex_work(_objwork* o) {
   if (o->reg1 == 512) tsObjExFuncTbl[0](o);
 }
 
+}  // namespace
+
 // ---- Triggers.
+
+namespace {
 
 constexpr u16 kRouteTrg = 0x0307, kSwitchTrg = 0x0308;
 
@@ -397,7 +398,124 @@ void game_puppet(_objwork* o) {
   if (o->bun0 >= 0 && o->bun0 < 3) tsGameInPtTbl[o->bun0](o);
 }
 
+}  // namespace
+
+void ts_gpt_getset(_objwork* o, u32* list) {
+  o->reg0 = static_cast<s32>(list[0]);
+  o->reg1 = 0;
+  o->Work = list + 1;
+}
+
+int ts_ptmini_getset(_objwork* o) {
+  if (is_none(tspt_mini_addr)) return 0;
+  const u32 n = ee_ptr<u32>(tspt_mini_addr)[0];
+  o->reg0 = static_cast<s32>(n < kMiniMax ? n : kMiniMax);
+  o->reg1 = 0;
+  return 1;
+}
+
+int ts_pnt_getset(_objwork* o) {
+  if (!ts_start_gpt(2 * tspt_scene, TSPT_AREA)) return 0;
+  o->bun0 = 1;
+  return 1;
+}
+
+int ts_strt_check(const PT96A* rec, u16 route, s32 mcn, s32 onfloor) {
+  if (rec->us0 == 0 && onfloor == 0) return 0;
+  if (route != rec->us1) return 0;
+  const s32 at = static_cast<s32>(rec->ui0);
+  if (rec->ss0 == 0) return mcn == at ? 1 : 0;
+  if (rec->ss0 > 0) return mcn >= at ? 1 : 0;
+  return mcn <= at ? 1 : 0;
+}
+
+int ts_stsw_checkN(const PT64A* rec) {
+  int s = UggetSwitchFlag(rec->ss0) == 1 ? 1 : 0;
+  UgPrint(4, 2, 17, scr_p[4], const_cast<char*>("sw %d %d"), rec->ss0, s);
+  if (rec->ss1 == 1) s = !s;
+  return s;
+}
+
+void ts_gipt_check(_objwork* o) {
+  HeroAt h{};
+  if (!hero_at(&h)) return;  // no hero: no scan this frame
+  const bool list = o->stat1 == TS_GPUPPET;
+  const u32* entries = static_cast<const u32*>(o->Work.get());
+  for (int i = 0; i < o->reg0 && i < 32; ++i) {
+    if (o->reg1 & (1 << i)) continue;
+    const u16* rec = nullptr;
+    u8* script = nullptr;
+    if (list) {
+      rec = ee_ptr<const u16>(entries[i * 3]);
+    } else {
+      rec = mini_entry(i, &script);
+    }
+    if (rec == nullptr || !record_fires(rec, h)) continue;
+    o->reg1 |= 1 << i;
+    if (list) {
+      const int entry = static_cast<int>(entries[i * 3 + 1]);
+      if ((entries[i * 3 + 2] & 0x1) && h.onfloor == 0) {
+        ts_open_pirkey(1);
+        o->reg2 = entry;
+        o->bun0 = 2;
+      } else if (ts_start_gpt(entry, TSPT_GAME)) {
+        o->bun0 = 1;
+      }
+    } else if (ts_start_ptmini(i, script)) {
+      o->bun0 = 1;
+    }
+    break;
+  }
+  if (list) {
+    UgPrint(4, 2, 15, scr_p[4], const_cast<char*>("gpReg1 %x"), o->reg1);
+  } else {
+    UgPrint(4, 2, 16, scr_p[4], const_cast<char*>("miniReg1 %x"), o->reg1);
+  }
+}
+
+void ts_gipt_tognd(_objwork* o) {
+  HeroAt h{};
+  if (!hero_at(&h) || h.onfloor == 0) return;
+  ts_open_pirkey(0);
+  o->bun0 = ts_start_gpt(o->reg2, TSPT_GAME) ? 1 : 0;
+}
+
+void ts_gipt_work(_objwork* o) {
+  const int r = ts_pall_work();
+  if (r == 0) {
+    o->Draw = ts_gipt_draw;
+    o->DrEff = nullptr;
+    if (ts_ptmir_check()) {
+      o->DrMir = ts_gipt_drawMir;
+    } else {
+      o->DrMir = nullptr;
+    }
+    return;
+  }
+  end_scene(o, r);
+}
+
+void ts_gipt_draw(_objwork*) {
+  ts_pomel_initF();
+  ts_pomel_setM();
+  ts_pall_draw();
+}
+
+void ts_gipt_drawMir(_objwork*) { ts_ptmir_draw(); }
+
+u32* ts_psw_0100() {
+  static PT96A rec = {kRouteTrg, 1, 0, 1, 0x138A000};
+  static u32 list[4];
+  list[0] = 1;
+  list[1] = ee_addr(&rec);
+  list[2] = 2;
+  list[3] = 1;
+  return list;
+}
+
 // ---- Switch triggers.
+
+namespace {
 
 struct SwRec {
   s32 state;
@@ -434,7 +552,43 @@ void sw_0402(SwRec* r, int, int) {
 typedef void (*SWTRGFUNC)(SwRec*, int, int);
 const SWTRGFUNC tsSwitchTrgTbl[3] = {check_switch_trg, nullptr, sw_0402};
 
+}  // namespace
+
+int ts_swtrg_getset(_objwork* o, u32* data) {
+  const int n = static_cast<int>(data[0]);
+  const u32 mem = getmem(n * static_cast<int>(sizeof(SwRec)));
+  if (mem == kNone || mem == 0) {
+    free_obcon(o);
+    return 0;
+  }
+  o->reg0 = n;
+  o->Work = ee_ptr<void>(mem);
+  o->prty = 127;
+  SwRec* r = ee_ptr<SwRec>(mem);
+  for (int i = 0; i < n; ++i) r[i] = SwRec{0, ee_ptr<s32>(data[1 + i]), 0, 0};
+  return 1;
+}
+
+void ts_switch_trg(_objwork* o) {
+  const int s = UgGetSwitchID();
+  SwRec* r = static_cast<SwRec*>(o->Work.get());
+  for (int i = 0; i < o->reg0; ++i) {
+    if (r[i].state == 1 || r[i].state < 0 || r[i].state > 2) continue;
+    tsSwitchTrgTbl[r[i].state](&r[i], s & 255, (s >> 12) & 15);
+  }
+}
+
+u32* ts_sw_0402() {
+  static s32 sw[2] = {0, 2};
+  static u32 data[2];
+  data[0] = 1;
+  data[1] = ee_addr(sw);
+  return data;
+}
+
 // ---- Puppet effects.
+
+namespace {
 
 constexpr int kEfcRecs = 4;
 
@@ -473,9 +627,17 @@ void ptes_openback(TSPT_EFC* e) {
   mapvw.bgt[MAPV_RED] = mapvw.bgt[MAPV_GREEN] = mapvw.bgt[MAPV_BLUE] = t;
 }
 
-// Pending: the mirror camera's zoom.
-void ptes_mirrBig(TSPT_EFC* e) { e->reg0 += 1; }
-void ptes_mirrOff(TSPT_EFC*) {}
+// The mirror camera's zoom: the flat surface's t scaled up over 90 frames.
+void ptes_mirrBig(TSPT_EFC* e) {
+  const int c = ++e->reg0;
+  if (c < 90) {
+    hfmcam.vsmFg = 2;
+    hfmcam.vsmSy = static_cast<float>(c / 30) + 1.0f;
+  } else {
+    hfmcam.vsmFg = 0;
+  }
+}
+void ptes_mirrOff(TSPT_EFC*) { hfmcam.flag |= 1; }
 
 void ptefc_work(_objwork* o) {
   TSPT_EFC* e = efc_recs(o);
@@ -489,6 +651,97 @@ void ptefc_draw(_objwork* o) {
   for (int i = 0; i < kEfcRecs; ++i)
     if (e[i].id != 0 && e[i].draw) e[i].draw(&e[i]);
 }
+
+}  // namespace
+
+int ts_ptefc_set(_objwork* o) {
+  const u32 mem = getmem(256);
+  if (mem == kNone || mem == 0) {
+    free_obcon(o);
+    return 0;
+  }
+  std::memset(ee_ptr<void>(mem), 0, 256);
+  o->Work = ee_ptr<void>(mem);
+  o->Draw = ptefc_draw;
+  return 1;
+}
+
+void ts_ptefc_erase(_objwork* objw) {
+  if (objw == nullptr) return;
+  if (objw->Work) freemem(objw->Work.get());
+  free_obcon(objw);
+}
+
+TSPT_EFC* ts_ptefc_searchID(_objwork* o, int id) {
+  TSPT_EFC* e = efc_recs(o);
+  for (int i = 0; i < kEfcRecs; ++i)
+    if (e[i].id == id) return &e[i];
+  return nullptr;
+}
+
+void ts_ptefc_copy(TSPT_EFC* e, FVECTOR* pos, FVECTOR* rotdeg) {
+  for (int i = 0; i < 3; ++i) {
+    e->pos[i] = (*pos)[i];
+    e->rot[i] = (*rotdeg)[i] * kDegToRad;
+  }
+  e->pos[3] = e->rot[3] = 1.0f;
+}
+
+int ts_ptes_ON(_objwork* o, int id, FVECTOR* pos, FVECTOR* rotdeg) {
+  TSPT_EFC* e = ts_ptefc_searchID(o, 0);
+  if (e == nullptr) return 0;
+  *e = TSPT_EFC{};
+  e->id = id;
+  switch (id) {
+    case 4:
+      e->work = ptes_0706swon;
+      e->draw = ptes_commVPO;
+      break;
+    case 5:
+      e->reg3 = 2;
+      e->draw = ptes_commVPO;
+      break;
+    case 61:
+      e->work = ptes_openback;
+      break;
+    case 62:
+      e->work = ptes_mirrBig;
+      break;
+    case 63:
+      e->work = ptes_mirrOff;
+      break;
+    case 68:
+      e->draw = ptes_commVPO;
+      e->bun = 1;
+      break;
+    case 69:
+      e->draw = ptes_commVPO;
+      break;
+    default:
+      break;
+  }
+  ts_ptefc_copy(e, pos, rotdeg);
+  return 1;
+}
+
+int ts_ptes_WORK(_objwork* o, int id, FVECTOR* pos, FVECTOR* rotdeg) {
+  TSPT_EFC* e = id != 0 ? ts_ptefc_searchID(o, id) : nullptr;
+  if (e == nullptr) return 0;
+  ts_ptefc_copy(e, pos, rotdeg);
+  return 1;
+}
+
+int ts_ptes_DEL(_objwork* o, int id) {
+  TSPT_EFC* e = id != 0 ? ts_ptefc_searchID(o, id) : nullptr;
+  if (e == nullptr) return 0;
+  if (id == 62) hfmcam.vsmFg = 0;
+  *e = TSPT_EFC{};
+  return 1;
+}
+
+// ---- The controllers: their step table, set-up by type, data and shared services.
+
+namespace {
 
 void dummy_mir(_objwork*) {}
 
@@ -614,7 +867,7 @@ void ts_comm_drawVPO(FMATRIX* m, VPOINFO* info, int piece) {
   if (info == nullptr) return;
   FMATRIX w;
   sceVu0MulMatrix(w, GameGbl.wsm, *m);
-  draw_vpo_piece(w, info, piece);
+  tsDrawVpoi(w, info, piece);
 }
 
 int ts_route_clipM(const TS_RTC* tbl, int n, int route, int mcn) {
@@ -642,239 +895,4 @@ _objwork* ts_ptmir_debobc(_objwork* o) {
   }
   (void)dummy_mir;
   return o;
-}
-
-// ---- Triggers.
-
-void ts_gpt_getset(_objwork* o, u32* list) {
-  o->reg0 = static_cast<s32>(list[0]);
-  o->reg1 = 0;
-  o->Work = list + 1;
-}
-
-int ts_ptmini_getset(_objwork* o) {
-  if (is_none(tspt_mini_addr)) return 0;
-  const u32 n = ee_ptr<u32>(tspt_mini_addr)[0];
-  o->reg0 = static_cast<s32>(n < kMiniMax ? n : kMiniMax);
-  o->reg1 = 0;
-  return 1;
-}
-
-int ts_pnt_getset(_objwork* o) {
-  if (!ts_start_gpt(2 * tspt_scene, TSPT_AREA)) return 0;
-  o->bun0 = 1;
-  return 1;
-}
-
-int ts_strt_check(const PT96A* rec, u16 route, s32 mcn, s32 onfloor) {
-  if (rec->us0 == 0 && onfloor == 0) return 0;
-  if (route != rec->us1) return 0;
-  const s32 at = static_cast<s32>(rec->ui0);
-  if (rec->ss0 == 0) return mcn == at ? 1 : 0;
-  if (rec->ss0 > 0) return mcn >= at ? 1 : 0;
-  return mcn <= at ? 1 : 0;
-}
-
-int ts_stsw_checkN(const PT64A* rec) {
-  int s = UggetSwitchFlag(rec->ss0) == 1 ? 1 : 0;
-  UgPrint(4, 2, 17, scr_p[4], const_cast<char*>("sw %d %d"), rec->ss0, s);
-  if (rec->ss1 == 1) s = !s;
-  return s;
-}
-
-void ts_gipt_check(_objwork* o) {
-  HeroAt h{};
-  if (!hero_at(&h)) return;  // no hero: no scan this frame
-  const bool list = o->stat1 == TS_GPUPPET;
-  const u32* entries = static_cast<const u32*>(o->Work.get());
-  for (int i = 0; i < o->reg0 && i < 32; ++i) {
-    if (o->reg1 & (1 << i)) continue;
-    const u16* rec = nullptr;
-    u8* script = nullptr;
-    if (list) {
-      rec = ee_ptr<const u16>(entries[i * 3]);
-    } else {
-      rec = mini_entry(i, &script);
-    }
-    if (rec == nullptr || !record_fires(rec, h)) continue;
-    o->reg1 |= 1 << i;
-    if (list) {
-      const int entry = static_cast<int>(entries[i * 3 + 1]);
-      if ((entries[i * 3 + 2] & 0x1) && h.onfloor == 0) {
-        ts_open_pirkey(1);
-        o->reg2 = entry;
-        o->bun0 = 2;
-      } else if (ts_start_gpt(entry, TSPT_GAME)) {
-        o->bun0 = 1;
-      }
-    } else if (ts_start_ptmini(i, script)) {
-      o->bun0 = 1;
-    }
-    break;
-  }
-  if (list) {
-    UgPrint(4, 2, 15, scr_p[4], const_cast<char*>("gpReg1 %x"), o->reg1);
-  } else {
-    UgPrint(4, 2, 16, scr_p[4], const_cast<char*>("miniReg1 %x"), o->reg1);
-  }
-}
-
-void ts_gipt_tognd(_objwork* o) {
-  HeroAt h{};
-  if (!hero_at(&h) || h.onfloor == 0) return;
-  ts_open_pirkey(0);
-  o->bun0 = ts_start_gpt(o->reg2, TSPT_GAME) ? 1 : 0;
-}
-
-void ts_gipt_work(_objwork* o) {
-  const int r = ts_pall_work();
-  if (r == 0) {
-    o->Draw = ts_gipt_draw;
-    o->DrEff = nullptr;
-    if (ts_ptmir_check()) {
-      o->DrMir = ts_gipt_drawMir;
-    } else {
-      o->DrMir = nullptr;
-    }
-    return;
-  }
-  end_scene(o, r);
-}
-
-void ts_gipt_draw(_objwork*) {
-  ts_pomel_initF();
-  ts_pomel_setM();
-  ts_pall_draw();
-}
-
-void ts_gipt_drawMir(_objwork*) { ts_ptmir_draw(); }
-
-u32* ts_psw_0100() {
-  static PT96A rec = {kRouteTrg, 1, 0, 1, 0x138A000};
-  static u32 list[4];
-  list[0] = 1;
-  list[1] = ee_addr(&rec);
-  list[2] = 2;
-  list[3] = 1;
-  return list;
-}
-
-// ---- Switch triggers.
-
-int ts_swtrg_getset(_objwork* o, u32* data) {
-  const int n = static_cast<int>(data[0]);
-  const u32 mem = getmem(n * static_cast<int>(sizeof(SwRec)));
-  if (mem == kNone || mem == 0) {
-    free_obcon(o);
-    return 0;
-  }
-  o->reg0 = n;
-  o->Work = ee_ptr<void>(mem);
-  o->prty = 127;
-  SwRec* r = ee_ptr<SwRec>(mem);
-  for (int i = 0; i < n; ++i) r[i] = SwRec{0, ee_ptr<s32>(data[1 + i]), 0, 0};
-  return 1;
-}
-
-void ts_switch_trg(_objwork* o) {
-  const int s = UgGetSwitchID();
-  SwRec* r = static_cast<SwRec*>(o->Work.get());
-  for (int i = 0; i < o->reg0; ++i) {
-    if (r[i].state == 1 || r[i].state < 0 || r[i].state > 2) continue;
-    tsSwitchTrgTbl[r[i].state](&r[i], s & 255, (s >> 12) & 15);
-  }
-}
-
-u32* ts_sw_0402() {
-  static s32 sw[2] = {0, 2};
-  static u32 data[2];
-  data[0] = 1;
-  data[1] = ee_addr(sw);
-  return data;
-}
-
-// ---- Puppet effects.
-
-int ts_ptefc_set(_objwork* o) {
-  const u32 mem = getmem(256);
-  if (mem == kNone || mem == 0) {
-    free_obcon(o);
-    return 0;
-  }
-  std::memset(ee_ptr<void>(mem), 0, 256);
-  o->Work = ee_ptr<void>(mem);
-  o->Draw = ptefc_draw;
-  return 1;
-}
-
-void ts_ptefc_erase(_objwork* objw) {
-  if (objw == nullptr) return;
-  if (objw->Work) freemem(objw->Work.get());
-  free_obcon(objw);
-}
-
-TSPT_EFC* ts_ptefc_searchID(_objwork* o, int id) {
-  TSPT_EFC* e = efc_recs(o);
-  for (int i = 0; i < kEfcRecs; ++i)
-    if (e[i].id == id) return &e[i];
-  return nullptr;
-}
-
-void ts_ptefc_copy(TSPT_EFC* e, FVECTOR* pos, FVECTOR* rotdeg) {
-  for (int i = 0; i < 3; ++i) {
-    e->pos[i] = (*pos)[i];
-    e->rot[i] = (*rotdeg)[i] * kDegToRad;
-  }
-  e->pos[3] = e->rot[3] = 1.0f;
-}
-
-int ts_ptes_ON(_objwork* o, int id, FVECTOR* pos, FVECTOR* rotdeg) {
-  TSPT_EFC* e = ts_ptefc_searchID(o, 0);
-  if (e == nullptr) return 0;
-  *e = TSPT_EFC{};
-  e->id = id;
-  switch (id) {
-    case 4:
-      e->work = ptes_0706swon;
-      e->draw = ptes_commVPO;
-      break;
-    case 5:
-      e->reg3 = 2;
-      e->draw = ptes_commVPO;
-      break;
-    case 61:
-      e->work = ptes_openback;
-      break;
-    case 62:
-      e->work = ptes_mirrBig;
-      break;
-    case 63:
-      e->work = ptes_mirrOff;
-      break;
-    case 68:
-      e->draw = ptes_commVPO;
-      e->bun = 1;
-      break;
-    case 69:
-      e->draw = ptes_commVPO;
-      break;
-    default:
-      break;
-  }
-  ts_ptefc_copy(e, pos, rotdeg);
-  return 1;
-}
-
-int ts_ptes_WORK(_objwork* o, int id, FVECTOR* pos, FVECTOR* rotdeg) {
-  TSPT_EFC* e = id != 0 ? ts_ptefc_searchID(o, id) : nullptr;
-  if (e == nullptr) return 0;
-  ts_ptefc_copy(e, pos, rotdeg);
-  return 1;
-}
-
-int ts_ptes_DEL(_objwork* o, int id) {
-  TSPT_EFC* e = id != 0 ? ts_ptefc_searchID(o, id) : nullptr;
-  if (e == nullptr) return 0;
-  *e = TSPT_EFC{};
-  return 1;
 }

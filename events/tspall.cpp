@@ -33,6 +33,7 @@ TS_PSYS ppsys;
 PCAMS ppcam;
 TSPMOJI ppmes;
 TSPMWAKU ppwaku;
+FMATRIX ppcmtx;
 
 namespace {
 
@@ -157,11 +158,10 @@ void ts_pt_LoadPack() {
   ppmes.font = ee_addr(font);
 }
 
-// Pending: the camera's scratch matrix set to the unit matrix, with the
-// camera.
 void ts_pall_init() {
   if (tspt_flag == 0) return;
   ts_pflag_onS();
+  sceVu0UnitMatrix(ppcmtx);
   ts_psys_init(&ppsys, ee_ptr<void>(tspt_addr), &ppcam, tsptm_addr, &ppmes, &ppwaku);
   if (!is_none(tspt_addr)) ppsys.scrend = tspt_send;
   ts_pcam_init(&GameGbl.cam.posi, &GameGbl.cam.ang, GameGbl.cam.scr_z);

@@ -42,6 +42,8 @@ extern TS_PSYS ppsys;
 extern PCAMS ppcam;
 extern TSPMOJI ppmes;
 extern TSPMWAKU ppwaku;
+// The camera's scratch matrix: the unit matrix at each scene start.
+extern FMATRIX ppcmtx;
 
 void ts_pt_set(s16 flag, s16 scene, s16 view, s16 th);
 void ts_pt_fclear();

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr int kMokuBits = PCAM_MOKUX | PCAM_MOKUY | PCAM_MOKUZ;
-
 void set3(FVECTOR v, float x, float y, float z, float w) {
   v[0] = x;
   v[1] = y;

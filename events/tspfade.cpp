@@ -5,35 +5,36 @@
 #include "platform/dma/libdma.h"
 #include "platform/graph/libgraph.h"
 #include "platform/kernel/kernel.h"
+#include "render/gspacket.h"
 #include "render/map.h"
 #include "render/packet.h"
 #include "system/debugtext.h"
-#include "system/gspacket.h"
 
 namespace {
 
 // The captured screen: 640 x 224 at 32 bits in block 5760.
 constexpr u64 kCaptureBlock = 5760, kCaptureWidth = 10;
-constexpr u64 kCaptureTex0 = 0x628029680;
+// Read as a 1024 x 256 texture whose alpha is its own.
+constexpr u64 kCaptureTex0 = gspk::tex0(kCaptureBlock, kCaptureWidth, SCE_GS_PSMCT32, 10, 8, 1, 0);
 
-constexpr u64 kTest = 0x50003;  // alpha test always passes, depth greater or equal
-constexpr u64 kAlphaBlend = 0x44, kAlphaAdd = 0x48, kAlphaFix = 0x64;
+// The alpha test always passes, depth greater or equal.
+constexpr u64 kTest = gspk::test(1, 1, 0, 0, 0, 0, 1, 2);
+// (Cs - Cd) x As + Cd, Cs x As + Cd, and (Cs - Cd) x FIX + Cd.
+constexpr u64 kAlphaBlend = gspk::alpha(0, 1, 0, 1, 0), kAlphaAdd = gspk::alpha(0, 2, 0, 1, 0);
+constexpr u64 alpha_fix(u32 fix) { return gspk::alpha(0, 1, 2, 1, fix); }
 
-constexpr u64 kPrimSprite = 0x246;     // sprite, blended, context 2
-constexpr u64 kPrimSpriteTex = 0x356;  // the same, textured with UV
-constexpr u64 kPrimStripG = 0x24c;     // Gouraud triangle strip, blended, context 2
+// Blended, context 2.
+constexpr u64 kPrimSprite = gspk::prim(gspk::PRIM_SPRITE, gspk::PRIM_ABE | gspk::PRIM_CTXT2);
+constexpr u64 kPrimSpriteTex =
+    gspk::prim(gspk::PRIM_SPRITE, gspk::PRIM_TME | gspk::PRIM_FST | gspk::PRIM_ABE | gspk::PRIM_CTXT2);
+constexpr u64 kPrimStripG = gspk::prim(gspk::PRIM_TRISTRIP, gspk::PRIM_IIP | gspk::PRIM_ABE | gspk::PRIM_CTXT2);
 
 constexpr int kOriginX = 1728, kOriginY = 1936;
 constexpr int kScreenW = 640, kScreenH = 224;
 constexpr u32 kFar = 0xffffffffu;
-constexpr u32 kOne = 0x3f800000u;  // Q = 1.0
 
-u64 xyz(int x, int y, u32 z) {
-  return static_cast<u64>(static_cast<u16>((kOriginX + x) * 16)) |
-         static_cast<u64>(static_cast<u16>((kOriginY + y) * 16)) << 16 | static_cast<u64>(z) << 32;
-}
-u64 rgbaq(u32 r, u32 g, u32 b, u32 a) { return r | g << 8 | b << 16 | static_cast<u64>(a) << 24 | u64{kOne} << 32; }
-u64 uv(int u, int v) { return static_cast<u64>(u * 16) | static_cast<u64>(v * 16) << 16; }
+// A point of the screen at the far depth.
+u64 on_screen(int x, int y) { return gspk::xyz_px(kOriginX + x, kOriginY + y, kFar); }
 
 // Sends the packet built at the scratchpad start once the GS paths are
 // idle, and waits for it.
@@ -51,7 +52,7 @@ void send(u64* end) {
 // The register writes every effect starts with, in an A+D tag that holds
 // `extra` more; the packet's next free quadword.
 u64* effect_regs(u64* q, int extra, u64 alpha) {
-  q = gspk::gif_tag(q, 3 + extra, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  q = gspk::gif_ad(q, 3 + extra, false);
   q = gspk::ad(q, SCE_GS_TEST_2, kTest);
   q = gspk::ad(q, SCE_GS_ALPHA_2, alpha);
   q = gspk::ad(q, SCE_GS_XYOFFSET_2, gspk::reg(ts_get_draw2()->xyoffset2));
@@ -61,11 +62,12 @@ u64* effect_regs(u64* q, int extra, u64 alpha) {
 void capture() {
   const u64 src = static_cast<u64>(ts_get_draw2()->frame2.FBP) * 32;
   u64* q = gspk::scratchpad() + 2;
-  q = gspk::gif_tag(q, 4, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
-  q = gspk::ad(q, SCE_GS_BITBLTBUF, src | kCaptureWidth << 16 | kCaptureBlock << 32 | kCaptureWidth << 48);
-  q = gspk::ad(q, SCE_GS_TRXPOS, 0);
-  q = gspk::ad(q, SCE_GS_TRXREG, static_cast<u64>(kScreenW) | static_cast<u64>(kScreenH) << 32);
-  q = gspk::ad(q, SCE_GS_TRXDIR, 2);
+  q = gspk::gif_ad(q, 4, true);
+  q = gspk::ad(q, SCE_GS_BITBLTBUF,
+               gspk::bitbltbuf(src, kCaptureWidth, SCE_GS_PSMCT32, kCaptureBlock, kCaptureWidth, SCE_GS_PSMCT32));
+  q = gspk::ad(q, SCE_GS_TRXPOS, gspk::trxpos(0, 0, 0, 0));
+  q = gspk::ad(q, SCE_GS_TRXREG, gspk::trxreg(kScreenW, kScreenH));
+  q = gspk::ad(q, SCE_GS_TRXDIR, gspk::trxdir(2));  // local to local
   send(q);
 }
 
@@ -74,13 +76,13 @@ void ts_skip_drawM(int n) {
   const int x = (80 - n) * 672 / 80, x2 = x - 32, m = x2 < 0 ? x2 : 0;
   u64* q = effect_regs(gspk::scratchpad() + 2, 1, kAlphaBlend);
   q = gspk::ad(q, SCE_GS_PRIM, kPrimStripG);
-  q = gspk::gif_tag(q, 6, true, false, 0, gspk::GIF_REGLIST, 2, u64{SCE_GS_RGBAQ} | u64{SCE_GS_XYZ2} << 4);
+  q = gspk::gif_reglist(q, 6, true, gspk::regs(SCE_GS_RGBAQ, SCE_GS_XYZ2));
   const int xs[3] = {x, x2, m};
   for (int i = 0; i < 3; ++i) {
     const u32 a = i == 0 ? 0 : 128;
     for (int y : {0, kScreenH}) {
-      *q++ = rgbaq(0, 0, 0, a);
-      *q++ = xyz(xs[i], y, kFar);
+      *q++ = gspk::rgbaq(0, 0, 0, a);
+      *q++ = on_screen(xs[i], y);
     }
   }
   send(q);
@@ -164,28 +166,25 @@ void ts_pfade_draw(TS_FADE* f) {
   if (f->flag & 0x8) {
     alpha = kAlphaAdd;
   } else if (f->flag & 0x10) {
-    alpha = kAlphaFix | static_cast<u64>(f->a) << 32;
+    alpha = alpha_fix(f->a);
   }
   const bool tex = (f->flag & 0x8) == 0 && (f->flag & 0x10) != 0;
   u64* q = effect_regs(gspk::scratchpad() + 2, 2, alpha);
   q = gspk::ad(q, SCE_GS_TEX0_2, kCaptureTex0);
   q = gspk::ad(q, SCE_GS_PRIM, tex ? kPrimSpriteTex : kPrimSprite);
   if (tex) {
-    q = gspk::gif_tag(q, 1, true, false, 0, gspk::GIF_REGLIST, 5,
-                      u64{SCE_GS_RGBAQ} | u64{SCE_GS_UV} << 4 | u64{SCE_GS_XYZ2} << 8 | u64{SCE_GS_UV} << 12 |
-                          u64{SCE_GS_XYZ2} << 16);
-    *q++ = rgbaq(128, 128, 128, 128);
-    *q++ = uv(0, 0);
-    *q++ = xyz(0, 0, kFar);
-    *q++ = uv(kScreenW, kScreenH);
-    *q++ = xyz(kScreenW, kScreenH, kFar);
+    q = gspk::gif_reglist(q, 1, true, gspk::regs(SCE_GS_RGBAQ, SCE_GS_UV, SCE_GS_XYZ2, SCE_GS_UV, SCE_GS_XYZ2));
+    *q++ = gspk::rgbaq(128, 128, 128, 128);
+    *q++ = gspk::uv_px(0, 0);
+    *q++ = on_screen(0, 0);
+    *q++ = gspk::uv_px(kScreenW, kScreenH);
+    *q++ = on_screen(kScreenW, kScreenH);
     *q++ = 0;  // the REGLIST's odd word
   } else {
-    q = gspk::gif_tag(q, 1, true, false, 0, gspk::GIF_REGLIST, 3,
-                      u64{SCE_GS_RGBAQ} | u64{SCE_GS_XYZ2} << 4 | u64{SCE_GS_XYZ2} << 8);
-    *q++ = rgbaq(f->r, f->g, f->b, f->a);
-    *q++ = xyz(0, 0, kFar);
-    *q++ = xyz(kScreenW, kScreenH, kFar);
+    q = gspk::gif_reglist(q, 1, true, gspk::regs(SCE_GS_RGBAQ, SCE_GS_XYZ2, SCE_GS_XYZ2));
+    *q++ = gspk::rgbaq(f->r, f->g, f->b, f->a);
+    *q++ = on_screen(0, 0);
+    *q++ = on_screen(kScreenW, kScreenH);
     *q++ = 0;
   }
   send(q);

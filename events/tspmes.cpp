@@ -7,10 +7,10 @@
 #include "platform/ee/memory.h"
 #include "platform/graph/libgraph.h"
 #include "platform/kernel/kernel.h"
+#include "render/gspacket.h"
 #include "render/map.h"
 #include "render/packet.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 
 namespace {
 
@@ -265,28 +265,26 @@ namespace {
 constexpr u32 kNone = 0xffffffffu;
 bool present(u32 a) { return a != kNone && a != 0; }
 
-constexpr u64 kTest = 0x53001;  // alpha test never passes, RGB written; depth greater or equal
-constexpr u64 kAlpha = 0x44;
-constexpr u64 kFrameTex0 = 0x20048805E932A300;
-constexpr u64 kFontTex0 = 0x2004BC2665422460;
-constexpr u64 kMarkTex0 = 0x2004BC8655422460;
-constexpr u64 kPrimSprite = 0x246, kPrimSpriteTex = 0x356;
+// The alpha test never passes and writes RGB alone; depth greater or equal.
+constexpr u64 kTest = gspk::test(1, 0, 0, 3, 0, 0, 1, 2);
+constexpr u64 kAlpha = gspk::alpha(0, 1, 0, 1, 0);  // (Cs - Cd) x As + Cd
+// The frame (8-bit), the font and the page mark (4-bit), each with its CLUT.
+constexpr u64 kFrameTex0 = gspk::tex0(0x2300, 10, SCE_GS_PSMT8, 10, 7, 1, 0, 0x2440, 0, 0, 0, 1);
+constexpr u64 kFontTex0 = gspk::tex0(0x2460, 8, SCE_GS_PSMT4, 9, 9, 1, 0, 0x25e1, 0, 0, 0, 1);
+constexpr u64 kMarkTex0 = gspk::tex0(0x2460, 8, SCE_GS_PSMT4, 5, 9, 1, 0, 0x25e4, 0, 0, 0, 1);
+constexpr u64 kPrimSprite = gspk::prim(gspk::PRIM_SPRITE, gspk::PRIM_ABE | gspk::PRIM_CTXT2);
+constexpr u64 kPrimSpriteTex =
+    gspk::prim(gspk::PRIM_SPRITE, gspk::PRIM_TME | gspk::PRIM_FST | gspk::PRIM_ABE | gspk::PRIM_CTXT2);
 constexpr int kOriginX = 1728, kOriginY = 1936;
 constexpr u32 kFar = 0xffffffffu;
-constexpr u32 kOne = 0x3f800000u;
 constexpr int kLeft = 40, kTop = 168, kLine = 14;
 // The last quadword a packet may use: the scratchpad's 16 KB.
 constexpr int kMaxQwc = static_cast<int>(ee::kScratchSize / 16) - 8;
 
 int glyph_width(int g) { return ts_pmes_glyph_width(g); }
 
-u64 xyz(int x, int y) {
-  return static_cast<u64>(static_cast<u16>((kOriginX + x) * 16)) |
-         static_cast<u64>(static_cast<u16>((kOriginY + y) * 16)) << 16 | u64{kFar} << 32;
-}
-// Texels in 12.4 with the half-texel offset.
-u64 uv(int u, int v) { return static_cast<u64>(u * 16 + 8) | static_cast<u64>(v * 16 + 8) << 16; }
-u64 rgbaq(u32 r, u32 g, u32 b, u32 a) { return r | g << 8 | b << 16 | static_cast<u64>(a) << 24 | u64{kOne} << 32; }
+// A point of the screen at the far depth.
+u64 on_screen(int x, int y) { return gspk::xyz_px(kOriginX + x, kOriginY + y, kFar); }
 
 void send(u64* end) {
   u64* q = gspk::scratchpad();
@@ -297,30 +295,25 @@ void send(u64* end) {
   sceDmaSync(DmaChGIF, 0, 0);
 }
 
-// A textured sprite (u0, v0)-(u1, v1) at (x0, y0)-(x1, y1) as one
+// A textured sprite from texel word uv0 to uv1 at (x0, y0)-(x1, y1) as one
 // REGLIST loop.
-u64* sprite(u64* q, int x0, int y0, int x1, int y1, int u0, int v0, int u1, int v1, u64 col) {
-  q = gspk::gif_tag(q, 1, true, false, 0, gspk::GIF_REGLIST, 6,
-                    u64{SCE_GS_RGBAQ} | u64{SCE_GS_UV} << 4 | u64{SCE_GS_XYZ2} << 8 | u64{SCE_GS_UV} << 12 |
-                        u64{SCE_GS_XYZ2} << 16 | u64{0xf} << 20);  // NOP
+u64* sprite(u64* q, int x0, int y0, int x1, int y1, u64 uv0, u64 uv1, u64 col) {
+  q = gspk::gif_reglist(q, 1, true,
+                        gspk::regs(SCE_GS_RGBAQ, SCE_GS_UV, SCE_GS_XYZ2, SCE_GS_UV, SCE_GS_XYZ2, gspk::GIF_NOP));
   *q++ = col;
-  *q++ = uv(u0, v0);
-  *q++ = xyz(x0, y0);
-  *q++ = uv(u1, v1);
-  *q++ = xyz(x1, y1);
+  *q++ = uv0;
+  *q++ = on_screen(x0, y0);
+  *q++ = uv1;
+  *q++ = on_screen(x1, y1);
   *q++ = 0;
   return q;
 }
 
 // One PACKED vertex: UV, RGBAQ, XYZ2.
 u64* vertex(u64* q, int u, int v, u32 a, int x, int y) {
-  q[0] = static_cast<u64>(u * 16 + 8) | static_cast<u64>(v * 16 + 8) << 32;
-  q[1] = 0;
-  q[2] = 128 | u64{128} << 32;
-  q[3] = 128 | static_cast<u64>(a) << 32;
-  q[4] = static_cast<u64>((kOriginX + x) * 16) | static_cast<u64>((kOriginY + y) * 16) << 32;
-  q[5] = kFar;
-  return q + 6;
+  q = gspk::packed_uv(q, gspk::fx12_4_centre(u), gspk::fx12_4_centre(v));
+  q = gspk::packed_rgba(q, 128, 128, 128, a);
+  return gspk::packed_xyz2(q, gspk::fx12_4(kOriginX + x), gspk::fx12_4(kOriginY + y), kFar);
 }
 
 }  // namespace
@@ -366,8 +359,7 @@ u64* ts_pmes_moji_drawM(u64* q, const u16* text, int items, int x0, int y0, u32 
     }
     text += code_words(r, end);
   }
-  gspk::gif_tag(tag, loops, true, true, kPrimSpriteTex, gspk::GIF_PACKED, 3,
-                u64{SCE_GS_UV} | u64{SCE_GS_RGBAQ} << 4 | u64{SCE_GS_XYZ2} << 8);
+  gspk::gif_packed(tag, loops, true, kPrimSpriteTex, gspk::regs(SCE_GS_UV, SCE_GS_RGBAQ, SCE_GS_XYZ2));
   return q;
 }
 
@@ -395,20 +387,20 @@ void ts_pmes_draw(TSPMOJI* m) {
   const bool framed = present(ppwaku.gms);
   if (framed) load_gms(ppwaku.gms);
   u64* q = gspk::scratchpad() + 2;
-  q = gspk::gif_tag(q, 5, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  q = gspk::gif_ad(q, 5, false);
   q = gspk::ad(q, SCE_GS_TEST_2, kTest);
   q = gspk::ad(q, SCE_GS_ALPHA_2, kAlpha);
   q = gspk::ad(q, SCE_GS_XYOFFSET_2, gspk::reg(ts_get_draw2()->xyoffset2));
   q = gspk::ad(q, SCE_GS_TEX0_2, kFrameTex0);
   q = gspk::ad(q, SCE_GS_PRIM, framed ? kPrimSpriteTex : kPrimSprite);
   // The frame's texels run from (0.5, 0.5) to (616, 128).
-  q = sprite(q, 16, 156, 624, 220, 0, 0, 616, 128, framed ? rgbaq(128, 128, 128, 128) : rgbaq(0, 0, 255, 64));
-  q[-3] = static_cast<u64>(616 * 16) | static_cast<u64>(128 * 16) << 16;
+  q = sprite(q, 16, 156, 624, 220, gspk::uv_centre(0, 0), gspk::uv_px(616, 128),
+             framed ? gspk::rgbaq(128, 128, 128, 128) : gspk::rgbaq(0, 0, 255, 64));
   send(q);
   if (m->dcnt == 0 || m->page.get() == nullptr || m->mode < TSPMJ_WAITSTP || m->mode > TSPMJ_WAITBOT) return;
   if (present(m->font)) load_gms(m->font);
   q = gspk::scratchpad() + 2;
-  q = gspk::gif_tag(q, 3, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  q = gspk::gif_ad(q, 3, false);
   q = gspk::ad(q, SCE_GS_TEX0_2, kFontTex0);
   q = gspk::ad(q, SCE_GS_TEST_2, kTest);
   q = gspk::ad(q, SCE_GS_ALPHA_2, kAlpha);
@@ -418,11 +410,12 @@ void ts_pmes_draw(TSPMOJI* m) {
   int b = (m->count / 4) % 16;
   if (b >= 8) b = 16 - b;
   q = gspk::scratchpad() + 2;
-  q = gspk::gif_tag(q, 2, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  q = gspk::gif_ad(q, 2, false);
   q = gspk::ad(q, SCE_GS_TEX0_2, kMarkTex0);
   q = gspk::ad(q, SCE_GS_PRIM, kPrimSpriteTex);
-  q = sprite(q, 570, 188 + b, 602, 204 + b, TS_MES_MARK_U, TS_MES_MARK_V, TS_MES_MARK_U + TS_MES_MARK_W,
-             TS_MES_MARK_V + TS_MES_MARK_W, rgbaq(128, 128, 128, 128));
+  q = sprite(q, 570, 188 + b, 602, 204 + b, gspk::uv_centre(TS_MES_MARK_U, TS_MES_MARK_V),
+             gspk::uv_centre(TS_MES_MARK_U + TS_MES_MARK_W, TS_MES_MARK_V + TS_MES_MARK_W),
+             gspk::rgbaq(128, 128, 128, 128));
   send(q);
 }
 
@@ -431,7 +424,7 @@ void ts_mesp_draw(TSMESP* mesp, TSPMOJI* m) {
   sync_channels();
   if (present(m->font)) load_gms(m->font);
   u64* q = gspk::scratchpad() + 2;
-  q = gspk::gif_tag(q, 3, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  q = gspk::gif_ad(q, 3, false);
   q = gspk::ad(q, SCE_GS_TEX0_2, kFontTex0);
   q = gspk::ad(q, SCE_GS_TEST_2, kTest);
   q = gspk::ad(q, SCE_GS_ALPHA_2, kAlpha);

@@ -45,3 +45,9 @@ void ts_set_pirkey(int trg, int lvl) {
   h->ex_lvl = lvl;
   h->ex_trg = trg;
 }
+
+// Pending: the framework's event-script effect table; until it lands the
+// numbered effects show nothing.
+void ts_corvy_efcOn(int, FVECTOR*) {}
+void ts_corvy_efcWork(int, FVECTOR*) {}
+void ts_corvy_efcDel(int) {}

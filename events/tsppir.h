@@ -1,6 +1,8 @@
-// The event scenes' hold on the game camera and the hero.
+// The event scenes' hold on the game camera and the hero, and their glue to
+// the effect framework's numbered effects.
 #pragma once
 
+#include "platform/vu/libvu0.h"
 #include "world/route.h"
 
 // Catches the game camera: hand-held mode, the event camera starting where
@@ -15,3 +17,9 @@ void ts_open_pirkey(int fg);
 // Hands the scene's keys of this frame to the hero while he takes external
 // input.
 void ts_set_pirkey(int trg, int lvl);
+
+// Event-script effects of the effect framework by number: started at pos,
+// moved there, ended.
+void ts_corvy_efcOn(int id, FVECTOR* pos);
+void ts_corvy_efcWork(int id, FVECTOR* pos);
+void ts_corvy_efcDel(int id);

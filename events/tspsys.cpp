@@ -50,6 +50,8 @@ TS_CALL* ts_pcall_pool(TS_PSYS* ps) {
   return a == kNone || a == 0 ? nullptr : ps->call.get();
 }
 
+bool pt_in_script(const TS_PSYS* ps, const void* p, u32 bytes) { return in_script(ps, ee_addr(p), bytes); }
+
 void pt_halt(TS_CALL* th, const char* why, u32 at) {
   std::printf("puppet thread %x stops: %s at %x\n", ee_addr(th), why, at);
   th->flag |= PCALL_HALT;

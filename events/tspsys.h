@@ -120,6 +120,18 @@ static_assert(sizeof(TS_PSYS) == 1584);
 // A command handler: 1 to read on in this frame, 0 to yield.
 typedef int (*TS_PTFUNC)(TS_CALL* th, TS_PSYS* ps, const void* rec);
 
+// A handler's record read as its shape R.
+template <class R>
+const R* pt_rec(const void* rec) {
+  return static_cast<const R*>(rec);
+}
+// Moves the thread past a record of shape R; reads on.
+template <class R>
+int pt_next(TS_CALL* th) {
+  th->read = th->read.get() + sizeof(R);
+  return 1;
+}
+
 extern const TS_PTFUNC TsPtSysTbl[CMD_PSYS_NUM];
 extern const TS_PTFUNC TsPtMotTbl[CMD_PMOT_NUM - 0x100];
 extern const TS_PTFUNC TsPtCamTbl[CMD_PCAM_NUM - 0x200];
@@ -164,5 +176,7 @@ void pt_flag_work(TS_PSYS* ps, const PT96A* rec);
 u8* pt_jump_target(TS_CALL* th, TS_PSYS* ps, const void* rec, s16 rel);
 u8* pt_al_data(TS_CALL* th, TS_PSYS* ps, const void* rec, s16 rel);
 u8* pt_al_dataB(TS_PSYS* ps, const void* base, s16 rel);
+// True when the bytes from p lie inside the script's entry.
+bool pt_in_script(const TS_PSYS* ps, const void* p, u32 bytes);
 // Stops a thread on a fault of its script, with a console line.
 void pt_halt(TS_CALL* th, const char* why, u32 at);

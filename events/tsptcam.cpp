@@ -6,17 +6,6 @@
 
 namespace {
 
-template <class R>
-const R* as(const void* rec) {
-  return static_cast<const R*>(rec);
-}
-
-template <class R>
-int next(TS_CALL* th) {
-  th->read = th->read.get() + sizeof(R);
-  return 1;
-}
-
 void set4(FVECTOR v, float x, float y, float z, float w) {
   v[0] = x;
   v[1] = y;
@@ -58,9 +47,9 @@ void world_point(PCAMSC* ch, PCAMSM* h, FVECTOR* out, float x, float y, float z)
 
 template <T K>
 int cmd_set(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  const PT128A* r = as<PT128A>(rec);
+  const PT128A* r = pt_rec<PT128A>(rec);
   PCAMS* c = ps->cam;
-  if (c == nullptr) return next<PT128A>(th);
+  if (c == nullptr) return pt_next<PT128A>(th);
   switch (K) {
     case T::P:
       world_point(&c->wp, &c->mp, &c->pos, r->f0, r->f1, r->f2);
@@ -81,28 +70,28 @@ int cmd_set(TS_CALL* th, TS_PSYS* ps, const void* rec) {
       break;
     }
   }
-  return next<PT128A>(th);
+  return pt_next<PT128A>(th);
 }
 
 template <T K>
 int cmd_spd(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  const PT128A* r = as<PT128A>(rec);
+  const PT128A* r = pt_rec<PT128A>(rec);
   if (ps->cam) pt_check_spdset(chan(ps->cam, K), r->f0, r->f1, r->f2);
-  return next<PT128A>(th);
+  return pt_next<PT128A>(th);
 }
 
 template <T K>
 int cmd_acc(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  const PT128A* r = as<PT128A>(rec);
+  const PT128A* r = pt_rec<PT128A>(rec);
   if (ps->cam) pt_accset(chan(ps->cam, K), r->f0, r->f1, r->f2);
-  return next<PT128A>(th);
+  return pt_next<PT128A>(th);
 }
 
 template <T K>
 int cmd_spd1(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  const PT64C* r = as<PT64C>(rec);
+  const PT64C* r = pt_rec<PT64C>(rec);
   if (ps->cam) comm_sys_spd1(chan(ps->cam, K), r->us0, r->f0);
-  return next<PT64C>(th);
+  return pt_next<PT64C>(th);
 }
 
 // Angle and local-rotation targets are wrapped after a move by.
@@ -113,7 +102,7 @@ void wrap_target(PCAMSC* ch, bool always) {
 
 template <T K, bool To>
 int cmd_mv(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  const PT128B* r = as<PT128B>(rec);
+  const PT128B* r = pt_rec<PT128B>(rec);
   if (PCAMS* c = ps->cam) {
     PCAMSC* ch = chan(c, K);
     if (To) {
@@ -123,12 +112,12 @@ int cmd_mv(TS_CALL* th, TS_PSYS* ps, const void* rec) {
     }
     if (th->getft != 0) wrap_target<K>(ch, !To);
   }
-  return next<PT128B>(th);
+  return pt_next<PT128B>(th);
 }
 
 template <T K, bool To>
 int cmd_mh(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  const PT160A* r = as<PT160A>(rec);
+  const PT160A* r = pt_rec<PT160A>(rec);
   if (PCAMS* c = ps->cam) {
     PCAMSC* ch = chan(c, K);
     if (To) {
@@ -138,7 +127,7 @@ int cmd_mh(TS_CALL* th, TS_PSYS* ps, const void* rec) {
     }
     if (th->getft != 0) wrap_target<K>(ch, false);
   }
-  return next<PT160A>(th);
+  return pt_next<PT160A>(th);
 }
 
 // ---- The distance and projection channels.
@@ -149,31 +138,31 @@ template <bool J>
 int cmd_lset(TS_CALL* th, TS_PSYS* ps, const void* rec) {
   if (ps->cam) {
     PCAMSL* l = lchan(ps->cam, J);
-    l->p = as<PT64C>(rec)->f0;
+    l->p = pt_rec<PT64C>(rec)->f0;
     ts_pcamsl_spdclr(l);
   }
-  return next<PT64C>(th);
+  return pt_next<PT64C>(th);
 }
 
 template <bool J>
 int cmd_lspd(TS_CALL* th, TS_PSYS* ps, const void* rec) {
   if (ps->cam) {
     PCAMSL* l = lchan(ps->cam, J);
-    l->spd = as<PT64C>(rec)->f0;
+    l->spd = pt_rec<PT64C>(rec)->f0;
     l->acc = 0.0f;
   }
-  return next<PT64C>(th);
+  return pt_next<PT64C>(th);
 }
 
 template <bool J>
 int cmd_lacc(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  if (ps->cam) lchan(ps->cam, J)->acc = as<PT64C>(rec)->f0;
-  return next<PT64C>(th);
+  if (ps->cam) lchan(ps->cam, J)->acc = pt_rec<PT64C>(rec)->f0;
+  return pt_next<PT64C>(th);
 }
 
 template <bool J, bool To>
 int cmd_lmv(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  const PT64F* r = as<PT64F>(rec);
+  const PT64F* r = pt_rec<PT64F>(rec);
   if (ps->cam) {
     PCAMSL* l = lchan(ps->cam, J);
     if (th->getft == 0) {
@@ -186,7 +175,7 @@ int cmd_lmv(TS_CALL* th, TS_PSYS* ps, const void* rec) {
       comm_jigen_spdL(l, static_cast<float>(l->time), r->uc0, r->uc1);
     }
   }
-  return next<PT64F>(th);
+  return pt_next<PT64F>(th);
 }
 
 // ---- Holds.
@@ -274,39 +263,39 @@ void hold_cmd(TS_CALL* th, TS_PSYS* ps, s16 src, bool inte, bool matrix, bool ke
 
 template <bool I, bool M>
 int cmd_hold_off(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  const PT128A* r = as<PT128A>(rec);
+  const PT128A* r = pt_rec<PT128A>(rec);
   const float off[3] = {r->f0, r->f1, r->f2};
   hold_cmd(th, ps, r->ss0, I, M, false, off);
-  return next<PT128A>(th);
+  return pt_next<PT128A>(th);
 }
 
 template <bool I, bool M>
 int cmd_hold_keep(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  hold_cmd(th, ps, as<PT32A>(rec)->ss0, I, M, true, nullptr);
-  return next<PT32A>(th);
+  hold_cmd(th, ps, pt_rec<PT32A>(rec)->ss0, I, M, true, nullptr);
+  return pt_next<PT32A>(th);
 }
 
 template <bool I>
 int cmd_hold(TS_CALL* th, TS_PSYS* ps, const void* rec) {
   if (PCAMS* c = ps->cam) {
     PCAMSM* h = I ? &c->mi : &c->mp;
-    if (as<PT32B>(rec)->us0 == 0) {
+    if (pt_rec<PT32B>(rec)->us0 == 0) {
       h->flag |= PCAMH_EVAL | PCAMH_FOLLOW;
     } else {
       h->flag &= ~PCAMH_FOLLOW;
     }
   }
-  return next<PT32B>(th);
+  return pt_next<PT32B>(th);
 }
 
 int cmd_work(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  if (ps->cam) ts_pcam_set_mode(as<PT32B>(rec)->us0);
-  return next<PT32B>(th);
+  if (ps->cam) ts_pcam_set_mode(pt_rec<PT32B>(rec)->us0);
+  return pt_next<PT32B>(th);
 }
 
 // A baked replay; its frames end where the script's entry does.
 int cmd_camdata(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  u8* data = pt_al_data(th, ps, rec, as<PT32A>(rec)->ss0);
+  u8* data = pt_al_data(th, ps, rec, pt_rec<PT32A>(rec)->ss0);
   if (data == nullptr) return 0;
   if (PCAMS* c = ps->cam) {
     u32* d = reinterpret_cast<u32*>(data);
@@ -315,7 +304,7 @@ int cmd_camdata(TS_CALL* th, TS_PSYS* ps, const void* rec) {
     ts_pcam_set_beta(d);
     if (ps->scrend > ps->scrtop && static_cast<u32>(c->bmax) > room) c->bmax = static_cast<s32>(room);
   }
-  return next<PT32A>(th);
+  return pt_next<PT32A>(th);
 }
 
 }  // namespace

@@ -6,23 +6,14 @@
 #include "events/tspflag.h"
 #include "events/tspsys.h"
 #include "platform/ee/arith.h"
+#include "render/map.h"
+#include "render/mapbg.h"
+#include "render/vpm.h"
 #include "system/stagedata.h"
 
 namespace {
 
 constexpr u32 kNone = 0xffffffffu;
-
-template <class R>
-const R* as(const void* rec) {
-  return static_cast<const R*>(rec);
-}
-
-// Moves past the record of type R; reads on.
-template <class R>
-int next(TS_CALL* th) {
-  th->read = th->read.get() + sizeof(R);
-  return 1;
-}
 
 // A jump relative to the record; 0 (yield) when the target lies outside
 // the script, which stops the thread.
@@ -42,27 +33,27 @@ s16 to_s16(float f) { return static_cast<s16>(ee_ftoi(f)); }
 // ---- Flow and threads.
 
 int cmd_call(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  u8* to = pt_jump_target(th, ps, rec, as<PT32A>(rec)->ss0);
+  u8* to = pt_jump_target(th, ps, rec, pt_rec<PT32A>(rec)->ss0);
   if (to == nullptr) return 0;
   if (TS_CALL* t = ts_pcall_search(ps, th)) {
     t->flag = PCALL_USE;
     t->read = to;
   }
-  return next<PT32A>(th);
+  return pt_next<PT32A>(th);
 }
 
 int cmd_end(TS_CALL*, TS_PSYS*, const void*) { return 0; }
 
 int cmd_time(TS_CALL* th, TS_PSYS*, const void* rec) {
-  th->time = as<PT32A>(rec)->ss0;
-  next<PT32A>(th);
+  th->time = pt_rec<PT32A>(rec)->ss0;
+  pt_next<PT32A>(th);
   return 0;
 }
 
 // Nested calls are not made: a SUB inside a subroutine reads on.
 int cmd_sub(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  if (th->ret) return next<PT32A>(th);
-  u8* to = pt_jump_target(th, ps, rec, as<PT32A>(rec)->ss0);
+  if (th->ret) return pt_next<PT32A>(th);
+  u8* to = pt_jump_target(th, ps, rec, pt_rec<PT32A>(rec)->ss0);
   if (to == nullptr) return 0;
   th->ret = th->read.get() + sizeof(PT32A);
   th->read = to;
@@ -77,20 +68,20 @@ int cmd_ret(TS_CALL* th, TS_PSYS*, const void*) {
   return 1;
 }
 
-int cmd_jmp(TS_CALL* th, TS_PSYS* ps, const void* rec) { return jump(th, ps, rec, as<PT32A>(rec)->ss0); }
+int cmd_jmp(TS_CALL* th, TS_PSYS* ps, const void* rec) { return jump(th, ps, rec, pt_rec<PT32A>(rec)->ss0); }
 
 int cmd_flag(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  const PT96A* r = as<PT96A>(rec);
+  const PT96A* r = pt_rec<PT96A>(rec);
   if (ps->flag & PSYS_MAIN) {
     pt_flag_work(ps, r);
   } else if (ps->nflag < 4) {
     ps->flagptr[ps->nflag++] = r;
   }
-  return next<PT96A>(th);
+  return pt_next<PT96A>(th);
 }
 
 int cmd_flagj(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  const PT96A* r = as<PT96A>(rec);
+  const PT96A* r = pt_rec<PT96A>(rec);
   bool cond;
   if (r->us1 == 1) {
     cond = r->ui0 == 0 ? ts_pflag_check(30) != 0 : r->ui0 == 1 ? ts_pflag_check(31) != 0 : false;
@@ -98,7 +89,7 @@ int cmd_flagj(TS_CALL* th, TS_PSYS* ps, const void* rec) {
     cond = (static_cast<u32>(ps->flag) & r->ui0) != 0;
   }
   if (r->us0 == 1) cond = !cond;
-  return cond ? jump(th, ps, rec, r->ss0) : next<PT96A>(th);
+  return cond ? jump(th, ps, rec, r->ss0) : pt_next<PT96A>(th);
 }
 
 int cmd_callclr(TS_CALL* th, TS_PSYS* ps, const void*) {
@@ -107,66 +98,66 @@ int cmd_callclr(TS_CALL* th, TS_PSYS* ps, const void*) {
     ps->flag &= 0xffff;
     if (PCAMS* c = ps->cam) ts_pcam_init(&c->pos, &c->ang, c->proj.p);
   }
-  return next<PT32A>(th);
+  return pt_next<PT32A>(th);
 }
 
 int cmd_time_mp(TS_CALL* th, TS_PSYS*, const void* rec) {
-  if (th->hObj && (th->flag & PCALL_MOTION)) th->time = to_s16(fmax_of(th) * as<PT32A>(rec)->ss0 / 100.0f);
-  next<PT32A>(th);
+  if (th->hObj && (th->flag & PCALL_MOTION)) th->time = to_s16(fmax_of(th) * pt_rec<PT32A>(rec)->ss0 / 100.0f);
+  pt_next<PT32A>(th);
   return 0;
 }
 
 int cmd_exit(TS_CALL*, TS_PSYS* ps, const void* rec) {
-  if (!(ps->flag & PSYS_EXIT)) pt_set_exit(ps, as<PT32A>(rec)->ss0);
+  if (!(ps->flag & PSYS_EXIT)) pt_set_exit(ps, pt_rec<PT32A>(rec)->ss0);
   return 0;
 }
 
 int cmd_xfade_w(TS_CALL* th, TS_PSYS* ps, const void*) {
   if (ps->fade.flag & 0x30) return 0;
-  return next<PT32A>(th);
+  return pt_next<PT32A>(th);
 }
 
 int cmd_cpy_ft(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  if (TS_CALL* o = ts_id_search(ps, as<PT32A>(rec)->ss0)) th->getft = o->getft;
-  return next<PT32A>(th);
+  if (TS_CALL* o = ts_id_search(ps, pt_rec<PT32A>(rec)->ss0)) th->getft = o->getft;
+  return pt_next<PT32A>(th);
 }
 
 int cmd_time_ft(TS_CALL* th, TS_PSYS*, const void*) {
   th->time = static_cast<s16>(th->getft & 0xffff);
-  next<PT32A>(th);
+  pt_next<PT32A>(th);
   return 0;
 }
 
 int cmd_loops(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  const PT64A* r = as<PT64A>(rec);
-  if (r->ss0 < 0 || r->ss0 > 1) return next<PT64A>(th);
+  const PT64A* r = pt_rec<PT64A>(rec);
+  if (r->ss0 < 0 || r->ss0 > 1) return pt_next<PT64A>(th);
   s16& n = th->loop[r->ss0];
   if (n == 0) {
     n = r->ss1;
     return jump(th, ps, rec, r->ss2);
   }
   n = static_cast<s16>(n - 1);
-  return n != 0 ? jump(th, ps, rec, r->ss2) : next<PT64A>(th);
+  return n != 0 ? jump(th, ps, rec, r->ss2) : pt_next<PT64A>(th);
 }
 
 int cmd_ptnext(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  const PT64A* r = as<PT64A>(rec);
+  const PT64A* r = pt_rec<PT64A>(rec);
   ps->flag |= PSYS_NEXT;
   ps->ncVi = static_cast<s16>(r->ss0 * 256 + r->ss1);
   ps->ncSc = r->ss2;
   std::printf("Next V %04x S %d\n", static_cast<u16>(ps->ncVi), ps->ncSc);
-  return next<PT64A>(th);
+  return pt_next<PT64A>(th);
 }
 
 // ---- Actor set-up.
 
 int cmd_type(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  const PT64A* r = as<PT64A>(rec);
+  const PT64A* r = pt_rec<PT64A>(rec);
   th->id = r->ss0;
   th->chr = r->ss1;
   th->fhm = r->ss2;
   const bool viewer = tspt_view != 0;
-  if (viewer && ps->model == kNone) return next<PT64A>(th);
+  if (viewer && ps->model == kNone) return pt_next<PT64A>(th);
   if (HOT* m = ts_pomel_workGet()) {
     if (viewer) {
       u32* pack = ee_ptr<u32>(ps->model);
@@ -178,47 +169,47 @@ int cmd_type(TS_CALL* th, TS_PSYS* ps, const void* rec) {
     m->pLightColor = &th->LightColor;
     th->hObj = m;
   }
-  return next<PT64A>(th);
+  return pt_next<PT64A>(th);
 }
 
 int cmd_draw(TS_CALL* th, TS_PSYS*, const void* rec) {
-  if (as<PT32A>(rec)->ss0 != 0) {
+  if (pt_rec<PT32A>(rec)->ss0 != 0) {
     th->flag |= PCALL_HIDE;
   } else {
     th->flag &= ~PCALL_HIDE;
   }
-  return next<PT32A>(th);
+  return pt_next<PT32A>(th);
 }
 
 int cmd_size(TS_CALL* th, TS_PSYS*, const void* rec) {
-  const s16 s = as<PT32A>(rec)->ss0;
+  const s16 s = pt_rec<PT32A>(rec)->ss0;
   if (th->hObj) ts_pomel_modelsizeCHG(th->hObj, s >= 1 && s <= 3 ? s : 0);
-  return next<PT32A>(th);
+  return pt_next<PT32A>(th);
 }
 
 int cmd_scale(TS_CALL* th, TS_PSYS*, const void* rec) {
-  if (th->hObj) ts_pomel_modelscale(th->hObj, as<PT64C>(rec)->f0);
-  return next<PT64C>(th);
+  if (th->hObj) ts_pomel_modelscale(th->hObj, pt_rec<PT64C>(rec)->f0);
+  return pt_next<PT64C>(th);
 }
 
 int cmd_idset(TS_CALL* th, TS_PSYS*, const void* rec) {
-  th->id = as<PT32A>(rec)->ss0;
-  return next<PT32A>(th);
+  th->id = pt_rec<PT32A>(rec)->ss0;
+  return pt_next<PT32A>(th);
 }
 
 int cmd_chrset(TS_CALL* th, TS_PSYS*, const void* rec) {
-  th->chr = as<PT32A>(rec)->ss0;
-  return next<PT32A>(th);
+  th->chr = pt_rec<PT32A>(rec)->ss0;
+  return pt_next<PT32A>(th);
 }
 
 int cmd_mk_mat(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  if (static_cast<u16>(as<PT32A>(rec)->ss0) == 1) {
+  if (static_cast<u16>(pt_rec<PT32A>(rec)->ss0) == 1) {
     th->flag &= ~PCALL_MKMAT;
   } else if (!th->hObj) {
     if (TS_CALL* o = ts_pfg_search(ps, PCALL_MKMAT)) o->flag &= ~PCALL_MKMAT;
     th->flag |= PCALL_MKMAT;
   }
-  return next<PT32A>(th);
+  return pt_next<PT32A>(th);
 }
 
 // ---- Position, rotation and light channels. The rotation and light-angle
@@ -248,34 +239,34 @@ void after_target(TS_CALL* th, Kind k, PCAMSC* c) {
 
 template <Kind K>
 int cmd_set(TS_CALL* th, TS_PSYS*, const void* rec) {
-  const PT128A* r = as<PT128A>(rec);
+  const PT128A* r = pt_rec<PT128A>(rec);
   PCAMSC* c = channel(th, K);
   c->p[0] = r->f0;
   c->p[1] = r->f1;
   c->p[2] = r->f2;
   if (K == Kind::LightRot) th->flag |= PCALL_NLW0 << th->lightno;
-  return next<PT128A>(th);
+  return pt_next<PT128A>(th);
 }
 
 template <Kind K>
 int cmd_spd(TS_CALL* th, TS_PSYS*, const void* rec) {
-  const PT128A* r = as<PT128A>(rec);
+  const PT128A* r = pt_rec<PT128A>(rec);
   pt_check_spdset(channel(th, K), r->f0, r->f1, r->f2);
   if (K == Kind::LightRot) th->flag |= PCALL_NLW0 << th->lightno;
-  return next<PT128A>(th);
+  return pt_next<PT128A>(th);
 }
 
 template <Kind K>
 int cmd_acc(TS_CALL* th, TS_PSYS*, const void* rec) {
-  const PT128A* r = as<PT128A>(rec);
+  const PT128A* r = pt_rec<PT128A>(rec);
   pt_accset(channel(th, K), r->f0, r->f1, r->f2);
   if (K == Kind::LightRot) th->flag |= PCALL_NLW0 << th->lightno;
-  return next<PT128A>(th);
+  return pt_next<PT128A>(th);
 }
 
 template <Kind K, bool To>
 int cmd_mv(TS_CALL* th, TS_PSYS*, const void* rec) {
-  const PT128B* r = as<PT128B>(rec);
+  const PT128B* r = pt_rec<PT128B>(rec);
   PCAMSC* c = channel(th, K);
   if (To) {
     comm_getft_mvp(c, r->f0, r->f1, r->f2, th->getft, r->uc0, r->uc1);
@@ -283,12 +274,12 @@ int cmd_mv(TS_CALL* th, TS_PSYS*, const void* rec) {
     comm_getft_mv(c, r->f0, r->f1, r->f2, th->getft, r->uc0, r->uc1);
   }
   after_target(th, K, c);
-  return next<PT128B>(th);
+  return pt_next<PT128B>(th);
 }
 
 template <Kind K, bool To>
 int cmd_mh(TS_CALL* th, TS_PSYS*, const void* rec) {
-  const PT160A* r = as<PT160A>(rec);
+  const PT160A* r = pt_rec<PT160A>(rec);
   PCAMSC* c = channel(th, K);
   if (To) {
     comm_getft_mhp(c, r->f0, r->f1, r->f2, th->getft, r->uc0, r->uc1, r->ss0);
@@ -296,21 +287,21 @@ int cmd_mh(TS_CALL* th, TS_PSYS*, const void* rec) {
     comm_getft_mh(c, r->f0, r->f1, r->f2, th->getft, r->uc0, r->uc1, r->ss0);
   }
   after_target(th, K, c);
-  return next<PT160A>(th);
+  return pt_next<PT160A>(th);
 }
 
 template <Kind K>
 int cmd_spd1(TS_CALL* th, TS_PSYS*, const void* rec) {
-  const PT64C* r = as<PT64C>(rec);
+  const PT64C* r = pt_rec<PT64C>(rec);
   comm_sys_spd1(channel(th, K), r->us0, r->f0);
   if (K == Kind::LightRot) th->flag |= PCALL_NLW0 << th->lightno;
-  return next<PT64C>(th);
+  return pt_next<PT64C>(th);
 }
 
 // CMD_POS_CP and CMD_POS_CPM: placed by another actor, the offset added or
 // turned into that actor's frame.
 int cmd_pos_cp(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  const PT128A* r = as<PT128A>(rec);
+  const PT128A* r = pt_rec<PT128A>(rec);
   ts_pcam_cinit(&th->pos);
   ts_pcall_rtinit(th);
   if (TS_CALL* o = ts_id_search(ps, r->ss0)) {
@@ -329,11 +320,11 @@ int cmd_pos_cp(TS_CALL* th, TS_PSYS* ps, const void* rec) {
     }
     th->pos.p[3] = 1.0f;
   }
-  return next<PT128A>(th);
+  return pt_next<PT128A>(th);
 }
 
 int cmd_rot_cp(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  const PT128A* r = as<PT128A>(rec);
+  const PT128A* r = pt_rec<PT128A>(rec);
   ts_pcam_cinit(&th->rot);
   ts_pcall_rtinit(th);
   if (TS_CALL* o = ts_id_search(ps, r->ss0)) {
@@ -344,11 +335,11 @@ int cmd_rot_cp(TS_CALL* th, TS_PSYS* ps, const void* rec) {
     th->rot.p[2] = d[2] + r->f2;
     ts_pall_rot180V(&th->rot.p);
   }
-  return next<PT128A>(th);
+  return pt_next<PT128A>(th);
 }
 
 int cmd_pos_mvpc(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  const PT160A* r = as<PT160A>(rec);
+  const PT160A* r = pt_rec<PT160A>(rec);
   TS_CALL* o = ts_id_search(ps, r->ss0);
   if (o != nullptr && o->hObj && th->getft != 0) {
     FVECTOR t;
@@ -365,11 +356,11 @@ int cmd_pos_mvpc(TS_CALL* th, TS_PSYS* ps, const void* rec) {
     comm_p128b_ft(&c, th->getft);
     comm_jigen_spd(&c.spd, &c.acc, static_cast<float>(th->getft), r->uc0, r->uc1);
   }
-  return next<PT160A>(th);
+  return pt_next<PT160A>(th);
 }
 
 int cmd_pos_cpt(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  const PT160A* r = as<PT160A>(rec);
+  const PT160A* r = pt_rec<PT160A>(rec);
   TS_CALL* o = ts_id_search(ps, r->ss0);
   if (o != nullptr && o->hObj) {
     FVECTOR t;
@@ -380,11 +371,11 @@ int cmd_pos_cpt(TS_CALL* th, TS_PSYS* ps, const void* rec) {
     th->pos.p[2] = t[2] + r->f2;
     th->pos.p[3] = 1.0f;
   }
-  return next<PT160A>(th);
+  return pt_next<PT160A>(th);
 }
 
 int cmd_get_ft(TS_CALL* th, TS_PSYS*, const void* rec) {
-  const PT64A* r = as<PT64A>(rec);
+  const PT64A* r = pt_rec<PT64A>(rec);
   const float fmax = fmax_of(th);
   float ft = 0.0f;
   switch (r->ss0) {
@@ -410,90 +401,90 @@ int cmd_get_ft(TS_CALL* th, TS_PSYS*, const void* rec) {
       break;
   }
   th->getft = ee_ftoi(ft);
-  return next<PT64A>(th);
+  return pt_next<PT64A>(th);
 }
 
 // ---- Lights: only lights 0-2 exist.
 
 int cmd_nlight(TS_CALL* th, TS_PSYS*, const void* rec) {
-  const PT128A* r = as<PT128A>(rec);
+  const PT128A* r = pt_rec<PT128A>(rec);
   if (r->ss0 >= 0 && r->ss0 <= 2) {
     th->nlight[r->ss0][0] = r->f0;
     th->nlight[r->ss0][1] = r->f1;
     th->nlight[r->ss0][2] = r->f2;
     th->flag &= ~(PCALL_NLW0 << r->ss0);
   }
-  return next<PT128A>(th);
+  return pt_next<PT128A>(th);
 }
 
 int cmd_ambient(TS_CALL* th, TS_PSYS*, const void* rec) {
-  const PT128A* r = as<PT128A>(rec);
+  const PT128A* r = pt_rec<PT128A>(rec);
   th->ambi[0] = r->f0;
   th->ambi[1] = r->f1;
   th->ambi[2] = r->f2;
-  return next<PT128A>(th);
+  return pt_next<PT128A>(th);
 }
 
 int cmd_light_no(TS_CALL* th, TS_PSYS*, const void* rec) {
-  const s16 n = as<PT32A>(rec)->ss0;
+  const s16 n = pt_rec<PT32A>(rec)->ss0;
   if (n >= 0 && n <= 2) th->lightno = n;
-  return next<PT32A>(th);
+  return pt_next<PT32A>(th);
 }
 
-int cmd_light_sw(TS_CALL* th, TS_PSYS*, const void*) { return next<PT64A>(th); }
+int cmd_light_sw(TS_CALL* th, TS_PSYS*, const void*) { return pt_next<PT64A>(th); }
 
 // ---- Messages.
 
 int cmd_mes_data(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  u8* text = pt_al_data(th, ps, rec, as<PT32A>(rec)->ss0);
+  u8* text = pt_al_data(th, ps, rec, pt_rec<PT32A>(rec)->ss0);
   if (text == nullptr) return 0;
   ts_pmes_set(ps->pmes, reinterpret_cast<u16*>(text));
-  return next<PT32A>(th);
+  return pt_next<PT32A>(th);
 }
 
 int cmd_mes_start(TS_CALL* th, TS_PSYS* ps, const void*) {
   ps->flag &= ~PSYS_MESWAIT;
   ps->flag |= PSYS_MESST;
-  return next<PT32A>(th);
+  return pt_next<PT32A>(th);
 }
 
 int cmd_mes_window(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  ts_pmes_window(ps->pmes, as<PT32B>(rec)->us0 > 0 ? 1 : 0);
-  return next<PT32B>(th);
+  ts_pmes_window(ps->pmes, pt_rec<PT32B>(rec)->us0 > 0 ? 1 : 0);
+  return pt_next<PT32B>(th);
 }
 
-int cmd_mes_spd(TS_CALL* th, TS_PSYS*, const void*) { return next<PT32A>(th); }
+int cmd_mes_spd(TS_CALL* th, TS_PSYS*, const void*) { return pt_next<PT32A>(th); }
 
 int cmd_mes_reta(TS_CALL* th, TS_PSYS* ps, const void*) {
   ts_pmes_reta(ps->pmes);
-  return next<PT32A>(th);
+  return pt_next<PT32A>(th);
 }
 
 // ---- Effects and fades.
 
 int cmd_effect(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  const PT64A* r = as<PT64A>(rec);
+  const PT64A* r = pt_rec<PT64A>(rec);
   std::printf("_EFFECT %d %d\n", r->ss0, r->ss1);
   ts_call_efcdel(th, ps);
   if (r->ss0 == 0) ts_call_efcon(th, ps, r->ss1, CMD_EFFECT);
-  return next<PT64A>(th);
+  return pt_next<PT64A>(th);
 }
 
 int cmd_econt(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  const PT64A* r = as<PT64A>(rec);
+  const PT64A* r = pt_rec<PT64A>(rec);
   std::printf("_ECONT %d %d\n", r->ss0, r->ss1);
   if (r->ss0 == 0) {
     ts_call_efcon(th, ps, r->ss1, CMD_ECONT);
   } else {
     ts_call_efcdelE(ps, r->ss1);
   }
-  return next<PT64A>(th);
+  return pt_next<PT64A>(th);
 }
 
 // The colour commands; the additive forms also mark an active fade additive.
 template <int Op, bool Add>
 int cmd_col(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  const PT64E* r = as<PT64E>(rec);
+  const PT64E* r = pt_rec<PT64E>(rec);
   TS_FADE* f = &ps->fade;
   if (Op == 0) {
     if (r->uc0 == 0 && r->uc1 == 0 && r->uc2 == 0 && r->uc3 == 0) {
@@ -507,32 +498,43 @@ int cmd_col(TS_CALL* th, TS_PSYS* ps, const void* rec) {
     ts_pfade_out(f, r->uc0, r->uc1, r->uc2, 128, r->us0);
   }
   if (Add && (f->flag & 0x1)) f->flag |= 0x8;
-  return next<PT64E>(th);
+  return pt_next<PT64E>(th);
 }
 
 int cmd_xfade(TS_CALL* th, TS_PSYS* ps, const void* rec) {
-  ts_pfade_x(&ps->fade, as<PT32B>(rec)->us0);
-  return next<PT32B>(th);
+  ts_pfade_x(&ps->fade, pt_rec<PT32B>(rec)->us0);
+  return pt_next<PT32B>(th);
 }
 
 // ---- Map settings.
 
 int cmd_wqmode(TS_CALL* th, TS_PSYS*, const void* rec) {
-  tspt_wq = as<PT32A>(rec)->ss0 == 0 ? 1 : 0;
-  return next<PT32A>(th);
+  tspt_wq = pt_rec<PT32A>(rec)->ss0 == 0 ? 1 : 0;
+  return pt_next<PT32A>(th);
 }
 
-// Pending: the background layers (ts_bg_onoff(ss1, ss0 == 0)).
-int cmd_bgmode(TS_CALL* th, TS_PSYS*, const void*) { return next<PT64A>(th); }
+int cmd_bgmode(TS_CALL* th, TS_PSYS*, const void* rec) {
+  const PT64A* r = pt_rec<PT64A>(rec);
+  ts_bg_onoff(r->ss1, r->ss0 == 0 ? 1 : 0);
+  return pt_next<PT64A>(th);
+}
 
-// CMD_FOGNEAR and CMD_FOGFAR. Pending: the area view record and the map's
-// fog (mapvw.fog_near or fog_far = si0, then ts_set_vpmfog).
-int cmd_fog(TS_CALL* th, TS_PSYS*, const void*) { return next<PT64B>(th); }
+// CMD_FOGNEAR and CMD_FOGFAR: the area view's fog, applied to the map.
+int cmd_fog(TS_CALL* th, TS_PSYS*, const void* rec) {
+  const PT64B* r = pt_rec<PT64B>(rec);
+  if (r->code == CMD_FOGNEAR) {
+    mapvw.fog_near = r->si0;
+  } else {
+    mapvw.fog_far = r->si0;
+  }
+  ts_set_vpmfog(&VpmInfo);
+  return pt_next<PT64B>(th);
+}
 
 int cmd_wqwave(TS_CALL* th, TS_PSYS*, const void* rec) {
   tsWQ_allwaveErase();
-  tsWQ_waveSet(as<PT32A>(rec)->ss0);
-  return next<PT32A>(th);
+  tsWQ_waveSet(pt_rec<PT32A>(rec)->ss0);
+  return pt_next<PT32A>(th);
 }
 
 }  // namespace

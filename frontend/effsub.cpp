@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/vu/vu.h"
+#include "platform/vu/libvu.h"
 #include "render/vu/vu0eff.h"
 
 void RegisterInit_EFF(const sceVu0FMATRIX m, const sceVu0FVECTOR clip, int adc, int mac, const sceVu0FVECTOR param) {

@@ -36,6 +36,7 @@
 #include <array>
 
 #include "platform/ee/eetypes.h"
+#include "render/gspacket.h"
 
 // Pictures, by their number in GimForms.
 enum {
@@ -350,7 +351,6 @@ constexpr int lm_log2_up(int n) {
 constexpr u64 lm_place_tex0(const LM_PLACE& p) {
   const LM_SHEET& s = lmSheets[p.sheet];
   const u64 tw = static_cast<u64>(lm_log2_up(s.w)), th = static_cast<u64>(lm_log2_up(s.h));
-  return static_cast<u64>(s.tbp) | static_cast<u64>(s.tbw) << 14 | static_cast<u64>(s.psm) << 20 | tw << 26 | th << 30 |
-         u64{1} << 34 /* TCC */ | static_cast<u64>(lmPalettes[p.pal].cbp) << 37 |
-         u64{1} << 61 /* CLD: load the palette */;
+  return gspk::tex0(static_cast<u64>(s.tbp), static_cast<u64>(s.tbw), static_cast<u64>(s.psm), tw, th, 1, 0,
+                    static_cast<u64>(lmPalettes[p.pal].cbp), 0, 0, 0, 1);
 }

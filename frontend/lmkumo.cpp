@@ -4,16 +4,15 @@
 
 #include "devtools/pmtitle.h"
 #include "frontend/effsub.h"
-#include "platform/dma/chain.h"
 #include "platform/dma/libdma.h"
 #include "platform/dma/regs.h"
 #include "platform/ee/io.h"
 #include "platform/kernel/kernel.h"
-#include "platform/vu/vu.h"
+#include "platform/vu/libvu.h"
+#include "render/gspacket.h"
 #include "render/screnv.h"
 #include "render/sfxsys.h"
 #include "render/vu/vu0eff.h"
-#include "system/gspacket.h"
 
 float KumoCnt;
 
@@ -39,16 +38,19 @@ alignas(16) const sceVu0FVECTOR kParam = {128.0f, 0.0f, 0.0f, 0.016f};
 constexpr int kOutsideWord = 0x8000;  // XYZ2's ADC: no drawing kick
 constexpr int kOutsideFlags = 0xD0;   // x, y and w
 
-// The field's corners in 12.4 and the gradient's colours.
-constexpr u64 kFieldX0 = 1728, kFieldX1 = 2368, kFieldY0 = 1936, kFieldY1 = 2160;
-constexpr u64 kSkyTop[4] = {50, 150, 255, 128}, kSkyBottom[4] = {25, 75, 128, 128};
+// The field's corners (pixels of primitive space) and the gradient's colours.
+constexpr int kFieldX0 = 1728, kFieldX1 = 2368, kFieldY0 = 1936, kFieldY1 = 2160;
+constexpr u32 kSkyTop[4] = {50, 150, 255, 128}, kSkyBottom[4] = {25, 75, 128, 128};
 
-// PRIM: triangle strip, Gouraud, context 2; the clouds textured (ST) and
-// blended as well.
-constexpr u64 kPrimSky = 0x20C;
-constexpr u64 kPrimCloud = 0x25C;
-constexpr u64 kRegsStrip = 0x512512512512ull;  // ST, RGBAQ, XYZ2, four times
-constexpr int kStripQwc = 13;                  // the GIF tag and four vertices of three registers
+// Triangle strips, Gouraud, context 2; the clouds textured (ST) and blended
+// as well.
+constexpr u64 kPrimSky = gspk::prim(gspk::PRIM_TRISTRIP, gspk::PRIM_IIP | gspk::PRIM_CTXT2);
+constexpr u64 kPrimCloud =
+    gspk::prim(gspk::PRIM_TRISTRIP, gspk::PRIM_IIP | gspk::PRIM_TME | gspk::PRIM_ABE | gspk::PRIM_CTXT2);
+constexpr gspk::Regs kRegsStrip =
+    gspk::regs(SCE_GS_ST, SCE_GS_RGBAQ, SCE_GS_XYZ2, SCE_GS_ST, SCE_GS_RGBAQ, SCE_GS_XYZ2, SCE_GS_ST, SCE_GS_RGBAQ,
+               SCE_GS_XYZ2, SCE_GS_ST, SCE_GS_RGBAQ, SCE_GS_XYZ2);
+constexpr int kStripQwc = 13;  // the GIF tag and four vertices of three registers
 
 // Scratchpad: two strip buffers (a DMA tag over 13 quadwords) and the
 // closing packet.
@@ -62,30 +64,19 @@ alignas(16) sceVu0FVECTOR fine1[kGrid * kGrid], fine2[kGrid * kGrid], fine_st[kG
 alignas(16) sceVu0IVECTOR fine_xy1[kGrid * kGrid], fine_xy2[kGrid * kGrid], fine_col[kGrid * kGrid];
 alignas(16) sceVu0FVECTOR fine_scratch[kGrid * kGrid];
 
-void build_prg() {
-  const size_t bytes = vu::write_micro_image(Vu0PrgEff, kVu0EffName, kVu0EffSize, 0);
-  const u32 qwc = static_cast<u32>(bytes / 16 - 1);
-  // The image links its body with a REF; as a block of its own it goes as a
-  // CNT over the same quadwords, closed by an END.
-  const u64 cnt = dma::make_tag(dma::TagId::Cnt, qwc);
-  std::memcpy(Vu0PrgEff, &cnt, 8);
-  const u64 end[2] = {dma::make_tag(dma::TagId::End, 0), 0};
-  std::memcpy(&Vu0PrgEff[1 + qwc], end, 16);
-}
+void build_prg() { vu::write_micro_block(Vu0PrgEff, kVu0EffName, kVu0EffSize); }
 
-sceDmaChan* gif() { return pDma.Gif ? pDma.Gif.get() : sceDmaGetChan(SCE_DMA_GIF); }
-sceDmaChan* vif0() { return pDma.Vif0 ? pDma.Vif0.get() : sceDmaGetChan(SCE_DMA_VIF0); }
+sceDmaChan* gif_chan() { return pDma.Gif ? pDma.Gif.get() : sceDmaGetChan(SCE_DMA_GIF); }
+sceDmaChan* vif0_chan() { return pDma.Vif0 ? pDma.Vif0.get() : sceDmaGetChan(SCE_DMA_VIF0); }
 
-void wait_gif() { sceDmaSync(gif(), 0, 0); }
+void wait_gif() { sceDmaSync(gif_chan(), 0, 0); }
 
 // Sends a chain on the GIF channel (tag transfer off) and waits for it.
 void send_gif(const void* chain) {
   wait_gif();
-  sceDmaSend(gif(), chain);
+  sceDmaSend(gif_chan(), chain);
   wait_gif();
 }
-
-u64 xyz2(u64 x, u64 y) { return x << 4 | (y << 4) << 32; }
 
 u64* strip_vertex(u64* q, const float* st, const int* col, const int* xyz) {
   std::memcpy(q, st, 16);
@@ -105,10 +96,10 @@ void draw_layer(const sceVu0IVECTOR* xyz, int* buf) {
       if (outside(xyz[k[0]]) || outside(xyz[k[1]]) || outside(xyz[k[2]]) || outside(xyz[k[3]])) continue;
       u64* const tag = gspk::scratchpad() + kStripBuf[*buf] / 8;
       u64* q = gspk::dma_tag(tag, gspk::DMA_END, kStripQwc);
-      q = gspk::gif_tag(q, 1, false, true, kPrimCloud, gspk::GIF_PACKED, 12, kRegsStrip);
+      q = gspk::gif_packed(q, 1, false, kPrimCloud, kRegsStrip);
       for (const int i : k) q = strip_vertex(q, fine_st[i], fine_col[i], xyz[i]);
       wait_gif();
-      sceDmaSend(gif(), gspk::scratchpad_dma(tag));
+      sceDmaSend(gif_chan(), gspk::scratchpad_dma(tag));
       *buf ^= 1;
     }
   }
@@ -139,7 +130,7 @@ void KumoDraw() {
 void Vu0EffProgTrans() {
   static const bool built = (build_prg(), true);
   (void)built;
-  sceDmaChan* ch = vif0();
+  sceDmaChan* ch = vif0_chan();
   sceDmaSync(ch, 0, 0);
   ch->qwc = 0;
   ch->tadr = Vu0PrgEff;
@@ -152,7 +143,7 @@ void Vu0EffProgTrans() {
 void TitleBgDraw() {
   alignas(16) u64 env[2 * 8];
   u64* q = gspk::dma_tag(env, gspk::DMA_END, 7);
-  q = gspk::gif_tag(q, 6, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  q = gspk::gif_ad(q, 6, true);
   q = gspk::ad(q, SCE_GS_TEST_2, 0);
   q = gspk::ad(q, SCE_GS_ALPHA_2, 0x8000000045ull);  // A, B, D destination, C source alpha, FIX 0x80
   q = gspk::ad(q, SCE_GS_TEXA, 0x4000000040ull);
@@ -162,23 +153,20 @@ void TitleBgDraw() {
 
   alignas(16) u64 strip[2 * 10];
   q = gspk::dma_tag(strip, gspk::DMA_END, 9);
-  q = gspk::gif_tag(q, 4, true, true, kPrimSky, gspk::GIF_PACKED, 2, 0x51);
+  q = gspk::gif_packed(q, 4, true, kPrimSky, gspk::regs(SCE_GS_RGBAQ, SCE_GS_XYZ2));
   const struct {
-    u64 x, y;
-    const u64* rgba;
+    int x, y;
+    const u32* rgba;
   } v[4] = {{kFieldX0, kFieldY0, kSkyTop},
             {kFieldX0, kFieldY1, kSkyBottom},
             {kFieldX1, kFieldY0, kSkyTop},
             {kFieldX1, kFieldY1, kSkyBottom}};
   for (const auto& p : v) {
-    q[0] = p.rgba[0] | p.rgba[1] << 32;
-    q[1] = p.rgba[2] | p.rgba[3] << 32;
-    q[2] = xyz2(p.x, p.y);
-    q[3] = 0;
-    q += 4;
+    q = gspk::packed_rgba(q, p.rgba[0], p.rgba[1], p.rgba[2], p.rgba[3]);
+    q = gspk::packed_xyz2(q, gspk::fx12_4(p.x), gspk::fx12_4(p.y), 0);
   }
   FlushCache(0);
-  gif()->chcr &= ~dma::kChcrTte;
+  gif_chan()->chcr &= ~dma::kChcrTte;
   send_gif(env);
   send_gif(strip);
 }
@@ -187,7 +175,7 @@ void TitleKumoDraw() {
   sceVu0ViewScreenMatrix(Scr.VsMtx, Scr.SrcZ, Scr.AspectX, Scr.AspectY, Scr.CenterX, Scr.CenterX, Scr.MinZ, Scr.MaxZ,
                          Scr.NearZ, Scr.FarZ);
   FlushCache(0);
-  gif()->chcr &= ~dma::kChcrTte;
+  gif_chan()->chcr &= ~dma::kChcrTte;
 
   // The camera's turn without its position, tilted to look up at the sky.
   alignas(16) sceVu0FMATRIX m;
@@ -214,7 +202,7 @@ void TitleKumoDraw() {
 
   // The closing packet: an empty GIF tag that ends the strips' packet.
   u64* const closing = gspk::scratchpad() + kClosing / 8;
-  gspk::gif_tag(gspk::dma_tag(closing, gspk::DMA_END, 1), 0, true, false, 0, gspk::GIF_PACKED, 1, 0xF);
+  gspk::gif_packed(gspk::dma_tag(closing, gspk::DMA_END, 1), 0, true, gspk::regs(gspk::GIF_NOP));
 
   int buf = 0;
   for (int i = 0; i < kCells; ++i) {
@@ -247,6 +235,6 @@ void TitleKumoDraw() {
     }
   }
   wait_gif();
-  sceDmaSend(gif(), gspk::scratchpad_dma(closing));
+  sceDmaSend(gif_chan(), gspk::scratchpad_dma(closing));
   wait_gif();
 }

@@ -6,16 +6,13 @@
 #include "platform/dma/libdma.h"
 #include "platform/hostfs/hostfs.h"
 #include "platform/kernel/kernel.h"
+#include "render/gspacket.h"
 #include "render/packet.h"
-#include "system/gspacket.h"
 #include "system/stagedata.h"
 
 u64 lm_tex0;
 
 namespace {
-
-// REGLIST register codes.
-constexpr u64 kPrim = 0x0, kRgbaq = 0x1, kUv = 0x3, kXyz2 = 0x5, kTex0_2 = 0x7;
 
 // PRIM values, all in context 2 with alpha blending.
 constexpr u64 kPrimLine = 0x24A;       // line strip, Gouraud
@@ -29,31 +26,12 @@ constexpr u32 kOne = 0x3f800000;  // Q = 1.0
 constexpr int kOriginX = 1728, kOriginY = 1936;
 constexpr int kPolyOfx = 0x6c00, kPolyOfy = 0x7900;
 
-constexpr u64 dma_end(int qwc) { return static_cast<u64>(qwc) | u64{7} << 28; }
-
-// A REGLIST GIF tag's low half.
+// The first doubleword of a REGLIST tag.
 constexpr u64 reglist(int nloop, bool eop, int nreg) {
-  return static_cast<u64>(nloop) | (eop ? u64{1} << 15 : 0) | u64{1} << 58 | static_cast<u64>(nreg & 15) << 60;
+  return gspk::gif_tag_u64(nloop, eop, false, 0, gspk::GIF_REGLIST, nreg);
 }
 
-// The register list, first register in the lowest nibble.
-template <size_t N>
-constexpr u64 regs(const u64 (&r)[N]) {
-  static_assert(N <= 16);
-  u64 v = 0;
-  for (size_t i = 0; i < N; ++i) v |= r[i] << (4 * i);
-  return v;
-}
-
-u64 rgbaq(const LMCOLOR* c) {
-  return static_cast<u64>(c->r) | static_cast<u64>(c->g) << 8 | static_cast<u64>(c->b) << 16 |
-         static_cast<u64>(c->a) << 24 | u64{kOne} << 32;
-}
-u64 xyz(int x, int y, u32 z) {
-  return static_cast<u64>(static_cast<u16>(x)) | static_cast<u64>(static_cast<u16>(y)) << 16 |
-         static_cast<u64>(z) << 32;
-}
-u64 uv(int u, int v) { return static_cast<u64>(static_cast<u16>(u)) | static_cast<u64>(static_cast<u16>(v)) << 16; }
+u64 colour(const LMCOLOR* c) { return gspk::rgbaq(c->r, c->g, c->b, c->a); }
 
 template <class R>
 R* packet() {
@@ -61,10 +39,10 @@ R* packet() {
 }
 
 template <class R>
-void header(R* p, int qwc, int nreg, u64 reg_list) {
-  p->DMAtag = dma_end(qwc);
-  p->GIFtag = reglist(1, true, nreg);
-  p->GIFtag_regs = reg_list;
+void header(R* p, int qwc, gspk::Regs r) {
+  p->DMAtag = gspk::dma_tag_u64(gspk::DMA_END, qwc);
+  p->GIFtag = reglist(1, true, r.count);
+  p->GIFtag_regs = r.list;
 }
 
 void send() {
@@ -90,8 +68,7 @@ Rect texel_rect(const DVECTOR* uv0, const DVECTOR* twh) {
 
 void sprite(const Rect& s, const Rect& t, u32 sz, const LMCOLOR* col) {
   auto* p = packet<GS_SPRT_UV>();
-  static constexpr u64 kRegs[] = {kPrim, kTex0_2, kRgbaq, kUv, kXyz2, kUv, kXyz2};
-  header(p, 5, 7, regs(kRegs));
+  header(p, 5, gspk::regs(SCE_GS_PRIM, SCE_GS_TEX0_2, SCE_GS_RGBAQ, SCE_GS_UV, SCE_GS_XYZ2, SCE_GS_UV, SCE_GS_XYZ2));
   p->prim = kPrimSprite;
   p->tex0 = lm_tex0;
   p->r0 = col->r;
@@ -117,16 +94,16 @@ void sprite(const Rect& s, const Rect& t, u32 sz, const LMCOLOR* col) {
 
 // Four corners as XYZ2 values: the screen rectangle's TL, TR, BL, BR.
 void rect_corners(const Rect& s, u32 sz, u64 out[4]) {
-  out[0] = xyz(s.x0, s.y0, sz);
-  out[1] = xyz(s.x1, s.y0, sz);
-  out[2] = xyz(s.x0, s.y1, sz);
-  out[3] = xyz(s.x1, s.y1, sz);
+  out[0] = gspk::xyz(s.x0, s.y0, sz);
+  out[1] = gspk::xyz(s.x1, s.y0, sz);
+  out[2] = gspk::xyz(s.x0, s.y1, sz);
+  out[3] = gspk::xyz(s.x1, s.y1, sz);
 }
 void rect_texels(const Rect& t, u64 out[4]) {
-  out[0] = uv(t.x0, t.y0);
-  out[1] = uv(t.x1, t.y0);
-  out[2] = uv(t.x0, t.y1);
-  out[3] = uv(t.x1, t.y1);
+  out[0] = gspk::uv(t.x0, t.y0);
+  out[1] = gspk::uv(t.x1, t.y0);
+  out[2] = gspk::uv(t.x0, t.y1);
+  out[3] = gspk::uv(t.x1, t.y1);
 }
 
 // Polygon corners: pushed out a quarter pixel when `push`.
@@ -135,32 +112,32 @@ void poly_corners(IVECTOR* const crd[4], bool push, u64 out[4]) {
   for (int i = 0; i < 4; ++i) {
     const int* c = *crd[i];
     const int dx = push ? kDx[i] : 0, dy = push ? kDy[i] : 0;
-    out[i] = xyz(c[0] + kPolyOfx + dx, c[1] + kPolyOfy + dy, static_cast<u32>(c[2]));
+    out[i] = gspk::xyz(c[0] + kPolyOfx + dx, c[1] + kPolyOfy + dy, static_cast<u32>(c[2]));
   }
 }
 // Polygon texels, pulled in a quarter texel.
 void poly_texels(DVECTOR* const t[4], u64 out[4]) {
   static constexpr int kDu[4] = {4, -4, 4, -4}, kDv[4] = {4, 4, -4, -4};
-  for (int i = 0; i < 4; ++i) out[i] = uv(t[i]->vx * 16 + kDu[i], t[i]->vy * 16 + kDv[i]);
+  for (int i = 0; i < 4; ++i) out[i] = gspk::uv(t[i]->vx * 16 + kDu[i], t[i]->vy * 16 + kDv[i]);
 }
 
 void flat4(const u64 xyz4[4], const LMCOLOR* col) {
   auto* p = packet<GS_POLY_F4>();
-  static constexpr u64 kRegs[] = {kPrim, kRgbaq, kXyz2, kXyz2, kXyz2, kXyz2};
-  header(p, 4, 6, regs(kRegs));
+  header(p, 4, gspk::regs(SCE_GS_PRIM, SCE_GS_RGBAQ, SCE_GS_XYZ2, SCE_GS_XYZ2, SCE_GS_XYZ2, SCE_GS_XYZ2));
   p->prim = kPrimStrip;
-  p->rgbaq = rgbaq(col);
+  p->rgbaq = colour(col);
   for (int i = 0; i < 4; ++i) p->xyz[i] = xyz4[i];
   send();
 }
 
 void gouraud4(const u64 xyz4[4], LMCOLOR* const col[4]) {
   auto* p = packet<GS_POLY_G4>();
-  static constexpr u64 kRegs[] = {kPrim, kRgbaq, kXyz2, kRgbaq, kXyz2, kRgbaq, kXyz2, kRgbaq, kXyz2};
-  header(p, 6, 9, regs(kRegs));
+  header(p, 6,
+         gspk::regs(SCE_GS_PRIM, SCE_GS_RGBAQ, SCE_GS_XYZ2, SCE_GS_RGBAQ, SCE_GS_XYZ2, SCE_GS_RGBAQ, SCE_GS_XYZ2,
+                    SCE_GS_RGBAQ, SCE_GS_XYZ2));
   p->prim = kPrimStripG;
   for (int i = 0; i < 4; ++i) {
-    p->v[i].rgbaq = rgbaq(col[i]);
+    p->v[i].rgbaq = colour(col[i]);
     p->v[i].xyz = xyz4[i];
   }
   p->pad = 0;
@@ -169,11 +146,12 @@ void gouraud4(const u64 xyz4[4], LMCOLOR* const col[4]) {
 
 void textured4(const u64 xyz4[4], const u64 uv4[4], const LMCOLOR* col) {
   auto* p = packet<GS_POLY_FT4_UV>();
-  static constexpr u64 kRegs[] = {kPrim, kTex0_2, kRgbaq, kUv, kXyz2, kUv, kXyz2, kUv, kXyz2, kUv, kXyz2};
-  header(p, 7, 11, regs(kRegs));
+  header(p, 7,
+         gspk::regs(SCE_GS_PRIM, SCE_GS_TEX0_2, SCE_GS_RGBAQ, SCE_GS_UV, SCE_GS_XYZ2, SCE_GS_UV, SCE_GS_XYZ2, SCE_GS_UV,
+                    SCE_GS_XYZ2, SCE_GS_UV, SCE_GS_XYZ2));
   p->prim = kPrimStripTex;
   p->tex0 = lm_tex0;
-  p->rgbaq = rgbaq(col);
+  p->rgbaq = colour(col);
   for (int i = 0; i < 4; ++i) {
     p->v[i].uv = uv4[i];
     p->v[i].xyz = xyz4[i];
@@ -184,14 +162,14 @@ void textured4(const u64 xyz4[4], const u64 uv4[4], const LMCOLOR* col) {
 
 void textured_gouraud4(const u64 xyz4[4], const u64 uv4[4], LMCOLOR* const col[4]) {
   auto* p = packet<GS_POLY_GT4_UV>();
-  static constexpr u64 kRegs[] = {kPrim, kTex0_2, kUv,    kRgbaq, kXyz2, kUv,    kRgbaq,
-                                  kXyz2, kUv,     kRgbaq, kXyz2,  kUv,   kRgbaq, kXyz2};
-  header(p, 8, 14, regs(kRegs));
+  header(p, 8,
+         gspk::regs(SCE_GS_PRIM, SCE_GS_TEX0_2, SCE_GS_UV, SCE_GS_RGBAQ, SCE_GS_XYZ2, SCE_GS_UV, SCE_GS_RGBAQ,
+                    SCE_GS_XYZ2, SCE_GS_UV, SCE_GS_RGBAQ, SCE_GS_XYZ2, SCE_GS_UV, SCE_GS_RGBAQ, SCE_GS_XYZ2));
   p->prim = kPrimStripGTex;
   p->tex0 = lm_tex0;
   for (int i = 0; i < 4; ++i) {
     p->v[i].uv = uv4[i];
-    p->v[i].rgbaq = rgbaq(col[i]);
+    p->v[i].rgbaq = colour(col[i]);
     p->v[i].xyz = xyz4[i];
   }
   send();
@@ -199,8 +177,8 @@ void textured_gouraud4(const u64 xyz4[4], const u64 uv4[4], LMCOLOR* const col[4
 
 void set_reg(u64 addr, u64 value) {
   auto* p = packet<GS_REGSET>();
-  p->DMAtag = dma_end(2);
-  p->GIFtag = 1 | u64{1} << 15 | u64{1} << 60;  // NLOOP 1, EOP, PACKED, NREG 1
+  p->DMAtag = gspk::dma_tag_u64(gspk::DMA_END, 2);
+  p->GIFtag = gspk::gif_tag_u64(1, true, false, 0, gspk::GIF_PACKED, 1);
   p->GIFtag_regs = gspk::GIF_AD;
   p->value = value;
   p->addr = addr;
@@ -231,13 +209,13 @@ void hash_line() {
 
 void lm_Set_Line(DVECTOR* sxy0, DVECTOR* sxy1, u32 sz, LMCOLOR* col) {
   auto* p = packet<GS_LINE>();
-  p->DMAtag = dma_end(5);
+  p->DMAtag = gspk::dma_tag_u64(gspk::DMA_END, 5);
   p->GIFtag = reglist(1, false, 1);
-  p->GIFtag_regs = kPrim;
+  p->GIFtag_regs = SCE_GS_PRIM;
   p->prim = kPrimLine;
   p->pad = 0;
   p->tag1 = reglist(2, true, 2);
-  p->tag1_regs = kRgbaq | kXyz2 << 4;
+  p->tag1_regs = gspk::regs(SCE_GS_RGBAQ, SCE_GS_XYZ2).list;
   const DVECTOR* ends[2] = {sxy0, sxy1};
   for (int i = 0; i < 2; ++i) {
     GS_GPOS& g = p->p[i];
@@ -246,7 +224,7 @@ void lm_Set_Line(DVECTOR* sxy0, DVECTOR* sxy1, u32 sz, LMCOLOR* col) {
     g.b0 = col->b;
     g.a0 = col->a;
     std::memcpy(&g.q0, &kOne, 4);
-    g.x0 = static_cast<u16>((kOriginX + ends[i]->vx) * 16);
+    g.x0 = static_cast<u16>(gspk::fx12_4(kOriginX + ends[i]->vx));
     g.y0 = static_cast<u16>(kOriginY * 16 + ends[i]->vy * 8);
     g.z0 = sz;
   }
@@ -295,14 +273,13 @@ void lm_Set_TileGT4UV(DVECTOR* sxy, u32 sz, DVECTOR* swh, DVECTOR* uv0, DVECTOR*
 
 void lm_Set_PolyF3(IVECTOR* crd0, IVECTOR* crd1, IVECTOR* crd2, LMCOLOR* col) {
   auto* p = packet<GS_POLY_F3>();
-  static constexpr u64 kRegs[] = {kPrim, kRgbaq, kXyz2, kXyz2, kXyz2};
-  header(p, 4, 5, regs(kRegs));
+  header(p, 4, gspk::regs(SCE_GS_PRIM, SCE_GS_RGBAQ, SCE_GS_XYZ2, SCE_GS_XYZ2, SCE_GS_XYZ2));
   p->prim = kPrimStrip;
-  p->rgbaq = rgbaq(col);
+  p->rgbaq = colour(col);
   IVECTOR* const crd[3] = {crd0, crd1, crd2};
   for (int i = 0; i < 3; ++i) {
     const int* c = *crd[i];
-    p->xyz[i] = xyz(c[0] + kPolyOfx, c[1] + kPolyOfy, static_cast<u32>(c[2]));
+    p->xyz[i] = gspk::xyz(c[0] + kPolyOfx, c[1] + kPolyOfy, static_cast<u32>(c[2]));
   }
   p->pad = 0;
   send();
@@ -371,48 +348,44 @@ void lm_Set_Box(DVECTOR* sxy, u32 sz, DVECTOR* swh, int thick, LMCOLOR* col) {
 }
 
 void lm_Set_Alpha(u64 ctxt, u64 a, u64 b, u64 c, u64 d, u64 fix) {
-  set_reg(by_context(ctxt, SCE_GS_ALPHA_1, SCE_GS_ALPHA_2), a | b << 2 | c << 4 | d << 6 | fix << 32);
+  set_reg(by_context(ctxt, SCE_GS_ALPHA_1, SCE_GS_ALPHA_2), gspk::alpha(a, b, c, d, fix));
 }
 
 void lm_Set_Clamp(u64 ctxt, u64 wms, u64 wmt, u64 minu, u64 maxu, u64 minv, u64 maxv) {
-  set_reg(by_context(ctxt, SCE_GS_CLAMP_1, SCE_GS_CLAMP_2),
-          wms | wmt << 2 | minu << 4 | maxu << 14 | minv << 24 | maxv << 34);
+  set_reg(by_context(ctxt, SCE_GS_CLAMP_1, SCE_GS_CLAMP_2), gspk::clamp(wms, wmt, minu, maxu, minv, maxv));
 }
 
 void lm_Set_Fba(u64 ctxt, u64 fba) { set_reg(by_context(ctxt, SCE_GS_FBA_1, SCE_GS_FBA_2), fba); }
 
 void lm_Set_Frame(u64 ctxt, u64 fbp, u64 fbw, u64 psm, u64 fbmsk) {
-  set_reg(by_context(ctxt, SCE_GS_FRAME_1, SCE_GS_FRAME_2), fbp | fbw << 16 | psm << 24 | fbmsk << 32);
+  set_reg(by_context(ctxt, SCE_GS_FRAME_1, SCE_GS_FRAME_2), gspk::frame(fbp, fbw, psm, fbmsk));
 }
 
 void lm_Set_Pabe(u64 pabe) { set_reg(SCE_GS_PABE, pabe); }
 
 void lm_Set_Test(u64 ctxt, u64 ate, u64 atst, u64 aref, u64 afail, u64 date, u64 datm, u64, u64 ztst) {
-  set_reg(by_context(ctxt, SCE_GS_TEST_1, SCE_GS_TEST_2),
-          ate | atst << 1 | aref << 4 | afail << 12 | date << 14 | datm << 15 | u64{1} << 16 | ztst << 17);
+  set_reg(by_context(ctxt, SCE_GS_TEST_1, SCE_GS_TEST_2), gspk::test(ate, atst, aref, afail, date, datm, 1, ztst));
 }
 
 void lm_Set_Tex1(u64 ctxt, u64 lcm, u64 mxl, u64 mmag, u64 mmin, u64 mtba, u64 l, u64 k) {
-  set_reg(by_context(ctxt, SCE_GS_TEX1_1, SCE_GS_TEX1_2),
-          lcm | mxl << 2 | mmag << 5 | mmin << 6 | mtba << 9 | l << 19 | k << 32);
+  set_reg(by_context(ctxt, SCE_GS_TEX1_1, SCE_GS_TEX1_2), gspk::tex1(lcm, mxl, mmag, mmin, mtba, l, k));
 }
 
-void lm_Set_Texa(u64 ta0, u64 aem, u64 ta1) { set_reg(SCE_GS_TEXA, ta0 | aem << 15 | ta1 << 32); }
+void lm_Set_Texa(u64 ta0, u64 aem, u64 ta1) { set_reg(SCE_GS_TEXA, gspk::texa(ta0, aem, ta1)); }
 
 void lm_Set_Texflush() { set_reg(SCE_GS_TEXFLUSH, 1); }
 
 void lm_Set_Xyoffset(u64 ctxt, u64 ofx, u64 ofy) {
-  set_reg(by_context(ctxt, SCE_GS_XYOFFSET_1, SCE_GS_XYOFFSET_2), ofx | ofy << 32);
+  set_reg(by_context(ctxt, SCE_GS_XYOFFSET_1, SCE_GS_XYOFFSET_2), gspk::xyoffset(ofx, ofy));
 }
 
 void lm_Set_Zbuf(u64 ctxt, u64 zbp, u64 psm, u64 zmsk) {
-  set_reg(by_context(ctxt, SCE_GS_ZBUF_1, SCE_GS_ZBUF_2), zbp | psm << 24 | zmsk << 32);
+  set_reg(by_context(ctxt, SCE_GS_ZBUF_1, SCE_GS_ZBUF_2), gspk::zbuf(zbp, psm, zmsk));
 }
 
 void lm_Set_Tex0(u64 tbp0, u64 tbw, u64 psm, u64 tw, u64 th, u64 tcc, u64 tfx, u64 cbp, u64 cpsm, u64 csm, u64 csa,
                  u64 cld) {
-  lm_tex0 = tbp0 | tbw << 14 | psm << 20 | tw << 26 | th << 30 | tcc << 34 | tfx << 35 | cbp << 37 | cpsm << 51 |
-            csm << 55 | csa << 56 | cld << 61;
+  lm_tex0 = gspk::tex0(tbp0, tbw, psm, tw, th, tcc, tfx, cbp, cpsm, csm, csa, cld);
   FlushCache(0);
 }
 
@@ -431,10 +404,10 @@ void lm_Set_FogDist(int near, int far) {
     b = -(f * 255.0f * n) / d;
   }
   PVM_FOGDIST r{};
-  r.DMAtag[0] = 0x10000004;   // CNT, 4 quadwords; two VIF NOPs above
-  r.VIFtag0[3] = 0x6c010394;  // UNPACK V4-32, 1 quadword to 0x394
+  r.DMAtag[0] = gspk::dma_word(gspk::DMA_CNT, 4);
+  r.VIFtag0[3] = gspk::vif_unpack(gspk::UNPACK_V4_32, 1, 0x394);
   r.foga[3] = a;
-  r.VIFtag1[3] = 0x6c010395;  // to 0x395
+  r.VIFtag1[3] = gspk::vif_unpack(gspk::UNPACK_V4_32, 1, 0x395);
   r.fogb[3] = b;
   std::memcpy(p1_packet, &r, sizeof r);
   p1_packet += kQwc;
@@ -444,11 +417,10 @@ void lm_Set_FogCol(int* col) {
   constexpr int kQwc = sizeof(PGS_FOGCOL) / 16;
   if (!rvP1Room(kQwc)) return;
   PGS_FOGCOL r{};
-  r.DMAtag[0] = 0x10000003;                       // CNT, 3 quadwords; two VIF NOPs above
-  r.VIFtag[3] = 0x50000002;                       // DIRECT, 2 quadwords
-  r.GIFtag[0] = 1 | u64{1} << 15 | u64{1} << 60;  // NLOOP 1, EOP, PACKED, NREG 1
-  r.GIFtag[1] = gspk::GIF_AD;
-  r.fogcol = static_cast<u64>(static_cast<u32>(col[0] + col[1] * 256 + col[2] * 65536));
+  r.DMAtag[0] = gspk::dma_word(gspk::DMA_CNT, 3);
+  r.VIFtag[3] = gspk::vif_direct(2);
+  gspk::gif_ad(r.GIFtag, 1, true);
+  r.fogcol = gspk::fogcol(static_cast<u64>(col[0]), static_cast<u64>(col[1]), static_cast<u64>(col[2]));
   r.GSreg = SCE_GS_FOGCOL;
   std::memcpy(p1_packet, &r, sizeof r);
   p1_packet += kQwc;

@@ -25,9 +25,11 @@
 #include "tools/lib/hlz_writer.h"
 #include "tools/lib/iso_writer.h"
 #include "tools/lib/mirror_writer.h"
+#include "tools/lib/movie_encoder.h"
 #include "tools/lib/picture.h"
 #include "tools/lib/ptasm.h"
 #include "tools/lib/sample_mirror.h"
+#include "tools/lib/sample_movies.h"
 #include "tools/lib/sample_scenes.h"
 #include "tools/lib/sample_sounds.h"
 #include "tools/lib/sample_stages.h"
@@ -354,6 +356,31 @@ void mirror_seeds(Seeds& s) {
   }
 }
 
+// Movie textures: stage 1's first water movie, and small streams of each
+// kind (our own with thresholds and a step, the continuous form, a clone
+// header).
+void movie_seeds(Seeds& s) {
+  s.add("movie", tools::sample_water_movie(0));
+  std::vector<Bytes> pictures;
+  for (int k = 0; k < 3; ++k) {
+    tools::movie::Picture p;
+    p.w = p.h = 16;
+    for (int i = 0; i < 256; ++i)
+      p.rgba.insert(p.rgba.end(), {uint8_t(i + 40 * k), uint8_t(i / 2), uint8_t(200 - k), 0x80});
+    tools::movie::Options o;
+    o.alternate_scan = k == 1;
+    o.b15 = k == 2;
+    pictures.push_back(tools::movie::encode_picture(p, o));
+  }
+  tools::movie::WqHeader head;
+  head.th0 = 20;
+  head.th1 = 90;
+  head.step = 2;
+  s.add("movie", tools::movie::write_wqip(pictures, 16, 16, head));
+  s.add("movie", tools::movie::write_ipum(pictures, 16, 16));
+  s.add("movie", tools::movie::write_wqic(64, 16, 16, 3, head));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -373,6 +400,7 @@ int main(int argc, char** argv) {
   vx_seeds(s);
   vpa_seeds(s);
   mirror_seeds(s);
+  movie_seeds(s);
   if (!s.ok) std::fprintf(stderr, "fuzz_seeds: some seeds could not be written under %s\n", argv[1]);
   return s.ok ? 0 : 1;
 }

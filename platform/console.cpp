@@ -18,23 +18,24 @@
 
 namespace platform {
 
-Console::Console()
-    : timers(std::make_unique<timer::Timers>()),
+Console::Console(const Settings& settings)
+    : settings_(settings),
+      timers(std::make_unique<timer::Timers>(settings_.timers)),
       kernel(std::make_unique<kernel::Kernel>()),
-      dmac(std::make_unique<dma::Dmac>()),
-      vif0(std::make_unique<vif::Vif>(0)),
-      vif1(std::make_unique<vif::Vif>(1)),
-      vu0(std::make_unique<vu::Vu>(0)),
-      vu1(std::make_unique<vu::Vu>(1)),
-      gif(std::make_unique<gif::Gif>()),
-      gs(std::make_unique<gs::Gs>()),
-      ipu(std::make_unique<ipu::Ipu>()),
-      iop(std::make_unique<iop::Iop>()),
-      spu2(std::make_unique<spu2::Spu2>()),
-      cdvd(std::make_unique<cdvd::Cdvd>()),
-      pads(std::make_unique<padlib::Pads>()),
-      display(std::make_unique<display::Display>()),
-      hostfs(std::make_unique<hostfs::HostFs>()) {}
+      dmac(std::make_unique<dma::Dmac>(*this)),
+      vif0(std::make_unique<vif::Vif>(0, *this)),
+      vif1(std::make_unique<vif::Vif>(1, *this)),
+      vu0(std::make_unique<vu::Vu>(0, *this)),
+      vu1(std::make_unique<vu::Vu>(1, *this)),
+      gif(std::make_unique<gif::Gif>(*this)),
+      gs(std::make_unique<gs::Gs>(settings_.gs)),
+      ipu(std::make_unique<ipu::Ipu>(*this)),
+      iop(std::make_unique<iop::Iop>(*this)),
+      spu2(std::make_unique<spu2::Spu2>(settings_.sound)),
+      cdvd(std::make_unique<cdvd::Cdvd>(*this)),
+      pads(std::make_unique<padlib::Pads>(settings_.pads, *this)),
+      display(std::make_unique<display::Display>(settings_.display, *this)),
+      hostfs(std::make_unique<hostfs::HostFs>(settings_.hostfs)) {}
 
 Console::~Console() = default;
 
@@ -51,10 +52,10 @@ Console& console() {
   return *c;
 }
 
-void reset_console() {
+void reset_console(const Settings& settings) {
   auto& c = current();
   c.reset();
-  c = std::make_unique<Console>();
+  c = std::make_unique<Console>(settings);
   set_vblank_hook(nullptr);
 }
 

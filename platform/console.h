@@ -1,8 +1,12 @@
-// The console: one instance owning every unit of the platform layer. The
-// game's platform calls reach the current instance through console().
+// The console: one instance owning every unit of the platform layer, made
+// with its settings; each unit is handed its part of them and the console
+// itself, through which it reaches the units beside it. The game's platform
+// calls reach the current instance through console().
 #pragma once
 
 #include <memory>
+
+#include "platform/settings.h"
 
 namespace timer {
 class Timers;
@@ -50,11 +54,15 @@ class HostFs;
 namespace platform {
 
 class Console {
+  Settings settings_;  // first: the units are made from it
+
  public:
-  Console();
+  explicit Console(const Settings& settings = {});
   ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
+
+  const Settings& settings() const { return settings_; }
 
   std::unique_ptr<timer::Timers> timers;
   std::unique_ptr<kernel::Kernel> kernel;
@@ -72,11 +80,12 @@ class Console {
   std::unique_ptr<hostfs::HostFs> hostfs;
 };
 
-// The current console; made on first use.
+// The current console; made on first use, with the default settings.
 Console& console();
 
-// Replaces the current console with a fresh one (every unit in its reset
-// state). Tests call it before each test.
-void reset_console();
+// Replaces the current console with a fresh one made with settings (every
+// unit in its reset state). The program's entry calls it with the settings
+// of its command line; tests call it before each test.
+void reset_console(const Settings& settings = {});
 
 }  // namespace platform

@@ -6,7 +6,6 @@
 #include "platform/console.h"
 #include "platform/display/display.h"
 #include "platform/gs/gs.h"
-#include "platform/host/options.h"
 #include "platform/iop/iop.h"
 #include "platform/kernel/kernel.h"
 #include "platform/pad/pads.h"
@@ -34,7 +33,7 @@ int vertical_blank() {
   c.gs->vblank(odd);
   c.kernel->raise(2);
   c.pads->vblank();
-  const int64_t limit = host::options().frames;
+  const int64_t limit = c.settings().frames;
   if (limit >= 0 && static_cast<int64_t>(field) >= limit) finish_run(0);
   if (hook()) hook()(field);
   return odd ? 1 : 0;

@@ -8,7 +8,7 @@ namespace platform {
 
 // Ends the current field: the display is read out, one field of sound is
 // mixed, the pads are sampled and virtual time advances. Returns the field
-// now shown: 0 even, 1 odd. Ends the run after the --frames limit.
+// now shown: 0 even, 1 odd. Ends the run after the console's field limit.
 int vertical_blank();
 
 // A hook called at the end of every vertical blank with the field count

@@ -6,9 +6,9 @@
 #include "platform/dma/libdma.h"
 #include "platform/kernel/kernel.h"
 #include "render/gsenv.h"
+#include "render/gspacket.h"
 #include "render/wipe.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "world/objfunc.h"
 
 namespace {
@@ -29,14 +29,8 @@ void close_packet(u64* end) {
   gspk::dma_tag(start, gspk::DMA_END, static_cast<int>((end - start) / 2 - 1));
 }
 
-using gspk::packed;
-
-constexpr u64 xyz(u64 x, u64 y, u64 z = 0) { return x | y << 16 | z << 32; }
-constexpr u64 uv(u64 u, u64 v) { return u | v << 16; }
-constexpr u64 scissor(u64 w, u64 h) { return (w - 1) << 16 | (h - 1) << 48; }
-
-// 12.4 fixed point of a coordinate in quarter steps.
-constexpr u64 fx(float v) { return static_cast<u64>(v * 16.0f); }
+// The scissor of a w x h window at its corner.
+constexpr u64 scissor(u64 w, u64 h) { return gspk::scissor(0, w - 1, 0, h - 1); }
 
 // Lines and areas of the soft focus.
 constexpr int kLines = 224;
@@ -45,11 +39,10 @@ constexpr int kSrcX[3] = {0, 0, 320};    // where each level reads
 
 // Register-list sprites UV, XYZ2, UV, XYZ2: one quadword per register pair.
 u64* reglist_sprites(u64* q, int n) {
-  return gspk::gif_tag(q, n, false, false, 0, gspk::GIF_REGLIST, 4,
-                       SCE_GS_UV | SCE_GS_XYZ2 << 4 | SCE_GS_UV << 8 | SCE_GS_XYZ2 << 12);
+  return gspk::gif_reglist(q, n, false, gspk::regs(SCE_GS_UV, SCE_GS_XYZ2, SCE_GS_UV, SCE_GS_XYZ2));
 }
 
-u64* ad_block(u64* q, int n) { return gspk::gif_tag(q, n, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD); }
+u64* ad_block(u64* q, int n) { return gspk::gif_ad(q, n, false); }
 
 }  // namespace
 
@@ -119,14 +112,13 @@ void rvDrawBlackIn(sceGsDrawEnv1*, sceGsDrawEnv1*, float f) {
   q = gspk::ad(q, SCE_GS_CLAMP_2, 5);
   q = gspk::ad(q, SCE_GS_ALPHA_2, 0x81);  // (Cd - Cs) x As
   q = gspk::ad(q, SCE_GS_ZBUF_2, kZbufMasked2);
-  q = gspk::gif_tag(q, 1, false, true, 0x346, gspk::GIF_PACKED, 4,
-                    SCE_GS_RGBAQ | SCE_GS_XYZ2 << 4 | SCE_GS_RGBAQ << 8 | SCE_GS_XYZ2 << 12);
+  q = gspk::gif_packed(q, 1, false, 0x346, gspk::regs(SCE_GS_RGBAQ, SCE_GS_XYZ2, SCE_GS_RGBAQ, SCE_GS_XYZ2));
   const u32 alpha = static_cast<u32>(a) & 0xff;
-  q = packed(q, 0, 0, 0, alpha);
-  q = packed(q, kOfx, kOfy, kFarZ, 0);
-  q = packed(q, 0, 0, 0, alpha);
-  q = packed(q, kEndX, kEndY, kFarZ, 0);
-  q = gspk::gif_tag(q, 1, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  q = gspk::packed_rgba(q, 0, 0, 0, alpha);
+  q = gspk::packed_xyz2(q, kOfx, kOfy, kFarZ);
+  q = gspk::packed_rgba(q, 0, 0, 0, alpha);
+  q = gspk::packed_xyz2(q, kEndX, kEndY, kFarZ);
+  q = gspk::gif_ad(q, 1, true);
   q = gspk::ad(q, SCE_GS_ZBUF_2, kZbufOn2);
   close_packet(q);
   gspk::send_scratchpad();
@@ -150,10 +142,10 @@ u64* make_flt_Div(u64* q, int level, u64 sc, u64 tex0, u64 frame) {
       for (int c = 0; c < sprites; ++c) {
         const float u0 = static_cast<float>(kSrcX[level] + 32 * c + p);
         const float x0 = static_cast<float>(kDivX[level] + 16 * c);
-        q[0] = uv(fx(u0), fx(v0));
-        q[1] = xyz(fx(x0), fx(y0));
-        q[2] = uv(fx(u0 + 31.5f), fx(v0 + static_cast<float>(band_h) - 0.5f));
-        q[3] = xyz(fx(x0 + 15.75f), fx(y0 + static_cast<float>(out_h) - 0.25f));
+        q[0] = gspk::uv_trunc(u0, v0);
+        q[1] = gspk::xyz_trunc(x0, y0);
+        q[2] = gspk::uv_trunc(u0 + 31.5f, v0 + static_cast<float>(band_h) - 0.5f);
+        q[3] = gspk::xyz_trunc(x0 + 15.75f, y0 + static_cast<float>(out_h) - 0.25f);
         q += 4;
       }
     }
@@ -182,10 +174,10 @@ u64* make_flt_Acc(u64* q, int level, u64 sc, u64 tex0, u64 frame, int dst_x, u32
       for (int c = 0; c < sprites; ++c) {
         const float u0 = static_cast<float>(src_x + 16 * c) + sub;
         const float x0 = static_cast<float>(dst_x + 32 * c);
-        q[0] = uv(fx(u0), fx(v0));
-        q[1] = xyz(fx(x0), fx(y0));
-        q[2] = uv(fx(u0 + 15.75f), fx(v0 + static_cast<float>(strip_h) - 0.25f));
-        q[3] = xyz(fx(x0 + 31.5f), fx(y0 + static_cast<float>(band_h) - 0.5f));
+        q[0] = gspk::uv_trunc(u0, v0);
+        q[1] = gspk::xyz_trunc(x0, y0);
+        q[2] = gspk::uv_trunc(u0 + 15.75f, v0 + static_cast<float>(strip_h) - 0.25f);
+        q[3] = gspk::xyz_trunc(x0 + 31.5f, y0 + static_cast<float>(band_h) - 0.5f);
         q += 4;
       }
     }
@@ -233,7 +225,7 @@ void rvDrawFilterShadeOff(sceGsDrawEnv1* env, sceGsDrawEnv1*, float f) {
   q = gspk::ad(q, SCE_GS_ALPHA_1, 0x44);
   q = make_flt_Acc(q, 0, sc224, kEffectTex0, frame_reg, 0, (c & 0xffffffu) | a0 << 24, c);
 
-  q = gspk::gif_tag(q, 5, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  q = gspk::gif_ad(q, 5, true);
   q = gspk::ad(q, SCE_GS_FRAME_1, gspk::reg(env->frame1));
   q = gspk::ad(q, SCE_GS_ZBUF_1, gspk::reg(env->zbuf1));
   q = gspk::ad(q, SCE_GS_TEST_1, gspk::reg(env->test1));
@@ -248,13 +240,13 @@ void rvDrawEffFr() {
   sceDmaSync(gif, 0, 0);
   rvWipeTexEnv(5, 0);
   u64* q = gspk::scratchpad() + 2;
-  q = gspk::gif_tag(q, 4, true, true, 0x31c, gspk::GIF_PACKED, 3, SCE_GS_UV | SCE_GS_RGBAQ << 4 | SCE_GS_XYZF2 << 8);
+  q = gspk::gif_packed(q, 4, true, 0x31c, gspk::regs(SCE_GS_UV, SCE_GS_RGBAQ, SCE_GS_XYZF2));
   const u32 corners[4][4] = {
       {0, 0, kOfx, kOfy}, {0x2800, 0, kEndX, kOfy}, {0, 0xe00, kOfx, kEndY}, {0x2800, 0xe00, kEndX, kEndY}};
   for (const auto& v : corners) {
-    q = packed(q, v[0], v[1], 0, 0);
-    q = packed(q, 0x88, 0x88, 0x88, 0x40);
-    q = packed(q, v[2], v[3], kFarZ << 4, 0);
+    q = gspk::packed_uv(q, v[0], v[1]);
+    q = gspk::packed_rgba(q, 0x88, 0x88, 0x88, 0x40);
+    q = gspk::packed_xyzf2(q, v[2], v[3], kFarZ, 0);
   }
   close_packet(q);
   gspk::send_scratchpad();

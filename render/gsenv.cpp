@@ -6,9 +6,9 @@
 #include "platform/ee/io.h"
 #include "platform/ee/memory.h"
 #include "platform/kernel/kernel.h"
+#include "render/gspacket.h"
 #include "render/packet.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 
 rvSCREEN rvScr;
 rvFFDRAW rvff;
@@ -39,7 +39,7 @@ void send_scratch(bool wait) {
 // A register packet: DMA END tag, an A+D GIF tag and one pair per register.
 void send_regs(const AdPair* regs, int n, bool wait) {
   u_long* q = gspk::dma_tag(gspk::scratchpad(), gspk::DMA_END, n + 1);
-  q = gspk::gif_tag(q, n, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  q = gspk::gif_ad(q, n, true);
   for (int i = 0; i < n; ++i) q = gspk::ad(q, regs[i].reg, regs[i].value);
   send_scratch(wait);
 }
@@ -59,7 +59,7 @@ void put_words(u_long* q, u_int w0, u_int w1, u_int w2, u_int w3) {
 // 448/512 of the texture onto the view.
 void ff_strip(u_long prim, u_int alpha, float t0) {
   u_long* q = gspk::dma_tag(gspk::scratchpad(), gspk::DMA_END, 13);
-  q = gspk::gif_tag(q, 4, true, true, prim, gspk::GIF_PACKED, 3, 0x512);  // ST, RGBAQ, XYZ2
+  q = gspk::gif_packed(q, 4, true, prim, gspk::regs(SCE_GS_ST, SCE_GS_RGBAQ, SCE_GS_XYZ2));  // ST, RGBAQ, XYZ2
   const float s1 = 640.0f / 1024.0f, t1 = t0 + 0.875f;
   const struct {
     u_int x, y;
@@ -137,15 +137,15 @@ void rvGsInitFF() {
   DPUT_GS_DISPFB2(reg(rvScr.disp.dispfb));
   DPUT_GS_DISPLAY2(reg(rvScr.disp.display));
 
-  gif_set_tag(&rvScr.giftag_draw, 8, 1, 0, 0, SCE_GIF_PACKED, 1, SCE_GIF_PACKED_AD);
+  gspk::gif_ad(&rvScr.giftag_draw, 8, true);
   sceGsSetDefDrawEnv(&rvScr.draw, SCE_GS_PSMCT32, 640, 448, 3, SCE_GS_PSMZ16S);
   rvScr.draw.zbuf1.ZBP = 140;
-  gif_set_tag(&rvScr.giftag_view, 8, 1, 0, 0, SCE_GIF_PACKED, 1, SCE_GIF_PACKED_AD);
+  gspk::gif_ad(&rvScr.giftag_view, 8, true);
   sceGsSetDefDrawEnv(&rvScr.view, SCE_GS_PSMCT32, 640, 224, 0, 0);
   rvScr.view.frame1.FBP = kViewFbp;
 
   // The filter reads the picture (page 0, 1024 x 512 texture) bilinearly.
-  gif_set_tag(&rvff.giftag, 7, 1, 0, 0, SCE_GIF_PACKED, 1, SCE_GIF_PACKED_AD);
+  gspk::gif_ad(&rvff.giftag, 7, true);
   sceGsSetDefTexEnv(&rvff.tex, 1, 0, 10, SCE_GS_PSMCT32, 10, 9, 0, 0, 0, 0, 1);
   std::memset(&rvff.test, 0, sizeof(rvff.test));
   rvff.test.ZTE = 1;
@@ -186,7 +186,7 @@ void _rvDrawTTriangle(float* p0, float* p1, float* p2, float* pos, float* rot, i
 
   alignas(16) u_long pk[16];
   u_long* q = gspk::dma_tag(pk, gspk::DMA_END, 7);
-  q = gspk::gif_tag(q, 3, true, true, 0x0b, gspk::GIF_PACKED, 2, 0x41);  // Gouraud triangle; RGBAQ, XYZF2
+  q = gspk::gif_packed(q, 3, true, 0x0b, gspk::regs(SCE_GS_RGBAQ, SCE_GS_XYZF2));  // Gouraud triangle; RGBAQ, XYZF2
   for (int i = 0; i < 3; ++i) {
     std::memcpy(&q[4 * i], rgba, 16);
     std::memcpy(&q[2 + 4 * i], s[i], 16);
@@ -204,7 +204,7 @@ void _rvDraw3DLine(float* p0, float* p1, int c0, int c1) {
   const u_int c[2] = {static_cast<u_int>(c0), static_cast<u_int>(c1)};
 
   u_long* q = gspk::dma_tag(gspk::scratchpad(), gspk::DMA_END, 5);
-  q = gspk::gif_tag(q, 2, true, true, 0x09, gspk::GIF_PACKED, 2, 0x51);  // Gouraud line; RGBAQ, XYZ2
+  q = gspk::gif_packed(q, 2, true, 0x09, gspk::regs(SCE_GS_RGBAQ, SCE_GS_XYZ2));  // Gouraud line; RGBAQ, XYZ2
   for (int i = 0; i < 2; ++i) {
     put_words(q + 4 * i, c[i] & 0xff, (c[i] >> 8) & 0xff, (c[i] >> 16) & 0xff, c[i] >> 24);
     put_words(q + 2 + 4 * i, static_cast<u_int>(s[i][0]), static_cast<u_int>(s[i][1]), 0xffff, 0);

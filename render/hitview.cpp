@@ -3,12 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/dma/chain.h"
 #include "platform/kernel/kernel.h"
+#include "render/gspacket.h"
 #include "render/map.h"
 #include "render/mapdraw.h"
 #include "render/packet.h"
-#include "render/pkword.h"
 #include "render/vpm.h"
 #include "render/vu/vpmblock.h"
 #include "render/vu/vu1m_bg.h"
@@ -19,7 +18,7 @@ EEPtr<u_long128> vpo_block_head;
 
 namespace {
 
-using namespace rvpk;
+using namespace gspk;
 
 // The gradient's GIF packet and the chain that sends it.
 alignas(16) u_long128 bg_packet[9];
@@ -39,15 +38,10 @@ void MapVDrawBG() {
   const Corner v[4] = {
       {27648, 30976, mapvw.bgt}, {37888, 30976, mapvw.bgt}, {27648, 34560, mapvw.bgu}, {37888, 34560, mapvw.bgu}};
   for (const Corner& k : v) {
-    q = put(q, k.c[MAPV_RED], k.c[MAPV_GREEN], k.c[MAPV_BLUE], 0);
-    q = put(q, k.x, k.y, 1, 0);
+    q = packed_rgba(q, k.c[MAPV_RED], k.c[MAPV_GREEN], k.c[MAPV_BLUE], 0);
+    q = packed_xyz2(q, k.x, k.y, 1);
   }
-  const u64 ref = dma::make_tag(dma::TagId::Ref, 9, ee_addr(bg_packet));
-  const u64 end = dma::make_tag(dma::TagId::End, 0);
-  std::memcpy(&bg_chain[0], &ref, 8);
-  std::memset(reinterpret_cast<u8*>(&bg_chain[0]) + 8, 0, 8);
-  std::memcpy(&bg_chain[1], &end, 8);
-  std::memset(reinterpret_cast<u8*>(&bg_chain[1]) + 8, 0, 8);
+  dma_tag(dma_tag(bg_chain, DMA_REF, 9, ee_addr(bg_packet)), DMA_END, 0);
   FlushCache(0);
   sceDmaSend(DmaChGIF, bg_chain);
   sceDmaSync(DmaChGIF, 0, 0);
@@ -64,7 +58,7 @@ void DecodeVpo(u32* model) {
 void rvInitAtrVu1oIv() {
   constexpr int kQwc = RV_ATR_VU1OIV_BYTES / 16;
   if (!rvP1Room(kQwc)) return;
-  u_long128* q = put(p1_packet, kCnt | (kQwc - 1), 0, 0, 0);
+  u_long128* q = dma_tag(p1_packet, DMA_CNT, kQwc - 1);
   q = tsSetObjAttrUnpack(q, 1, VU1M_FIXEDNUM);
   q = put(q, fbits(0.5f), 0x8000, fbits(1.0f), fbits(1.0f));
   q = tsSetObjAttrUnpack(q, 1, VU1M_CLIPNUM);

@@ -8,6 +8,7 @@
 #include "platform/dma/libdma.h"
 #include "platform/kernel/kernel.h"
 #include "render/gsenv.h"
+#include "render/gspacket.h"
 #include "render/light.h"
 #include "render/outline.h"
 #include "render/screnv.h"
@@ -17,7 +18,6 @@
 #include "stage/ugzako.h"
 #include "system/debugtext.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "system/pad.h"
 
 rvGameScrInfo rvGSI;
@@ -63,9 +63,7 @@ void init_model(PsfxMODEL& m, int model) {
   SetBaseMatrix(m.pObj, &m.Rot, &m.Trans, 0);
 }
 
-u64* ad_block(u64* q, int n) { return gspk::gif_tag(q, n, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD); }
-
-using gspk::packed;
+u64* ad_block(u64* q, int n) { return gspk::gif_ad(q, n, false); }
 
 u64* sprite(u64* q, const Sprite& s) { return DrawPrimGT4_2(q, s.x, s.y, s.u, s.v, s.w, s.t); }
 
@@ -133,17 +131,16 @@ void InitGScreen() {
 }
 
 u64* DrawPrimGT4_2(u64* pkt, int x, int y, int u, int v, int w, int t) {
-  u64* q =
-      gspk::gif_tag(pkt, 4, true, true, 0x35c, gspk::GIF_PACKED, 3, SCE_GS_UV | SCE_GS_RGBAQ << 4 | SCE_GS_XYZF2 << 8);
+  u64* q = gspk::gif_packed(pkt, 4, true, 0x35c, gspk::regs(SCE_GS_UV, SCE_GS_RGBAQ, SCE_GS_XYZF2));
   const u32 x0 = static_cast<u32>(x + 0x6c00), x1 = static_cast<u32>(x + w + 0x6c00);
   const u32 y0 = static_cast<u32>(y + 0x7900), y1 = static_cast<u32>(y + 0x7900 - 8 + (t >> 4) * 8);
   const u32 u0 = static_cast<u32>(u + 8), u1 = static_cast<u32>(u + 8 + w);
   const u32 v0 = static_cast<u32>(v + 8), v1 = static_cast<u32>(v + 8 + t);
   const u32 vert[4][4] = {{u0, v0, x0, y0}, {u1, v0, x1, y0}, {u0, v1, x0, y1}, {u1, v1, x1, y1}};
   for (const auto& e : vert) {
-    q = packed(q, e[0], e[1], 0, 0);
-    q = packed(q, 128, 128, 128, 128);
-    q = packed(q, e[2], e[3], 0xfffff << 4, 0);
+    q = gspk::packed_uv(q, e[0], e[1]);
+    q = gspk::packed_rgba(q, 128, 128, 128, 128);
+    q = gspk::packed_xyzf2(q, e[2], e[3], 0xfffff, 0);
   }
   return q;
 }
@@ -282,7 +279,7 @@ void DrawGameScreen() {
     q = gspk::ad(q, SCE_GS_TEX0_2, kTexDigit);
     q = digits(q, ztens, zones, kZankiDigitY);
   }
-  q = gspk::gif_tag(q, 1, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  q = gspk::gif_ad(q, 1, true);
   q = gspk::ad(q, SCE_GS_ZBUF_2, 0x3a00008c);
   u64* start = gspk::scratchpad();
   gspk::dma_tag(start, gspk::DMA_END, static_cast<int>((q - start) / 2 - 1));

@@ -4,10 +4,10 @@
 
 #include "devtools/tscross.h"
 #include "platform/kernel/kernel.h"
+#include "render/gspacket.h"
 #include "render/map.h"
 #include "render/mapdraw.h"
 #include "render/packet.h"
-#include "render/pkword.h"
 #include "render/vpclip.h"
 #include "render/vu/vpmblock.h"
 #include "render/vu/vu1m_bg.h"
@@ -27,7 +27,7 @@ TSANMVS ts_v_avt_tbl[2] = {
 
 namespace {
 
-using namespace rvpk;
+using namespace gspk;
 
 void hero_position(float out[3]) {
   out[0] = out[1] = out[2] = 0.0f;
@@ -41,8 +41,8 @@ void lit_packet(u_long128* image, int lights) {
   const int qwc = data + 2;
   rvAddRef(image);
   if (!rvP1Room(qwc + 1)) return;
-  u_long128* q = put(p1_packet, kCnt | static_cast<u32>(qwc), 0, 0, 0);
-  q = put(q, 0, 0, 0, kUnpackV4_32 | static_cast<u32>(data) << 16 | VU1AV_TEMPLATE);
+  u_long128* q = dma_tag(p1_packet, DMA_CNT, qwc);
+  q = put(q, 0, 0, 0, vif_unpack(UNPACK_V4_32, data, VU1AV_TEMPLATE));
   // Only the low half of the template is written: the programs do not read
   // the high half.
   const u64 lo = TSAV_GIFTAG_LO;
@@ -68,9 +68,9 @@ void link_near_far(TSANMV* av, int near, int total, bool far_mscal) {
     FlushCache(0);
   }
   if (near < total) {
-    ts_dmavif(0, TS_VIF_FLUSHE);
+    ts_dmavif(0, VIF_FLUSHE);
     rvAddRef(ts_vu1m_av1o);
-    if (far_mscal) ts_dmavif(0, ts_vif_mscal(VU1AV_ENTRY));
+    if (far_mscal) ts_dmavif(0, vif_mscal(VU1AV_ENTRY));
     const int far = total - near;
     std::memmove(&info->block_list[1], &info->block_list[1 + near], static_cast<size_t>(far) * 4);
     info->block_list[0] = static_cast<u32>(far);
@@ -213,7 +213,7 @@ void tsDrawAnmMap() {
   tsSetCommonPacketAV();
   TSANMV& a = tsavbuf[0];
   if (!a.flag) return;
-  ts_dmavif(0, TS_VIF_FLUSHE);
+  ts_dmavif(0, VIF_FLUSHE);
   TSAVDRAW* draw = a.drawno >= 0 && a.drawno < TSAV_NUM ? tsAnmVpmTbl[a.drawno] : nullptr;
   if (draw == nullptr || !a.info) return;
   if (draw(&a, -1) != 0) {

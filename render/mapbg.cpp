@@ -4,11 +4,11 @@
 #include <cstring>
 
 #include "platform/kernel/kernel.h"
+#include "render/gspacket.h"
 #include "render/map.h"
 #include "render/mapdraw.h"
 #include "render/mirror.h"
 #include "render/packet.h"
-#include "render/pkword.h"
 #include "render/vpa.h"
 #include "render/vu/vu1m_bg.h"
 #include "system/gamework.h"
@@ -20,7 +20,7 @@ u32 tsi_bg = TS_NONE;
 
 namespace {
 
-using namespace rvpk;
+using namespace gspk;
 
 constexpr float kPi = 3.141592f;
 
@@ -142,18 +142,18 @@ void tsSetClipRoadPacketBG(FMATRIX vs, int mirror) {
       sceVu0MulMatrix(lm, vs, l.m);
     }
     rvMakeUnpackVif1(&p1_packet, lm, VU1BG_LAYER_MATRIX, 4);
-    ts_dmavif(TS_VIF_FLUSHE, ts_vif_mscal(VU1BG_ENTRY_LAYER));
+    ts_dmavif(VIF_FLUSHE, vif_mscal(VU1BG_ENTRY_LAYER));
     if (l.info) ts_set_vpmblockM(l.info);
     FlushCache(0);
   }
-  ts_dmavif(0, TS_VIF_FLUSHE);
+  ts_dmavif(0, VIF_FLUSHE);
 }
 
 void tsDrawBack() {
   constexpr int kQwc = TS_BACK_BYTES / 16;
   if (!rvP1Room(kQwc)) return;
-  u_long128* q = put(p1_packet, kCnt | (kQwc - 1), 0, 0, 0);
-  q = put(q, 0, 0, TS_VIF_FLUSH, ts_vif_direct(kQwc - 2));
+  u_long128* q = dma_tag(p1_packet, DMA_CNT, kQwc - 1);
+  q = put(q, 0, 0, VIF_FLUSH, vif_direct(kQwc - 2));
   const u64 tag[2] = {TS_BACK_GIFTAG_LO, TS_BACK_GIFTAG_HI};
   std::memcpy(q++, tag, 16);
   struct Corner {

@@ -7,14 +7,13 @@
 #include "platform/graph/gstypes.h"
 #include "platform/graph/libgraph.h"
 #include "platform/kernel/kernel.h"
-#include "platform/vu/vu.h"
+#include "platform/vu/libvu.h"
+#include "render/gspacket.h"
 #include "render/packet.h"
-#include "render/pkword.h"
 #include "render/vu/vpmblock.h"
 #include "render/vu/vu1m_iv.h"
 #include "system/debugtext.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "system/memory.h"
 
 s32 tsmaxlcnt;
@@ -23,7 +22,7 @@ alignas(16) u_long128 vu1mem_image[1024];
 
 namespace {
 
-using namespace rvpk;
+using namespace gspk;
 
 // The A+D tag of 919: NLOOP 1, NREG 1, A+D, not EOP.
 constexpr u32 kAdTag[4] = {1, 0x10000000, 14, 0};
@@ -36,7 +35,7 @@ u_long128* unpack(u_long128* q, int n, int vu_addr) { return tsSetObjAttrUnpack(
 void init_atr(u64 tex0) {
   constexpr int kQwc = 36;
   if (!rvP1Room(kQwc + 1)) return;
-  u_long128* q = put(p1_packet, kCnt | kQwc, 0, 0, 0);
+  u_long128* q = dma_tag(p1_packet, DMA_CNT, kQwc);
   q = unpack(q, 4, VU1M_LCOL);
   q = put_f(q, 1, 1, 1, 0);
   q = put_f(q, 1, 1, 1, 0);
@@ -57,7 +56,7 @@ void init_atr(u64 tex0) {
   q = put_f(unpack(q, 1, VU1M_VCOL), 128.0f, 128.0f, 128.0f, 1.0f);
   q = put(unpack(q, 1, VU1M_ADTAG), kAdTag[0], kAdTag[1], kAdTag[2], kAdTag[3]);
   q = put(unpack(q, 1, VU1M_TEX0N), 0, 0, 0, 0);
-  q = put_u64(unpack(q, 1, VU1M_TEX0R), tex0, SCE_GS_TEX0_1);
+  q = ad(unpack(q, 1, VU1M_TEX0R), SCE_GS_TEX0_1, tex0);
   q = put(unpack(q, 1, VU1M_SCROLL), 0, 0, 64, 128);
   q = put(unpack(q, 1, VU1M_OFFSET), 0, 0, 0, 0);
   p1_packet = q;
@@ -78,20 +77,20 @@ void fog_dist(int near, int far) {
     a = fn * 255.0f / d;
     b = -(ff * 255.0f * fn) / d;
   }
-  u_long128* q = put(p1_packet, kCnt | 4, 0, 0, 0);
+  u_long128* q = dma_tag(p1_packet, DMA_CNT, 4);
   q = put_f(unpack(q, 1, VU1M_FOGA), 0, 0, 0, a);
   p1_packet = put_f(unpack(q, 1, VU1M_FOGB), 0, 0, 0, b);
 }
 
 void fog_col(const s32* c) {
   if (!rvP1Room(4)) return;
-  u_long128* q = put(p1_packet, kCnt | 3, 0, 0, 0);
-  q = put(q, 0, 0, 0, ts_vif_direct(2));
+  u_long128* q = dma_tag(p1_packet, DMA_CNT, 3);
+  q = put(q, 0, 0, 0, vif_direct(2));
   u64 tag[2];
-  gspk::gif_tag(tag, 1, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  gspk::gif_ad(tag, 1, true);
   q = put_u64(q, tag[0], tag[1]);
   const u64 v = static_cast<u64>(static_cast<u32>(c[0] + (c[1] << 8) + (c[2] << 16)));
-  p1_packet = put_u64(q, v, SCE_GS_FOGCOL);
+  p1_packet = ad(q, SCE_GS_FOGCOL, v);
 }
 
 // The world-to-screen matrix to 912 (and the view-to-screen one to 908).
@@ -178,32 +177,32 @@ void link_blocks(const Info* info) {
 }  // namespace
 
 u_long128* tsSetObjAttrUnpack(u_long128* p, int n, int vu_addr) {
-  return put(p, 0, 0, 0, kUnpackV4_32 | static_cast<u32>(n) << 16 | static_cast<u32>(vu_addr));
+  return put(p, 0, 0, 0, vif_unpack(UNPACK_V4_32, n, vu_addr));
 }
 
-u_long128* tsSetObjAttrMscal(u_long128* p, int entry) { return put(p, 0, 0, 0, kMscal | static_cast<u32>(entry)); }
+u_long128* tsSetObjAttrMscal(u_long128* p, int entry) { return put(p, 0, 0, 0, vif_mscal(entry)); }
 
 u_long128* tsSetObjAttrDBlbuf(u_long128* p, int base, int offset) {
-  return put(p, 0, kStcycl44, kBase | static_cast<u32>(base), kOffset | static_cast<u32>(offset));
+  return put(p, 0, vif_stcycl(4, 4), vif_base(base), vif_offset(offset));
 }
 
 void tsInitAtrMain() { init_atr(kTex0Default); }
 
 void tsSetMapREG() {
   if (!rvP1Room(6)) return;
-  u_long128* q = put(p1_packet, kCnt | 5, 0, 0, 0);
-  q = put(q, 0, 0, TS_VIF_FLUSH, ts_vif_direct(4));
+  u_long128* q = dma_tag(p1_packet, DMA_CNT, 5);
+  q = put(q, 0, 0, VIF_FLUSH, vif_direct(4));
   u64 tag[2];
-  gspk::gif_tag(tag, 3, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  gspk::gif_ad(tag, 3, true);
   q = put_u64(q, tag[0], tag[1]);
-  q = put_u64(q, 0x5000D, SCE_GS_TEST_1);       // alpha > 0 passes; depth GEQUAL
-  q = put_u64(q, 0x44, SCE_GS_ALPHA_1);         // (Cs - Cd) As + Cd
-  p1_packet = put_u64(q, 0x20, SCE_GS_TEX1_1);  // bilinear magnification
+  q = ad(q, SCE_GS_TEST_1, 0x5000D);       // alpha > 0 passes; depth GEQUAL
+  q = ad(q, SCE_GS_ALPHA_1, 0x44);         // (Cs - Cd) As + Cd
+  p1_packet = ad(q, SCE_GS_TEX1_1, 0x20);  // bilinear magnification
 }
 
 void tsInitAtrVu1mIv(u64 tag_lo, u64 tag_hi, int entry, TSSCRST* st) {
   if (!rvP1Room(13)) return;
-  u_long128* q = put(p1_packet, kCnt | 12, 0, 0, 0);
+  u_long128* q = dma_tag(p1_packet, DMA_CNT, 12);
   q = put_constants(q, tag_lo, tag_hi);
   q = put(unpack(q, 1, VU1M_SCROLL), fbits(st->s), fbits(st->t), 64, 128);
   q = put(unpack(q, 1, VU1M_ADTAG), kAdTag[0], kAdTag[1], kAdTag[2], kAdTag[3]);
@@ -278,14 +277,14 @@ void tsDrawMap() {
 void tsDrawMTex() {
   if (ts_mt_addr == TS_NONE) return;
   tsSetBlockList(&ts_mtexi, &cvpm, GameGbl.wvm);
-  ts_dmavif(0, TS_VIF_FLUSH);
+  ts_dmavif(0, VIF_FLUSH);
   tsSetClipRoadParams();
   tsSetClipRoadPacket(&ts_mtexi, 1);
 }
 
 void ts_dmavif(u32 c1, u32 c2) {
   if (!rvP1Room(2)) return;
-  u_long128* q = put(p1_packet, kCnt | 1, 0, 0, 0);
+  u_long128* q = dma_tag(p1_packet, DMA_CNT, 1);
   p1_packet = put(q, 0, 0, c1, c2);
 }
 
@@ -304,7 +303,7 @@ void rvInitAtrMain() { init_atr(kTex0DevView); }
 
 void rvInitAtrVu1mIv() {
   if (!rvP1Room(9)) return;
-  u_long128* q = put(p1_packet, kCnt | 8, 0, 0, 0);
+  u_long128* q = dma_tag(p1_packet, DMA_CNT, 8);
   q = put_constants(q, TS_MAP_GIFTAG_LO, TS_MAP_GIFTAG_HI);
   q = tsSetObjAttrDBlbuf(q, VU1M_BUF0, VU1M_BUF_HALF);
   p1_packet = tsSetObjAttrMscal(q, VU1M_ENTRY_SETUP);

@@ -14,12 +14,6 @@
 constexpr u64 TS_MAP_GIFTAG_LO = 0xA000000000008001ull;
 constexpr u64 TS_MAP_GIFTAG_HI = 0x0000004242424210ull;
 
-// VIF codes.
-constexpr u32 TS_VIF_FLUSH = 0x11000000;
-constexpr u32 TS_VIF_FLUSHE = 0x10000000;
-constexpr u32 ts_vif_direct(int n) { return 0x50000000u | static_cast<u32>(n); }
-constexpr u32 ts_vif_mscal(int a) { return 0x14000000u | static_cast<u32>(a); }
-
 extern s32 tsmaxlcnt;  // visible blocks found by the last list, before the 2048 cap
 extern s32 tsmapoff;   // set: the main map's blocks are not linked
 

@@ -11,18 +11,17 @@
 #include "platform/graph/libgraph.h"
 #include "platform/kernel/kernel.h"
 #include "render/gsenv.h"
+#include "render/gspacket.h"
 #include "render/map.h"
 #include "render/mapbg.h"
 #include "render/mapdraw.h"
 #include "render/packet.h"
-#include "render/pkword.h"
 #include "render/screnv.h"
 #include "render/sfxsys.h"
 #include "render/vu/vpmblock.h"
 #include "render/vu/vu1m_mirr.h"
 #include "system/debugtext.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "world/camera.h"
 #include "world/drawof.h"
 #include "world/objwork.h"
@@ -38,7 +37,7 @@ float* hcm_scale;
 
 namespace {
 
-using namespace rvpk;
+using namespace gspk;
 
 constexpr float kPi = 3.141592f;
 constexpr float kPi2 = 6.283184f;
@@ -50,12 +49,6 @@ constexpr float kClipMarginObj = 512.0f;
 FMATRIX saved_vsm, saved_wvm, saved_wsm;
 
 void load4(FVECTOR out, const float* p) { std::memcpy(out, p, 16); }
-
-u_long128* gif(u_long128* q, int nloop, bool eop, bool pre, u64 prim, int flg, int nreg, u64 regs) {
-  u64 t[2];
-  gspk::gif_tag(t, nloop, eop, pre, prim, flg, nreg, regs);
-  return put_u64(q, t[0], t[1]);
-}
 
 // The GS clear of the 640 x 224 view at (1728, 1936) as six A+D quadwords.
 u_long128* put_clear(u_long128* q, u_long a) {
@@ -138,25 +131,25 @@ int ts_mir_cmpz(const void* a, const void* b) {
 
 // ts_setp_fxz: FRAME_1 = value behind its DIRECT.
 u_long128* ts_setp_fxz(u_long128* q, u64 value) {
-  q = put(q, 0, 0, TS_VIF_FLUSH, ts_vif_direct(2));
-  q = gif(q, 1, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
-  return put_u64(q, value, SCE_GS_FRAME_1);
+  q = put(q, 0, 0, VIF_FLUSH, vif_direct(2));
+  q = gif_ad(q, 1, true);
+  return ad(q, SCE_GS_FRAME_1, value);
 }
 
 void tsInitAtrVu1mIvMir0() {
   constexpr int kQwc = 12;  // 192 bytes
   if (!rvP1Room(kQwc)) return;
-  u_long128* q = put(p1_packet, kCnt | (kQwc - 1), 0, 0, 0);
+  u_long128* q = dma_tag(p1_packet, DMA_CNT, kQwc - 1);
   q = ts_setp_fxz(q, TS_MIR_FRAME1);
-  q = put(q, 0, 0, TS_VIF_FLUSH, ts_vif_direct(7));
-  q = gif(q, 6, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  q = put(q, 0, 0, VIF_FLUSH, vif_direct(7));
+  q = gif_ad(q, 6, true);
   p1_packet = put_clear(q, 128);
 }
 
 void tsInitAtrVu1mIvMir1() {
   constexpr int kQwc = 5;  // 80 bytes
   if (!rvP1Room(kQwc)) return;
-  u_long128* q = put(p1_packet, kCnt | (kQwc - 1), 0, 0, 0);
+  u_long128* q = dma_tag(p1_packet, DMA_CNT, kQwc - 1);
   q = tsSetObjAttrUnpack(q, 1, VU1MIR_SMAX);
   std::memcpy(q++, hfmcam.smax, 16);
   q = tsSetObjAttrUnpack(q, 1, VU1MIR_SMIN);
@@ -167,12 +160,12 @@ void tsInitAtrVu1mIvMir1() {
 void tsBackAtrVu1mIvMir() {
   constexpr int kQwc = 5;  // 80 bytes
   if (!rvP1Room(kQwc)) return;
-  u_long128* q = put(p1_packet, kCnt | (kQwc - 1), 0, 0, 0);
+  u_long128* q = dma_tag(p1_packet, DMA_CNT, kQwc - 1);
   const sceGsDrawEnv1& d = (GameGbl.fr & 1) ? GameGbl.db.draw01 : GameGbl.db.draw11;
   u64 frame;
   std::memcpy(&frame, &d.frame1, 8);
   q = ts_setp_fxz(q, frame);
-  p1_packet = put(q, 0, 0, 0, TS_VIF_FLUSH);
+  p1_packet = put(q, 0, 0, 0, VIF_FLUSH);
 }
 
 // The mirror map of the frame: the map record of area 0x0B00's pair, else
@@ -196,7 +189,7 @@ void tsSetClipRoadPacketMir(vpmINFO* info) {
   rvAddRef(ts_vu1m_mirr);
   tsInitAtrVu1mIvMir1();
   if (tscntdrawbg > 0) {
-    ts_dmavif(0, ts_vif_mscal(VU1MIR_ENTRY));
+    ts_dmavif(0, vif_mscal(VU1MIR_ENTRY));
   } else {
     tsInitAtrVu1mIv(TS_MAP_GIFTAG_LO, TS_MAP_GIFTAG_HI, VU1MIR_ENTRY, &tsmapst);
   }
@@ -820,16 +813,16 @@ void tsDrawMirM() {
 }
 
 void ts_mirpack_sub3(u_long128* p, int n, u64 prim) {
-  u_long128* q = put(p, kEnd | static_cast<u32>(14 + 3 * n), 0, 0, 0);
-  q = gif(q, 6, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  u_long128* q = dma_tag(p, DMA_END, 14 + 3 * n);
+  q = gif_ad(q, 6, false);
   q = put_clear(q, 0);
-  q = gif(q, 5, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
-  q = put_u64(q, TS_MIR_TEX0_2, SCE_GS_TEX0_2);
-  q = put_u64(q, 5, SCE_GS_CLAMP_2);
-  q = put_u64(q, 0x5000D, SCE_GS_TEST_2);
-  q = put_u64(q, 0x44, SCE_GS_ALPHA_2);
-  q = put_u64(q, 0x7F0000007Full, SCE_GS_TEXA);
-  gif(q, n, true, true, prim, gspk::GIF_PACKED, 3, 0x412);
+  q = gif_ad(q, 5, false);
+  q = ad(q, SCE_GS_TEX0_2, TS_MIR_TEX0_2);
+  q = ad(q, SCE_GS_CLAMP_2, 5);
+  q = ad(q, SCE_GS_TEST_2, 0x5000D);
+  q = ad(q, SCE_GS_ALPHA_2, 0x44);
+  q = ad(q, SCE_GS_TEXA, 0x7F0000007Full);
+  gif_packed(q, n, true, prim, regs(SCE_GS_ST, SCE_GS_RGBAQ, SCE_GS_XYZF2));
   for (int i = 0; i < n; ++i) put(surface_vertex(i) + 1, 128, 128, 128, 128);
 }
 

@@ -6,8 +6,8 @@
 #include "platform/dma/libdma.h"
 #include "platform/ee/memory.h"
 #include "platform/graph/gstypes.h"
+#include "render/gspacket.h"
 #include "render/screnv.h"
-#include "system/gspacket.h"
 
 nobbOutlineDrawEnv OutlineEnv;
 
@@ -19,9 +19,8 @@ constexpr u64 kZbuf = 0xA00008C;    // page 0x8C, 16-bit signed (ZMSK from the c
 constexpr u64 kZbufNoWrite = 0x10A00008Cull;
 constexpr u64 kXyoffsetEven = 0x790000006C00ull;
 constexpr u64 kXyoffsetOdd = 0x790800006C00ull;  // half a line down
-constexpr u64 kSpritePrim = 0x206;               // sprite, context 2
-constexpr u64 kCopyPrim = 0x316;                 // textured sprite, UV, context 2
-constexpr u64 kCopyRegs = 0x43;                  // UV, XYZF2
+constexpr u64 kSpritePrim = gspk::prim(gspk::PRIM_SPRITE, gspk::PRIM_CTXT2);
+constexpr u64 kCopyPrim = gspk::prim(gspk::PRIM_SPRITE, gspk::PRIM_TME | gspk::PRIM_FST | gspk::PRIM_CTXT2);
 // The effect buffer as a texture: block 0x1680, 640 wide, 32-bit, 1024 x 256,
 // RGBA, modulate (decal with tex_func 1).
 constexpr u64 kEffTex0 = 0x628029680ull;
@@ -31,16 +30,8 @@ constexpr int kTilesX = 10, kTilesY = 7;  // 64 x 32 pixels each
 u64* q64(u_long128* p) { return reinterpret_cast<u64*>(p); }
 u_long128* q128(u64* p) { return reinterpret_cast<u_long128*>(p); }
 
-u64 xyz(int x, int y, u64 z = 0) {
-  return static_cast<u64>(static_cast<u16>(x)) | static_cast<u64>(static_cast<u16>(y)) << 16 | z << 32;
-}
-
-u64* ad_tag(u64* q, int nloop, bool eop) {
-  return gspk::gif_tag(q, nloop, eop, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
-}
-
 u_long128* buf_regs(u_long128* buf, u64 frame, u64 zbuf, u64 xyoffset) {
-  u64* q = ad_tag(q64(buf), 3, true);
+  u64* q = gspk::gif_ad(q64(buf), 3, true);
   q = gspk::ad(q, SCE_GS_FRAME_2, frame);
   q = gspk::ad(q, SCE_GS_ZBUF_2, zbuf);
   return q128(gspk::ad(q, SCE_GS_XYOFFSET_2, xyoffset));
@@ -48,8 +39,8 @@ u_long128* buf_regs(u_long128* buf, u64 frame, u64 zbuf, u64 xyoffset) {
 
 // The box clear: the previous box grown by 2 pixels, black, depth 0.
 u64* box_sprite(u64* q, const nobbOutlineDrawEnv* env) {
-  q = gspk::ad(q, SCE_GS_XYZ3, xyz(env->bbox[0][0] + 32, env->bbox[0][1] + 32));
-  return gspk::ad(q, SCE_GS_XYZ2, xyz(env->bbox[1][0] - 32, env->bbox[1][1] - 32));
+  q = gspk::ad(q, SCE_GS_XYZ3, gspk::xyz(env->bbox[0][0] + 32, env->bbox[0][1] + 32));
+  return gspk::ad(q, SCE_GS_XYZ2, gspk::xyz(env->bbox[1][0] - 32, env->bbox[1][1] - 32));
 }
 
 void set_corner(int* v, int x, int y, int z, int w) {
@@ -201,15 +192,15 @@ void PacketDump(u_long128* buf, u_int size) {
 }
 
 u_long128* InitEffectBufAll(u_long128* packet) {
-  u64* q = gspk::gif_tag(q64(packet), 3, false, true, kSpritePrim, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  u64* q = gspk::gif_packed(q64(packet), 3, false, kSpritePrim, gspk::regs(gspk::GIF_AD));
   q = gspk::ad(q, SCE_GS_TEST_2, 0x30000);  // depth always
   q = gspk::ad(q, SCE_GS_RGBAQ, 0);
   q = gspk::ad(q, SCE_GS_FBA_2, 0);
-  q = gspk::gif_tag(q, 2 * kTilesX * kTilesY, true, true, kSpritePrim, gspk::GIF_REGLIST, 1, SCE_GS_XYZ2);
+  q = gspk::gif_reglist(q, 2 * kTilesX * kTilesY, true, kSpritePrim, gspk::regs(SCE_GS_XYZ2));
   for (int j = 0; j < kTilesY; ++j) {
     for (int i = 0; i < kTilesX; ++i) {
-      *q++ = xyz(OUTLINE_SCREEN_X0 + 1024 * i, OUTLINE_SCREEN_Y0 + 512 * j);
-      *q++ = xyz(OUTLINE_SCREEN_X0 + 1024 * (i + 1), OUTLINE_SCREEN_Y0 + 512 + 512 * j);
+      *q++ = gspk::xyz(OUTLINE_SCREEN_X0 + 1024 * i, OUTLINE_SCREEN_Y0 + 512 * j);
+      *q++ = gspk::xyz(OUTLINE_SCREEN_X0 + 1024 * (i + 1), OUTLINE_SCREEN_Y0 + 512 + 512 * j);
     }
   }
   return q128(q);
@@ -232,7 +223,7 @@ u_long128* EffectBufDisableNXY(u_long128* packet, nobbOutlineDrawEnv* env, u_lon
 }
 
 u_long128* InitEffectBufB(u_long128* packet, nobbOutlineDrawEnv* env) {
-  u64* q = gspk::gif_tag(q64(packet), 7, true, true, kSpritePrim, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  u64* q = gspk::gif_packed(q64(packet), 7, true, kSpritePrim, gspk::regs(gspk::GIF_AD));
   q = gspk::ad(q, SCE_GS_TEST_2, 0x30000);
   q = gspk::ad(q, SCE_GS_ZBUF_2, kZbufNoWrite);
   q = gspk::ad(q, SCE_GS_RGBAQ, 0);
@@ -243,35 +234,32 @@ u_long128* InitEffectBufB(u_long128* packet, nobbOutlineDrawEnv* env) {
 
 u_long128* DrawSprite(u_long128* packet, nobbOutlineDrawEnv* env, u_long test, int alpha_switch, int tex_func) {
   const u64 prim = kCopyPrim | static_cast<u64>(alpha_switch & 1) << 6;
-  u64* q = gspk::gif_tag(q64(packet), 4, false, true, prim, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  u64* q = gspk::gif_packed(q64(packet), 4, false, prim, gspk::regs(gspk::GIF_AD));
   q = gspk::ad(q, SCE_GS_TEX0_2, kEffTex0 | static_cast<u64>(tex_func & 3) << 35);
   q = gspk::ad(q, SCE_GS_TEXFLUSH, 0);
   q = gspk::ad(q, SCE_GS_TEST_2, test);
   q = gspk::ad(q, SCE_GS_RGBAQ, 0x80000000u);  // black, alpha 0x80
-  q = gspk::gif_tag(q, 2, true, true, prim, gspk::GIF_PACKED, 2, kCopyRegs);
+  q = gspk::gif_packed(q, 2, true, prim, gspk::regs(SCE_GS_UV, SCE_GS_XYZF2));
   for (int c = 0; c < 2; ++c) {
-    const u32 uv[4] = {static_cast<u32>(env->bbox[c + 2][0]), static_cast<u32>(env->bbox[c + 2][1]), 0, 0};
-    std::memcpy(q, uv, 16);
-    const u32 xyzf[4] = {static_cast<u32>(env->bbox[c][0]), static_cast<u32>(env->bbox[c][1]),
-                         static_cast<u32>(env->spritez), 0};
-    std::memcpy(q + 2, xyzf, 16);
-    q += 4;
+    q = gspk::packed_uv(q, env->bbox[c + 2][0], env->bbox[c + 2][1]);
+    // The depth word as the transform left it (Z in its bits 4-27).
+    q = gspk::put(q, env->bbox[c][0], env->bbox[c][1], static_cast<u32>(env->spritez), 0);
   }
   return q128(q);
 }
 
 u_long128* DrawSpriteRegSet(u_long128* packet, nobbOutlineDrawEnv* env) {
-  u64* q = ad_tag(q64(packet), 5, true);
+  u64* q = gspk::gif_ad(q64(packet), 5, true);
   q = gspk::ad(q, SCE_GS_CLAMP_2, 5);  // clamp in u and v
   q = gspk::ad(q, SCE_GS_TEX1_2, 0x60);
   // Context 1's frame register, as the copy environment has always written it.
   q = gspk::ad(q, SCE_GS_FRAME_1, env->fr_page | 0xFF000000000A0000ull);
   q = gspk::ad(q, SCE_GS_FBA_2, 0);
-  return q128(gspk::ad(q, SCE_GS_ALPHA_2, static_cast<u64>(env->alpha) << 32 | 0x64));
+  return q128(gspk::ad(q, SCE_GS_ALPHA_2, gspk::alpha(0, 1, 2, 1, env->alpha)));
 }
 
 u_long128* SetGsRegister(u_long128* packet, u_long addr, u_long data) {
-  return q128(gspk::ad(ad_tag(q64(packet), 1, true), addr, data));
+  return q128(gspk::ad(gspk::gif_ad(q64(packet), 1, true), addr, data));
 }
 
 u_long128* nobbOutlineAllInit(u_long128* packet, nobbOutlineDrawEnv* pOutlineEnv, u_int fr, u_int odev) {
@@ -323,7 +311,7 @@ u_long128* nobbDrawSpriteRegSet(u_long128* packet, nobbOutlineDrawEnv* env) { re
 u_long128* nobbSetGsRegister(u_long128* packet, u_long addr, u_long data) { return SetGsRegister(packet, addr, data); }
 
 u_long128* nobbInitAlphaPlane(u_long128* packet, nobbOutlineDrawEnv* env) {
-  u64* q = gspk::gif_tag(q64(packet), 8, true, true, kSpritePrim, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  u64* q = gspk::gif_packed(q64(packet), 8, true, kSpritePrim, gspk::regs(gspk::GIF_AD));
   q = gspk::ad(q, SCE_GS_FRAME_2, env->fr_page | 0xFFFFFF000A0000ull);  // alpha alone
   q = gspk::ad(q, SCE_GS_ZBUF_2, kZbufNoWrite);
   q = gspk::ad(q, SCE_GS_TEST_2, 0x30000);

@@ -9,7 +9,7 @@
 #include "platform/graph/libgraph.h"
 #include "platform/kernel/kernel.h"
 #include "platform/vif/libdev.h"
-#include "render/pkword.h"
+#include "render/gspacket.h"
 #include "system/gamework.h"
 
 sceDmaChan* DmaChVIF0;
@@ -30,7 +30,7 @@ u_long128* p1_ot = p1_ot_buff[0];
 
 namespace {
 
-using namespace rvpk;
+using namespace gspk;
 
 bool p1_full_said = false;  // the half-full line is printed once per frame
 
@@ -42,11 +42,6 @@ void say_full() {
   if (p1_full_said) return;
   p1_full_said = true;
   std::printf("path1 packet area full: packets dropped\n");
-}
-
-void put_words(void* dst, u32 w0, u32 w1, u32 w2, u32 w3) {
-  const u32 w[4] = {w0, w1, w2, w3};
-  std::memcpy(dst, w, 16);
 }
 
 }  // namespace
@@ -68,8 +63,8 @@ void rvInitDma() {
 
 void rvClearOT(u_long128* ot, int n, int) {
   u_long128* o = ee_uncached(ot);
-  for (int i = 0; i < n; ++i) put_words(&o[i], kNext, ee_addr(&ot[i + 1]), 0, 0);
-  put_words(&o[n], kEnd, 0, 0, 0);
+  for (int i = 0; i < n; ++i) dma_tag(&o[i], DMA_NEXT, 0, ee_addr(&ot[i + 1]));
+  dma_tag(&o[n], DMA_END, 0);
 }
 
 void rvPathReset() {
@@ -95,11 +90,11 @@ void rvP1Flush(u_long128* slot) {
     p1_packet = p1_packet_cnt;
     return;
   }
-  u32 s[2];
-  std::memcpy(s, slot, 8);
-  put_words(p1_packet, s[0], s[1], 0, 0);
-  const u32 head[2] = {kNext, ee_addr(p1_packet_cnt) & ~0x20000000u};
-  std::memcpy(slot, head, 8);
+  u64 s;
+  std::memcpy(&s, slot, 8);
+  put_u64(p1_packet, s, 0);
+  const u64 head = dma_tag_u64(DMA_NEXT, 0, ee_addr(p1_packet_cnt) & ~0x20000000u);
+  std::memcpy(slot, &head, 8);
   p1_packet += 1;
   p1_packet_cnt = p1_packet;
 }
@@ -124,8 +119,8 @@ u_long128* rvMakeUnpackVif1(u_long128** pp, const void* data, int vu_addr, int q
     say_full();
     return p;
   }
-  put_words(&p[0], kCnt | static_cast<u32>(q + 1), 0, 0, 0);
-  put_words(&p[1], 0, 0, 0, kUnpackV4_32 | static_cast<u32>(q) << 16 | static_cast<u32>(vu_addr));
+  dma_tag(&p[0], DMA_CNT, q + 1);
+  put(&p[1], 0, 0, 0, vif_unpack(UNPACK_V4_32, q, vu_addr));
   std::memcpy(&p[2], data, static_cast<size_t>(q) * 16);
   *pp = p + 2 + q;
   return *pp;

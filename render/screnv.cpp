@@ -4,8 +4,8 @@
 
 #include "effects/framework/cveffect.h"
 #include "platform/kernel/kernel.h"
+#include "render/gspacket.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "system/hostfile.h"
 
 SCRENV Scr;
@@ -19,7 +19,7 @@ namespace {
 constexpr u64 kEffFrame = 0xA00B4;        // page 0xB4, 640 wide, 32-bit
 constexpr u64 kEffZbuf = 0x13A00008Cull;  // page 0x8C, 16-bit signed depth, writes off
 constexpr u64 kEffXyoffset = 0x790000006C00ull;
-constexpr u64 kScreenX0 = 1728, kScreenY0 = 1936, kScreenX1 = 2368, kScreenY1 = 2160;
+constexpr int kScreenX0 = 1728, kScreenY0 = 1936, kScreenX1 = 2368, kScreenY1 = 2160;
 
 void set_vector(FVECTOR v, float x, float y, float z, float w) {
   v[0] = x;
@@ -27,8 +27,6 @@ void set_vector(FVECTOR v, float x, float y, float z, float w) {
   v[2] = z;
   v[3] = w;
 }
-
-u64 xyz2(u64 x, u64 y, u64 z) { return (x << 4) | (y << 4) << 32; }
 
 }  // namespace
 
@@ -81,7 +79,7 @@ void SpecEnvInit() {
   const int index = cvGetTexIndex(SPEC_TEX_SLOT);
   if (index >= 1) tex0 = UgGetTex0(index);
   u64* q = reinterpret_cast<u64*>(SpecGsEnv);
-  q = gspk::gif_tag(q, 10, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  q = gspk::gif_ad(q, 10, false);
   q = gspk::ad(q, SCE_GS_TEX0_2, tex0);
   q = gspk::ad(q, SCE_GS_TEX1_2, 0x60);              // bilinear both ways
   q = gspk::ad(q, SCE_GS_TEST_2, 0x50003);           // alpha always, depth greater or equal
@@ -100,7 +98,7 @@ void SetDefaultDrawEnv() {
   const sceGsDrawEnv2& d = (GameGbl.fr & 1) == 0 ? GameGbl.db.draw12 : GameGbl.db.draw02;
   alignas(16) u64 pk[12];
   u64* q = gspk::dma_tag(pk, gspk::DMA_END, 5);
-  q = gspk::gif_tag(q, 4, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  q = gspk::gif_ad(q, 4, true);
   q = gspk::ad(q, SCE_GS_FRAME_2, gspk::reg(d.frame2));
   q = gspk::ad(q, SCE_GS_XYOFFSET_2, gspk::reg(d.xyoffset2));
   q = gspk::ad(q, SCE_GS_ZBUF_2, gspk::reg(d.zbuf2));
@@ -111,7 +109,7 @@ void SetDefaultDrawEnv() {
 void EffBuffClear() {
   alignas(16) u64 pk[2 * 17];
   u64* q = gspk::dma_tag(pk, gspk::DMA_END, 15);
-  q = gspk::gif_tag(q, 8, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  q = gspk::gif_ad(q, 8, false);
   q = gspk::ad(q, SCE_GS_FRAME_2, kEffFrame);
   q = gspk::ad(q, SCE_GS_ZBUF_2, kEffZbuf);
   q = gspk::ad(q, SCE_GS_XYOFFSET_2, kEffXyoffset);
@@ -121,23 +119,19 @@ void EffBuffClear() {
   q = gspk::ad(q, SCE_GS_FBA_2, 0);
   q = gspk::ad(q, SCE_GS_PABE, 0);
   // A black strip over the screen rectangle, context 2, depth 1.
-  q = gspk::gif_tag(q, 1, true, true, 0x204, gspk::GIF_PACKED, 5, 0x55551);
-  q[0] = q[1] = 0;
-  q += 2;
-  const u64 corners[4][2] = {
+  q = gspk::gif_packed(q, 1, true, gspk::prim(gspk::PRIM_TRISTRIP, gspk::PRIM_CTXT2),
+                       gspk::regs(SCE_GS_RGBAQ, SCE_GS_XYZ2, SCE_GS_XYZ2, SCE_GS_XYZ2, SCE_GS_XYZ2));
+  q = gspk::packed_rgba(q, 0, 0, 0, 0);
+  const int corners[4][2] = {
       {kScreenX0, kScreenY0}, {kScreenX1, kScreenY0}, {kScreenX0, kScreenY1}, {kScreenX1, kScreenY1}};
-  for (const auto& c : corners) {
-    q[0] = xyz2(c[0], c[1], 0);
-    q[1] = 1;  // depth
-    q += 2;
-  }
+  for (const auto& c : corners) q = gspk::packed_xyz2(q, gspk::fx12_4(c[0]), gspk::fx12_4(c[1]), 1);
   SfxSendGif(pk);
 }
 
 void SetEffBuff() {
   alignas(16) u64 pk[8];
   u64* q = gspk::dma_tag(pk, gspk::DMA_END, 3);
-  q = gspk::gif_tag(q, 2, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  q = gspk::gif_ad(q, 2, true);
   q = gspk::ad(q, SCE_GS_ZBUF_2, kEffZbuf);
   gspk::ad(q, SCE_GS_FRAME_2, kEffFrame);
   SfxSendGif(pk);

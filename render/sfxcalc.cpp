@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/dma/chain.h"
 #include "platform/ee/memory.h"
-#include "platform/vu/vu.h"
+#include "platform/vu/libvu.h"
+#include "render/gspacket.h"
 #include "render/screnv.h"
 #include "render/sfxmot.h"
 #include "render/sfxobj.h"
@@ -29,11 +29,6 @@ constexpr u32 kChcrStart = 0x100, kChcrChain = 0x004, kChcrMode = 0x00C;
 constexpr int kVertBytes = 6;    // three s16
 constexpr int kWeightBytes = 4;  // four u8
 
-// VIFcodes: STCYCL 1/1, and UNPACK V3-16 (signed) and V4-8 (unsigned).
-constexpr u32 kStcycl11 = 0x01000101;
-constexpr u32 unpack_v3_16(u32 addr, u32 num) { return 0x69000000u | (num & 0xff) << 16 | (addr & 0x3ff); }
-constexpr u32 unpack_v4_8u(u32 addr, u32 num) { return 0x6E000000u | (num & 0xff) << 16 | 0x4000u | (addr & 0x3ff); }
-
 // One source of a list: elements from src unpacked to a VU0 address. The
 // count is rounded up so that the transfer is whole quadwords with no word
 // left over for the VIF to read as a code; the few extra elements land
@@ -49,24 +44,24 @@ u32 rounded(const Source& s) {
   return static_cast<u32>((s.n + (s.bytes_each == kVertBytes ? 7 : 3)) & ~(s.bytes_each == kVertBytes ? 7 : 3));
 }
 
-void put_tag(u32 spr, dma::TagId id, const Source& s) {
+// The tag of one source, with STCYCL 1/1 and its UNPACK: V3-16 (signed)
+// vertices or V4-8 (unsigned) weights.
+void put_tag(u32 spr, int id, const Source& s) {
   const u32 n = rounded(s);
   const u32 qwc = n * static_cast<u32>(s.bytes_each) / 16;
-  const u32 code = s.bytes_each == kVertBytes ? unpack_v3_16(s.vu_addr, n) : unpack_v4_8u(s.vu_addr, n);
-  const u64 tag = dma::make_tag(id, qwc, ee_addr(s.src));
-  u32* q = ee_ptr<u32>(ee::kScratchBase + spr);
-  std::memcpy(q, &tag, 8);
-  q[2] = kStcycl11;
-  q[3] = code;
+  const u32 code = s.bytes_each == kVertBytes ? gspk::vif_unpack(gspk::UNPACK_V3_16, n, s.vu_addr)
+                                              : gspk::vif_unpack(gspk::UNPACK_V4_8, n, s.vu_addr, true);
+  gspk::dma_tag(ee_ptr<u64>(ee::kScratchBase + spr), id, static_cast<int>(qwc), ee_addr(s.src), gspk::vif_stcycl(1, 1),
+                code);
 }
 
 // A list of one source (REFE) or two (REF, REFE) at spr, sent and waited for.
 void send_list(u32 spr, const Source& a, const Source* b = nullptr) {
   if (b) {
-    put_tag(spr, dma::TagId::Ref, a);
-    put_tag(spr + 16, dma::TagId::Refe, *b);
+    put_tag(spr, gspk::DMA_REF, a);
+    put_tag(spr + 16, gspk::DMA_REFE, *b);
   } else {
-    put_tag(spr, dma::TagId::Refe, a);
+    put_tag(spr, gspk::DMA_REFE, a);
   }
   sceDmaChan* vif0 = pDma.Vif0 ? pDma.Vif0.get() : sceDmaGetChan(SCE_DMA_VIF0);
   DmaSync_Mac(vif0);

@@ -5,10 +5,10 @@
 
 #include "platform/ee/memory.h"
 #include "platform/kernel/kernel.h"
+#include "render/gspacket.h"
 #include "render/screnv.h"
 #include "render/sfxcalc.h"
 #include "render/sfxobj.h"
-#include "system/gspacket.h"
 
 u_long128* SfxPacketBuff[2] = {ee_ptr<u_long128>(ee::kScratchBase + 0x0000),
                                ee_ptr<u_long128>(ee::kScratchBase + 0x1100)};
@@ -24,8 +24,8 @@ constexpr u32 kSprDma = 0x80000000u;
 constexpr u32 kChcrTte = 0x40;
 // Triangle strip, Gouraud, textured, blended, UV coordinates, context 2.
 constexpr u64 kStripPrim = 0x35C;
-constexpr u64 kStripRegs = 0x431;  // RGBAQ, UV, XYZF2
-constexpr u64 kLightRegs = 0x43F;  // NOP, UV, XYZF2
+constexpr gspk::Regs kStripRegs = gspk::regs(SCE_GS_RGBAQ, SCE_GS_UV, SCE_GS_XYZF2);
+constexpr gspk::Regs kLightRegs = gspk::regs(gspk::GIF_NOP, SCE_GS_UV, SCE_GS_XYZF2);
 // The longest strip a packet holds: its DMA tag, its GIF tag and three
 // quadwords a vertex.
 constexpr int kStripMax = (SFX_PACKET_QWC - 2) / 3;
@@ -33,18 +33,18 @@ constexpr int kStripMax = (SFX_PACKET_QWC - 2) / 3;
 u_long128* spr(u32 offset) { return ee_ptr<u_long128>(ee::kScratchBase + offset); }
 u32 spr_dma(const void* p) { return (ee_addr(p) & 0x3FFF) | kSprDma; }
 
-sceDmaChan* gif() { return SfxGifChan(); }
+sceDmaChan* gif_chan() { return SfxGifChan(); }
 
 void send_env(const u_long128* env, int qwc) {
   u64* tag = reinterpret_cast<u64*>(spr(kEnvTag));
   gspk::dma_tag(tag, 0, qwc, ee_addr(env));  // refe
-  DmaSync_Mac(gif());
-  DmaSend_Mac(gif(), spr_dma(tag));
+  DmaSync_Mac(gif_chan());
+  DmaSend_Mac(gif_chan(), spr_dma(tag));
 }
 
 void send_closing() {
-  DmaSync_Mac(gif());
-  DmaSend_Mac(gif(), spr_dma(spr(kClosing)));
+  DmaSync_Mac(gif_chan());
+  DmaSend_Mac(gif_chan(), spr_dma(spr(kClosing)));
 }
 
 // The strip packets of one pass. A vertex with the no-kick bit gives it to
@@ -59,7 +59,7 @@ class StripWriter {
     // A group too long for the packet is closed early.
     if (q_ + 1 + 3 * count > SFX_PACKET_QWC) close();
     u64* q = qword(q_++);
-    gspk::gif_tag(q, count, false, true, kStripPrim, gspk::GIF_PACKED, 3, light_ ? kLightRegs : kStripRegs);
+    gspk::gif_packed(q, count, false, kStripPrim, light_ ? kLightRegs : kStripRegs);
     for (int k = 0; k < count; ++k) {
       const TYPE_STRIP& s = e[k];
       if (light_) {
@@ -85,8 +85,8 @@ class StripWriter {
   void close() {
     if (q_ <= 1) return;
     gspk::dma_tag(qword(0), gspk::DMA_END, q_ - 1);
-    DmaSync_Mac(gif());
-    DmaSend_Mac(gif(), spr_dma(SfxPacketBuff[SpActive]));
+    DmaSync_Mac(gif_chan());
+    DmaSend_Mac(gif_chan(), spr_dma(SfxPacketBuff[SpActive]));
     SpActive ^= 1;
     q_ = 1;
   }
@@ -169,10 +169,10 @@ void kick(u_long128* start, u_long128* end) { PacketKickPath3(ee_addr(start), st
 
 void SfxDrawOutLine(SFXOBJ* pObj) {
   FlushCache(0);
-  gif()->chcr &= ~kChcrTte;
+  gif_chan()->chcr &= ~kChcrTte;
   u64* closing = reinterpret_cast<u64*>(spr(kClosing));
   gspk::dma_tag(closing, gspk::DMA_END, 1);
-  gspk::gif_tag(closing + 2, 0, true, false, 0, gspk::GIF_PACKED, 1, 0xF);
+  gspk::gif_packed(closing + 2, 0, true, gspk::regs(gspk::GIF_NOP));
   SpActive = 0;
   LineObjEnv = pObj->LineEnv;
   for (int i = pObj->PartsNum - 1; i >= 0; --i) {
@@ -209,7 +209,7 @@ void SfxPacketMake(SFXOBJ* pObj, int PartsNum, TYPE_STRIP* pStrip, TYPE_UV2* pUv
 
 void SfxPacketMakeLight(SFXOBJ* pObj, int PartsNum, TYPE_STRIP* pStrip, TYPE_UV2* pUv, IVECTOR* pColorI,
                         IVECTOR* pVertexI, IVECTOR* pSpecUVI, int LastStripNum) {
-  sceDmaSync(gif(), 0, 0);
+  sceDmaSync(gif_chan(), 0, 0);
   send_env(SpecGsEnv, SpecGsEnvInd);
   strips(true, LastStripNum, pStrip, pUv, pColorI, pVertexI, pSpecUVI);
   send_closing();

@@ -4,28 +4,28 @@
 #include <cstring>
 
 #include "platform/graph/gstypes.h"
+#include "render/gspacket.h"
 #include "render/screnv.h"
 #include "render/sfxsys.h"
-#include "system/gspacket.h"
 
 namespace {
 
 constexpr float kTornadoBottom = 0.0f, kTornadoTop = 100.0f;
 constexpr int kTornadoSteps = 20;
-constexpr u64 kStripPrim = 0x31C;                    // Gouraud textured strip, UV, context 2, no blending
-constexpr u64 kStripRegs = 0x431;                    // RGBAQ, UV, XYZF2
+constexpr u64 kStripPrim = 0x31C;  // Gouraud textured strip, UV, context 2, no blending
+constexpr gspk::Regs kStripRegs = gspk::regs(SCE_GS_RGBAQ, SCE_GS_UV, SCE_GS_XYZF2);
 constexpr u64 kTexPolyTex0 = 0x2000000564007E40ull;  // block 0x3E40, 64 wide, 32-bit, 512 x 32, modulate, CLD 1
 
 alignas(16) u64 strip_packet[2 * (2 + 3 * SFX_POLY_MAX)];
 
 u64* env_head(u64* q, int regs) {
   q = gspk::dma_tag(q, gspk::DMA_END, 1 + regs);
-  return gspk::gif_tag(q, regs, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  return gspk::gif_ad(q, regs, true);
 }
 
 void send_strip(int num, IVECTOR* pRGB, IVECTOR* pUV, IVECTOR* pXYZ) {
   u64* q = gspk::dma_tag(strip_packet, gspk::DMA_END, 3 * num + 1);
-  q = gspk::gif_tag(q, num, true, true, kStripPrim, gspk::GIF_PACKED, 3, kStripRegs);
+  q = gspk::gif_packed(q, num, true, kStripPrim, kStripRegs);
   for (int i = 0; i < num; ++i) {
     std::memcpy(q, pRGB[i], 16);
     std::memcpy(q + 2, pUV[i], 16);

@@ -101,6 +101,8 @@ void SetVoiceMime(SFXOBJ* pObj, short* pVmime) {
   m->VmimeCntSpeed = 1.0f;
 }
 
+void EraseVoiceMime(SFXOBJ* pObj) { SetVoiceMime(pObj, nullptr); }
+
 void VoiceMime(SFXOBJ* pObj) {
   if (!pObj || !pObj->pMime || !pObj->pMime->pVmime) return;
   MIME* m = pObj->pMime;

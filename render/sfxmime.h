@@ -26,6 +26,8 @@ void MimeWork(tagSFXOBJ* pObj);
 void MimeSet(tagSFXOBJ* pObj, int StartNum, int EndNum, float Weight);
 // Starts (or, with null, stops) a lip-sync track.
 void SetVoiceMime(tagSFXOBJ* pObj, short* pVmime);
+// Ends a running lip-sync track.
+void EraseVoiceMime(tagSFXOBJ* pObj);
 void VoiceMime(tagSFXOBJ* pObj);
 // Applies the current action frame's morph triples; returns how many.
 int SetSyncMime(tagSFXOBJ* pObj);

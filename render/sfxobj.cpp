@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "platform/dma/libdma.h"
+#include "render/gspacket.h"
 #include "render/screnv.h"
 #include "render/sfxdraw.h"
 #include "render/sfxeffect.h"
 #include "render/sfxsys.h"
 #include "render/vu1chr.h"
-#include "system/gspacket.h"
 #include "system/stagedata.h"
 
 EEPtr<u32> SfxDataPtr;
@@ -320,7 +320,7 @@ void PartsEnvInit(SFXOBJ* pObj) {
   for (int k = 0; k < pObj->PartsNum; ++k) {
     PARTS& part = pObj->pParts[k];
     u64* q = reinterpret_cast<u64*>(part.GsEnv);
-    q = gspk::gif_tag(q, 7, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+    q = gspk::gif_ad(q, 7, false);
     q = gspk::ad(q, SCE_GS_TEX0_2, part.gs_tex0);
     q = gspk::ad(q, SCE_GS_TEX1_2, 0x60);              // bilinear both ways
     q = gspk::ad(q, SCE_GS_TEST_2, 0x50003);           // alpha always, depth greater or equal
@@ -338,7 +338,7 @@ void ModelDraw(SFXOBJ* pObj) {
     if (pObj->ClipFlag && SfxObjBallClipCheck(pObj)) return;
     GetMotion(pObj);
     ts_draw_pmVU1(reinterpret_cast<TSVU1OBJ*>(pObj->SvxWorkAdrs.get()), pObj->pMot->CoordNum, SfxLsMtx, SfxLcLightMtx,
-                  pObj->pLightColor);
+                  reinterpret_cast<FMATRIX*>(pObj->pLightColor.get()));
     return;
   }
   if (pObj->pMot->CoordNum == 0) {
@@ -528,7 +528,7 @@ namespace {
 // The copy strip of MixClut: variation n (64 x 32 texels at u = 64 n) over
 // the live page.
 u64* clut_strip(u64* q, int n) {
-  q = gspk::gif_tag(q, 4, true, true, 0x35C, gspk::GIF_PACKED, 3, 0x531);  // RGBAQ, UV, XYZ2
+  q = gspk::gif_packed(q, 4, true, 0x35C, gspk::regs(SCE_GS_RGBAQ, SCE_GS_UV, SCE_GS_XYZ2));  // RGBAQ, UV, XYZ2
   const u32 u0 = static_cast<u32>(64 * n * 16 + 8);
   const u32 uv[4][2] = {{u0, 8}, {u0 + 64 * 16, 8}, {u0, 32 * 16 + 8}, {u0 + 64 * 16, 32 * 16 + 8}};
   const u32 xy[4][2] = {{0, 0}, {64 * 16, 0}, {0, 32 * 16}, {64 * 16, 32 * 16}};
@@ -552,7 +552,7 @@ void MixClut(u_short Cbp, int Num0, int Num1, float Weight) {
   const u64 cbp = Cbp;
   alignas(16) u64 env[2 * 12];
   u64* q = gspk::dma_tag(env, gspk::DMA_END, 11);
-  q = gspk::gif_tag(q, 10, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  q = gspk::gif_ad(q, 10, true);
   q = gspk::ad(q, SCE_GS_FRAME_2, (cbp >> 5) | u64{10} << 16);
   q = gspk::ad(q, SCE_GS_XYOFFSET_2, 0);
   q = gspk::ad(q, SCE_GS_SCISSOR_2, u64{2047} << 16 | u64{2047} << 48);
@@ -575,7 +575,7 @@ void MixClut(u_short Cbp, int Num0, int Num1, float Weight) {
   if (Weight != 0.0f) {
     alignas(16) u64 mix[2 * (3 + kStripQwc)];
     q = gspk::dma_tag(mix, gspk::DMA_END, 2 + kStripQwc);
-    q = gspk::gif_tag(q, 1, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+    q = gspk::gif_ad(q, 1, false);
     q = gspk::ad(q, SCE_GS_ALPHA_2, static_cast<u64>(static_cast<int>(Weight * 128.0f)) << 32 | 0x64);
     clut_strip(q, Num1);
     SfxSendGif(mix);

@@ -3,15 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/dma/chain.h"
 #include "platform/ee/io.h"
 #include "platform/graph/libgraph.h"
 #include "platform/hostfs/hostfs.h"
 #include "platform/kernel/kernel.h"
-#include "platform/vu/vu.h"
+#include "platform/vu/libvu.h"
+#include "render/gspacket.h"
 #include "render/screnv.h"
 #include "render/vu/sfxvu0.h"
-#include "system/gspacket.h"
 #include "system/hostfile.h"
 
 u_int SfxWorkBuff;
@@ -30,16 +29,7 @@ constexpr int kNameMax = 255;
 // The environment AlphaEnvClear sends, behind its GIF tag.
 alignas(16) u64 alpha_env[12];
 
-void build_vu0prg() {
-  const size_t bytes = vu::write_micro_image(Vu0Prg, kSfxVu0Name, kSfxVu0Size, 0);
-  const u32 qwc = static_cast<u32>(bytes / 16 - 1);
-  // The image links its body with a REF; sent alone it goes as a CNT over the
-  // same quadwords, closed by an END.
-  const u64 cnt = dma::make_tag(dma::TagId::Cnt, qwc);
-  std::memcpy(Vu0Prg, &cnt, 8);
-  const u64 end[2] = {dma::make_tag(dma::TagId::End, 0), 0};
-  std::memcpy(&Vu0Prg[1 + qwc], end, 16);
-}
+void build_vu0prg() { vu::write_micro_block(Vu0Prg, kSfxVu0Name, kSfxVu0Size); }
 
 sceDmaChan* vif0_chan() { return pDma.Vif0 ? pDma.Vif0.get() : sceDmaGetChan(SCE_DMA_VIF0); }
 
@@ -97,6 +87,10 @@ void SfxSystemInit(int* Buff) {
 u_int UnitAlign(u_int Fig) { return (Fig + SFX_PAGE_BYTES - 1) & ~static_cast<u_int>(SFX_PAGE_BYTES - 1); }
 
 void WorkMemInit() { std::memset(MemFlag, 0, sizeof MemFlag); }
+
+void SfxWorkMemLimit(u_int bytes) {
+  for (u_int p = bytes / SFX_PAGE_BYTES; p < static_cast<u_int>(SFX_PAGE_NUM); ++p) MemFlag[p] = 1;
+}
 
 u_int GetMem(u_int Fig) {
   const u_int n = UnitAlign(Fig) / SFX_PAGE_BYTES;
@@ -160,7 +154,7 @@ void GmsLoad(u_long128* gms) {
 }
 
 void AlphaEnvClear() {
-  u64* q = gspk::gif_tag(alpha_env, 5, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  u64* q = gspk::gif_ad(alpha_env, 5, true);
   q = gspk::ad(q, SCE_GS_TEST_2, 0x50003);
   q = gspk::ad(q, SCE_GS_ALPHA_2, 0x7F00000044ull);  // (Cs - Cd) x As + Cd
   q = gspk::ad(q, SCE_GS_FBA_1, 0);

@@ -23,6 +23,9 @@ extern u_long128 Vu0Prg[];
 int* Fadr(int* pAddr, int nNum);
 
 void SfxSystemInit(int* Buff);
+// A work buffer shorter than the page table covers: its pages past `bytes`
+// are marked used, so that no allocation reaches past the buffer.
+void SfxWorkMemLimit(u_int bytes);
 u_int UnitAlign(u_int Fig);
 void WorkMemInit();
 // The first run of free pages that holds Fig bytes; 0 when none does or the

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "platform/kernel/kernel.h"
+#include "render/gspacket.h"
 #include "render/map.h"
 #include "render/mapdraw.h"
 #include "render/packet.h"
-#include "render/pkword.h"
 #include "render/vpa.h"
 #include "render/vu/vpopiece.h"
 #include "render/vu/vu1obj.h"
@@ -15,12 +15,12 @@
 
 namespace {
 
-using namespace rvpk;
+using namespace gspk;
 
 constexpr u32 kMask = ~3u;
-constexpr u32 kUnpackV2_945 = 0x640103B1;
-constexpr u32 kUnpackV3_943 = 0x680103AF;
-constexpr u32 kUnpackV4_944 = 0x6C0103B0;
+constexpr u32 kUnpackV2_945 = vif_unpack(UNPACK_V2_32, 1, 0x3B1);
+constexpr u32 kUnpackV3_943 = vif_unpack(UNPACK_V3_32, 1, 0x3AF);
+constexpr u32 kUnpackV4_944 = vif_unpack(UNPACK_V4_32, 1, 0x3B0);
 constexpr float kConst945 = 0.46666667f;
 
 // A tag (w0, address, w2, w3), then the record's pattern.
@@ -55,10 +55,10 @@ void draw_parts(int entry_words) {
         if (first) vpa_vcolscale(a);
         first = false;
         if (entry_words == 1) {
-          emit(a, kRef | 1, ee_addr(rec), 0, 0);
+          emit(a, dma_word(DMA_REF, 1), ee_addr(rec), 0, 0);
         } else if (repeated) {
           const u32 r = rec[0] & 0xffff;
-          for (u32 k = 0; k < r; ++k) emit(a, kRef | 1, base + (rec[1] & kMask) + 16 * k, 0, TS_VIF_FLUSHE);
+          for (u32 k = 0; k < r; ++k) emit(a, dma_word(DMA_REF, 1), base + (rec[1] & kMask) + 16 * k, 0, VIF_FLUSHE);
         } else {
           for (u32 k = 0; k < c; ++k) emit(a, rec[4 * k], base + (rec[4 * k + 1] & kMask), 0, 0);
         }
@@ -88,7 +88,7 @@ int vpa_mpg(ANMINFO* a, int prev) {
 void vpa_dbmpg() {
   rvMakeUnpackVif1(&p1_packet, GameGbl.wsm, VU1M_WSM, 4);
   if (!rvP1Room(2)) return;
-  u_long128* q = put(p1_packet, kCnt | 1, 0, 0, 0);
+  u_long128* q = dma_tag(p1_packet, DMA_CNT, 1);
   p1_packet = tsSetObjAttrDBlbuf(q, VU1M_BUF0, VU1M_BUF_HALF);
 }
 
@@ -98,10 +98,10 @@ void vpa_vcolscale(ANMINFO* a) {
   if (a->flag & VPA_FG_CAMY) sceVu0RotMatrixY(m, m, -GameGbl.cam.ang[1]);
   rvMakeUnpackVif1(&p1_packet, m, VU1VPA_ROT, 4);
   if (!rvP1Room(4)) return;
-  u_long128* q = put(p1_packet, kCnt | 3, 0, 0, kUnpackV3_943);
+  u_long128* q = dma_tag(p1_packet, DMA_CNT, 3, 0, 0, kUnpackV3_943);
   q = put(q, fbits(a->vcolr), fbits(a->vcolg), fbits(a->vcolb), kUnpackV4_944);
   q = put(q, fbits(a->scalex), fbits(a->scaley), fbits(a->scalez), fbits(GameGbl.cam.scr_z));
-  p1_packet = put(q, 0, 0, TS_VIF_FLUSHE, ts_vif_mscal(VU1VPA_ENTRY));
+  p1_packet = put(q, 0, 0, VIF_FLUSHE, vif_mscal(VU1VPA_ENTRY));
 }
 
 void ts_anmVPA_draw_M1() { draw_parts(2); }
@@ -109,11 +109,11 @@ void ts_anmVPA_draw_M() { draw_parts(1); }
 
 void ts_anmVPA_draw() {
   if (infovpa.n == 0 || !tsi_anm) return;
-  ts_dmavif(0, TS_VIF_FLUSH);
+  ts_dmavif(0, VIF_FLUSH);
   tsSetClipRoadParams();
   rvMakeUnpackVif1(&p1_packet, GameGbl.wsm, VU1M_WSM, 4);
   if (rvP1Room(2)) {
-    u_long128* q = put(p1_packet, kCnt | 1, 0, 0, kUnpackV2_945);
+    u_long128* q = dma_tag(p1_packet, DMA_CNT, 1, 0, 0, kUnpackV2_945);
     p1_packet = put(q, fbits(kConst945), fbits(kConst945), 0, 0);
   }
   tsInitAtrVu1mIv(0, 0, -1, &tsmapst);

@@ -1,6 +1,7 @@
 #include "render/vpo.h"
 
 #include "platform/kernel/kernel.h"
+#include "render/gspacket.h"
 #include "render/map.h"
 #include "render/mapdraw.h"
 #include "render/packet.h"
@@ -16,7 +17,7 @@ void ensure_vpo() {
 
 void draw_piece(FMATRIX m, u_long128* tag, int entry) {
   rvMakeUnpackVif1(&p1_packet, m, VU1M_WSM, 4);
-  ts_dmavif(TS_VIF_FLUSHE, ts_vif_mscal(entry));
+  ts_dmavif(gspk::VIF_FLUSHE, gspk::vif_mscal(entry));
   rvAddRef(tag);
   FlushCache(0);
 }
@@ -48,7 +49,7 @@ void tsDrawVpoLt(FMATRIX normal_light, FMATRIX light_colour) {
   ensure_vpo();
   rvMakeUnpackVif1(&p1_packet, normal_light, VU1M_NLIGHT, 4);
   rvMakeUnpackVif1(&p1_packet, light_colour, VU1M_LCOL, 4);
-  ts_dmavif(TS_VIF_FLUSHE, ts_vif_mscal(VU1VPO_ENTRY_LIGHT));
+  ts_dmavif(gspk::VIF_FLUSHE, gspk::vif_mscal(VU1VPO_ENTRY_LIGHT));
   FlushCache(0);
 }
 

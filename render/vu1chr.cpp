@@ -5,55 +5,54 @@
 
 #include "platform/graph/gstypes.h"
 #include "platform/kernel/kernel.h"
+#include "render/gspacket.h"
 #include "render/map.h"
 #include "render/mapdraw.h"
 #include "render/packet.h"
-#include "render/pkword.h"
 #include "render/vu/vpmblock.h"
 #include "render/vu/vu1obj.h"
 #include "render/vu/vxpart.h"
-#include "system/gspacket.h"
 
 namespace {
 
-using namespace rvpk;
+using namespace gspk;
 
 constexpr int kAtrQwc = 11;  // ATR_SFXVU1, 176 bytes
 constexpr int kAtrDQwc = 8;  // ATR_SFXVU1D, 128 bytes
 
-u32 unpack(int n, int addr) { return kUnpackV4_32 | static_cast<u32>(n) << 16 | static_cast<u32>(addr); }
+u32 unpack(int n, int addr) { return vif_unpack(UNPACK_V4_32, n, addr); }
 
 // The program's constants, GS pairs and double buffer, ending in MSCAL 6.
 void attributes(const TSVU1OBJ* o) {
   if (!rvP1Room(kAtrQwc)) return;
-  u_long128* q = put(p1_packet, kCnt | (kAtrQwc - 1), 0, 0, 0);
-  q = put(q, 0, 0, 0, TS_VIF_FLUSH);
+  u_long128* q = dma_tag(p1_packet, DMA_CNT, kAtrQwc - 1);
+  q = put(q, 0, 0, 0, VIF_FLUSH);
   q = put(q, 0, 0, 0, unpack(2, VU1C_SCALE));
   q = put_f(q, o->scale, 1.0f / 255.0f, 0.0f, 0.0f);
   q = put_f(q, 255.0f, 255.0f, 255.0f, 2048.0f);
   q = put(q, 0, 0, 0, unpack(2, VU1C_PABE));
-  q = put_u64(q, 0, SCE_GS_PABE);
-  q = put_u64(q, 0x0000004000000040ull, SCE_GS_TEXA);
+  q = ad(q, SCE_GS_PABE, 0);
+  q = ad(q, SCE_GS_TEXA, 0x0000004000000040ull);
   q = put(q, 0, 0, 0, unpack(1, VU1C_ADTAG));
   u64 tag[2];
-  gspk::gif_tag(tag, 3, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  gspk::gif_ad(tag, 3, false);
   q = put_u64(q, tag[0], tag[1]);
-  p1_packet = put(q, kStcycl44, kBase | 0, kOffset | VU1M_BUF_HALF, ts_vif_mscal(VU1C_ENTRY));
+  p1_packet = put(q, vif_stcycl(4, 4), vif_base(0), vif_offset(VU1M_BUF_HALF), vif_mscal(VU1C_ENTRY));
 }
 
 // The GS state of the skinned parts (path 2).
 void gs_state() {
   if (!rvP1Room(kAtrDQwc)) return;
-  u_long128* q = put(p1_packet, kCnt | (kAtrDQwc - 1), 0, 0, 0);
-  q = put(q, 0, 0, 0, ts_vif_direct(kAtrDQwc - 2));
+  u_long128* q = dma_tag(p1_packet, DMA_CNT, kAtrDQwc - 1);
+  q = put(q, 0, 0, 0, vif_direct(kAtrDQwc - 2));
   u64 tag[2];
-  gspk::gif_tag(tag, 5, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  gspk::gif_ad(tag, 5, true);
   q = put_u64(q, tag[0], tag[1]);
-  q = put_u64(q, 0x60, SCE_GS_TEX1_1);
-  q = put_u64(q, 0, SCE_GS_CLAMP_1);
-  q = put_u64(q, 0x50003, SCE_GS_TEST_1);
-  q = put_u64(q, 0x7F00000064ull, SCE_GS_ALPHA_1);
-  p1_packet = put_u64(q, 1, SCE_GS_FBA_1);
+  q = ad(q, SCE_GS_TEX1_1, 0x60);
+  q = ad(q, SCE_GS_CLAMP_1, 0);
+  q = ad(q, SCE_GS_TEST_1, 0x50003);
+  q = ad(q, SCE_GS_ALPHA_1, 0x7F00000064ull);
+  p1_packet = ad(q, SCE_GS_FBA_1, 1);
 }
 
 bool is_skinned(const u32* p) {
@@ -182,7 +181,7 @@ void ts_draw_pmVU1(TSVU1OBJ* o, int joints, FMATRIX* ls, FMATRIX* lc, FMATRIX* c
     ts_objtype = TS_NOW_SVX;
     rvAddRef(ts_vu1c_mp);
   }
-  if (o->gms != 0 && rvP1Room(1)) p1_packet = put(p1_packet, kRef | (o->qwc & 0xffff), o->gms, 0, 0);
+  if (o->gms != 0 && rvP1Room(1)) p1_packet = dma_tag(p1_packet, DMA_REF, o->qwc & 0xffff, o->gms);
   attributes(o);
   if (o->skin_num > 0 && o->dma_skin) ts_draw_skin(o, joints, ls, lc);
 }

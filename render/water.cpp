@@ -20,7 +20,7 @@ void rvWQ_InitWave() {
       if (index > 0) data.tex0[i] = UgGetTex0(index);
     }
   }
-  wqInitWave(&data, 0, 0);
+  wqInitWave(&data);
 }
 
 void rvWQ_Exec() {

@@ -5,12 +5,12 @@
 #include "platform/dma/libdma.h"
 #include "platform/kernel/kernel.h"
 #include "render/gsenv.h"
+#include "render/gspacket.h"
 #include "render/light.h"
 #include "render/screnv.h"
 #include "render/sfxmot.h"
 #include "render/sfxsys.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "world/pirmodel.h"
 
 PsfxMODEL PsfxWipePir;
@@ -31,8 +31,6 @@ FMATRIX wipe_normal_light, wipe_light_color;
 
 void wait_gif() { sceDmaSync(sceDmaGetChan(SCE_DMA_GIF), 0, 0); }
 
-using gspk::packed;
-
 // The screen's four corners in strip order.
 struct Corner {
   u32 x, y, u, v;
@@ -45,7 +43,7 @@ constexpr Corner kCorners[4] = {
 void rvWipeEffBClear() {
   rvWIPE_EFFBC& c = rvWipeEffBC;
   c.size_clear = sceGsSetDefClear2(&c.clear, 3, 1728, 1936, 640, 224, 0, 0, 0, 0, 0);
-  gif_set_tag(&c.gif_clear, c.size_clear, 1, 0, 0, SCE_GIF_PACKED, 1, SCE_GIF_PACKED_AD);
+  gspk::gif_ad(&c.gif_clear, c.size_clear, true);
   sceGsPutDrawEnv(&c.gif_clear);
 }
 
@@ -56,7 +54,7 @@ void rvWipeTexEnv(u_long alpha, u_long test) {
   e.alp_addr = SCE_GS_ALPHA_2;
   e.test = test;
   e.test_addr = SCE_GS_TEST_2;
-  gif_set_tag(&e.gif_texenv, e.size_texenv + 2, 1, 0, 0, SCE_GIF_PACKED, 1, SCE_GIF_PACKED_AD);
+  gspk::gif_ad(&e.gif_texenv, e.size_texenv + 2, true);
   sceGsPutDrawEnv(&e.gif_texenv);
 }
 
@@ -92,10 +90,10 @@ void rvWipeSetMatrix() {
 void rvDrawWhiteOut(int a) {
   rvWipeTexEnv(kWhiteAlpha, kWhiteTest);
   u64* q = gspk::dma_tag(gspk::scratchpad(), gspk::DMA_END, 9);
-  q = gspk::gif_tag(q, 4, true, true, 0x34c, gspk::GIF_PACKED, 2, SCE_GS_RGBAQ | SCE_GS_XYZ2 << 4);
+  q = gspk::gif_packed(q, 4, true, 0x34c, gspk::regs(SCE_GS_RGBAQ, SCE_GS_XYZ2));
   for (const Corner& c : kCorners) {
-    q = packed(q, 0x88, 0x88, 0x88, static_cast<u32>(a) & 0xff);
-    q = packed(q, c.x, c.y, 0, 0);
+    q = gspk::packed_rgba(q, 0x88, 0x88, 0x88, static_cast<u32>(a));
+    q = gspk::packed_xyz2(q, c.x, c.y, 0);
   }
   gspk::send_scratchpad();
 }
@@ -103,11 +101,11 @@ void rvDrawWhiteOut(int a) {
 void rvDrawWipeEff() {
   rvWipeTexEnv(kEffAlpha, kEffTest);
   u64* q = gspk::dma_tag(gspk::scratchpad(), gspk::DMA_END, 13);
-  q = gspk::gif_tag(q, 4, true, true, 0x35c, gspk::GIF_PACKED, 3, SCE_GS_UV | SCE_GS_RGBAQ << 4 | SCE_GS_XYZF2 << 8);
+  q = gspk::gif_packed(q, 4, true, 0x35c, gspk::regs(SCE_GS_UV, SCE_GS_RGBAQ, SCE_GS_XYZF2));
   for (const Corner& c : kCorners) {
-    q = packed(q, c.u, c.v, 0, 0);
-    q = packed(q, 0x88, 0x88, 0x88, 0x40);
-    q = packed(q, c.x, c.y, static_cast<u32>(kFarZ << 4), 0);
+    q = gspk::packed_uv(q, c.u, c.v);
+    q = gspk::packed_rgba(q, 0x88, 0x88, 0x88, 0x40);
+    q = gspk::packed_xyzf2(q, c.x, c.y, kFarZ, 0);
   }
   gspk::send_scratchpad();
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "effects/water/wqipu.h"
 #include "effects/water/wqwave.h"
 
 #include "system/gamestep.h"
@@ -36,20 +37,73 @@ void hand_over_demo_keys() {
 
 }  // namespace
 
-void GimStageInit(int vision) {
+u32* GimStagePack(u32* size) {
   u32 pack_size = 0;
   u32* pack = RovikPackAdr ? yGetDataEntry(DATA_ROVIK, &pack_size) : nullptr;
-  rvGimPackSize = 0;
-  rvGimPackAdr = pack ? GetFHMEntry(pack, pack_size, GFP_GIMMICK, &rvGimPackSize) : nullptr;
+  *size = 0;
+  return pack ? GetFHMEntry(pack, pack_size, GFP_GIMMICK, size) : nullptr;
+}
+
+void GimStageInit(int vision) {
+  rvGimPackAdr = GimStagePack(&rvGimPackSize);
   const int stage = VisionStage(vision);
   if (stage != 1 && stage != 5) return;
   if (GameGbl.playdemo_flag) hand_over_demo_keys();
 }
 
-// Pending: the rest of the stage set-ups and the fixed gimmicks of areas.
-void GimAreaInit(int) {
-  // No area has water data yet: the water effect starts with none.
+namespace {
+
+// Entry word - 1 of the gimmick pack (word k holds the offset of entry k - 1)
+// and its bytes; null for an empty entry, or with a console line for a word
+// past the pack.
+void* gim_pack_word(int word, u32* size) {
+  *size = 0;
+  u32* e = rvGimPackAdr ? GetFHMEntry(rvGimPackAdr.get(), rvGimPackSize, word - 1, size) : nullptr;
+  if (e == nullptr) {
+    std::printf("GimAreaInit: gimmick pack word %d lies past the pack\n", word);
+    return nullptr;
+  }
+  return *size >= 4 && !FHMIsEmpty(e) ? e : nullptr;
+}
+
+// A movie stream of the pack, unless it runs past its entry.
+void* gim_pack_movie(int word) {
+  u32 size;
+  void* m = gim_pack_word(word, &size);
+  if (m && !wqIPU_checkBsdataSize(m, size)) {
+    std::printf("GimAreaInit: the movie of gimmick pack word %d runs past its entry\n", word);
+    return nullptr;
+  }
+  return m;
+}
+
+// The water data of stage 1's areas 0 to 4 by pack word (0 none); the movie
+// goes to slot 6.
+struct St1Water {
+  int wave, spray, movie;
+};
+constexpr St1Water kSt1Water[5] = {{5, 3, 1}, {6, 0, 2}, {7, 4, 1}, {8, 0, 2}, {9, 0, 1}};
+constexpr int kSt1MovieSlot = 6;
+// Stage 5: movies in slots 0 to 2 from words 1 to 3 in these areas.
+constexpr bool st5_has_movies(int area) { return area <= 5 && area != 2; }
+
+void water_area_init(int vision) {
   wqWaveAdr = nullptr;
   wqSprayAdr = nullptr;
   for (EEPtr<void>& m : wqMovieAdr) m = nullptr;
+  const int stage = VisionStage(vision), area = vision & 0xff;
+  u32 size;
+  if (stage == 1 && area < 5) {
+    const St1Water& w = kSt1Water[area];
+    wqWaveAdr = gim_pack_word(w.wave, &size);
+    if (w.spray) wqSprayAdr = gim_pack_word(w.spray, &size);
+    wqMovieAdr[kSt1MovieSlot] = gim_pack_movie(w.movie);
+  } else if (stage == 5 && st5_has_movies(area)) {
+    for (int i = 0; i < 3; ++i) wqMovieAdr[i] = gim_pack_movie(i + 1);
+  }
 }
+
+}  // namespace
+
+// Pending: the fixed gimmicks of areas.
+void GimAreaInit(int vision) { water_area_init(vision); }

@@ -11,5 +11,10 @@ extern u32 rvGimPackSize;
 // and 5).
 constexpr int GIM_DEMO_KEYS = 10;
 
+// The current stage's gimmick pack and its bytes, looked up in the stage
+// data (it may be asked for before GimStageInit sets rvGimPackAdr); null
+// when the stage has none.
+u32* GimStagePack(u32* size);
+
 void GimStageInit(int vision);
 void GimAreaInit(int vision);

@@ -267,6 +267,14 @@ struct ITEM_DATA_HEAD {
 static_assert(sizeof(ITEM_DATA_HEAD) == 16);
 constexpr int ITEM_EXIST_WORDS = 9;
 constexpr int ITEM_KIND_WORDS = 33;
+constexpr int ITEM_MAX = 256;  // items an area can hold (the records' buffer)
+
+// One loose item of an item section: its position; rot is copied, not used.
+struct SI_WORK {
+  float pos[4];
+  float rot[4];
+};
+static_assert(sizeof(SI_WORK) == 32);
 
 // ---- Work records. Every enemy of the group owns one 256-byte pool block on
 // its object's Work; the records below are views of it with a common head.
@@ -370,6 +378,23 @@ struct ZAKO_WORK3 {
   FVECTOR vec1, vec2, vec3, tmp;
 };
 
+// Every gimmick's work: the enemy work's head, then the gimmick's own.
+struct GIMM_COMMON {
+  ZAKO_WORK_HEAD;
+  s32 id;  // gimmick id of the placement record
+  s16 res0, res1;
+  float jumpspd;
+  s32 pad0;  // platforms keep the placement type bits here
+  float juryoku;
+  s32 pad1;
+  s32 test0;
+  FVECTOR tmp, tmp1;  // angle accumulators
+  EEPtr<void> gmw;
+  s32 wspd;       // 20.12 route units a frame; the route-fraction mover's start position
+  s32 michinori;  // route position, 20.12
+  s32 pad;
+};
+
 // A placed item's record (item_sub00); the released items of a broken box
 // or an enemy's drop are described by one of these.
 struct ITEM_SUB00 {
@@ -439,6 +464,12 @@ static_assert(sizeof(ZAKO_COMMON) == 0xe0);
 static_assert(sizeof(ZAKO_WORK5) == 0xf0);
 static_assert(sizeof(ZAKO_WORK2) == 0xd0);
 static_assert(sizeof(ZAKO_WORK3) == 0x100);
+static_assert(offsetof(GIMM_COMMON, ltw) == offsetof(ZAKO_WORK, ltw));
+static_assert(offsetof(GIMM_COMMON, id) == 128);
+static_assert(offsetof(GIMM_COMMON, tmp) == 160);
+static_assert(offsetof(GIMM_COMMON, gmw) == 192);
+static_assert(offsetof(GIMM_COMMON, michinori) == 200);
+static_assert(sizeof(GIMM_COMMON) == 208);
 static_assert(offsetof(ZAKO_WORK4, mp0) == 128);
 static_assert(offsetof(ZAKO_WORK4, bnd) == 144);
 static_assert(offsetof(ZAKO_WORK4, hitpos) == 160);

@@ -1,6 +1,7 @@
 #include "stage/ugentry.h"
 
-// Pending: the enemy, gimmick, item, switch and missile kinds.
+// Pending: these enemy, gimmick, item, switch and missile kinds (the basic
+// walker and the balloons have their own files).
 void Z_Fly00(OBJWORK*) {}
 void Z_Fly01(OBJWORK*) {}
 void Z_JAlc00(OBJWORK*) {}
@@ -29,16 +30,6 @@ void M_Msil00(OBJWORK*) {}
 void I_Sub00(OBJWORK*) {}
 void I_Swit00(OBJWORK*) {}
 void I_Swit01(OBJWORK*) {}
-
-// Pending: the item manager and the debris chips.
-void I_Main(OBJWORK*) {}
-
-// Pending: the gimmick system's stage models, hit models and carried routes.
-void UgVpoStageInit() {}
-void UgHpoInit() {}
-void UgVpoAreaInit() {}
-OBJWORK* UgGetGimOBJWORK(int) { return ug_unresolved<OBJWORK>(); }
-ROUTE* UgGetGimRouteAdr(int) { return ug_unresolved<ROUTE>(); }
 
 // Pending: the keys of the item boxes.
 int UggetKeyFlag(int) { return 0; }

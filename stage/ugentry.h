@@ -1,5 +1,7 @@
 // The group's object steps and services that the frame, the type tables and
-// the basic services call, until their kinds are written.
+// the basic services call. The kinds that are written have files of their
+// own (zwalk00, zballoon, ugchip); ugentry.cpp holds the rest as empty
+// steps until they are.
 #pragma once
 
 #include "stage/ugdata.h"
@@ -41,18 +43,7 @@ void I_Swit01(OBJWORK* objw);
 void Z_Balloon00(OBJWORK* objw);
 void Z_Balloon01(OBJWORK* objw);
 void Z_BalloonXX(OBJWORK* objw);
-void I_Main(OBJWORK* objw);
 void M_Chip00(OBJWORK* objw);
-
-// The stage's item textures and models and its hit models, from the
-// placement block at ZAKODataBuffTop; the area's part of them.
-void UgVpoStageInit();
-void UgHpoInit();
-void UgVpoAreaInit();
-// Routes carried by gimmicks: the carrier of route code (bit 0x2000) and the
-// start of its route; -2 as a pointer when there is none.
-OBJWORK* UgGetGimOBJWORK(int code);
-ROUTE* UgGetGimRouteAdr(int code);
 
 // 1 while key id is held, else 0.
 int UggetKeyFlag(int id);

@@ -4,6 +4,7 @@
 #include "effects/fire/cvfire.h"
 #include "stage/ugchip.h"
 #include "stage/ugentry.h"
+#include "stage/ugitem.h"
 #include "stage/ugzako.h"
 #include "stage/zballoon.h"
 #include "world/ugcam.h"

@@ -1,6 +1,7 @@
 #include "stage/ugmichi.h"
 
 #include "stage/ugentry.h"
+#include "stage/uggim.h"
 #include "stage/ugsub.h"
 #include "stage/ugzako.h"
 #include "world/gim_route.h"

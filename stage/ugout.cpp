@@ -7,6 +7,7 @@
 #include "platform/ee/arith.h"
 #include "render/sfxobj.h"
 #include "stage/ugentry.h"
+#include "stage/uggim.h"
 #include "stage/ugitemse.h"
 #include "stage/ugmichi.h"
 #include "stage/ugsub.h"

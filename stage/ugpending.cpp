@@ -3,7 +3,6 @@
 // Weak: the kinds that own these replace them.
 #define UG_PENDING __attribute__((weak))
 
-UG_PENDING void gimInit2(OBJWORK*, void*) {}
 UG_PENDING void UgItemChildSet(OBJWORK*, ITEM_SUB00*, int) {}
 
 UG_PENDING void BalloonRiseSub(OBJWORK*, ZAKO_WORK4*) {}

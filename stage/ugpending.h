@@ -1,7 +1,6 @@
 // Services the captured enemy and the hit job call that belong to other kinds
-// of the group: the gimmick hit map of the swollen walker, released items and
-// the special captured species. Until those kinds are written their
-// definitions here are weak stand-ins.
+// of the group: released items and the special captured species. Until those
+// kinds are written their definitions here are weak stand-ins.
 #pragma once
 
 #include "stage/ugchip.h"
@@ -13,8 +12,6 @@
 #include "stage/ugzmot.h"
 #include "world/objwork.h"
 
-// The swollen walker's hit map.
-void gimInit2(OBJWORK* objw, void* ptr);
 // Releases max items of the ITEM_SUB00-shaped record imov around org.
 void UgItemChildSet(OBJWORK* org, ITEM_SUB00* imov, int max);
 

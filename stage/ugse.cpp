@@ -19,52 +19,49 @@ int first_holding(OBJWORK* objw, int se_no) {
   return -1;
 }
 
-struct SeRow {
-  u16 req;
-  bool loop;
-  u64 word;
-};
 struct SeSet {
-  const SeRow* rows;
+  const UG_SE_ROW* rows;
   int n;
 };
 template <size_t N>
-constexpr SeSet set_of(const SeRow (&r)[N]) {
+constexpr SeSet set_of(const UG_SE_ROW (&r)[N]) {
   return {r, static_cast<int>(N)};
 }
 
 constexpr bool L = true, O = false;
-constexpr SeRow setZazSndEff[] = {{16, L, 0x4b04b000a00500}, {18, L, 0x6400002a08700}, {19, L, 0x6400002a08702},
-                                  {23, O, 0x4b04b000a08800}, {24, O, 0xc80c802a1000d}, {25, O, 0xc80c802a1000d}};
-constexpr SeRow setGridzPSndEff[] = {{16, O, 0x3203200a08600}};
-constexpr SeRow setSasarunSndEff[] = {{16, O, 0x640c802a00400}};
-constexpr SeRow setTettonSndEff[] = {{17, L, 0x4b04b00da08200}};
-constexpr SeRow setBdrZazSndEff[] = {{16, L, 0x4b04b000a00500}, {18, L, 0x6400002a08700}, {19, L, 0x6400002a08702},
-                                     {23, L, 0x4b04b000a08800}, {24, O, 0xc80c802a1000d}, {26, L, 0xc80c803a0a005},
-                                     {27, L, 0xc80c803a0a004},  {28, L, 0xc80c803a0a003}, {29, L, 0xc80c803a0a004}};
-constexpr SeRow setKittonSndEff[] = {{17, L, 0x4b04b001a08300}};
-constexpr SeRow setJethimoSndEff[] = {{17, L, 0x4b04b00da08501}, {18, O, 0x4b04b00da08401}, {19, L, 0x4b04b001a08402},
-                                      {20, L, 0x4b04b00da30201}, {21, L, 0x4b04b00da30203}, {22, L, 0x4b04b011a00318}};
-constexpr SeRow setElbilSndEff[] = {{16, L, 0x4b04b001a08500}, {17, L, 0x4b04b00da08501}, {18, O, 0x4b04b00ca08502}};
-constexpr SeRow setSpindleSndEff[] = {{16, O, 0x4b04b000a08900}};
-constexpr SeRow setVolansSndEff[] = {{16, O, 0x6406402a08b00}, {17, O, 0x6406402a08b01}, {18, L, 0x6406403a08b02}};
-constexpr SeRow setOuguSndEff[] = {
+constexpr UG_SE_ROW setZazSndEff[] = {{16, L, 0x4b04b000a00500}, {18, L, 0x6400002a08700}, {19, L, 0x6400002a08702},
+                                      {23, O, 0x4b04b000a08800}, {24, O, 0xc80c802a1000d}, {25, O, 0xc80c802a1000d}};
+constexpr UG_SE_ROW setGridzPSndEff[] = {{16, O, 0x3203200a08600}};
+constexpr UG_SE_ROW setSasarunSndEff[] = {{16, O, 0x640c802a00400}};
+constexpr UG_SE_ROW setTettonSndEff[] = {{17, L, 0x4b04b00da08200}};
+constexpr UG_SE_ROW setBdrZazSndEff[] = {{16, L, 0x4b04b000a00500}, {18, L, 0x6400002a08700}, {19, L, 0x6400002a08702},
+                                         {23, L, 0x4b04b000a08800}, {24, O, 0xc80c802a1000d}, {26, L, 0xc80c803a0a005},
+                                         {27, L, 0xc80c803a0a004},  {28, L, 0xc80c803a0a003}, {29, L, 0xc80c803a0a004}};
+constexpr UG_SE_ROW setKittonSndEff[] = {{17, L, 0x4b04b001a08300}};
+constexpr UG_SE_ROW setJethimoSndEff[] = {{17, L, 0x4b04b00da08501}, {18, O, 0x4b04b00da08401},
+                                          {19, L, 0x4b04b001a08402}, {20, L, 0x4b04b00da30201},
+                                          {21, L, 0x4b04b00da30203}, {22, L, 0x4b04b011a00318}};
+constexpr UG_SE_ROW setElbilSndEff[] = {
+    {16, L, 0x4b04b001a08500}, {17, L, 0x4b04b00da08501}, {18, O, 0x4b04b00ca08502}};
+constexpr UG_SE_ROW setSpindleSndEff[] = {{16, O, 0x4b04b000a08900}};
+constexpr UG_SE_ROW setVolansSndEff[] = {{16, O, 0x6406402a08b00}, {17, O, 0x6406402a08b01}, {18, L, 0x6406403a08b02}};
+constexpr UG_SE_ROW setOuguSndEff[] = {
     {16, O, 0x4b04b000a08e00}, {17, O, 0x4b04b000a08e01}, {18, L, 0x4b04b001a08e02}, {19, O, 0x4b04b000a08e03}};
-constexpr SeRow setOinkSndEff[] = {{16, O, 0x4b04b000a08d01}, {17, O, 0x4b04b000a08d00}, {18, O, 0x4b04b002a08d02}};
-constexpr SeRow setHopZazSndEff[] = {{16, O, 0x3200002a08701}};
-constexpr SeRow setGimWnd00SndEff[] = {{16, L, 0x4b04b00da00800}, {17, O, 0x4b04b00ca00801}};
-constexpr SeRow setTrnprnSndEff[] = {{16, O, 0x4b04b00ca00b00}};
-constexpr SeRow setGun00SndEff[] = {
+constexpr UG_SE_ROW setOinkSndEff[] = {{16, O, 0x4b04b000a08d01}, {17, O, 0x4b04b000a08d00}, {18, O, 0x4b04b002a08d02}};
+constexpr UG_SE_ROW setHopZazSndEff[] = {{16, O, 0x3200002a08701}};
+constexpr UG_SE_ROW setGimWnd00SndEff[] = {{16, L, 0x4b04b00da00800}, {17, O, 0x4b04b00ca00801}};
+constexpr UG_SE_ROW setTrnprnSndEff[] = {{16, O, 0x4b04b00ca00b00}};
+constexpr UG_SE_ROW setGun00SndEff[] = {
     {16, O, 0x4b04b00ca00902}, {17, O, 0x4b04b00ca00901}, {18, O, 0x4b04b00ca00900}, {19, O, 0x4b04b00ca00903}};
-constexpr SeRow setGumiSndEff[] = {{16, O, 0x4b04b00ca00702}, {17, O, 0x4b04b000a00701}};
-constexpr SeRow setSabotenSndEff[] = {{16, O, 0x12c12c22a0a300}};
-[[maybe_unused]] constexpr SeRow setGum00SndEff[] = {{16, O, 0x4b04b00ca00702}};
+constexpr UG_SE_ROW setGumiSndEff[] = {{16, O, 0x4b04b00ca00702}, {17, O, 0x4b04b000a00701}};
+constexpr UG_SE_ROW setSabotenSndEff[] = {{16, O, 0x12c12c22a0a300}};
+[[maybe_unused]] constexpr UG_SE_ROW setGum00SndEff[] = {{16, O, 0x4b04b00ca00702}};
 constexpr SeSet kNone = {nullptr, 0};  // the missile's and the doors' sets
-constexpr SeRow setBalloonSndEff[] = {{0, O, 0x4b04b00ca10005},
-                                      {2, O, 0x4b04b000a10007},
-                                      {3, L, 0x4b04b001a30206},
-                                      {4, O, 0x4b04b00ca10008},
-                                      {5, O, 0x4b04b00ca10006}};
+constexpr UG_SE_ROW setBalloonSndEff[] = {{0, O, 0x4b04b00ca10005},
+                                          {2, O, 0x4b04b000a10007},
+                                          {3, L, 0x4b04b001a30206},
+                                          {4, O, 0x4b04b00ca10008},
+                                          {5, O, 0x4b04b00ca10006}};
 
 SeSet species_set(int tekipic) {
   switch (tekipic) {
@@ -127,27 +124,12 @@ SeSet species_set(int tekipic) {
   }
 }
 
-void run_set(OBJWORK* objw, const SeSet& set) {
-  s32* s = slots(objw);
-  for (int i = 0; i < 4; ++i) {
-    for (int r = 0; r < set.n; ++r) {
-      if (!holds(s[i], set.rows[r].req)) continue;
-      UgSeRequset(set.rows[r].word, objw->posi, 0, set.rows[r].loop ? 1 : 0, &s[i]);
-      break;
-    }
-  }
-}
+void run_set(OBJWORK* objw, const SeSet& set) { UgSeRunRows(set.rows, set.n, objw->posi, slots(objw), 4); }
 
 }  // namespace
 
 int UgSeOnReq(OBJWORK* objw, int se_no) {
-  s32* s = slots(objw);
-  for (int i = 0; i < 4; ++i) {
-    if (static_cast<u32>(s[i]) >= UG_SE_BUSY) continue;
-    s[i] = static_cast<s32>((static_cast<u32>(se_no) & UG_SE_NUMBER) | UG_SE_ON);
-    return i;
-  }
-  return -1;
+  return UgSeOnReqI(objw->posi, static_cast<int>(static_cast<u32>(se_no) & UG_SE_NUMBER), slots(objw), 4);
 }
 
 int UgSeOnReqOnly(OBJWORK* objw, int se_no) {
@@ -155,16 +137,7 @@ int UgSeOnReqOnly(OBJWORK* objw, int se_no) {
   return UgSeOnReq(objw, se_no);
 }
 
-int UgSeOffReq(OBJWORK* objw, int se_no) {
-  s32* s = slots(objw);
-  for (int i = 0; i < 4; ++i) {
-    const u32 w = static_cast<u32>(s[i]);
-    if (!(w & UG_SE_LOOP) || (w & UG_SE_ON) || !holds(s[i], se_no)) continue;
-    s[i] = static_cast<s32>(w | UG_SE_OFF);
-    return i;
-  }
-  return -1;
-}
+int UgSeOffReq(OBJWORK* objw, int se_no) { return UgSeOffReqI(objw->posi, se_no, slots(objw), 4); }
 
 int UgSePitReq(OBJWORK* objw, int se_no, int pit) {
   const int i = first_holding(objw, se_no);
@@ -200,6 +173,16 @@ void UgSeRequset(u64 spt, float* pos, int pad, int type, s32* rq) {
     w &= ~UG_SE_PITCH;
   }
   *rq = static_cast<s32>(w);
+}
+
+void UgSeRunRows(const UG_SE_ROW* rows, int n, float* pos, s32* sebuf, int bufc) {
+  for (int i = 0; i < bufc; ++i) {
+    for (int r = 0; r < n; ++r) {
+      if (!holds(sebuf[i], rows[r].req)) continue;
+      UgSeRequset(rows[r].word, pos, 0, rows[r].loop ? 1 : 0, &sebuf[i]);
+      break;
+    }
+  }
 }
 
 void UgZSe(OBJWORK* objw, int tekipic) {

@@ -22,6 +22,16 @@ int UgSeClrReq(OBJWORK* objw, int se_no);
 // Services the slot rq with packed sound word spt at pos: pad is the
 // pitch, type 1 a looping sound.
 void UgSeRequset(u64 spt, float* pos, int pad, int type, s32* rq);
+
+// A row of a sound set: request number, looping (held), packed word.
+struct UG_SE_ROW {
+  u16 req;
+  bool loop;
+  u64 word;
+};
+// Services every slot of bufc at sebuf that holds the request of one of
+// the n rows, with pitch 0.
+void UgSeRunRows(const UG_SE_ROW* rows, int n, float* pos, s32* sebuf, int bufc);
 // The species' sound set (and for a captured enemy also its own set), once
 // per frame after the object's state function; nothing for a free slot.
 void UgZSe(OBJWORK* objw, int tekipic);

@@ -10,11 +10,9 @@
 int UgZHitJob(OBJWORK* objw, ZAKO_COMMON* zakow, ZAKO_BORN* zakom);
 // The fuse enemy's explosion in its frame timer.
 int UgOnikInovol(OBJWORK* objw, int timer);
-// The swollen walker's ride: carries the hero.
-void gimLoop2(OBJWORK* objw);
 
-// Effects: a blob shadow turned to a ground normal, the board dust puff, the
-// enemy-break ring wave and debris.
+// Effects: a blob shadow turned to a ground normal, the board dust puff,
+// the enemy-break ring wave and debris.
 struct tagSFXOBJ;
 void cvSetShadow2(float* pos, float* normal, tagSFXOBJ* sfx);
 void cvSetBoardEffectA(float* pos, float* dir, int kind);

@@ -99,15 +99,9 @@ void UgSetZakoNomJumpSpd(int jumphigh, int jumptime, float* jumpspd, float* jury
 
 float UgGetDistanceY(float* p0, float* p1) { return static_cast<float>(ee_ftoi(std::fabs(p0[1] - p1[1]))); }
 
-float UgGetDistanceXZ(float* p0, float* p1) {
-  const float dx = p0[0] - p1[0], dz = p0[2] - p1[2];
-  return _sqrt(dx * dx + dz * dz);
-}
+float UgGetDistanceXZ(float* p0, float* p1) { return _sqrt(ug_dist2_xz(p0, p1)); }
 
-float UgGetDistanceXYZ(float* p0, float* p1) {
-  const float dx = p0[0] - p1[0], dy = p0[1] - p1[1], dz = p0[2] - p1[2];
-  return _sqrt(dx * dx + dy * dy + dz * dz);
-}
+float UgGetDistanceXYZ(float* p0, float* p1) { return _sqrt(ug_dist2_xyz(p0, p1)); }
 
 int UgDistCheckY(float* p0, float* p1, int dis) { return below(UgGetDistanceY(p0, p1), dis); }
 int UgDistCheckXZ(float* p0, float* p1, int dis) { return below(UgGetDistanceXZ(p0, p1), dis); }
@@ -160,7 +154,7 @@ int UgCylinderHitCheck2(float* p0, HITTBL2* hit0, float* p1, HITTBL2* hit1) {
   if (hit0 == nullptr || hit1 == nullptr) return 0;
   // A row of radius 0 (none) or -1 (a table's closing row) touches nothing.
   if (hit0->len <= 0.0f || hit1->len <= 0.0f) return 0;
-  if (UgGetDistanceXZ(p0, p1) > hit0->len + hit1->len) return 0;
+  if (ug_beyond(ug_dist2_xz(p0, p1), hit0->len + hit1->len)) return 0;
   const float a1 = p0[1] + hit0->yoff, a0 = a1 - hit0->ysize;
   const float b1 = p1[1] + hit1->yoff, b0 = b1 - hit1->ysize;
   auto inside = [](float v, float lo, float hi) { return lo <= v && v <= hi; };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "stage/ugdata.h"
+#include "world/k_math.h"
 #include "world/objpir0.h"
 #include "world/objwork.h"
 
@@ -33,6 +34,28 @@ void UgSetZakoNomJumpSpd(int jumphigh, int jumptime, float* jumpspd, float* jury
 float UgGetDistanceY(float* p0, float* p1);  // truncated to a whole number
 float UgGetDistanceXZ(float* p0, float* p1);
 float UgGetDistanceXYZ(float* p0, float* p1);
+// The squares the two distances above take the root of.
+inline float ug_dist2_xz(const float* p0, const float* p1) {
+  const float dx = p0[0] - p1[0], dz = p0[2] - p1[2];
+  return dx * dx + dz * dz;
+}
+inline float ug_dist2_xyz(const float* p0, const float* p1) {
+  const float dx = p0[0] - p1[0], dy = p0[1] - p1[1], dz = p0[2] - p1[2];
+  return dx * dx + dy * dy + dz * dz;
+}
+// Whether the root of d2 exceeds r, as _sqrt(d2) > r answers, taking the
+// root only where d2 lies within a millionth of r * r: 2^-20 moves the root
+// of r * r by some 2^-21 of it, the roundings of the products and the root
+// by a few 2^-24. Below 1 the products may lose bits to underflow.
+inline bool ug_beyond(float d2, float r) {
+  constexpr float kMargin = 1.0f / 1048576.0f;
+  if (r >= 1.0f) {
+    const float r2 = r * r;
+    if (d2 > r2 * (1.0f + kMargin)) return true;
+    if (d2 < r2 * (1.0f - kMargin)) return false;
+  }
+  return _sqrt(d2) > r;
+}
 // The truncated distance when below dis, else -1.
 int UgDistCheckY(float* p0, float* p1, int dis);
 int UgDistCheckXZ(float* p0, float* p1, int dis);

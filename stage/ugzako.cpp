@@ -6,6 +6,7 @@
 
 #include "render/map.h"
 #include "stage/ugentry.h"
+#include "stage/uggim.h"
 #include "stage/ugmichi.h"
 #include "stage/ugout.h"
 #include "stage/ugrestart.h"
@@ -53,9 +54,30 @@ HITTBL2 ugkldmhitN = {3.0f, -16.0f, 15.0f, 0.0f};
 HITTBL2 ugkldmhitB = {3.0f, -27.0f, 17.0f, 0.0f};
 HITTBL2 ugkzathitN = {12.0f, 20.0f, 40.0f, 0.0f};
 HITTBL2 ugkzathitB = {32.0f, 20.0f, 40.0f, 0.0f};
-// Pending: the item kinds' cylinders; a row of radius 0 touches nothing.
-HITTBL2 ugdefhittbl2I[UG_ITEM_HIT_ROWS];
-HITTBL2 ugdefhittbl2I2[UG_ITEM_HIT_ROWS];
+// The item cylinders by hit row (UgGetItemHitID): the small things of row 0
+// (the small collectible, the breakable and touch targets of kinds 9 to 12)
+// and rows 1 to 9 (the collectible, hearts, extras, the key), the switches
+// of rows 10 to 13, the bubbles and touch targets of rows 14 to 16, the box
+// and the rocks of row 17. Each reaches from 12 (16, 20, 24) units above
+// the item up by twice that; dummy carries the row's first kind. In the
+// slide modes every radius is 4 larger.
+namespace {
+constexpr float kItemSlideGrow = 4.0f;
+constexpr HITTBL2 item_small(float kind, float grow) { return {12.0f + grow, -12.0f, 24.0f, kind}; }
+constexpr HITTBL2 item_switch(float kind, float grow) { return {16.0f + grow, -16.0f, 32.0f, kind}; }
+constexpr HITTBL2 item_bubble(float kind, float grow) { return {20.0f + grow, -20.0f, 40.0f, kind}; }
+constexpr HITTBL2 item_box(float kind, float grow) { return {24.0f + grow, -24.0f, 48.0f, kind}; }
+}  // namespace
+#define UG_ITEM_ROWS(g)                                                                                         \
+  {                                                                                                             \
+    item_small(0, g), item_small(1, g), item_small(2, g), item_small(3, g), item_small(4, g), item_small(5, g), \
+        item_small(6, g), item_small(7, g), item_small(8, g), item_small(17, g), item_switch(24, g),            \
+        item_switch(25, g), item_switch(26, g), item_switch(31, g), item_bubble(32, g), item_bubble(33, g),     \
+        item_bubble(34, g), item_box(35, g)                                                                     \
+  }
+HITTBL2 ugdefhittbl2I[UG_ITEM_HIT_ROWS] = UG_ITEM_ROWS(0.0f);
+HITTBL2 ugdefhittbl2I2[UG_ITEM_HIT_ROWS] = UG_ITEM_ROWS(kItemSlideGrow);
+#undef UG_ITEM_ROWS
 HITTBL2* ugkldmhit = &ugkldmhitN;
 HITTBL2* ugkzathit = &ugkzathitN;
 HITTBL2* ugitgthit = ugdefhittbl2I;
@@ -101,34 +123,20 @@ u16 read16(const u8* p) {
   return v;
 }
 
-// Entry `entry` of the placement block, read as the game reads it: the
-// offset added unmasked to the block's start. Its bytes run to the next
-// entry's start or to the block's end. Null (and a line) when the entry is
-// past the count or its offset is not a word boundary inside the block.
 u8* zako_entry(int entry, u32* size, const char* what) {
-  const u32* top = ZAKODataBuffTop;
-  const u32 n = top[0];
-  const u32 off = top[1 + entry];
-  const u64 header = 4 + 4 * static_cast<u64>(n);
-  if ((off & 3) != 0 || off < header || off >= ZAKODataBuffSize) {
-    UgDebPrintf("zako data: area %d has no %s\n", GameGbl.vision & 0xff, what);
-    return nullptr;
-  }
-  u32 next = ZAKODataBuffSize;
-  for (u32 k = 0; k < n; ++k)
-    if (top[1 + k] > off && top[1 + k] < next) next = top[1 + k];
-  *size = next - off;
-  return reinterpret_cast<u8*>(ee_ptr_add(const_cast<u32*>(top), off));
+  u8* e = UgZakoEntry(entry, size);
+  if (e == nullptr) UgDebPrintf("zako data: area %d has no %s\n", GameGbl.vision & 0xff, what);
+  return e;
 }
 
-// The item section holds its head, itemcnt records of 32 bytes (at most
-// 256), and the exist and kind words.
+// The item section holds its head, itemcnt records (of which the import
+// keeps 256), and the exist and kind words.
 bool item_section_fits(const u8* sec, u32 size) {
   if (size < sizeof(ITEM_DATA_HEAD)) return false;
   ITEM_DATA_HEAD h;
   std::memcpy(&h, sec, sizeof h);
-  if (h.itemcnt < 0 || h.itemcnt > 256) return false;
-  const u64 need = sizeof h + 32 * static_cast<u64>(h.itemcnt) + 4 * (ITEM_EXIST_WORDS + ITEM_KIND_WORDS);
+  if (h.itemcnt < 0) return false;
+  const u64 need = sizeof h + sizeof(SI_WORK) * static_cast<u64>(h.itemcnt) + 4 * (ITEM_EXIST_WORDS + ITEM_KIND_WORDS);
   return need <= size;
 }
 
@@ -197,6 +205,21 @@ void claim(s16 type) {
 }
 
 }  // namespace
+
+u8* UgZakoEntry(int entry, u32* size) {
+  const u32* top = ZAKODataBuffTop;
+  if (top == nullptr || ZAKODataBuffSize < 4 || entry < 0) return nullptr;
+  const u32 n = top[0];
+  const u64 header = 4 + 4 * static_cast<u64>(n);
+  if (static_cast<u32>(entry) >= n || header > ZAKODataBuffSize) return nullptr;
+  const u32 off = top[1 + entry];
+  if ((off & 3) != 0 || off < header || off >= ZAKODataBuffSize) return nullptr;
+  u32 next = ZAKODataBuffSize;
+  for (u32 k = 0; k < n; ++k)
+    if (top[1 + k] > off && top[1 + k] < next) next = top[1 + k];
+  *size = next - off;
+  return reinterpret_cast<u8*>(ee_ptr_add(const_cast<u32*>(top), off));
+}
 
 void UgZakoJobInit() {}
 

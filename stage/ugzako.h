@@ -50,6 +50,11 @@ extern u32 ITEMDataBuffSize;
 extern int zakodataflag;  // 1 placement data present, -1 none
 extern int itemdataflag;  // the item import runs unless -1
 extern TEKI_DATA tekidata;
+// Entry `entry` of the placement block, read as the game reads it (the
+// offset added unmasked to the block's start) and its bytes, to the next
+// entry's start or the block's end; null when the entry is past the count
+// or its offset is not a word boundary inside the block.
+u8* UgZakoEntry(int entry, u32* size);
 // Spawn list r (0 to 63) is tested while the hero is on route r, list 64 on
 // every frame; each is a run of placement numbers closed by -1.
 extern EEPtr<s16> shutu[TEKI_SHUTU_SLOTS];

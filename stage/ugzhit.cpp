@@ -1,6 +1,7 @@
 #include "stage/ugzhit.h"
 
 #include "effects/feedback/cvfeedback.h"
+#include "stage/uggim.h"
 #include "stage/ugout.h"
 #include "stage/ugpending.h"
 #include "stage/ugsub.h"

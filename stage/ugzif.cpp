@@ -21,7 +21,9 @@ int UgSetZDie(OBJWORK* objw) {
   return objw->hitram;
 }
 
-// Pending: the enemy spawner.
+// Pending: the spawning enemy that bears children along its route (the
+// placement's spawner is ZAKO_Out in ugout.cpp); until it is written none
+// has any.
 void UgSetZBorn(OBJWORK*) {}
 void UgSetZRest(OBJWORK*) {}
 void UgSetJChild(OBJWORK*, int, int, int) {}

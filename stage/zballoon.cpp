@@ -35,7 +35,6 @@ constexpr float kPi = UG_PI;
 
 // Hero words this file reads and writes.
 constexpr u32 kGimmHoldsCharger = 0x4;  // a species-23 enemy is held
-constexpr u32 kGimmCharging = 0x8;      // the hero charges species 23
 constexpr u32 kGimmForcedRelease = 0x10;
 constexpr s32 kPirReg0Holds = 0x1;
 constexpr s32 kPirReg0Blocked = 0x2;

@@ -7,6 +7,7 @@
 #include "platform/ee/arith.h"
 #include "stage/ugdraw.h"
 #include "stage/ugentry.h"
+#include "stage/uggim.h"
 #include "stage/ugmichi.h"
 #include "stage/ugmodel.h"
 #include "stage/ugse.h"

@@ -2,7 +2,7 @@
 // feeding of the driver's two music buffers from the disc.
 #pragma once
 
-#include "platform/cdvd/cdvd.h"
+#include "platform/cdvd/libcdvd.h"
 #include "platform/ee/memory.h"
 
 enum { BGM040, BGM058, BGM000, BGM001, BGM060, BGM009, BGM045, BGM036, BGM_MAXNUM };

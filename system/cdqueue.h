@@ -1,7 +1,7 @@
 // The disc request queue and the data archive.
 #pragma once
 
-#include "platform/cdvd/cdvd.h"
+#include "platform/cdvd/libcdvd.h"
 #include "platform/ee/memory.h"
 
 // Request types.

@@ -7,7 +7,7 @@
 #include "platform/dma/libdma.h"
 #include "platform/ee/arith.h"
 #include "platform/graph/libgraph.h"
-#include "system/gspacket.h"
+#include "render/gspacket.h"
 #include "system/hostfile.h"
 #include "system/picture.h"
 #include "system/profile.h"
@@ -171,20 +171,6 @@ int cells_of(const PDBUF& l) {
 
 bool font_loaded() { return fontTexID >= 0 && fontTexID < TEXINFO_MAX && texinfo[fontTexID].flag; }
 
-u64 uv(int u, int v) {
-  sceGsUv r{};
-  r.U = static_cast<u64>(u << 4);
-  r.V = static_cast<u64>(v << 4);
-  return gspk::reg(r);
-}
-
-u64 xyz(int x, int y) {
-  sceGsXyz r{};
-  r.X = static_cast<u64>(x << 4);
-  r.Y = static_cast<u64>(y << 4);
-  return gspk::reg(r);
-}
-
 void send_and_wait(sceDmaChan* gif, const u64* packet) {
   sceDmaSend(gif, gspk::scratchpad_dma(packet));
   sceGsSyncPath(0, 0);
@@ -297,7 +283,7 @@ int UgFontEnvPacket(u64* pkt) {
   // The sprite packets that follow are REGLIST, where the GIF ignores the
   // tag's PRIM field, so the primitive is set here.
   u64* p = gspk::dma_tag(pkt, gspk::DMA_END, 1 + 8);
-  p = gspk::gif_tag(p, 8, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  p = gspk::gif_ad(p, 8, true);
   p = gspk::ad(p, SCE_GS_TEST_1, gspk::reg(test));
   p = gspk::ad(p, SCE_GS_TEXFLUSH, 0);
   p = gspk::ad(p, SCE_GS_TEX0_1, gspk::reg(tex0));
@@ -320,18 +306,17 @@ int UgFontSpritePacket(int id, const u8* scr, int* cell, u64* pkt) {
     if (code == 0) continue;
     const int x = kScreenX + (*cell % l.cols) * l.cw, y = kScreenY + (*cell / l.cols) * l.ch;
     const int u = kFontCell * (code & 15), v = kFontCell * (((code - 0x20) >> 4) & 15);
-    q[0] = uv(u, v);
-    q[1] = xyz(x, y);
-    q[2] = uv(u + kFontCell, v + kFontCell);
-    q[3] = xyz(x + l.cw, y + l.ch);
+    q[0] = gspk::uv_px(u, v);
+    q[1] = gspk::xyz_px(x, y);
+    q[2] = gspk::uv_px(u + kFontCell, v + kFontCell);
+    q[3] = gspk::xyz_px(x + l.cw, y + l.ch);
     q += 4;
     ++n;
   }
   if (n == 0) return 0;
   const sceGsPrim prim = font_sprite_prim();
-  constexpr u64 kRegs = SCE_GS_UV | SCE_GS_XYZ2 << 4 | SCE_GS_UV << 8 | SCE_GS_XYZ2 << 12;
   u64* p = gspk::dma_tag(pkt, gspk::DMA_END, 1 + 2 * n);
-  gspk::gif_tag(p, n, true, true, gspk::reg(prim), gspk::GIF_REGLIST, 4, kRegs);
+  gspk::gif_reglist(p, n, true, gspk::reg(prim), gspk::regs(SCE_GS_UV, SCE_GS_XYZ2, SCE_GS_UV, SCE_GS_XYZ2));
   return n;
 }
 

@@ -6,10 +6,10 @@
 #include "platform/dma/libdma.h"
 #include "render/filter.h"
 #include "render/gsenv.h"
+#include "render/gspacket.h"
 #include "stage/gimstage.h"
 #include "system/debugtext.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "system/hostfile.h"
 #include "system/se.h"
 #include "system/stagedata.h"
@@ -67,20 +67,6 @@ void ObjOut(OBJWORK* o) {
     InitObjWork(o);
     lmReturnTitle();
   }
-}
-
-u64 uv(int u, int v) {
-  sceGsUv r{};
-  r.U = static_cast<u64>(u << 4);
-  r.V = static_cast<u64>(v << 4);
-  return gspk::reg(r);
-}
-
-u64 xyz(int x, int y) {
-  sceGsXyz r{};
-  r.X = static_cast<u64>(x << 4);
-  r.Y = static_cast<u64>(y << 4);
-  return gspk::reg(r);
 }
 
 }  // namespace
@@ -141,7 +127,7 @@ void rvDrawTaiEndScr(sceGsDrawEnv1*, sceGsDrawEnv1*, float pow) {
   constexpr int kRegs = 11;
   u64* pkt = gspk::scratchpad();
   u64* p = gspk::dma_tag(pkt, gspk::DMA_END, 1 + kRegs);
-  p = gspk::gif_tag(p, kRegs, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  p = gspk::gif_ad(p, kRegs, true);
   p = gspk::ad(p, SCE_GS_TEST_1, gspk::reg(test));
   p = gspk::ad(p, SCE_GS_TEXFLUSH, 0);
   p = gspk::ad(p, SCE_GS_TEX0_1, gspk::reg(tex0));
@@ -149,10 +135,10 @@ void rvDrawTaiEndScr(sceGsDrawEnv1*, sceGsDrawEnv1*, float pow) {
   p = gspk::ad(p, SCE_GS_ALPHA_1, gspk::reg(blend));
   p = gspk::ad(p, SCE_GS_PRIM, gspk::reg(prim));
   p = gspk::ad(p, SCE_GS_RGBAQ, gspk::reg(colour));
-  p = gspk::ad(p, SCE_GS_UV, uv(0, 0));
-  p = gspk::ad(p, SCE_GS_XYZ2, xyz(kScreenX, kScreenY));
-  p = gspk::ad(p, SCE_GS_UV, uv(TAIEND_W, TAIEND_H));
-  gspk::ad(p, SCE_GS_XYZ2, xyz(kScreenX + 640, kScreenY + 224));
+  p = gspk::ad(p, SCE_GS_UV, gspk::uv_px(0, 0));
+  p = gspk::ad(p, SCE_GS_XYZ2, gspk::xyz_px(kScreenX, kScreenY));
+  p = gspk::ad(p, SCE_GS_UV, gspk::uv_px(TAIEND_W, TAIEND_H));
+  gspk::ad(p, SCE_GS_XYZ2, gspk::xyz_px(kScreenX + 640, kScreenY + 224));
   sceDmaChan* gif = sceDmaGetChan(SCE_DMA_GIF);
   sceDmaSend(gif, gspk::scratchpad_dma(pkt));
   sceDmaSync(gif, 0, 0);

@@ -7,8 +7,8 @@
 #include "platform/graph/libgraph.h"
 #include "platform/hostfs/hostfs.h"
 #include "platform/kernel/kernel.h"
+#include "render/gspacket.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "system/picture.h"
 
 TEXINFO texinfo[TEXINFO_MAX];
@@ -279,7 +279,7 @@ void UgClrTex() {
   const sceGsDrawEnv1& env = (GameGbl.fr & 1) ? GameGbl.db.draw11 : GameGbl.db.draw01;
   u64* q = gspk::scratchpad();
   u64* p = gspk::dma_tag(q, gspk::DMA_END, 1 + 14);
-  p = gspk::gif_tag(p, 14, true, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  p = gspk::gif_ad(p, 14, true);
   sceGsFrame frame{};
   frame.FBP = kPage;
   frame.FBW = kW / 64;

@@ -4,11 +4,11 @@
 
 #include "bosses/dvgbl.h"
 #include "events/tsevent.h"
-#include "platform/cdvd/cdvd.h"
+#include "platform/cdvd/libcdvd.h"
 #include "platform/dma/libdma.h"
 #include "platform/ee/io.h"
 #include "platform/graph/libgraph.h"
-#include "platform/iop/iop.h"
+#include "platform/iop/sif.h"
 #include "platform/vif/libdev.h"
 #include "render/gsenv.h"
 #include "render/packet.h"
@@ -175,7 +175,7 @@ void UgMainInit(int argc, char** argv) {
 
 namespace game {
 
-int main(int argc, char** argv) {
+void boot(int argc, char** argv) {
   memorySysFormat();
   yInitBoot();
   SysGbl.irqc = 0;
@@ -187,6 +187,10 @@ int main(int argc, char** argv) {
   ts_cold_start();
   tspt_deb = 1;
   SysGbl.fmode = 1;
+}
+
+int main(int argc, char** argv) {
+  boot(argc, argv);
   GameGbl.vision = 0x1e00;
   if (rvStartVision >= 0) {
     if (!rvStartVisionCheck(rvStartVision)) {

@@ -4,6 +4,11 @@
 #include "platform/ee/eetypes.h"
 
 namespace game {
+// The boot up to the main loop: memory, the IOP and its modules, the disc,
+// sound, the pads, the profile (from argv) and the game's systems, timer 0
+// counting. The program, the tests and the benchmarks start the game here;
+// the area code to begin on is the caller's (GameGbl.vision).
+void boot(int argc, char** argv);
 // The program's entry: boot, then one frame per pass until the run switch is
 // cleared. Returns 0, or 2 when the start area (rvStartVision) is refused
 // before the first frame.

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/pad/pads.h"
+#include "platform/pad/libpad.h"
 
 CPadControl pad;
 

@@ -2,7 +2,7 @@
 // feeding them to the driver's four channels 16 KB at a time.
 #pragma once
 
-#include "platform/cdvd/cdvd.h"
+#include "platform/cdvd/libcdvd.h"
 #include "platform/ee/memory.h"
 
 // A clip of the voice-clip pack: first sector from the pack's start and its

@@ -9,7 +9,7 @@
 #include "effects/framework/cveffect.h"
 #include "frontend/lmmain.h"
 #include "platform/kernel/kernel.h"
-#include "platform/vu/vu.h"
+#include "platform/vu/libvu.h"
 #include "render/filter.h"
 #include "render/gsenv.h"
 #include "render/hud.h"

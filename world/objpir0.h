@@ -14,6 +14,7 @@ enum : u32 {
   PIR_GIMM_SHRINKING = 0x40,
   PIR_GIMM_GROWING = 0x80,
   PIR_GIMM_BOUNCED = 0x100,    // a bounce happened: its voice and sound
+  PIR_GIMM_WINDSLIDE = 0x200,  // riding a wind-slider zone since an earlier frame
   PIR_GIMM_GHOSTJUMP = 0x400,  // the support ghost's jump is rising
   PIR_GIMM_REVERSE = 0x800,    // upside down
   PIR_GIMM_EXINPUT = 0x1000,   // keys from ex_lvl and ex_trg instead of the pad

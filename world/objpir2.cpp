@@ -9,9 +9,9 @@
 #include "platform/ee/arith.h"
 #include "platform/kernel/kernel.h"
 #include "platform/vu/libvu0.h"
+#include "render/gspacket.h"
 #include "render/packet.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "system/se.h"
 #include "world/herosub.h"
 #include "world/k_math.h"
@@ -266,7 +266,7 @@ void _rvSbDrawTTriangle(FVECTOR* vf0, FVECTOR* vf1, FVECTOR* vf2, FVECTOR* posi,
 
   alignas(16) u_long pk[16];
   u_long* q = gspk::dma_tag(pk, gspk::DMA_END, 7);
-  q = gspk::gif_tag(q, 3, true, true, 0x24b, gspk::GIF_PACKED, 2, 0x51);  // RGBAQ, XYZ2
+  q = gspk::gif_packed(q, 3, true, 0x24b, gspk::regs(SCE_GS_RGBAQ, SCE_GS_XYZ2));  // RGBAQ, XYZ2
   for (int i = 0; i < 3; ++i) {
     std::memcpy(&q[4 * i], rgba, 16);
     const u_int xyz[4] = {static_cast<u_int>(s[i][0]), static_cast<u_int>(s[i][1]), 0xffff, 0};

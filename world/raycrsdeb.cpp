@@ -5,11 +5,11 @@
 #include "platform/dma/libdma.h"
 #include "platform/ee/arith.h"
 #include "platform/graph/libgraph.h"
-#include "platform/vu/vu.h"
+#include "platform/vu/libvu.h"
+#include "render/gspacket.h"
 #include "render/hitgrid.h"
 #include "system/debugtext.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "world/raycrs.h"
 #include "world/tmddraw.h"
 
@@ -40,8 +40,9 @@ class Lines {
   bool add(const int* s0, const int* s1) {
     if (clipped(s0) || clipped(s1)) return false;
     *q_++ = gspk::reg(colour_);
-    *q_++ = xyz(s0);
-    *q_++ = xyz(s1);
+    // The points are in 12.4 already.
+    *q_++ = gspk::xyz(s0[0], s0[1], s0[2]);
+    *q_++ = gspk::xyz(s1[0], s1[1], s1[2]);
     if (++n_ == kLinesPerHalf) flush();
     return true;
   }
@@ -52,14 +53,6 @@ class Lines {
   }
 
  private:
-  static u64 xyz(const int* s) {
-    sceGsXyz r{};
-    r.X = static_cast<u64>(s[0]) & 0xffff;
-    r.Y = static_cast<u64>(s[1]) & 0xffff;
-    r.Z = static_cast<u32>(s[2]);
-    return gspk::reg(r);
-  }
-
   void flush() {
     if (n_ == 0) return;
     u64* const pkt = gspk::scratchpad() + half_ * kHalfU64;
@@ -67,8 +60,7 @@ class Lines {
     u64* p = gspk::dma_tag(pkt, gspk::DMA_END, 1 + (3 * n_ + 1) / 2);
     sceGsPrim prim{};
     prim.PRIM = 1;  // lines
-    gspk::gif_tag(p, n_, true, true, gspk::reg(prim), gspk::GIF_REGLIST, 3,
-                  SCE_GS_RGBAQ | SCE_GS_XYZ2 << 4 | SCE_GS_XYZ2 << 8);
+    gspk::gif_reglist(p, n_, true, gspk::reg(prim), gspk::regs(SCE_GS_RGBAQ, SCE_GS_XYZ2, SCE_GS_XYZ2));
     sceDmaSend(sceDmaGetChan(SCE_DMA_GIF), gspk::scratchpad_dma(pkt));
     sceGsSyncPath(0, 0);
     half_ ^= 1;

@@ -41,6 +41,15 @@ const RT_CONN* area_list() {
 // Whole units to 20.12; the console's multiply wraps.
 s32 fx_units(s32 units) { return static_cast<s32>(static_cast<u32>(units) * static_cast<u32>(FX12_ONE)); }
 
+// The current area's own start record, or null.
+const RT_CONN* area_start() {
+  const RT_CONN* c = area_list();
+  for (; c && c->mode != RTCONN_AREA_END; ++c) {
+    if (c->mode == RTCONN_AREA_START) return c;
+  }
+  return nullptr;
+}
+
 bool on_route(const RT_CONN& c, RT_WRK& rtw) { return c.irtn == GetMichiNo(rtw.rtp); }
 
 s64 distance(const RT_CONN& c, const RT_WRK& rtw) {
@@ -165,17 +174,20 @@ void rvSetRtConn(OBJWORK*) {
     g.st_mcn = 0;
     return;
   }
-  const RT_CONN& s = *rt_start;
   // The start record places the hero on area 0's routes. A stage entered
-  // in another area starts at route 0's beginning there, and that is its
-  // restart point too: the saved point goes with the area being played, so
-  // the record's route position would put a restarted hero on this area's
-  // routes at area 0's distance, off its map.
+  // in another area starts at that area's own start record, or without one
+  // at route 0's beginning there, and that is its restart point too: the
+  // saved point goes with the area being played, so the start record's
+  // route position would put a restarted hero on this area's routes at
+  // area 0's distance, off its map.
   const bool other_area = (g.vision & 0xff) != 0;
-  g.Re_st_rtn = other_area ? 0 : s.ortn;
-  g.Re_st_mcn = other_area ? 0 : fx_units(s.ortcnt);
+  const RT_CONN* own = other_area ? area_start() : nullptr;
+  const RT_CONN& s = own ? *own : *rt_start;
+  const bool route0 = other_area && own == nullptr;
+  g.Re_st_rtn = route0 ? 0 : s.ortn;
+  g.Re_st_mcn = route0 ? 0 : fx_units(s.ortcnt);
   g.Re_st_vision = other_area ? g.vision : g.vision & ~0xff;
-  g.Re_st_muki = other_area ? g.st_muki : s.omuki;
+  g.Re_st_muki = route0 ? g.st_muki : s.omuki;
   RT_WRK w{};
   SetRouteNo(&w, g.Re_st_rtn);
   SetMichinori(&w, g.Re_st_mcn);
@@ -184,10 +196,10 @@ void rvSetRtConn(OBJWORK*) {
   const int m = rvRtconnPirMode(&w, &d);
   if (m >= 2) g.Re_st_muki = d;
   g.Re_st_pirmode = m;
-  g.st_flag = other_area ? 0 : s.flag;
+  g.st_flag = route0 ? 0 : s.flag;
   if (g.st_flag & RTCONN_F_HEIGHT) g.Re_st_height = static_cast<float>(s.oheight);
   RV_STEP(UgSaveforReStart(g.Re_st_rtn, g.Re_st_mcn / FX12_ONE, g.Re_st_height, g.Re_st_pirmode, g.Re_st_muki));
-  if (other_area) {
+  if (route0) {
     g.st_rtn = 0;
     g.st_mcn = 0;
     return;

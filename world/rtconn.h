@@ -3,7 +3,9 @@
 //
 // Block: u32 version (RTCONN_VERSION), 12 bytes, the start record at 16, then
 // from 48 one list per area (each ends with RTCONN_AREA_END), and after the
-// last list one RTCONN_ALL_END record.
+// last list one RTCONN_ALL_END record. An area's list may hold an
+// RTCONN_AREA_START record: where a stage entered in that area (not in
+// area 0) starts; the per-frame test passes over it.
 #pragma once
 
 #include "world/objwork.h"
@@ -28,7 +30,7 @@ constexpr u32 RTCONN_VERSION = 2;
 constexpr u32 RTCONN_START_OFFSET = 16;
 constexpr u32 RTCONN_LISTS_OFFSET = 48;
 constexpr int RTCONN_LISTS_MAX = 128;
-enum : s16 { RTCONN_LINK = 2, RTCONN_AREA_END = 3, RTCONN_ALL_END = 4, RTCONN_PIRMODE = 5 };
+enum : s16 { RTCONN_AREA_START = 1, RTCONN_LINK = 2, RTCONN_AREA_END = 3, RTCONN_ALL_END = 4, RTCONN_PIRMODE = 5 };
 enum : s16 {
   RTCONN_F_HEIGHT_GATE = 0x4,  // fires only below iheight (posi.y greater)
   RTCONN_F_HEIGHT = 0x8,       // the destination height is oheight

@@ -3,8 +3,8 @@
 #include "platform/dma/libdma.h"
 #include "platform/ee/arith.h"
 #include "platform/graph/libgraph.h"
+#include "render/gspacket.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "world/k_math.h"
 
 namespace {
@@ -26,14 +26,8 @@ bool project(const float* p, float* out) {
   return VertClip(out) == 0;
 }
 
-// Screen coordinates in 12.4.
-u64 xyz(const float* s) {
-  sceGsXyz r{};
-  r.X = static_cast<u64>(static_cast<int>(s[0] * 16.0f)) & 0xffff;
-  r.Y = static_cast<u64>(static_cast<int>(s[1] * 16.0f)) & 0xffff;
-  r.Z = static_cast<u32>(s[2]);
-  return gspk::reg(r);
-}
+// A projected point: pixels to 12.4, truncated.
+u64 vertex(const float* s) { return gspk::xyz_trunc(s[0], s[1], static_cast<u32>(s[2])); }
 
 }  // namespace
 
@@ -99,8 +93,7 @@ void DrawRouteLines(ROUTE* const* table, u8 r, u8 g, u8 b, u8 a) {
     u64* p = gspk::dma_tag(pkt, gspk::DMA_END, 1 + (3 * n + 1) / 2);
     sceGsPrim prim{};
     prim.PRIM = 1;  // lines
-    gspk::gif_tag(p, n, true, true, gspk::reg(prim), gspk::GIF_REGLIST, 3,
-                  SCE_GS_RGBAQ | SCE_GS_XYZ2 << 4 | SCE_GS_XYZ2 << 8);
+    gspk::gif_reglist(p, n, true, gspk::reg(prim), gspk::regs(SCE_GS_RGBAQ, SCE_GS_XYZ2, SCE_GS_XYZ2));
     sceDmaSend(gif, gspk::scratchpad_dma(pkt));
     sceGsSyncPath(0, 0);
     half ^= 1;
@@ -114,8 +107,8 @@ void DrawRouteLines(ROUTE* const* table, u8 r, u8 g, u8 b, u8 a) {
       RouteSegmentPoint(s, s->co, p1);
       if (!project(p0, s0) || !project(p1, s1)) continue;
       *q++ = gspk::reg(colour);
-      *q++ = xyz(s0);
-      *q++ = xyz(s1);
+      *q++ = vertex(s0);
+      *q++ = vertex(s1);
       if (++n == kLinesPerHalf) flush();
     }
   }

@@ -1,7 +1,13 @@
 #include "effects/feedback/cvfeedback.h"
 
-// Pending: the item sparkles, the wind bullet and its trail.
+// Pending: the item sparkles, the pick-up flashes, the stone bursts, the
+// bubbles, the wind bullet and its trail.
 void cvSetItemptclA3(float*, float, int, float*, float) {}
+void cvSetItemptclA(float*, int, int, float) {}
+void cvSetItemptclB(float*, int) {}
+void cvSetItemptclC(float*, int) {}
+void cvSetRazodStoneA(float*, int) {}
+void cvSetShabonAScale(void*, float*) {}
 void cvObjKazedamaA(_objwork*) {}
 void cvObjKazedamaB(_objwork*) {}
 

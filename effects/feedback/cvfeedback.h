@@ -8,6 +8,17 @@
 // without the singleton.
 void cvSetItemptclA3(float* vf, float area, int color, float* speed, float zoom);
 
+// Item sparkles: n of size `size` at pos in the colours of the mask (red 1,
+// green 2, blue 4, yellow 8, cyan 16, purple 32, white 64); the collectible
+// pick-up flashes (C the one while the elf is active).
+void cvSetItemptclA(float* pos, int colour, int n, float size);
+void cvSetItemptclB(float* pos, int colour);
+void cvSetItemptclC(float* pos, int colour);
+// A stone burst at pos: kind 0 yellow, 1 blue, 2 purple.
+void cvSetRazodStoneA(float* pos, int kind);
+// Rescales a bubble sphere record.
+void cvSetShabonAScale(void* shabon, float* scale);
+
 // Dispatchers of the wind bullet and its trail (effect types 19 and 20).
 void cvObjKazedamaA(_objwork* objw);
 void cvObjKazedamaB(_objwork* objw);

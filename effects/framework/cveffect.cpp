@@ -9,11 +9,11 @@
 #include "effects/framework/cvsupport.h"
 #include "events/tsevent.h"
 #include "platform/dma/libdma.h"
+#include "render/gspacket.h"
 #include "render/packet.h"
 #include "stage/ugswitch.h"
 #include "system/debugtext.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "system/steptrace.h"
 
 namespace corvy_sys {

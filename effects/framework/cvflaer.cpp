@@ -6,10 +6,10 @@
 #include "effects/framework/cvvu0.h"
 #include "platform/dma/libdma.h"
 #include "platform/graph/gstypes.h"
+#include "render/gspacket.h"
 #include "render/packet.h"
 #include "system/debugtext.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "system/memory.h"
 
 CFlaerModelA<16>* CObjFlaer::modelData;

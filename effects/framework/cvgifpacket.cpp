@@ -5,8 +5,8 @@
 #include "platform/dma/libdma.h"
 #include "platform/graph/gstypes.h"
 #include "platform/kernel/kernel.h"
+#include "render/gspacket.h"
 #include "render/packet.h"
-#include "system/gspacket.h"
 
 // Z buffer at page 0x8c, signed 16-bit, writes on; Z test GREATER with
 // alpha-test failures writing colour only; bilinear filtering.
@@ -26,7 +26,7 @@ void CGifPacket::Terminate(u64 regs, int nreg, u64 prim) {
   if (Fits(m_giftag1.raw())) m_giftag1->ul[0] &= ~(u64{1} << 15);
   const int data = static_cast<int>((m_end.raw() - m_giftag0.raw()) / 16) - 1;
   if (Fits(m_giftag0.raw())) {
-    gspk::gif_tag(m_giftag0->ul, data / n, true, true, prim, gspk::GIF_PACKED, n, regs);
+    gspk::gif_packed(m_giftag0->ul, data / n, true, prim, gspk::Regs{regs, n});
   }
   m_giftag1 = m_giftag0;
   m_giftag0 = m_end;
@@ -41,7 +41,7 @@ void CGifPacket::SendFromSPAD() {
   }
   CData* tag = m_buf;
   tag->ul[0] = tag->ul[1] = 0;
-  tag->ui[0] = (n - 2) | 0x70000000u;
+  tag->ui[0] = gspk::dma_word(gspk::DMA_END, static_cast<int>(n - 2));
   if (n < 3) return;
   FlushCache(0);
   DmaChGIF->chcr |= 0x40;

@@ -6,8 +6,8 @@
 #include "effects/framework/cveffect.h"
 #include "effects/framework/cvmfifo.h"
 #include "platform/graph/gstypes.h"
+#include "render/gspacket.h"
 #include "system/debugtext.h"
-#include "system/gspacket.h"
 #include "system/stagedata.h"
 
 CTexManager CTexManager::m_instance;

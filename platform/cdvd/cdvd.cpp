@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/cdvd/libcdvd.h"
 #include "platform/console.h"
 #include "platform/ee/memory.h"
 #include "platform/iop/iop.h"
@@ -13,7 +14,7 @@
 
 namespace cdvd {
 
-Cdvd::Cdvd() { reset(); }
+Cdvd::Cdvd(platform::Console& con) : con_(con) { reset(); }
 Cdvd::~Cdvd() = default;
 
 void Cdvd::reset() {
@@ -179,7 +180,7 @@ bool Cdvd::start_read(uint32_t lsn, uint32_t count, uint32_t addr, Dest dest) {
       ee::fatal("sceCdRead: %u sectors to 0x%08x lie outside main memory", count, addr);
     }
   } else if (count) {
-    platform::console().iop->mem(addr, static_cast<uint32_t>(bytes));
+    con_.iop->mem(addr, static_cast<uint32_t>(bytes));
   }
   reading_ = true;
   ending_ = false;
@@ -208,7 +209,7 @@ void Cdvd::complete() {
   if (dest_ == Dest::Ee) {
     out = ee_ptr<uint8_t>(addr_);
   } else {
-    out = platform::console().iop->mem(addr_, bytes);
+    out = con_.iop->mem(addr_, bytes);
   }
   // Read into a scratch buffer first, so that a failed read writes nothing.
   std::vector<uint8_t> tmp(bytes);

@@ -26,6 +26,10 @@
 
 #include "platform/cdvd/iso9660.h"
 
+namespace platform {
+class Console;
+}
+
 namespace cdvd {
 
 // Error codes (sceCdGetError).
@@ -43,7 +47,8 @@ constexpr int kStatPause = 0x0a;
 
 class Cdvd {
  public:
-  Cdvd();
+  // The drive of con, which reads into its IOP's memory too.
+  explicit Cdvd(platform::Console& con);
   ~Cdvd();
   void reset();
 
@@ -92,6 +97,7 @@ class Cdvd {
   int reads_issued = 0;  // read commands accepted
 
  private:
+  platform::Console& con_;
   std::string path_;
   Entry root_;
   bool image_ = false;
@@ -120,38 +126,3 @@ class Cdvd {
 };
 
 }  // namespace cdvd
-
-// Disc library calls (main-processor side).
-struct sceCdlFILE {
-  uint32_t lsn;
-  uint32_t size;
-  char name[16];
-  uint8_t date[8];
-};
-static_assert(sizeof(sceCdlFILE) == 32);
-
-struct sceCdRMode {
-  uint8_t trycount;
-  uint8_t spindlctrl;
-  uint8_t datapattern;
-  uint8_t pad;
-};
-
-constexpr int SCECdINIT = 0x00;
-constexpr int SCECdDVD = 2;
-constexpr int SCECdComplete = 0x02;
-constexpr int SCECdNotReady = 0x06;
-constexpr int SCECdPS2DVD = 0x14;
-
-int sceCdInit(int mode);
-int sceCdMmode(int media);
-int sceCdDiskReady(int mode);
-int sceCdGetDiskType();
-int sceCdSearchFile(sceCdlFILE* fp, const char* name);
-int sceCdRead(uint32_t lsn, uint32_t sectors, void* buf, sceCdRMode* mode);
-int sceCdReadIOPm(uint32_t lsn, uint32_t sectors, void* iop_buf, sceCdRMode* mode);
-int sceCdSync(int mode);
-int sceCdGetError();
-int sceCdStatus();
-int sceCdBreak();
-int sceCdInitEeCB(int priority, void* stack, int stack_size);

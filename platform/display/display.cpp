@@ -6,16 +6,12 @@
 #include "platform/display/readout.h"
 #include "platform/display/window.h"
 #include "platform/gs/gs.h"
-#include "platform/host/options.h"
 #include "platform/vblank.h"
 
 namespace display {
 
-Display::Display() {
-  const host::Options& o = host::options();
-  config_.dump_dir = o.dump_frames;
-  config_.every = o.every;
-  config_.window = o.window;
+Display::Display(const Config& settings, platform::Console& con) : con_(con) {
+  configure(settings);
   reset();
 }
 
@@ -47,8 +43,7 @@ void Display::vblank(uint64_t field) {
   // An interlaced field reads out every other line: a dumped field needs
   // the field before it read out too.
   const bool dump_near = dumping && (field % every == 0 || (field + 1) % every == 0);
-  if (config_.keep_picture || config_.window || dump_near)
-    read_out(*platform::console().gs, (field & 1) != 0, picture_);
+  if (config_.keep_picture || config_.window || dump_near) read_out(*con_.gs, (field & 1) != 0, picture_);
 
   if (dumping && field % every == 0) {
     char name[64];

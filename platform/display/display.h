@@ -8,6 +8,11 @@
 #include <string>
 
 #include "platform/display/image.h"
+#include "platform/settings.h"
+
+namespace platform {
+class Console;
+}
 
 namespace display {
 
@@ -15,19 +20,10 @@ class Window;
 
 class Display {
  public:
-  struct Config {
-    std::string dump_dir;  // --dump-frames DIR: empty for none
-    int every = 1;         // --every K: dump fields whose number is a multiple of K
-    bool window = false;   // --window
-    std::string screenshot_dir = ".";
-    // picture() is kept current after every vertical blank. The program
-    // turns this off when it neither dumps nor shows: then the display is
-    // read out only for the fields a dump needs.
-    bool keep_picture = true;
-  };
+  using Config = platform::DisplaySettings;
 
-  // Configured from the command line (host::options()).
-  Display();
+  // The display of con, reading out its GS.
+  Display(const Config& settings, platform::Console& con);
   ~Display();
   void reset();
   void configure(const Config& c);
@@ -49,6 +45,7 @@ class Display {
   std::function<void()> on_close;
 
  private:
+  platform::Console& con_;
   Config config_;
   Image picture_;
   std::unique_ptr<Window> window_;

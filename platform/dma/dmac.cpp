@@ -50,7 +50,7 @@ const char* channel_name(int ch) {
 
 uint32_t channel_base(int ch) { return kBases[ch]; }
 
-Dmac::Dmac() { reset(); }
+Dmac::Dmac(platform::Console& con) : con_(con) { reset(); }
 
 void Dmac::reset() {
   for (auto& c : ch_) c = ChannelRegs{};
@@ -226,8 +226,7 @@ void Dmac::run(int ch) {
     holdup_[ch] = "all DMA is held by D_ENABLEW";
     return;
   }
-  con_ = &platform::console();
-  auto& gif = *con_->gif;
+  auto& gif = *con_.gif;
   if (ch == kGif && gif.path3_masked() && !gif.mid_tag(3)) {
     holdup_[ch] = "path 3 is masked";
     return;
@@ -271,7 +270,7 @@ void Dmac::deliver(int ch, uint32_t madr, uint32_t qwc) {
 
 void Dmac::deliver(int ch, uint32_t madr, const uint8_t* p, uint32_t qwc) {
   if (qwc == 0) return;
-  auto& con = *con_;
+  auto& con = con_;
   switch (ch) {
     case kVif0:
       con.vif0->dma_data(madr, p, qwc);
@@ -283,7 +282,7 @@ void Dmac::deliver(int ch, uint32_t madr, const uint8_t* p, uint32_t qwc) {
       con.gif->write(3, p, qwc);
       break;
     case kToIpu:
-      for (uint32_t i = 0; i < qwc; ++i) con.ipu->fifo_write(IPU_in_FIFO.addr, p + i * 16);
+      con.ipu->take_input(p, qwc);
       break;
     case kToSpr: {
       uint32_t& sadr = ch_[ch].sadr;
@@ -297,7 +296,7 @@ void Dmac::deliver(int ch, uint32_t madr, const uint8_t* p, uint32_t qwc) {
 
 bool Dmac::normal(int ch) {
   ChannelRegs& c = ch_[ch];
-  auto& con = *con_;
+  auto& con = con_;
   const uint32_t qwc = c.qwc;
   if (ch == kFromSpr || ch == kToSpr) {
     spr_copy(ch, c.madr, qwc);
@@ -309,8 +308,7 @@ bool Dmac::normal(int ch) {
       // VIF1 towards memory: the GS's local-to-host data.
       con.gs->read_hwreg(bytes(ch, c.madr, qwc, "destination"), size_t{qwc} * 16);
     } else if (ch == kFromIpu) {
-      uint8_t* p = bytes(ch, c.madr, qwc, "destination");
-      for (uint32_t i = 0; i < qwc; ++i) con.ipu->fifo_read(IPU_out_FIFO.addr, p + i * 16);
+      return from_ipu();
     } else {
       deliver(ch, c.madr, qwc);
     }
@@ -318,6 +316,32 @@ bool Dmac::normal(int ch) {
   c.madr += qwc * 16;
   c.qwc = 0;
   return true;
+}
+
+// The IPU's output as it becomes ready: what the output FIFO holds, then
+// whatever a waiting command makes once there is room; a transfer the IPU
+// has not yet filled waits for it.
+bool Dmac::from_ipu() {
+  ChannelRegs& c = ch_[kFromIpu];
+  ipu::Ipu& ipu = *con_.ipu;
+  while (c.qwc) {
+    uint32_t n = std::min(c.qwc, ipu.output_qwc());
+    if (n == 0) {
+      ipu.wake();
+      n = std::min(c.qwc, ipu.output_qwc());
+      if (n == 0) break;
+    }
+    ipu.give_output(bytes(kFromIpu, c.madr, n, "destination"), n);
+    c.madr += n * 16;
+    c.qwc -= n;
+    // The stall source's position, for a drain that follows it (D_CTRL.STS 3).
+    if (((ctrl_ >> 4) & 3) == 3) stadr_ = c.madr;
+  }
+  // The room just made lets a command that waited for it go on.
+  ipu.wake();
+  if (c.qwc == 0) return true;
+  holdup_[kFromIpu] = "it waits for the IPU's output";
+  return false;
 }
 
 void Dmac::spr_copy(int ch, uint32_t madr, uint32_t qwc) {
@@ -359,7 +383,7 @@ bool Dmac::interleave(int ch) {
 
 bool Dmac::chain(int ch) {
   ChannelRegs& c = ch_[ch];
-  auto& con = *con_;
+  auto& con = con_;
   if (ch != kVif0 && ch != kVif1 && ch != kGif && ch != kToIpu && ch != kToSpr) {
     ee::fatal("DMA %s: chain mode is not supported on this channel", channel_name(ch));
   }
@@ -424,7 +448,7 @@ bool Dmac::chain(int ch) {
 // whole packet: its tag and the data that follows it.
 bool Dmac::mfifo_drain(int ch) {
   ChannelRegs& c = ch_[ch];
-  auto& con = *con_;
+  auto& con = con_;
   vif::Vif* vif = ch == kVif1 ? con.vif1.get() : nullptr;
   const Ring rg = ring();
   const bool tte = c.chcr.tte();

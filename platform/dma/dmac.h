@@ -3,7 +3,8 @@
 // MFIFO ring. A transfer runs to its end inside the register write (or
 // library call) that starts it; only a transfer that cannot run yet (DMA
 // held or disabled, path 3 masked, an MFIFO drain that has caught up with the
-// ring's fill position) stays busy until whatever holds it lets go.
+// ring's fill position, a fromIPU transfer the IPU has not yet filled) stays
+// busy until whatever holds it lets go.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +43,8 @@ struct ChannelRegs {
 
 class Dmac {
  public:
-  Dmac();
+  // The controller of con, whose units its channels feed.
+  explicit Dmac(platform::Console& con);
   void reset();
 
   uint32_t io_read32(uint32_t addr);
@@ -67,6 +69,7 @@ class Dmac {
   bool chain(int ch);
   bool interleave(int ch);
   bool mfifo_drain(int ch);
+  bool from_ipu();
   void deliver(int ch, uint32_t madr, uint32_t qwc);
   void deliver(int ch, uint32_t madr, const uint8_t* p, uint32_t qwc);
   void spr_copy(int ch, uint32_t madr, uint32_t qwc);
@@ -80,7 +83,7 @@ class Dmac {
   uint32_t ctrl_ = 0, pcr_ = 0, sqwc_ = 0, rbsr_ = 0, rbor_ = 0, stadr_ = 0, enable_ = 0;
   uint32_t stuck_polls_ = 0;
   bool running_[kChannels] = {};
-  platform::Console* con_ = nullptr;  // the console whose units a running transfer feeds
+  platform::Console& con_;
 };
 
 }  // namespace dma

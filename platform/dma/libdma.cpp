@@ -85,6 +85,8 @@ int sceDmaSync(sceDmaChan* d, int mode, int timeout) {
             why ? why : "busy");
 }
 
+int CpCond0() { return (*D_PCR & 0x3ff & ~*D_STAT) == 0 ? 1 : 0; }
+
 int DisableDmac(int channel) {
   const uint32_t bit = 1u << (16 + channel);
   const bool was = (*D_STAT & bit) != 0;

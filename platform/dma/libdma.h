@@ -71,6 +71,11 @@ int sceDmaSendN(sceDmaChan* d, u_int addr, int qwc);
 // console would hang there; with a time-out the wait returns -1.
 int sceDmaSync(sceDmaChan* d, int mode, int timeout);
 
+// The processor's DMA-end condition (coprocessor 0's condition, what the
+// BC0F and BC0T branches test): 1 when every channel whose bit (0-9) is set
+// in D_PCR has its end-of-transfer bit set in D_STAT.
+int CpCond0();
+
 // Kernel calls: switch the DMA controller's end-of-transfer interrupt of a
 // channel off and on (D_STAT mask bits). Return 1 when it was on before.
 int DisableDmac(int channel);

@@ -27,7 +27,7 @@ uint64_t hi_of(const uint8_t* q) {
 
 }  // namespace
 
-Gif::Gif() { reset(); }
+Gif::Gif(platform::Console& con) : con_(con) { reset(); }
 
 void Gif::reset() {
   for (auto& p : paths_) p = PathState{};
@@ -45,7 +45,7 @@ uint32_t Gif::io_read32(uint32_t addr) {
     case GIF_MODE.addr:
       return mode_;
     case GIF_STAT.addr: {  // GIF_STAT: M3R, M3P, IMT, PSE, P3Q (a path-3 transfer waits)
-      const bool p3q = platform::console().dmac->busy(dma::kGif);
+      const bool p3q = con_.dmac->busy(dma::kGif);
       return (mode_ & 1) | (vif_mask_ ? 2u : 0u) | (mode_ & 4) | (ctrl_ & 8) | (p3q ? 0x40u : 0u);
     }
     case GIF_TAG0.addr:
@@ -89,7 +89,7 @@ void Gif::set_vif_mask(bool on) {
   if (was && !path3_masked()) resume_path3();
 }
 
-void Gif::resume_path3() { platform::console().dmac->resume(dma::kGif); }
+void Gif::resume_path3() { con_.dmac->resume(dma::kGif); }
 
 void Gif::write(int path, const void* qwords, size_t count) {
   feed(path, static_cast<const uint8_t*>(qwords), count, false);
@@ -238,11 +238,11 @@ void Gif::reglist(PathState& ps, uint64_t word) {
   if (desc <= 0xd && desc != 0xb) gs_write(desc, word);
 }
 
-void Gif::gs_write(uint32_t reg, uint64_t value) { platform::console().gs->write_reg(reg, value); }
+void Gif::gs_write(uint32_t reg, uint64_t value) { con_.gs->write_reg(reg, value); }
 
 void Gif::gs_image(const void* data, size_t bytes) {
   if (hwreg_trace) hwreg_trace(data, bytes);
-  platform::console().gs->write_hwreg(data, bytes);
+  con_.gs->write_hwreg(data, bytes);
 }
 
 }  // namespace gif

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <functional>
 
+namespace platform {
+class Console;
+}
+
 namespace gif {
 
 // A GIF tag: NLOOP 0-14, EOP 15, PRE 46, PRIM 47-57, FLG 58-59, NREG 60-63,
@@ -51,7 +55,8 @@ constexpr uint32_t kHwreg = 0x54;  // the GS register number of image data
 
 class Gif {
  public:
-  Gif();
+  // The GIF of con, between its DMA controller and its GS.
+  explicit Gif(platform::Console& con);
   void reset();
 
   uint32_t io_read32(uint32_t addr);
@@ -88,6 +93,7 @@ class Gif {
   } graph;
 
  private:
+  platform::Console& con_;
   struct PathState {
     GifTag tag;
     uint32_t left = 0;    // quadwords (PACKED, IMAGE) or 64-bit words (REGLIST) of the tag still to come

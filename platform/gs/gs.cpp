@@ -2,13 +2,25 @@
 
 #include <cstring>
 
+#include "platform/gs/span.h"
+
 namespace gs {
 
-Gs::Gs() { reset_state(); }  // local memory starts cleared
+Gs::Gs(const platform::GsSettings& settings) : settings_(settings) {
+  reset_state();  // local memory starts cleared
+  set_wide_spans(settings_.wide_spans);
+}
 
 void Gs::reset() {
   mem_.clear();
   reset_state();
+  set_wide_spans(settings_.wide_spans);
+}
+
+void Gs::set_wide_spans(bool on) {
+  wide_spans_ = on && wide_spans_available();
+  raster_.set_wide_spans(wide_spans_);
+  state_dirty_ = true;
 }
 
 void Gs::reset_state() {

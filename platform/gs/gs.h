@@ -11,15 +11,23 @@
 #include "platform/gs/regs.h"
 #include "platform/gs/texture.h"
 #include "platform/gs/transfer.h"
+#include "platform/settings.h"
 
 namespace gs {
 
 class Gs {
  public:
-  Gs();
+  explicit Gs(const platform::GsSettings& settings = {});
   Gs(const Gs&) = delete;  // the rasterizer refers to the members
   Gs& operator=(const Gs&) = delete;
+  // Power-on state: memory cleared, registers and the span setting as made.
   void reset();
+
+  // The eight-pixel span functions on or off (on only where the CPU has
+  // them); a reset restores the setting the GS was made with. Tests turn
+  // them off to compare.
+  void set_wide_spans(bool on);
+  bool wide_spans() const { return wide_spans_; }
 
   // The general-register interface the GIF drives: one register write
   // (PRIM 0x00 ... LABEL 0x62, as A+D numbers them).
@@ -51,6 +59,8 @@ class Gs {
   void push_vertex(uint32_t x, uint32_t y, uint32_t z, uint8_t f, bool kick);
   void draw_queued();
 
+  platform::GsSettings settings_;
+  bool wide_spans_ = false;
   RegisterFile regs_;
   LocalMemory mem_;
   Clut clut_;

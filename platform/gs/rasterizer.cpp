@@ -105,6 +105,7 @@ void wrapped_range(Wrap mode, const WrapAxis& w, uint32_t size, uint32_t extent,
 void Rasterizer::set_state(const RegisterFile& r, const Prim& at) {
   const Context& c = r.ctx[at.ctxt()];
   DrawState& s = s_;
+  s.wide = wide_spans_;
   s.iip = at.iip();
   s.tme = at.tme();
   s.fge = at.fge();

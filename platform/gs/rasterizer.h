@@ -74,6 +74,10 @@ struct DrawState {
 
   int32_t scissor_x0 = 0, scissor_x1 = 0, scissor_y0 = 0, scissor_y1 = 0;
   uint32_t scanmsk = 0;
+
+  // The eight-pixel span functions may draw (the GS's setting, where the CPU
+  // has them); they give the general ones' results.
+  bool wide = false;
 };
 
 class Rasterizer {
@@ -84,6 +88,8 @@ class Rasterizer {
   // is PRIM or PRMODE as PRMODECONT selects.
   void set_state(const RegisterFile& regs, const Prim& attrs);
   const DrawState& state() const { return s_; }
+  // Whether the states set from now on may use the eight-pixel spans.
+  void set_wide_spans(bool on) { wide_spans_ = on; }
 
   void point(const Vertex& v);
   void line(const Vertex& a, const Vertex& b);
@@ -115,6 +121,7 @@ class Rasterizer {
   Clut& clut_;
   TextureCache& cache_;
   DrawState s_;
+  bool wide_spans_ = false;
   TextureCache::View tex_{};
   uint64_t pixels_ = 0;
 };

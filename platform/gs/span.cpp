@@ -19,7 +19,6 @@ constexpr int kChunk = 128;
 
 // The eight-pixel span functions, where the CPU has them.
 const bool kWideAvailable = __builtin_cpu_supports("avx2");
-bool wide_on = kWideAvailable;
 
 enum class TexMode { None, Nearest, Bilinear, PerPixel };
 enum class ZMode { None, Z32, Z16 };
@@ -265,7 +264,7 @@ void shade(const DrawState& s, const TextureCache::View& tex, const Rasterizer::
       const bool lin_first = lod_first <= 0 ? s.mag_linear : s.min_linear;
       const bool lin_last = lod_last <= 0 ? s.mag_linear : s.min_linear;
       if (lin_first == lin_last) {
-        if (wide_on) {
+        if (s.wide) {
           if (const wide::ShadeFn fn = wide::pick_shade(s, lin_first, GOURAUD)) {
             fn(s, tex, start, at, i0, n, out);
             return;
@@ -622,7 +621,7 @@ ShadeFn pick_shade(const DrawState& s, bool gouraud) {
   const bool fixed_lod = s.fst || s.lcm;
   const bool linear = fixed_lod ? (s.lod_k <= 0 ? s.mag_linear : s.min_linear) : s.mag_linear;
   if (!fixed_lod && s.mag_linear != s.min_linear) return shade_for<TexMode::PerPixel>(s.fst, gouraud);
-  if (wide_on) {
+  if (s.wide) {
     if (const wide::ShadeFn fn = wide::pick_shade(s, linear, gouraud)) return fn;
   }
   return linear ? shade_for<TexMode::Bilinear>(s.fst, gouraud) : shade_for<TexMode::Nearest>(s.fst, gouraud);
@@ -658,11 +657,6 @@ bool rows_overlap(const Row& a, const Row& b, int x0, int x1) {
 }  // namespace
 
 bool wide_spans_available() { return kWideAvailable; }
-bool use_wide_spans(bool on) {
-  const bool was = wide_on;
-  wide_on = on && kWideAvailable;
-  return was;
-}
 
 void prefetch_span(const DrawState& s, const LocalMemory& mem, int y, int x0, int x1) {
   // The swizzled layout defeats the hardware prefetcher: ask for each
@@ -720,7 +714,7 @@ void draw_span(const DrawState& s, LocalMemory& mem, const TextureCache::View& t
     depth_only = ate ? pick(std::true_type{}) : pick(std::false_type{});
   }
   wide::WriteFn wide_write = nullptr;
-  if (wide_on && (zmode == ZMode::None || !rows_overlap(fr, zr, x0, x1)))
+  if (s.wide && (zmode == ZMode::None || !rows_overlap(fr, zr, x0, x1)))
     wide_write = wide::pick_write(s, zmode == ZMode::None ? 0 : zmode == ZMode::Z16 ? 16 : 32);
   for (int x = x0; x < x1; x += kChunk) {
     const int n = std::min(kChunk, x1 - x);

@@ -15,10 +15,9 @@ void draw_span(const DrawState& s, LocalMemory& mem, const TextureCache::View& t
                const Rasterizer::Span& at);
 
 // The eight-pixel forms of the common span functions run on CPUs with
-// AVX2 and give the general ones' results; tests turn them off to compare.
-// use_wide_spans returns the setting it replaces.
+// AVX2 (and where the state's wide is set) and give the general ones'
+// results.
 bool wide_spans_available();
-bool use_wide_spans(bool on);
 
 // Asks the cache for the lines of row y's pixels x0 .. x1 - 1 (frame and
 // depth), ahead of drawing them.

@@ -8,13 +8,11 @@
 
 #include "platform/cdvd/cdvd.h"
 #include "platform/console.h"
-#include "platform/display/display.h"
 #include "platform/host/game_thread.h"
 #include "platform/host/options.h"
 #include "platform/iop/iop.h"
 #include "platform/pad/pads.h"
 #include "platform/text.h"
-#include "platform/timer/timers.h"
 #include "platform/vblank.h"
 #include "system/main.h"
 #include "system/startarea.h"
@@ -23,8 +21,29 @@
 #define PW_SAMPLE_DISC ""
 #endif
 
+namespace {
+
+// The console this command line asks for.
+platform::Settings console_settings(const host::Options& o) {
+  platform::Settings s;
+  s.display.dump_dir = o.dump_frames;
+  s.display.every = o.every;
+  s.display.window = o.window;
+  // Nothing but the dumps and the window looks at the picture.
+  s.display.keep_picture = false;
+  s.sound.dump_file = o.dump_sound;
+  s.sound.audio = o.window;
+  s.pads.sdl_input = o.window;
+  s.hostfs.root = o.host_dir;
+  s.timers.real_load = o.real_load;
+  s.frames = o.frames;
+  return s;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  host::Options& o = host::options();
+  host::Options o;
   if (!host::parse_options(argc, argv, o)) return 2;
   if (o.disc.empty()) o.disc = PW_SAMPLE_DISC;
   if (o.disc.empty()) {
@@ -33,11 +52,9 @@ int main(int argc, char** argv) {
   }
 
   return host::run_on_game_thread([&]() -> int {
+    platform::reset_console(console_settings(o));
     auto& c = platform::console();
-    // Nothing but the dumps and the window looks at the picture.
-    c.display->set_keep_picture(false);
     c.cdvd->insert(o.disc);
-    c.timers->set_real_load(o.real_load);
     if (!o.input.empty()) {
       std::string error;
       if (!c.pads->load_script_file(o.input, &error)) {

@@ -13,11 +13,6 @@
 
 namespace host {
 
-Options& options() {
-  static Options o;
-  return o;
-}
-
 const char* usage() {
   return "usage: pirwen2 [--disc PATH] [--host DIR] [--frames N] [--dump-frames DIR [--every K]]\n"
          "               [--dump-sound FILE] [--input SCRIPT] [--headless | --window]\n"

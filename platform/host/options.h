@@ -33,7 +33,4 @@ bool parse_fail_module(const std::string& value, std::string& name, int& count);
 // The usage text.
 const char* usage();
 
-// The options of this run (tests use the defaults).
-Options& options();
-
 }  // namespace host

@@ -13,7 +13,6 @@
 
 #include "platform/console.h"
 #include "platform/ee/memory.h"
-#include "platform/host/options.h"
 
 namespace hostfs {
 namespace {
@@ -45,7 +44,7 @@ void refuse(const char* name) { std::printf("host0: \"%s\" lies outside the host
 
 }  // namespace
 
-HostFs::HostFs() { reset(); }
+HostFs::HostFs(const platform::HostFsSettings& settings) : settings_(settings) { reset(); }
 HostFs::~HostFs() { close_all(); }
 
 void HostFs::close_all() {
@@ -56,7 +55,7 @@ void HostFs::close_all() {
 
 void HostFs::reset() {
   close_all();
-  root_ = host::options().host_dir;
+  root_ = settings_.root;
 }
 
 void HostFs::set_root(const std::string& dir) { root_ = dir; }

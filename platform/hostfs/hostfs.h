@@ -1,5 +1,5 @@
 // Files of the development host: "host0:" and "host:" name files inside the
-// folder given with --host. A name that would leave that folder (an
+// host folder the console's settings give. A name that would leave that folder (an
 // absolute path, a ".." component, or a symbolic link that leads out) is
 // refused with a console line, and the call fails.
 #pragma once
@@ -8,16 +8,18 @@
 #include <map>
 #include <string>
 
+#include "platform/settings.h"
+
 namespace hostfs {
 
 class HostFs {
  public:
-  HostFs();
+  explicit HostFs(const platform::HostFsSettings& settings = {});
   ~HostFs();
   HostFs(const HostFs&) = delete;
   HostFs& operator=(const HostFs&) = delete;
 
-  // Closes every file and takes the folder from the command line.
+  // Closes every file and takes the folder of the settings again.
   void reset();
   // The host folder ("" for none: every host file fails to open).
   void set_root(const std::string& dir);
@@ -39,6 +41,7 @@ class HostFs {
   int host_fd(int fd) const;
   void close_all();
 
+  platform::HostFsSettings settings_;
   std::string root_;
   std::map<int, int> files_;  // console descriptor -> host descriptor
   int next_fd_ = 3;

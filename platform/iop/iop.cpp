@@ -6,6 +6,7 @@
 #include "platform/cdvd/cdvd.h"
 #include "platform/console.h"
 #include "platform/ee/memory.h"
+#include "platform/iop/iopkernel.h"
 #include "platform/iop/module_file.h"
 #include "platform/iop/sif.h"
 #include "platform/text.h"
@@ -30,7 +31,7 @@ bool register_module(const char* name, ModuleStart fn) {
   return true;
 }
 
-Iop::Iop() : mem_(kMemSize, 0) { reset(); }
+Iop::Iop(platform::Console& con) : con_(con), mem_(kMemSize, 0) { reset(); }
 
 void Iop::reset() {
   std::fill(mem_.begin(), mem_.end(), 0);
@@ -42,7 +43,7 @@ void Iop::reset() {
 }
 
 int Iop::refuse(std::string& last, const std::string& path, int code, const std::string& cause) {
-  auto& cd = *platform::console().cdvd;
+  auto& cd = *con_.cdvd;
   if (last == path) cd.fault(platform::printable(path) + ": " + cause + ", and trying again cannot succeed");
   last = path;
   return code;
@@ -55,7 +56,7 @@ int Iop::load_module(const std::string& path) {
       return -SCE_ECALLMISS;
     }
   }
-  auto& cd = *platform::console().cdvd;
+  auto& cd = *con_.cdvd;
   const cdvd::Entry* e = cd.find(path);
   if (!e || e->dir) return refuse(refused_module_, path, -ENOENT, "no such module file");
   if (e->size > kMemSize) {
@@ -87,7 +88,7 @@ int Iop::load_module(const std::string& path) {
 }
 
 bool Iop::reboot(const std::string& image_path) {
-  auto& cd = *platform::console().cdvd;
+  auto& cd = *con_.cdvd;
   const cdvd::Entry* e = cd.find(image_path);
   if (!e || e->dir) return refuse(refused_image_, image_path, 0, "no such IOP replacement image") != 0;
   if (e->size > kMemSize) {

@@ -16,22 +16,20 @@
 struct sceSifClientData;
 struct sceSifServeData;
 
+namespace platform {
+class Console;
+}
+
 namespace iop {
 
 constexpr uint32_t kMemSize = 0x200000;  // 2 MB
 constexpr uint32_t kHeapBase = 0x20000;  // below: the IOP kernel and the system modules
 constexpr uint32_t kHeapEnd = kMemSize;
 
-// Start function of a module: returns 0 to stay resident, non-zero to unload.
-using ModuleStart = int (*)(int argc, char** argv);
-
-// Makes the module named name (the name its file carries) start through fn.
-// Called by IOP code at program start-up.
-bool register_module(const char* name, ModuleStart fn);
-
 class Iop {
  public:
-  Iop();
+  // The IOP of con, loading its modules from con's disc.
+  explicit Iop(platform::Console& con);
   void reset();
 
   // Test hook: the next n loads of a module whose path contains name fail.
@@ -83,6 +81,7 @@ class Iop {
   unsigned int next_dma_id() { return dma_id_ = dma_id_ % 0xffff + 1; }
 
  private:
+  platform::Console& con_;
   unsigned int dma_id_ = 0;
   std::vector<uint8_t> mem_;
   uint32_t heap_top_ = kHeapBase;
@@ -98,33 +97,3 @@ class Iop {
 };
 
 }  // namespace iop
-
-// IOP memory as seen by IOP code: an IOP address as a host pointer to size
-// bytes (stops the program when they leave IOP memory), and back.
-void* iop_mem(uint32_t addr, uint32_t size);
-template <class T>
-inline T* iop_ptr(uint32_t addr) {
-  return static_cast<T*>(iop_mem(addr, sizeof(T)));
-}
-uint32_t iop_addr(const void* p);
-
-// SIF and IOP-loading calls of the kernel library (main-processor side).
-int sceSifInitRpc(unsigned int mode);
-int sceSifRebootIop(const char* image);
-int sceSifSyncIop();
-int sceSifInitIopHeap();
-int sceSifLoadFileReset();
-int sceSifLoadModule(const char* path, int arg_len, const char* args);
-void sceSifExitCmd();
-int sceFsReset();
-
-// IOP kernel calls for IOP code.
-int RegisterVblankHandler(int edge, int priority, int (*handler)(void*), void* arg);
-// A block of IOP memory (its IOP address), 0 when none is left.
-uint32_t AllocSysMemory(int type, uint32_t size, void* addr);
-int GetThreadIdIop();
-
-// Error codes of the module loader.
-constexpr int SCE_EBINDMISS = 0x10000;
-constexpr int SCE_ECALLMISS = 0x10001;
-constexpr int SCE_EVERSIONMISS = 0x10004;

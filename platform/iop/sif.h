@@ -37,7 +37,7 @@ struct sceSifRpcData {
 struct sceSifClientData {
   sceSifRpcData rpcd;
   uint32_t command;
-  uint32_t buff;   // receive buffer of the last call (main memory)
+  uint32_t buff;  // receive buffer of the last call (main memory)
   uint32_t cbuff;
   EEFunc<void(void*)> end_function;
   EEPtr<void> end_param;
@@ -66,8 +66,8 @@ struct sceSifQueueData {
 struct sceSifServeData {
   unsigned int command;  // the server id
   sceSifRpcFunc func;
-  void* buff;            // receive buffer in IOP memory
-  int size;              // bytes of buff
+  void* buff;  // receive buffer in IOP memory
+  int size;    // bytes of buff
   sceSifRpcFunc cfunc;
   void* cbuff;
   sceSifQueueData* base;
@@ -78,3 +78,18 @@ void sceSifSetRpcQueue(sceSifQueueData* qd, int thread_id);
 // send data.
 void sceSifRegisterRpc(sceSifServeData* sd, unsigned int id, sceSifRpcFunc func, void* buff, int size,
                        sceSifRpcFunc cfunc, void* cbuff, sceSifQueueData* qd);
+
+// Rebooting the IOP and loading its modules (main-processor side).
+int sceSifInitRpc(unsigned int mode);
+int sceSifRebootIop(const char* image);
+int sceSifSyncIop();
+int sceSifInitIopHeap();
+int sceSifLoadFileReset();
+int sceSifLoadModule(const char* path, int arg_len, const char* args);
+void sceSifExitCmd();
+int sceFsReset();
+
+// Error codes of the module loader.
+constexpr int SCE_EBINDMISS = 0x10000;
+constexpr int SCE_ECALLMISS = 0x10001;
+constexpr int SCE_EVERSIONMISS = 0x10004;

@@ -6,7 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/ee/memory.h"
-#include "platform/host/options.h"
+#include "platform/pad/libpad.h"
 #include "platform/pad/script.h"
 #include "platform/pad/sdl_input.h"
 #include "platform/text.h"
@@ -56,15 +56,13 @@ int act_term(Kind k, int n, int term) {
   return (n == 0 || n == 1) && term >= 1 && term <= 4 ? kDual[n][term - 1] : 0;
 }
 
-uint64_t current_field() { return platform::console().timers->field(); }
-
 void check_slot(const char* call, int port, int slot) {
   if (port < 0 || port > 1 || slot != 0) ee::fatal("%s: no port %d slot %d", call, port, slot);
 }
 
 }  // namespace
 
-Pads::Pads() { reset(); }
+Pads::Pads(const platform::PadSettings& settings, platform::Console& con) : con_(con), settings_(settings) { reset(); }
 Pads::~Pads() = default;
 
 void Pads::reset() {
@@ -141,7 +139,7 @@ bool Pads::load_script_file(const std::string& path, std::string* error) {
 void Pads::vblank() {
   if (script_) {
     script_->apply(current_field(), in_);
-  } else if (host::options().window) {
+  } else if (settings_.sdl_input) {
     if (!sdl_) sdl_ = std::make_unique<SdlInput>();
     sdl_->sample(in_, {&ports_[0].act, &ports_[1].act});
   }
@@ -160,6 +158,8 @@ void Pads::vblank() {
     }
   }
 }
+
+uint64_t Pads::current_field() const { return con_.timers->field(); }
 
 const Pads::Port* Pads::usable(int port, int slot) const {
   if (port < 0 || port > 1 || slot != 0) return nullptr;

@@ -14,6 +14,11 @@
 #include <string>
 
 #include "platform/pad/input.h"
+#include "platform/settings.h"
+
+namespace platform {
+class Console;
+}
 
 namespace padlib {
 
@@ -53,7 +58,9 @@ struct Actuators {
 
 class Pads {
  public:
-  Pads();
+  // The ports of con, whose timers count the fields; settings choose
+  // the input without a script.
+  Pads(const platform::PadSettings& settings, platform::Console& con);
   ~Pads();
   Pads(const Pads&) = delete;
   Pads& operator=(const Pads&) = delete;
@@ -119,12 +126,15 @@ class Pads {
   };
 
   static int check(int port);
+  uint64_t current_field() const;
   Port* usable(int port, int slot);
   const Port* usable(int port, int slot) const;
   int start_command(int port, int slot, Cmd cmd);
   void plug(int port);
   void finish_command(Port& p);
 
+  platform::Console& con_;
+  platform::PadSettings settings_;
   std::array<Input, 2> in_;  // what the players do this field
   std::array<Port, 2> ports_;
   std::unique_ptr<Script> script_;
@@ -132,31 +142,3 @@ class Pads {
 };
 
 }  // namespace padlib
-
-// The pad library, under the names the game calls.
-int scePadInit(int mode);
-int scePadPortOpen(int port, int slot, void* dma_buffer);
-int scePadPortClose(int port, int slot);
-int scePadGetState(int port, int slot);
-int scePadGetReqState(int port, int slot);
-int scePadRead(int port, int slot, unsigned char* rdata);
-int scePadInfoMode(int port, int slot, int term, int offs);
-int scePadInfoAct(int port, int slot, int actno, int term);
-int scePadInfoPressMode(int port, int slot);
-int scePadSetMainMode(int port, int slot, int offs, int lock);
-int scePadEnterPressMode(int port, int slot);
-int scePadExitPressMode(int port, int slot);
-int scePadSetActAlign(int port, int slot, const unsigned char* data);
-int scePadSetActDirect(int port, int slot, const unsigned char* data);
-
-// Terms of scePadInfoMode and scePadInfoAct.
-enum : int {
-  InfoModeCurID = 1,
-  InfoModeCurExID = 2,
-  InfoModeCurExOffs = 3,
-  InfoModeIdTable = 4,
-  InfoActFunc = 1,
-  InfoActSub = 2,
-  InfoActSize = 3,
-  InfoActCurr = 4,
-};

@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/ee/memory.h"
 #include "platform/iop/iop.h"
+#include "platform/iop/iopkernel.h"
 #include "platform/spu2/spu2.h"
 
 namespace {

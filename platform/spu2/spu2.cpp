@@ -9,7 +9,6 @@
 #include <deque>
 
 #include "platform/ee/memory.h"
-#include "platform/host/options.h"
 
 namespace spu2 {
 
@@ -75,7 +74,7 @@ struct Spu2::Audio {
   }
 };
 
-Spu2::Spu2() : mem_(kMemBytes, 0) { reset(); }
+Spu2::Spu2(const platform::SoundSettings& settings) : mem_(kMemBytes, 0), settings_(settings) { reset(); }
 Spu2::~Spu2() = default;
 
 void Spu2::reset() {
@@ -211,11 +210,9 @@ void Spu2::mix(int16_t* out, int frames) {
 void Spu2::mix_field() {
   if (!outputs_set_) {
     outputs_set_ = true;
-    const auto& o = host::options();
-    if (!o.dump_sound.empty() && !wav_ && !open_wav(o.dump_sound)) {
-      ee::fatal("cannot write the sound file \"%s\"", o.dump_sound.c_str());
-    }
-    if (o.window) open_audio_device();
+    const std::string& file = settings_.dump_file;
+    if (!file.empty() && !wav_ && !open_wav(file)) ee::fatal("cannot write the sound file \"%s\"", file.c_str());
+    if (settings_.audio) open_audio_device();
   }
   const int frames = static_cast<int>(frames_by_field(fields_ + 1) - frames_by_field(fields_));
   ++fields_;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/settings.h"
 #include "platform/spu2/adpcm.h"
 
 namespace spu2 {
@@ -91,9 +92,6 @@ inline void Envelope::step() {
   }
 }
 
-
-
-
 struct Voice {
   // Registers.
   int16_t voll = 0, volr = 0;
@@ -112,7 +110,8 @@ struct Voice {
 
 class Spu2 {
  public:
-  Spu2();
+  // Outputs as settings asks, opened at the first field mixed.
+  explicit Spu2(const platform::SoundSettings& settings = {});
   ~Spu2();
   Spu2(const Spu2&) = delete;
   Spu2& operator=(const Spu2&) = delete;
@@ -160,6 +159,7 @@ class Spu2 {
   uint32_t endx_[kCores] = {};
   int16_t mvoll_[kCores] = {}, mvolr_[kCores] = {};
   uint64_t fields_ = 0;
+  platform::SoundSettings settings_;
   bool outputs_set_ = false;
   std::vector<int16_t>* capture_ = nullptr;
   std::vector<int32_t> acc_;

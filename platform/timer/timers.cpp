@@ -15,7 +15,7 @@ static_assert(T1_COUNT.addr - T0_COUNT.addr == 0x800 && T3_MODE.addr - T3_COUNT.
 
 }  // namespace
 
-Timers::Timers() { reset(); }
+Timers::Timers(const platform::TimerSettings& settings) : real_load_(settings.real_load) { reset(); }
 
 void Timers::reset() {
   for (auto& c : t_) c = Counter{};

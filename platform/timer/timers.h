@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdint>
 
+#include "platform/settings.h"
+
 namespace timer {
 
 constexpr double kFieldsPerSecond = 60000.0 / 1001.0;  // 59.94
@@ -13,7 +15,7 @@ constexpr double kBusClock = 147456000.0;
 
 class Timers {
  public:
-  Timers();
+  explicit Timers(const platform::TimerSettings& settings = {});
   void reset();
 
   // One field has passed (the vertical-blank wait).
@@ -27,9 +29,8 @@ class Timers {
   void io_write32(uint32_t addr, uint32_t value);
 
   // Lines elapsed since boot: virtual time at the field start, plus (when
-  // real_load is set) the host time spent since then.
+  // the settings' real_load is set) the host time spent since then.
   double lines_now() const;
-  void set_real_load(bool on) { real_load_ = on; }
 
  private:
   struct Counter {

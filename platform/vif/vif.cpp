@@ -26,7 +26,7 @@ static_assert(VIF0_ITOP.addr - VIF0_STAT.addr == kRegItop && VIF0_R0.addr - VIF0
 
 }  // namespace
 
-Vif::Vif(int unit) : unit_(unit) { reset(); }
+Vif::Vif(int unit, platform::Console& con) : unit_(unit), con_(con) { reset(); }
 
 void Vif::reset() {
   r_ = Regs{};
@@ -35,19 +35,11 @@ void Vif::reset() {
   code_addr_ = need_ = total_ = 0;
   buf_.clear();
   tag_addr_ = 0;
-  vu_ = nullptr;
-  gif_ = nullptr;
 }
 
-vu::Vu& Vif::vu() {
-  if (!vu_) vu_ = unit_ == 0 ? platform::console().vu0.get() : platform::console().vu1.get();
-  return *vu_;
-}
+vu::Vu& Vif::vu() { return unit_ == 0 ? *con_.vu0 : *con_.vu1; }
 
-gif::Gif& Vif::gif() {
-  if (!gif_) gif_ = platform::console().gif.get();
-  return *gif_;
-}
+gif::Gif& Vif::gif() { return *con_.gif; }
 
 uint32_t Vif::io_read32(uint32_t addr) {
   const uint32_t off = addr & 0x3ff;
@@ -269,7 +261,7 @@ void Vif::execute(VifCode c, const uint32_t* data, uint32_t words) {
   }
   if (c.irq()) {
     r_.intr = true;
-    platform::console().kernel->raise(4 + unit_);  // INTC VIF0 / VIF1
+    con_.kernel->raise(4 + unit_);  // INTC VIF0 / VIF1
   }
 }
 

@@ -10,6 +10,9 @@
 #include "platform/vif/unpack.h"
 #include "platform/vif/vifcode.h"
 
+namespace platform {
+class Console;
+}
 namespace vu {
 class Vu;
 }
@@ -35,7 +38,8 @@ struct Regs {
 
 class Vif {
  public:
-  explicit Vif(int unit);
+  // VIF0 or VIF1 of con, feeding its VU (and VIF1 its GIF).
+  Vif(int unit, platform::Console& con);
   void reset();
   int unit() const { return unit_; }
 
@@ -65,6 +69,7 @@ class Vif {
   gif::Gif& gif();
 
   int unit_;
+  platform::Console& con_;
   Regs r_;
   uint32_t pos_ = 0;  // word position within the quadword stream
   VifCode code_;      // the code whose data is being read
@@ -73,9 +78,6 @@ class Vif {
   uint32_t total_ = 0;
   std::vector<uint32_t> buf_;
   uint32_t tag_addr_ = 0;  // the DMA tag being delivered, for messages
-  // The console's VU and GIF beside this VIF, found on first use.
-  vu::Vu* vu_ = nullptr;
-  gif::Gif* gif_ = nullptr;
 };
 
 }  // namespace vif

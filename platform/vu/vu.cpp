@@ -60,7 +60,18 @@ size_t write_micro_image(void* out, const char* kernel, uint32_t instructions, u
   return bytes;
 }
 
-Vu::Vu(int unit) : unit_(unit) {
+size_t write_micro_block(void* out, const char* kernel, uint32_t instructions, uint32_t load_addr) {
+  const size_t bytes = write_micro_image(out, kernel, instructions, load_addr);
+  auto* q = static_cast<uint8_t*>(out);
+  const uint32_t qwc = static_cast<uint32_t>(bytes / 16 - 1);
+  const uint64_t cnt = dma::make_tag(dma::TagId::Cnt, qwc);
+  std::memcpy(q, &cnt, 8);
+  const uint64_t end[2] = {dma::make_tag(dma::TagId::End, 0), 0};
+  std::memcpy(q + bytes, end, 16);
+  return bytes + 16;
+}
+
+Vu::Vu(int unit, platform::Console& con) : unit_(unit), con_(con) {
   data_ = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(unit == 0 ? kVu0Data : kVu1Data));
   micro_ = reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(unit == 0 ? kVu0Micro : kVu1Micro));
   data_qwords_ = unit == 0 ? 256 : 1024;
@@ -148,7 +159,7 @@ void Vu::resume() { call(tpc); }
 
 void Vu::xgkick(uint32_t qaddr) const {
   if (unit_ != 1) ee::fatal("VU%d: XGKICK: only VU1 has path 1", unit_);
-  platform::console().gif->xgkick(data_, data_qwords_, qaddr);
+  con_.gif->xgkick(data_, data_qwords_, qaddr);
 }
 
 }  // namespace vu

@@ -31,7 +31,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/iop/iop.h"
+#include "platform/iop/iopkernel.h"
 #include "platform/iop/sif.h"
 #include "platform/spu2/libsd.h"
 #include "platform/spu2/spu2.h"

@@ -23,7 +23,7 @@ constexpr uint32_t kClipAreaOffset = 0x180000;
 constexpr uint32_t kClipHalf = 0x4000;
 
 // Sound memory.
-constexpr uint32_t kRingBase = 0x5000;    // stream rings, one per stream voice
+constexpr uint32_t kRingBase = 0x5000;  // stream rings, one per stream voice
 constexpr uint32_t kRingHalf = 0x1000;
 constexpr uint32_t kMainBodyBase = 0x11000;
 

@@ -27,7 +27,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/iop/iop.h"
+#include "platform/iop/iopkernel.h"
 #include "platform/spu2/adpcm.h"
 #include "platform/spu2/libsd.h"
 #include "system/iopdrv/pw2drv.h"
@@ -54,8 +54,8 @@ struct Music {
   int ch, chmax;
   int filled[2];
   int next_fill;
-  int buf;       // buffer being played
-  int32_t pos;   // bytes into each channel of buf; -1 not started
+  int buf;      // buffer being played
+  int32_t pos;  // bytes into each channel of buf; -1 not started
   bool past_seam;
   int32_t finetop[2], fine[2];
   Ring ring[2];
@@ -66,7 +66,7 @@ struct Clip {
   bool ended;  // its last block is in the ring
   int filled[2];
   int next_fill;
-  int asked;   // half asked for at the last status, -1 none
+  int asked;  // half asked for at the last status, -1 none
   int buf;
   uint32_t pos;
   uint32_t remaining;  // bytes not yet put in the ring
@@ -90,9 +90,7 @@ void send_half(int i, int voice, int half) {
                   kRingHalf);
 }
 
-void silence(uint8_t* p, uint32_t n) {
-  std::memset(p, 0, n);
-}
+void silence(uint8_t* p, uint32_t n) { std::memset(p, 0, n); }
 
 // Sets the ring flags of a freshly written half.
 void ring_flags(uint8_t* half, int which) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,7 +12,9 @@
 #include "system/stagedata.h"
 #include "tests/events/puppet_fixture.h"
 #include "tools/lib/message_font.h"
+#include "tools/lib/sample_models.h"
 #include "tools/lib/sample_scenes.h"
+#include "tools/lib/sample_sounds.h"
 #include "tools/lib/sample_stages.h"
 
 namespace {
@@ -74,6 +77,28 @@ list:   .u32 1 0xdeadbeef
   EXPECT_EQ(at<u16>(r.code, 16), 0xffff);
   EXPECT_EQ(at<u32>(r.code, 24), 0xdeadbeefu);
   EXPECT_EQ(at<float>(r.code, 28), 0.5f);
+}
+
+TEST(ScriptAssembler, DataWordsTakeLabelsCountedFromTheirStatement) {
+  const auto r = tools::pt_assemble(R"(
+        CMD_END
+list:   .u32 2 &a       # a link word's distance
+        .u16 3 b        # b's
+        .u16 &a 0       # the same link word
+a:      .u16 1 2
+b:      .u32 0
+  )");
+  ASSERT_TRUE(r.ok()) << r.errors[0];
+  ASSERT_EQ(r.code.size(), 28u + 4);
+  EXPECT_EQ(at<u32>(r.code, 4), 2u);
+  EXPECT_EQ(at<u32>(r.code, 8), (28u - 4) / 4) << "from the statement at 4 to the link word";
+  EXPECT_EQ(at<u16>(r.code, 14), (24 - 12) / 4);
+  EXPECT_EQ(at<u16>(r.code, 16), (28 - 16) / 4);
+  EXPECT_EQ(28 + at<s32>(r.code, 28) * 4, 20) << "the link word reaches a";
+
+  const auto bad = tools::pt_assemble(".u8 1\n.u16 b\nb: .u32 0");
+  ASSERT_FALSE(bad.ok());
+  EXPECT_EQ(bad.errors[0], "line 2: .u16: a label operand needs the statement on a 4-byte boundary");
 }
 
 TEST(ScriptAssembler, ErrorsNameTheirLines) {
@@ -228,6 +253,34 @@ TEST_F(SampleScenes, AreaOneHasOneMiniPuppetOnItsRoute) {
   int frames = 0;
   EXPECT_EQ(run(100, &frames), 1);
   EXPECT_EQ(frames, tools::sample::kA1MiniFrames + 1);
+}
+
+TEST(SampleLipTracks, TheMouthOpensAtTheMiddleOfEachSyllable) {
+  constexpr double kFields = 60000.0 / 1001.0;
+  for (int clip = 0; clip < 3; ++clip) {
+    const std::vector<tools::VoiceSyllable> syl = tools::sample_voice_syllables(clip);
+    ASSERT_FALSE(syl.empty()) << clip;
+    const tools::Bytes t = tools::sample_lip_track(clip);
+    const int n = at<s16>(t, 0);
+    ASSERT_GE(t.size(), 4u + 4u * static_cast<size_t>(n));
+    // Where each key starts, and the fields at which the mouth begins to
+    // close: the keys whose target is the open mouth.
+    std::vector<int> closing;
+    int field = 0;
+    for (int k = 0; k < n; ++k) {
+      const int frames = at<s16>(t, 4 + 4 * k), target = at<s16>(t, 6 + 4 * k);
+      ASSERT_GT(frames, 0) << clip << " key " << k;
+      if (target == tools::kSampleMouthOpen) closing.push_back(field);
+      field += frames;
+    }
+    ASSERT_EQ(closing.size(), syl.size()) << clip;
+    for (size_t i = 0; i < syl.size(); ++i)
+      EXPECT_EQ(closing[i], static_cast<int>(std::lround((syl[i].at + syl[i].length / 2) * kFields)))
+          << clip << " " << i;
+    EXPECT_EQ(at<s16>(t, 6 + 4 * (n - 1)), tools::kSampleMouthShut) << "it ends shut";
+    EXPECT_EQ(field - 1, static_cast<int>(std::lround((syl.back().at + syl.back().length) * kFields)));
+  }
+  EXPECT_TRUE(tools::sample_voice_syllables(3).empty());
 }
 
 }  // namespace

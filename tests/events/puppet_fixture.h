@@ -11,9 +11,13 @@
 #include "events/tsevent.h"
 #include "events/tspall.h"
 #include "render/packet.h"
+#include "render/sfxobj.h"
 #include "system/cdqueue.h"
 #include "system/gamework.h"
 #include "system/memory.h"
+#include "system/se.h"
+#include "system/sndrpc.h"
+#include "system/sound.h"
 #include "tests/common/console_capture.h"
 #include "tests/common/globals_guard.h"
 #include "tools/lib/ptasm.h"
@@ -44,6 +48,12 @@ class PuppetTest : public testing::Test {
     GameGbl.pirwen = nullptr;
     GameGbl.kpd[0] = kPadDATA{};
     GameGbl.cam.mode = CAM_MODE_ROUTE;
+    // No model data: a stage an earlier test loaded may have left its pack.
+    SetSfxData(nullptr);
+    // The sound commands key sounds into a frame's packet.
+    ySeInitGrp();
+    SndData.Pk = SndPacket + 2;
+    SndData.PkNum = 0;
   }
   void TearDown() override {
     ts_cold_start();
@@ -93,7 +103,7 @@ class PuppetTest : public testing::Test {
   static u32 flags() { return static_cast<u32>(ppsys.flag); }
   static TS_CALL* pool() { return ts_pcall_pool(&ppsys); }
 
-  GlobalsGuard globals_{GameGbl, cD, cQ};
+  GlobalsGuard globals_{GameGbl, cD, cQ, SndData, SfxDataPtr};
 };
 
 }  // namespace testutil

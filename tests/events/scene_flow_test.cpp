@@ -6,12 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "events/tsobcon.h"
 #include "events/tspall.h"
+#include "events/tsptsvc.h"
+#include "render/sfxmime.h"
+#include "render/sfxobj.h"
 #include "system/stagedata.h"
 #include "system/startarea.h"
 #include "tests/system/game_fixture.h"
+#include "tools/lib/sample_models.h"
 #include "tools/lib/sample_scenes.h"
 #include "tools/lib/sample_world.h"
+#include "world/objfunc.h"
 
 namespace {
 
@@ -65,18 +71,26 @@ TEST_F(SceneFlow, TheOpeningSceneOfStageOnePlaysToItsEnd) {
   ts_pt_set(TSPT_AREA, 0, 0, 0);
   ASSERT_EQ(ts_start_gpt(0, TSPT_AREA), 1);
   EXPECT_TRUE(has(testutil::end_capture(), "Alone puppet 0 "));
+  // The scene's models drawn in the frame's object pass, as the area-start
+  // controller draws them.
+  OBJWORK* drawer = SearchOBJWORK(SysGbl.objwork, SysGbl.n_objw);
+  ASSERT_NE(drawer, nullptr);
+  drawer->stat0 = 4;  // a family without logic
+  drawer->Draw = ts_gipt_draw;
 
   // The actor's moves take k frames each: a turn, the bobs (two moves each)
-  // and a walk; it raises its flag on frame 1 + 2k(1 + bobs), at that
-  // frame's end, and the main thread, which looks every frame, sees it and
-  // ends the scene on the next.
+  // and a walk, frames 1 + 2k(1 + bobs) in all; then it jumps, and on the
+  // frame after its jump has ended it raises its flag, at that frame's end;
+  // the main thread, which looks every frame, sees it and ends the scene on
+  // the next.
   const int k = sample::kA0Scene0Step;
-  const int flag_frame = 1 + 2 * k * (1 + sample::kA0Scene0Bobs);
+  const int walked = 1 + 2 * k * (1 + sample::kA0Scene0Bobs);
+  int jumped = 0, flagged = 0;
   const double x = sample::a0_x_at_route_distance(sample::kA0SceneActorCnt);
   int ended = 0;
   std::string lines;
   const int cam_frame = sample::kA0Scene0CamFrame;
-  ASSERT_GT(cam_frame, flag_frame) << "the camera outlasts the actor";
+  ASSERT_GT(cam_frame, walked) << "the camera outlasts the actor";
   const int moved = 1 + sample::kA0CamMove, rode = moved + sample::kA0CamRide, turned = rode + sample::kA0CamTurn;
   float ride_x = 0, turn_heading = 0, turn_proj = 0;
   for (int f = 1; f <= cam_frame + 10 && ended == 0; ++f) {
@@ -93,7 +107,7 @@ TEST_F(SceneFlow, TheOpeningSceneOfStageOnePlaysToItsEnd) {
     ASSERT_EQ(ts_pt_check(), 1);
     const TS_CALL& actor = ts_pcall_pool(&ppsys)[0];
     if (f == 1 + k) {
-      EXPECT_EQ(actor.rot.p[1], -90.0f) << "turned";
+      EXPECT_EQ(actor.rot.p[1], static_cast<float>(sample::kA0Scene0Turn)) << "turned";
     }
     const PCAMS& c = ppcam;
     ASSERT_EQ(GameGbl.cam.posi[0], c.pos[0]) << "frame " << f;
@@ -121,17 +135,82 @@ TEST_F(SceneFlow, TheOpeningSceneOfStageOnePlaysToItsEnd) {
       EXPECT_NEAR(c.pos[0], ride_x + sample::kA0CamRideX - sample::kA0CamBakedStep, 1e-2) << "baked frame 1";
       EXPECT_NEAR(c.pos[1], sample::kA0CamNearY, 1e-2) << "y and z turned back";
     }
-    if (f == flag_frame) {
+    if (f < walked) {
+      ASSERT_EQ(actor.motno, tools::kSampleWalk) << "walking while it moves, frame " << f;
+      ASSERT_TRUE(actor.flag & PCALL_MOTION);
+    }
+    if (f == walked) {
       EXPECT_EQ(actor.pos.p[0], static_cast<float>(x + sample::kA0SceneStepX));
       EXPECT_EQ(actor.pos.p[1], static_cast<float>(sample::kA0TopY));
       EXPECT_EQ(actor.pos.p[2], static_cast<float>(sample::kA0SceneActorZ));
-      EXPECT_TRUE(ppsys.flag & sample::kA0Scene0DoneFlag) << "raised at the frame's end";
+      EXPECT_EQ(actor.motno, tools::kSampleJump) << "the jump starts as the walk ends";
     }
+    if (jumped == 0 && actor.motno == tools::kSampleJump && actor.motlpi == 1) jumped = f;
+    if (flagged == 0 && (ppsys.flag & sample::kA0Scene0DoneFlag)) flagged = f;
   }
+  ASSERT_GT(jumped, walked);
+  EXPECT_EQ(flagged, jumped + 1) << "raised at the end of the frame after the jump";
   EXPECT_EQ(ended, cam_frame + 1);
   EXPECT_TRUE(has(lines, "Exit Flag : ")) << lines;
   EXPECT_EQ(ts_pt_check(), 0);
   EXPECT_EQ(ppsys.ncall, 0) << "the pool was cleared";
+}
+
+TEST_F(SceneFlow, TheOpeningScenesActorSpeaksItsPageWithItsMouth) {
+  testutil::begin_capture();
+  ts_pt_set(TSPT_AREA, 0, 0, 0);
+  ASSERT_EQ(ts_start_gpt(0, TSPT_AREA), 1);
+  testutil::end_capture();
+  OBJWORK* drawer = SearchOBJWORK(SysGbl.objwork, SysGbl.n_objw);
+  ASSERT_NE(drawer, nullptr);
+  drawer->stat0 = 4;
+  drawer->Draw = ts_gipt_draw;
+
+  std::string lines;
+  int spoke = 0;
+  std::vector<int> keys;  // the mouth's key on each frame from the voice on
+  const TS_CALL* actor = nullptr;
+  for (int f = 1; f <= 200; ++f) {
+    testutil::begin_capture();
+    ASSERT_EQ(ts_pall_work(), 0);
+    testutil::play_frame();
+    lines += testutil::end_capture();
+    actor = &ts_pcall_pool(&ppsys)[0];
+    ASSERT_NE(actor->hObj.get(), nullptr);
+    SFXOBJ* o = actor->hObj->pSfx;
+    ASSERT_NE(o, nullptr) << "model " << sample::kA0SceneActorModel << " of the stage's pack";
+    ASSERT_NE(o->pMime.get(), nullptr);
+    if (spoke == 0 && ts_ptvoice_reqcnt == 1) {
+      spoke = f;
+      EXPECT_TRUE(ppsys.flag & PSYS_LIPS);
+    }
+    if (spoke == 0) {
+      ASSERT_EQ(o->pMime->pVmime.get(), nullptr) << "frame " << f;
+    } else {
+      keys.push_back(o->pMime->pVmime ? o->pMime->VmimeInd : -1);
+    }
+  }
+  ASSERT_GT(spoke, sample::kA0Scene0FadeIn) << "the page starts after the fade";
+  EXPECT_EQ(actor->hObj->pSfx->ObjNum, sample::kA0SceneActorModel);
+  EXPECT_EQ(actor->hObj->Scale, static_cast<float>(sample::kA0SceneActorScale));
+  EXPECT_TRUE(has(lines, "Voice 1 ")) << lines;
+  EXPECT_TRUE(has(lines, "Lips 1 ")) << lines;
+  EXPECT_TRUE(has(lines, "=== deb : ReqID ")) << lines;
+  EXPECT_TRUE(has(lines, "mesSpd ")) << lines;
+  EXPECT_FALSE(has(lines, "Over !!!")) << lines;
+  // The mouth runs through every key of its track, then stops.
+  const tools::Bytes track = tools::sample_lip_track(sample::kA0Scene0Clip);
+  const int n = track[0] | track[1] << 8;
+  ASSERT_FALSE(keys.empty());
+  EXPECT_EQ(keys.front(), 0);
+  int top = 0;
+  for (size_t i = 1; i < keys.size(); ++i) {
+    if (keys[i] == -1) break;
+    EXPECT_GE(keys[i], keys[i - 1]) << "frame " << spoke + static_cast<int>(i);
+    top = keys[i];
+  }
+  EXPECT_EQ(top, n - 1);
+  EXPECT_EQ(keys.back(), -1) << "the track ended";
 }
 
 }  // namespace

@@ -11,14 +11,15 @@
 #include "events/tspall.h"
 #include "events/tspflag.h"
 #include "render/map.h"
+#include "render/mirror.h"
 #include "tests/events/puppet_fixture.h"
 #include "tools/lib/fhm.h"
 #include "world/camera.h"
 #include "world/objfunc.h"
 #include "world/objpir0.h"
 
-// Stand-in model records for the controllers while the model system is not
-// there: a few plain records.
+// Stand-in model records for the controllers: a few plain records, which a
+// test can also withhold.
 namespace {
 HOT standin[4];
 bool standin_used[4];
@@ -371,6 +372,42 @@ TEST_F(Controllers, PuppetEffectsTakeFourRecords) {
   EXPECT_EQ(ts_ptefc_searchID(o, 5)->reg3, 2);
   ts_ptefc_erase(o);
   EXPECT_EQ(o->stat0, 0);
+}
+
+TEST_F(Controllers, TheMirrorZoomStepsOverNinetyFramesAndItsEndTurnsItOff) {
+  testutil::GlobalsGuard mirror{hfmcam};
+  hfmcam = HFMIRC{};
+  _objwork* o = ts_init_obconM(TS_PTEFFECT, nullptr);
+  ASSERT_NE(o, nullptr);
+  FVECTOR pos = {0, 0, 0, 0}, rot = {0, 0, 0, 0};
+  ASSERT_EQ(ts_ptes_ON(o, 62, &pos, &rot), 1);
+  // Frame, the scale mode, the scale of t.
+  const struct {
+    int frame, fg;
+    float sy;
+  } rows[] = {{1, 2, 1}, {29, 2, 1}, {30, 2, 2}, {59, 2, 2}, {60, 2, 3}, {89, 2, 3}, {90, 0, 3}, {95, 0, 3}};
+  int f = 0;
+  for (const auto& r : rows) {
+    while (f < r.frame) {
+      step();
+      ++f;
+    }
+    EXPECT_EQ(hfmcam.vsmFg, r.fg) << "frame " << f;
+    EXPECT_EQ(hfmcam.vsmSy, r.sy) << "frame " << f;
+  }
+  EXPECT_EQ(hfmcam.flag & 1, 0);
+  ASSERT_EQ(ts_ptes_ON(o, 63, &pos, &rot), 1);
+  step();
+  EXPECT_EQ(hfmcam.flag & 1, 1) << "the mirror hidden";
+
+  // Ended while it zooms: the zoom is off at once.
+  ASSERT_EQ(ts_ptes_DEL(o, 62), 1);
+  ASSERT_EQ(ts_ptes_ON(o, 62, &pos, &rot), 1);
+  step(5);
+  EXPECT_EQ(hfmcam.vsmFg, 2);
+  EXPECT_EQ(ts_ptes_DEL(o, 62), 1);
+  EXPECT_EQ(hfmcam.vsmFg, 0);
+  ts_ptefc_erase(o);
 }
 
 }  // namespace

@@ -239,4 +239,13 @@ TEST(PuppetAngles, WrappingKeepsAnglesInRange) {
   EXPECT_EQ(v[3], 9);
 }
 
+TEST_F(Puppet, EachStartSetsTheCamerasScratchMatrixToTheUnitMatrix) {
+  testutil::GlobalsGuard scratch{ppcmtx};
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) ppcmtx[r][c] = 7.0f;
+  start({"CMD_END"});
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(ppcmtx[r][c], r == c ? 1.0f : 0.0f) << r << " " << c;
+}
+
 }  // namespace

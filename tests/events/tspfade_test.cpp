@@ -95,6 +95,13 @@ TEST_F(Fades, CrossFadeCapturesThenBlendsTheOldPictureAway) {
 
 class Wipe : public Fades {
  protected:
+  // No skip left running by an earlier test.
+  void SetUp() override {
+    Fades::SetUp();
+    ppsys.flag &= ~PSYS_SKIP;
+    ppsys.skipcnt = 0;
+    tspt_flag = 0;
+  }
   // The wipe of a scene skipped with this many frames left, over white.
   void wipe_at(int skipcnt) {
     clear_screen(255, 255, 255);

@@ -7,8 +7,8 @@
 
 #include "events/tspall.h"
 #include "events/tsptsvc.h"
+#include "render/gspacket.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "tests/common/globals_guard.h"
 #include "tests/frontend/frontend_fixture.h"
 #include "tests/platform/gs_test_util.h"

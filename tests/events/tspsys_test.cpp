@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "render/map.h"
+#include "render/mapbg.h"
+#include "render/vpm.h"
 #include "tests/events/puppet_fixture.h"
 #include "tools/lib/route_writer.h"
 #include "tools/lib/sample_stages.h"
@@ -258,9 +261,10 @@ TEST_F(Interpreter, AGamePuppetsMainThreadRidesTheHerosRoute) {
   }
 }
 
-TEST_F(Interpreter, PendingGroupsStepPastTheirRecords) {
-  // Every command of groups 1, 3 and 4 (their handlers are not built yet)
-  // reads on after its record; the camera's group has its own tests.
+TEST_F(Interpreter, CommandsWithNothingToActOnStepPastTheirRecords) {
+  // Every command of the motion, hero and sound groups reads on after its
+  // record in a thread without a model, in a scene without voice clips,
+  // lip tracks or looping sounds; the camera's group has its own tests.
   for (int g = 1; g < PT_GROUPS; ++g) {
     if (g == 2) continue;
     for (int i = 0; i < kPtCmdGroups[g].count; ++i) {
@@ -507,6 +511,29 @@ TEST_F(Interpreter, AScenesEndDuringACrossFadeClearsItAndTheEffectPassReturns) {
   EXPECT_NE(run(10), 0);
   EXPECT_EQ(ppsys.fade.flag, 0);
   EXPECT_EQ(ts_corvyoff, 0);
+}
+
+TEST_F(Interpreter, BackgroundLayersAndTheFogOfTheAreaView) {
+  testutil::GlobalsGuard view{mapvw, VpmInfo, tsbgbuff, tscntbg};
+  tsbgbuff = testutil::to_main(std::vector<uint8_t>(6 * sizeof(BGWK), 0));
+  tscntbg = 2;
+  BGWK* bg = ee_ptr<BGWK>(tsbgbuff);
+  bg[1].fg = 1;
+  start({R"(
+        CMD_BGMODE  0 0 0     # layer 0 on
+        CMD_BGMODE  1 1 0     # layer 1 off
+        CMD_BGMODE  0 5 0     # no layer 5: nothing
+        CMD_FOGNEAR 0 1500
+        CMD_FOGFAR  0 6000
+        CMD_END
+  )"});
+  frame();
+  EXPECT_EQ(bg[0].fg, 1);
+  EXPECT_EQ(bg[1].fg, 0);
+  EXPECT_EQ(mapvw.fog_near, 1500);
+  EXPECT_EQ(mapvw.fog_far, 6000);
+  EXPECT_EQ(VpmInfo.fog_near, 1500) << "applied to the map";
+  EXPECT_EQ(VpmInfo.fog_far, 6000);
 }
 
 }  // namespace

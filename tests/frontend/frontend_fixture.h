@@ -24,6 +24,7 @@
 #include "system/stagedata.h"
 #include "tests/common/console_capture.h"
 #include "tests/common/globals_guard.h"
+#include "tests/common/place.h"
 #include "tests/platform/gs_trace.h"
 #include "tools/lib/frontend_pictures.h"
 #include "tools/lib/gms_writer.h"
@@ -51,12 +52,7 @@ class FrontEnd : public testing::Test {
     GameDataSize = SysDataSize = 0;
   }
 
-  // Copies bytes into main memory at `at` and returns the address.
-  static u32* place(const std::vector<uint8_t>& bytes, u32 at) {
-    u8* p = ee_ptr<u8>(at);
-    std::memcpy(p, bytes.data(), bytes.size());
-    return reinterpret_cast<u32*>(p);
-  }
+  static u32* place(const std::vector<uint8_t>& bytes, u32 at) { return testutil::place(bytes, at); }
 
   // The common pictures in GS memory, as the common upload leaves them.
   static void load_common_pictures() {

@@ -41,12 +41,14 @@ class Menu : public testutil::FrontEnd {
     return out;
   }
   static SELECT_INFO& sel(int n) { return Selectors[n]; }
-  // Runs the selector until it waits for input.
-  static void open(int n, int page, int plate) {
+  // Runs the selector until it waits for input; fails if it never does.
+  static testing::AssertionResult open(int n, int page, int plate) {
     lmTD_Init_Selector(n, page, plate);
     for (int f = 0; f < 200 && lmTD_Draw_Selector(n) != SL_STATUS_WAIT; ++f) {
     }
-    ASSERT_EQ(lmTD_Draw_Selector(n), SL_STATUS_WAIT);
+    const int status = lmTD_Draw_Selector(n);
+    if (status == SL_STATUS_WAIT) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "selector " << n << " still in status " << status << " after 200 fields";
   }
   static void press(u16 trg) { GameGbl.kpd[0].trg = trg; }
 };
@@ -148,7 +150,7 @@ TEST_F(Menu, CursorMovesFollowRowsLinesAndHiddenPlates) {
        false},
   };
   for (const Case& c : cases) {
-    open(c.sel, c.page, c.page * sel(c.sel).num_plate_vert);
+    ASSERT_TRUE(open(c.sel, c.page, c.page * sel(c.sel).num_plate_vert));
     SELECT_INFO& s = sel(c.sel);
     s.plates[s.idx_plate]->sel_flag = 0;
     s.idx_plate = static_cast<s8>(c.plate);
@@ -169,7 +171,7 @@ TEST_F(Menu, CursorMovesFollowRowsLinesAndHiddenPlates) {
 }
 
 TEST_F(Menu, PageMovesTakeTheCursorAlongOnlyWhenItWouldScrollOut) {
-  open(SELECT_PUP_TOP, 0, 0);
+  ASSERT_TRUE(open(SELECT_PUP_TOP, 0, 0));
   SELECT_INFO& s = sel(SELECT_PUP_TOP);
   empty_packet();
   lmTD_PageMove_Left(SELECT_PUP_TOP);  // no row before
@@ -185,13 +187,13 @@ TEST_F(Menu, PageMovesTakeTheCursorAlongOnlyWhenItWouldScrollOut) {
 }
 
 TEST_F(Menu, ReopeningWithoutAPlaceReturnsToTheLastDecision) {
-  open(SELECT_OPT_TOP, 0, 0);
+  ASSERT_TRUE(open(SELECT_OPT_TOP, 0, 0));
   lmTD_CsrMove_Down(SELECT_OPT_TOP);
   lmTD_CsrMove_Down(SELECT_OPT_TOP);
   lmTD_Close_Selector(SELECT_OPT_TOP, 1);
   lmTD_Init_Selector(SELECT_OPT_TOP, -1, -1);
   EXPECT_EQ(lmTD_Get_IdxPlate(SELECT_OPT_TOP), 2);
-  open(SELECT_OPT_TOP, -1, -1);
+  ASSERT_TRUE(open(SELECT_OPT_TOP, -1, -1));
   lmTD_CsrMove_Down(SELECT_OPT_TOP);
   lmTD_Close_Selector(SELECT_OPT_TOP, 0);
   EXPECT_EQ(lmTD_Get_SelFlag(SELECT_OPT_TOP), 0);
@@ -224,17 +226,17 @@ TEST_F(Menu, ASelectorWipesInRaisesWaitsLowersAndWipesOut) {
   EXPECT_TRUE(lmTD_Check_Plate_Status(&sel(SELECT_OPT_TOP), ALL_ARE, PL_STATUS_OUT_END));
   EXPECT_EQ(sounds(), std::vector<int>{kDecide});
   // Erase ends it at once.
-  open(SELECT_OPT_TOP, 0, 0);
+  ASSERT_TRUE(open(SELECT_OPT_TOP, 0, 0));
   lmTD_Erase_Selector(SELECT_OPT_TOP);
   EXPECT_EQ(lmTD_Draw_Selector(SELECT_OPT_TOP), SL_STATUS_OUT_END);
 }
 
 TEST_F(Menu, TheMenuSoundsComeInTheOrderOfTheirCauses) {
-  open(SELECT_OPT_TOP, 0, 0);
+  ASSERT_TRUE(open(SELECT_OPT_TOP, 0, 0));
   empty_packet();
   lmTD_CsrMove_Down(SELECT_OPT_TOP);
   lmTD_Close_Selector(SELECT_OPT_TOP, 0);
-  open(SELECT_OPT_TOP, 0, 0);
+  ASSERT_TRUE(open(SELECT_OPT_TOP, 0, 0));
   lmTD_CsrMove_Up(SELECT_OPT_TOP);
   lmTD_Close_Selector(SELECT_OPT_TOP, 1);
   EXPECT_EQ(sounds(), (std::vector<int>{kCursor, kCancel, kCursor, kDecide}));

@@ -13,7 +13,7 @@
 
 #include "platform/graph/gstypes.h"
 #include "platform/hostfs/hostfs.h"
-#include "system/gspacket.h"
+#include "render/gspacket.h"
 #include "tests/frontend/frontend_fixture.h"
 #include "tests/platform/gs_test_util.h"
 #include "tools/lib/stagedata_writer.h"

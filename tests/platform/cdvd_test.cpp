@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "platform/cdvd/cdvd.h"
+#include "platform/cdvd/libcdvd.h"
 #include "platform/console.h"
 #include "platform/ee/memory.h"
-#include "platform/iop/iop.h"
+#include "platform/iop/iopkernel.h"
 #include "tests/common/damaged_disc.h"
 #include "tools/lib/disc_layout.h"
 #include "tools/lib/iso_writer.h"

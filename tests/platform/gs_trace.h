@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "platform/gif/gif.h"
 #include "platform/gs/gs.h"
+#include "platform/gs/regs.h"
 
 namespace testutil {
 
@@ -19,10 +20,12 @@ struct GsWrite {
   bool operator==(const GsWrite&) const = default;
 };
 
+// A write as {register, value} followed by its fields, e.g.
+// "{0x47, 0x000000000005000d} TEST_1 ATE=1 ATST=GEQUAL ...".
 inline std::ostream& operator<<(std::ostream& os, const GsWrite& w) {
   char buf[48];
-  std::snprintf(buf, sizeof buf, "{0x%02x, 0x%016llx}", w.reg, static_cast<unsigned long long>(w.value));
-  return os << buf;
+  std::snprintf(buf, sizeof buf, "{0x%02x, 0x%016llx} ", w.reg, static_cast<unsigned long long>(w.value));
+  return os << buf << gs::describe(w.reg, w.value);
 }
 
 class GsTrace {

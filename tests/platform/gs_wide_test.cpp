@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/gs/gs.h"
 #include "platform/gs/local_memory.h"
 #include "platform/gs/rasterizer.h"
 #include "platform/gs/span.h"
@@ -167,13 +168,12 @@ TEST(GsWide, EightPixelSpansLeaveMemoryAsTheGeneralOnes) {
   Rng r(20261217);
   // Memory as drawing leaves it: noise, and depth that tests pass and fail.
   for (uint32_t i = 0; i < gs::LocalMemory::kBytes / 4; ++i) general->words()[i] = r.word();
-  const bool was = gs::use_wide_spans(true);
   for (int i = 0; i < 3000; ++i) {
-    const Case c = random_case(r);
+    Case c = random_case(r);
     std::memcpy(wide->bytes(), general->bytes(), gs::LocalMemory::kBytes);
-    gs::use_wide_spans(false);
+    c.s.wide = false;
     gs::draw_span(c.s, *general, c.tex, c.y, c.x0, c.x1, c.at);
-    gs::use_wide_spans(true);
+    c.s.wide = true;
     gs::draw_span(c.s, *wide, c.tex, c.y, c.x0, c.x1, c.at);
     ASSERT_EQ(0, std::memcmp(general->bytes(), wide->bytes(), gs::LocalMemory::kBytes))
         << "case " << i << ": fpsm " << static_cast<int>(c.s.fpsm) << " zpsm " << static_cast<int>(c.s.zpsm) << " abe "
@@ -182,7 +182,25 @@ TEST(GsWide, EightPixelSpansLeaveMemoryAsTheGeneralOnes) {
         << static_cast<int>(c.s.wms) << "/" << static_cast<int>(c.s.wmt) << " span " << c.y << ": " << c.x0 << ".."
         << c.x1;
   }
-  gs::use_wide_spans(was);
+}
+
+// The span setting is GS state: what the GS was made with, restored by a
+// reset, and carried into the state the primitives are drawn with.
+TEST(GsWide, AResetRestoresTheSpanSettingTheGsWasMadeWith) {
+  for (const bool made : {false, true}) {
+    SCOPED_TRACE(made ? "made with wide spans" : "made without");
+    const bool expect = made && gs::wide_spans_available();
+    auto g = std::make_unique<gs::Gs>(platform::GsSettings{.wide_spans = made});
+    EXPECT_EQ(g->wide_spans(), expect);
+    g->set_wide_spans(!made);
+    EXPECT_EQ(g->wide_spans(), !made && gs::wide_spans_available());
+    g->reset();
+    EXPECT_EQ(g->wide_spans(), expect);
+    g->write_reg(gs::kPrim, 6);  // a sprite
+    g->write_reg(gs::kXyz2, 0);
+    g->write_reg(gs::kXyz2, 16 << 16 | 16);
+    EXPECT_EQ(g->rasterizer().state().wide, expect);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/cdvd/cdvd.h"
 #include "platform/console.h"
 #include "platform/iop/iop.h"
+#include "platform/iop/iopkernel.h"
 #include "platform/iop/sif.h"
 #include "tools/lib/disc_layout.h"
 

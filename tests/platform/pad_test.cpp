@@ -5,6 +5,7 @@
 #include "platform/console.h"
 #include "platform/ee/memory.h"
 #include "platform/graph/libgraph.h"
+#include "platform/pad/libpad.h"
 #include "platform/pad/pads.h"
 
 namespace {

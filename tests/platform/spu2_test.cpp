@@ -61,7 +61,8 @@ TEST(Adpcm, EncoderOutputDecodesWithinTheBound) {
   std::vector<std::vector<int16_t>> signals = {tools::sine(440.0, 0.5, 44100, 12000.0)};
   auto chord = tools::sine(261.6, 0.5, 44100, 9000.0);
   const auto fifth = tools::sine(392.0, 0.5, 44100, 9000.0);
-  for (size_t i = 0; i < chord.size(); ++i) chord[i] = static_cast<int16_t>(chord[i] + fifth[i] * (i < 2000 ? 1.5 : 1.0));
+  for (size_t i = 0; i < chord.size(); ++i)
+    chord[i] = static_cast<int16_t>(chord[i] + fifth[i] * (i < 2000 ? 1.5 : 1.0));
   signals.push_back(chord);
   signals.push_back(tools::sine(1000.0, 0.2, 44100, 300.0));
   for (const auto& x : signals) {

@@ -7,6 +7,7 @@
 
 #include "platform/ee/memory.h"
 #include "system/memory.h"
+#include "tests/common/place.h"
 #include "tools/lib/hitmap_writer.h"
 
 namespace {
@@ -22,10 +23,7 @@ HitTriangle in_cell(int x, int y, int z) {
   return {{{{bx, by, bz}, {bx + 20, by, bz}, {bx, by, bz + 20}}}, 1};
 }
 
-u32* place(const std::vector<uint8_t>& map, u32 at = MAIN_BUFF_START) {
-  std::memcpy(ee_ptr<void>(at), map.data(), map.size());
-  return ee_ptr<u32>(at);
-}
+using testutil::place;
 
 // Column (1, 0) holds the runs (y 2, cnt 3) and (y 8, cnt 1); column (0, 0)
 // fixes the origin at 0 and the grid at 11 cells high, column (3, 2) makes

@@ -9,12 +9,12 @@
 #include "platform/console.h"
 #include "platform/graph/gstypes.h"
 #include "platform/graph/libgraph.h"
+#include "render/gspacket.h"
 #include "render/map.h"
 #include "render/mapdraw.h"
 #include "render/packet.h"
 #include "render/vpm.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "tests/platform/gs_test_util.h"
 #include "tests/render/map_fixture.h"
 #include "tools/lib/gms_writer.h"
@@ -58,28 +58,12 @@ tools::GmsImage palette(int i, uint32_t c0, uint32_t c1) {
   return im;
 }
 
-u64 tex0(int i) {
-  sceGsTex0 t{};
-  t.TBP0 = static_cast<u64>(kTexBlock[i]);
-  t.TBW = 2;
-  t.PSM = SCE_GS_PSMT8;
-  t.TW = 5;
-  t.TH = 5;
-  t.TCC = 1;
-  t.TFX = 0;
-  t.CBP = static_cast<u64>(kClutBlock[i]);
-  t.CLD = 1;
-  return gspk::reg(t);
-}
+u64 tex0(int i) { return tools::image_tex0(texture(i, false), kClutBlock[i]); }
 
 class MapPicture : public testing::Test {
  protected:
   void SetUp() override {
-    sceGsResetPath();
-    rvInitDma();
-    d_.target(kW, kH, gs::Psm::CT32, 0, gs::Psm::Z16S, 16);
-    d_.fill(0, 0, kW, kH, rgba(0, 0, 0));
-    d_.set(gs::kXyoffset_1, gstest::xyoffset((2048 - kW / 2) << 4, (2048 - kH / 2) << 4));
+    testutil::map_picture(d_, kW, kH);
     tsmapoff = 0;
     ts_mt_addr = TS_NONE;
     ts_scrst_init(&tsmapst);

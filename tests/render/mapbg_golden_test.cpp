@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/graph/gstypes.h"
 #include "platform/graph/libgraph.h"
+#include "render/gspacket.h"
 #include "render/map.h"
 #include "render/mapanm.h"
 #include "render/mapbg.h"
@@ -15,8 +16,8 @@
 #include "render/vpa.h"
 #include "render/vpm.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "system/memory.h"
+#include "tests/common/game_memory.h"
 #include "tests/platform/gs_test_util.h"
 #include "tests/render/map_fixture.h"
 #include "tools/lib/gms_writer.h"
@@ -43,14 +44,8 @@ class BgPicture : public testing::Test {
     GameGbl.vision = 0;
   }
   void SetUp() override {
-    memorySysFormat();
-    memoryAreaptrSet();
-    memoryAreaFormat();
-    sceGsResetPath();
-    rvInitDma();
-    d_.target(kW, kH, gs::Psm::CT32, 0, gs::Psm::Z16S, 16);
-    d_.fill(0, 0, kW, kH, rgba(0, 0, 0));
-    d_.set(gs::kXyoffset_1, gstest::xyoffset((2048 - kW / 2) << 4, (2048 - kH / 2) << 4));
+    testutil::format_game_memory();
+    testutil::map_picture(d_, kW, kH);
     tsmapoff = 0;
     ts_mt_addr = TS_NONE;
     tscntbg = 0;
@@ -65,15 +60,7 @@ class BgPicture : public testing::Test {
   }
   // The camera at p turned by pitch and yaw.
   static void camera(float x, float y, float z, float pitch, float yaw) {
-    GameGbl.cam.posi[0] = x;
-    GameGbl.cam.posi[1] = y;
-    GameGbl.cam.posi[2] = z;
-    GameGbl.cam.posi[3] = 1;
-    GameGbl.cam.ang[0] = pitch;
-    GameGbl.cam.ang[1] = yaw;
-    GameGbl.cam.ang[2] = 0;
-    GameGbl.cam.scr_z = 140;
-    CamCalMatrix(&GameGbl.cam);
+    testutil::turn_camera(x, y, z, pitch, yaw, 140);
   }
   // A plain grey 8 x 8 texture at 0x3000.
   static u64 grey_texture() {
@@ -83,16 +70,7 @@ class BgPicture : public testing::Test {
     t.psm = SCE_GS_PSMCT32;
     t.w = t.h = 8;
     t.pixels.assign(8 * 8 * 4, 0x80);
-    rvLoadGms(testutil::place_bytes(tools::build_gms({t}), 0));
-    sceGsSyncPath(0, 0);
-    sceGsTex0 t0{};
-    t0.TBP0 = 0x3000;
-    t0.TBW = 1;
-    t0.PSM = SCE_GS_PSMCT32;
-    t0.TW = 3;
-    t0.TH = 3;
-    t0.TCC = 1;
-    return gspk::reg(t0);
+    return testutil::load_texture(t);
   }
   static std::vector<tools::MapBlock> floor_map() {
     std::vector<tools::MapBlock> b(1);

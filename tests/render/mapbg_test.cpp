@@ -13,6 +13,7 @@
 #include "platform/dma/chain.h"
 #include "platform/graph/libgraph.h"
 #include "platform/vu/vu.h"
+#include "render/gspacket.h"
 #include "render/hitview.h"
 #include "render/map.h"
 #include "render/mapanm.h"
@@ -25,6 +26,7 @@
 #include "system/gamework.h"
 #include "system/memory.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/game_memory.h"
 #include "tests/platform/gs_trace.h"
 #include "tests/render/chain_shape.h"
 #include "tests/render/map_fixture.h"
@@ -168,9 +170,7 @@ class Layers : public testing::Test {
     GameGbl.pause_flag = 0;
   }
   void SetUp() override {
-    memorySysFormat();
-    memoryAreaptrSet();
-    memoryAreaFormat();
+    testutil::format_game_memory();
     sceGsResetPath();
     rvInitDma();
     rvPathReset();
@@ -242,7 +242,7 @@ TEST_F(Layers, EveryLayerSwitchedOffDrawsTheGradient) {
   ASSERT_EQ(written() * 16, TS_BACK_BYTES);
   const u32* w = reinterpret_cast<const u32*>(p1_packet_top);
   EXPECT_EQ(w[0], 0x1000000Au) << "CNT of 10";
-  EXPECT_EQ(w[6], TS_VIF_FLUSH);
+  EXPECT_EQ(w[6], gspk::VIF_FLUSH);
   EXPECT_EQ(w[7], 0x50000009u);
   u64 tag[2];
   std::memcpy(tag, w + 8, 16);

@@ -10,6 +10,7 @@
 #include "platform/graph/gstypes.h"
 #include "platform/graph/libgraph.h"
 #include "platform/vu/vu.h"
+#include "render/gspacket.h"
 #include "render/packet.h"
 #include "render/vu/vpmblock.h"
 #include "render/vu/vu1m_iv.h"
@@ -17,6 +18,7 @@
 #include "system/gamework.h"
 #include "system/memory.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/game_memory.h"
 #include "tests/platform/gs_trace.h"
 #include "tests/render/chain_shape.h"
 #include "tests/render/map_fixture.h"
@@ -44,9 +46,7 @@ std::vector<uint8_t> blocks_at(const std::vector<std::array<float, 2>>& c, bool 
 class MapDraw : public testing::Test {
  protected:
   void SetUp() override {
-    memorySysFormat();
-    memoryAreaptrSet();
-    memoryAreaFormat();
+    testutil::format_game_memory();
     sceGsResetPath();
     rvInitDma();
     rvPathReset();
@@ -98,7 +98,7 @@ TEST_F(MapDraw, AttributeBlockLoadsTheMapProgramsDataMemory) {
 TEST_F(MapDraw, RegisterFogAndAttributePacketsHaveTheirSizesAndValues) {
   tsSetMapREG();
   EXPECT_EQ(written() * 16, 96);
-  EXPECT_EQ(word_at(1)[2], TS_VIF_FLUSH);
+  EXPECT_EQ(word_at(1)[2], gspk::VIF_FLUSH);
   EXPECT_EQ(word_at(1)[3], 0x50000004u);
   const int reg_end = written();
   tsSetFogDist(2000, 20000);

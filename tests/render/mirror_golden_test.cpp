@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/graph/gstypes.h"
 #include "platform/graph/libgraph.h"
+#include "render/gspacket.h"
 #include "render/map.h"
 #include "render/mapanm.h"
 #include "render/mapbg.h"
@@ -18,9 +19,9 @@
 #include "render/vpm.h"
 #include "system/debugtext.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "system/memory.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/game_memory.h"
 #include "tests/platform/gs_test_util.h"
 #include "tests/render/map_fixture.h"
 #include "tools/lib/gms_writer.h"
@@ -40,19 +41,11 @@ constexpr float kPi = 3.141592f;
 class MirrorPicture : public testing::Test {
  protected:
   void SetUp() override {
-    testutil::begin_capture();
-    memorySysFormat();
-    memoryAreaptrSet();
-    memoryAreaFormat();
-    testutil::end_capture();
-    sceGsResetPath();
-    rvInitDma();
+    testutil::format_game_memory();
     UgDefaultSysInit(640, 224, 12, 6);
     sceGsSetDefDBuffDc(&GameGbl.db, SCE_GS_PSMCT32, kW, kH, 3, SCE_GS_PSMZ16S, 1);
     GameGbl.fr = 0;  // draws page 0
-    d_.target(kW, kH, gs::Psm::CT32, 0, gs::Psm::Z16S, 140);
-    d_.fill(0, 0, kW, kH, rgba(0, 0, 0));
-    d_.set(gs::kXyoffset_1, gstest::xyoffset(1728 << 4, 1936 << 4));
+    testutil::map_picture(d_, kW, kH, 140);
     // Context 2's scissor, as the frame's drawing environment leaves it.
     d_.set(SCE_GS_SCISSOR_2, gstest::scissor(0, kW - 1, 0, kH - 1));
     tsmapoff = 0;
@@ -78,15 +71,7 @@ class MirrorPicture : public testing::Test {
     tsbgbuff = tsi_bg = TS_NONE;
   }
   static void camera(float x, float y, float z, float pitch, float yaw) {
-    GameGbl.cam.posi[0] = x;
-    GameGbl.cam.posi[1] = y;
-    GameGbl.cam.posi[2] = z;
-    GameGbl.cam.posi[3] = 1;
-    GameGbl.cam.ang[0] = pitch;
-    GameGbl.cam.ang[1] = yaw;
-    GameGbl.cam.ang[2] = 0;
-    GameGbl.cam.scr_z = 300;
-    CamCalMatrix(&GameGbl.cam);
+    testutil::turn_camera(x, y, z, pitch, yaw, 300);
   }
   // An 8 x 8 32-bit texture at 0x3000: four coloured quarters, so that a
   // flip shows.
@@ -101,16 +86,7 @@ class MirrorPicture : public testing::Test {
         const uint8_t r = x < 4 ? 0x80 : 0x10, g = y < 4 ? 0x80 : 0x10, b = x < 4 && y >= 4 ? 0x80 : 0x20;
         t.pixels.insert(t.pixels.end(), {r, g, b, 0x80});
       }
-    rvLoadGms(testutil::place_bytes(tools::build_gms({t}), 0));
-    sceGsSyncPath(0, 0);
-    sceGsTex0 t0{};
-    t0.TBP0 = 0x3000;
-    t0.TBW = 1;
-    t0.PSM = SCE_GS_PSMCT32;
-    t0.TW = 3;
-    t0.TH = 3;
-    t0.TCC = 1;
-    return gspk::reg(t0);
+    return testutil::load_texture(t);
   }
   // A floor, and behind the camera a wall facing the mirror.
   static void fixture_map() {

@@ -21,6 +21,7 @@
 #include "system/gamework.h"
 #include "system/memory.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/game_memory.h"
 #include "tests/render/map_fixture.h"
 #include "tools/lib/mirror_writer.h"
 #include "tools/lib/vpm_writer.h"
@@ -45,13 +46,7 @@ tools::FlatMirror wall_mirror(float x, float y, float z, float h) {
 class Mirror : public testing::Test {
  protected:
   void SetUp() override {
-    ee::clear_memory();
-    testutil::begin_capture();
-    memorySysFormat();
-    memoryStageptrSet();
-    memoryAreaptrSet();
-    memoryAreaFormat();
-    testutil::end_capture();
+    testutil::format_game_memory(true);
     sceGsResetPath();
     rvInitDma();
     UgDefaultSysInit(640, 224, 12, 6);
@@ -66,15 +61,7 @@ class Mirror : public testing::Test {
     ts_mir_set();
   }
   static void camera(float x, float y, float z, float pitch, float yaw) {
-    GameGbl.cam.posi[0] = x;
-    GameGbl.cam.posi[1] = y;
-    GameGbl.cam.posi[2] = z;
-    GameGbl.cam.posi[3] = 1;
-    GameGbl.cam.ang[0] = pitch;
-    GameGbl.cam.ang[1] = yaw;
-    GameGbl.cam.ang[2] = 0;
-    GameGbl.cam.scr_z = 300;
-    CamCalMatrix(&GameGbl.cam);
+    testutil::turn_camera(x, y, z, pitch, yaw, 300);
   }
   static void flat(const tools::Bytes& b) {
     hfm_addr = ee_addr(testutil::place_bytes(b, 0));

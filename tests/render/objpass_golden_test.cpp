@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/graph/gstypes.h"
 #include "platform/graph/libgraph.h"
+#include "render/gspacket.h"
 #include "render/map.h"
 #include "render/mapdraw.h"
 #include "render/packet.h"
@@ -15,8 +16,8 @@
 #include "render/vpo.h"
 #include "render/vu1chr.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "system/memory.h"
+#include "tests/common/game_memory.h"
 #include "tests/platform/gs_test_util.h"
 #include "tests/render/map_fixture.h"
 #include "tools/lib/gms_writer.h"
@@ -32,14 +33,8 @@ constexpr int kW = 160, kH = 112;
 class ObjPicture : public testing::Test {
  protected:
   void SetUp() override {
-    memorySysFormat();
-    memoryAreaptrSet();
-    memoryAreaFormat();
-    sceGsResetPath();
-    rvInitDma();
-    d_.target(kW, kH, gs::Psm::CT32, 0, gs::Psm::Z16S, 16);
-    d_.fill(0, 0, kW, kH, rgba(0, 0, 0));
-    d_.set(gs::kXyoffset_1, gstest::xyoffset((2048 - kW / 2) << 4, (2048 - kH / 2) << 4));
+    testutil::format_game_memory();
+    testutil::map_picture(d_, kW, kH);
     ts_scrst_init(&tsmapst);
     VpmInfo.fog_near = 100000;
     VpmInfo.fog_far = 200000;

@@ -13,6 +13,7 @@
 #include "render/sfxobj.h"
 #include "render/sfxsys.h"
 #include "system/stageinit.h"
+#include "tests/common/place.h"
 #include "tools/lib/model_writer.h"
 #include "tools/lib/sample_models.h"
 
@@ -24,17 +25,14 @@ constexpr u32 kDataBase = 0x01000000;
 class ModelTest : public testing::Test {
  protected:
   void SetUp() override {
-    next_ = kDataBase;
+    data_ = testutil::Placer(kDataBase);
     SfxSystemInit(PsfxWorkBuff);
     Vu0ProgTrans();
   }
 
   template <class T = int>
   T* place(const tools::Bytes& b) {
-    T* p = ee_ptr<T>(next_);
-    std::memcpy(p, b.data(), b.size());
-    next_ += static_cast<u32>((b.size() + 15) & ~size_t{15});
-    return p;
+    return data_.place<T>(b);
   }
 
   // A model object of one model container.
@@ -47,7 +45,7 @@ class ModelTest : public testing::Test {
   }
 
  private:
-  u32 next_ = kDataBase;
+  testutil::Placer data_{kDataBase};
 };
 
 // A quad of one rigid part, for models whose look does not matter.

@@ -159,6 +159,21 @@ TEST_F(Morph, ALipKeyBlendsTowardTheNextKeysTarget) {
   EXPECT_EQ(o->pParts[1].type, SFX_PARTS_SKIN) << "and the next frame had no request";
 }
 
+TEST_F(Morph, ErasingTheLipTrackEndsItAtOnce) {
+  SFXOBJ* o = object();
+  const tools::Bytes track = tools::build_lip_track({{10, 0}, {10, 1}});
+  SetVoiceMime(o, place<s16>(track));
+  for (int f = 0; f < 3; ++f) MimeWork(o);
+  ASSERT_NE(o->pMime->pVmime.get(), nullptr);
+  EraseVoiceMime(o);
+  EXPECT_EQ(o->pMime->pVmime.get(), nullptr);
+  EXPECT_EQ(o->pMime->VmimeInd, 0);
+  EXPECT_EQ(o->pMime->VmimeCnt, 0.0f);
+  MimeWork(o);
+  EXPECT_EQ(o->pParts[1].type, SFX_PARTS_SKIN) << "no request: back to skinning";
+  EraseVoiceMime(nullptr);
+}
+
 TEST_F(Morph, TheActionsMorphTrackBlendsTheSampleFace) {
   SFXOBJ* o = build(tools::sample_jointed_model());
   const tools::ActionData walk = tools::sample_walk();

@@ -67,6 +67,16 @@ TEST_F(ModelMemory, RequestsThatFitNoRunGetZero) {
   EXPECT_EQ(testutil::end_capture(), "200 / 200\n");
 }
 
+TEST_F(ModelMemory, AShorterWorkBufferKeepsItsRunsInside) {
+  SfxWorkMemLimit(10 * kPage + 100);  // ten whole pages
+  EXPECT_EQ(GetMem(11 * kPage), 0u);
+  EXPECT_EQ(GetMem(6 * kPage), SfxWorkBuff);
+  EXPECT_EQ(GetMem(4 * kPage), SfxWorkBuff + 6 * kPage);
+  EXPECT_EQ(GetMem(1), 0u);
+  WorkMemInit();
+  EXPECT_EQ(GetMem(11 * kPage), SfxWorkBuff) << "a fresh start has the whole table";
+}
+
 TEST_F(ModelMemory, AWorkBufferOffItsPageLosesThePartialPage) {
   SfxSystemInit(PsfxWorkBuff + 1);
   EXPECT_EQ(SfxWorkBuff, ee_addr(PsfxWorkBuff) + kPage);

@@ -12,6 +12,7 @@
 #include "render/vpm.h"
 #include "system/memory.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/game_memory.h"
 #include "tests/render/map_fixture.h"
 #include "tools/lib/vpa_writer.h"
 
@@ -33,13 +34,8 @@ u32 word_at(const tools::Bytes& b, u32 at) {
 }
 void set_word(tools::Bytes& b, u32 at, u32 w) { std::memcpy(b.data() + at, &w, 4); }
 
-class VpaSet : public testing::Test {
+class VpaSet : public testutil::GameMemory {
  protected:
-  void SetUp() override {
-    memorySysFormat();
-    memoryAreaptrSet();
-    memoryAreaFormat();
-  }
   void TearDown() override {
     infovpa = VPAINFO{};
     infovpa_size = 0;

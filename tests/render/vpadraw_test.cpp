@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dma/chain.h"
+#include "render/gspacket.h"
 #include "render/map.h"
 #include "render/mapdraw.h"
 #include "render/packet.h"
@@ -17,6 +18,7 @@
 #include "system/gamework.h"
 #include "system/memory.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/game_memory.h"
 #include "tests/render/map_fixture.h"
 #include "tools/lib/vpa_writer.h"
 
@@ -46,9 +48,7 @@ struct Ref {
 class VpaDraw : public testing::Test {
  protected:
   void SetUp() override {
-    memorySysFormat();
-    memoryAreaptrSet();
-    memoryAreaFormat();
+    testutil::format_game_memory();
     rvInitDma();
     rvPathReset();
     VpmInfo.block_list[0] = 0;
@@ -104,7 +104,7 @@ TEST_F(VpaDraw, PartsOfUnlistedBlocksAreSkippedAndLaterRecordsStayAligned) {
     EXPECT_EQ(q.unpack, VPAPOS_UNPACK);
     EXPECT_EQ(q.x, want_x[k]);
     // The repeated form's tags flush the VIF between parts.
-    EXPECT_EQ(static_cast<u32>(pos.hi >> 32), k == 0 ? 0u : TS_VIF_FLUSHE);
+    EXPECT_EQ(static_cast<u32>(pos.hi >> 32), k == 0 ? 0u : gspk::VIF_FLUSHE);
     EXPECT_EQ(r[2 + 2 * k].madr, piece_addr(0));
   }
 }
@@ -158,8 +158,8 @@ TEST_F(VpaDraw, ProgramFollowsTheDrawModeAndAttributesCarryColourScaleAndDepth) 
   EXPECT_EQ(at[7], 0x6C0103B0u);
   EXPECT_EQ(sc[0], 0.5f);
   EXPECT_EQ(sc[3], 512.0f);
-  EXPECT_EQ(at[14], TS_VIF_FLUSHE);
-  EXPECT_EQ(at[15], ts_vif_mscal(2));
+  EXPECT_EQ(at[14], gspk::VIF_FLUSHE);
+  EXPECT_EQ(at[15], gspk::vif_mscal(2));
 }
 
 TEST_F(VpaDraw, InitReportsTheSetAndOnlyVersionTwoIsDrawn) {

@@ -15,6 +15,7 @@
 #include "render/vu/vu1obj.h"
 #include "render/vu1chr.h"
 #include "system/memory.h"
+#include "tests/common/game_memory.h"
 #include "tests/render/chain_shape.h"
 #include "tests/render/map_fixture.h"
 #include "tools/lib/fhm.h"
@@ -40,9 +41,7 @@ tools::Piece piece() {
 class VpoPass : public testing::Test {
  protected:
   void SetUp() override {
-    memorySysFormat();
-    memoryAreaptrSet();
-    memoryAreaFormat();
+    testutil::format_game_memory();
     rvInitDma();
     rvPathReset();
     ts_objtype = TS_NOW_VPO;

@@ -18,6 +18,7 @@
 #include "render/vu/vxpart.h"
 #include "system/memory.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/game_memory.h"
 #include "tests/render/map_fixture.h"
 #include "tools/lib/vpa_writer.h"
 
@@ -54,9 +55,7 @@ tools::Bytes texture() {
 class VxModel : public testing::Test {
  protected:
   void SetUp() override {
-    memorySysFormat();
-    memoryAreaptrSet();
-    memoryAreaFormat();
+    testutil::format_game_memory();
     sceGsResetPath();
     rvInitDma();
     rvPathReset();

@@ -48,10 +48,7 @@ class BalloonStage : public ZakoStage {
     ugDebTestData.zak_com.tetton2_count = 416;
     ugDebTestData.zak_com.tetton2_ypmax = 1264;
     map({});
-    ySeInitGrp();
-    ySeInitObj();
-    SndData.Pk = SndPacket + 2;
-    SndData.PkNum = 0;
+    sound_ready();
   }
 
   void TearDown() override {

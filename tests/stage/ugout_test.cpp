@@ -295,17 +295,20 @@ TEST_F(Spawner, AKilledRecordStaysAwayForTheStage) {
   frame();
   OBJWORK* o0 = objects(0x809)[0];
   OBJWORK* o1 = objects(0x809)[1];
-  console([o0, o1] {
+  const auto freed = testutil::lines_of(console([o0, o1] {
     UgFreeOBJWORK(o0);  // walked out of range
     UgOutFlagDieSet(1);
     UgFreeOBJWORK(o1);  // killed
-  });
+  }));
+  ASSERT_EQ(freed.size(), 2u);
+  EXPECT_EQ(freed[0].rfind("free objwork 0 3 809 ", 0), 0u) << freed[0];
+  EXPECT_EQ(freed[1].rfind("free objwork 1 3 809 ", 0), 0u) << freed[1];
   EXPECT_EQ(flag(0), 0);
   EXPECT_EQ(flag(1), 0xf1);
   frame();
   EXPECT_EQ(flag(0), 1) << "back when the hero comes near";
   EXPECT_EQ(flag(1), 0xf1);
-  console([] { UgZakoInitArea(); });
+  EXPECT_EQ(console([] { UgZakoInitArea(); }), "");
   EXPECT_EQ(flag(0), 0) << "alive at the area start";
   EXPECT_EQ(flag(1), 0xf1);
 }
@@ -325,7 +328,8 @@ TEST_F(Spawner, RangeRoutinesUseTheWorksDistances) {
   EXPECT_EQ(UgDistOutChk(o), -1) << "100 is not below 100";
   static OBJWORK* seen;
   seen = nullptr;
-  console([o] { EXPECT_EQ(UgDistOut(o, [](OBJWORK* x) { seen = x; }), 1); });
+  const std::string out = console([o] { EXPECT_EQ(UgDistOut(o, [](OBJWORK* x) { seen = x; }), 1); });
+  EXPECT_EQ(out.rfind("free objwork 0 3 809 ", 0), 0u) << out;
   EXPECT_EQ(seen, o);
   EXPECT_EQ(o->stat0, 0);
   EXPECT_EQ(UgDisappearChk(o), -1);
@@ -493,7 +497,8 @@ TEST_F(Retyping, StatZeroRemovesAndOtherFamiliesAreLeft) {
   enemy->stat0 = 3;
   UgPoseZako1(enemy, -1);
   EXPECT_EQ(enemy->stat0, 3);
-  console([this] { UgPoseZako1(enemy, 0); });
+  const std::string out = console([this] { UgPoseZako1(enemy, 0); });
+  EXPECT_EQ(out.rfind("free objwork 0 3 800 ", 0), 0u) << "removed as a placed enemy: " << out;
   EXPECT_EQ(enemy->stat0, 0);
   EXPECT_EQ(flag(0), 0);
 }

@@ -16,10 +16,7 @@ using testutil::ZakoStage;
 struct SeReq : ZakoStage {
   void SetUp() override {
     ZakoStage::SetUp();
-    ySeInitGrp();
-    ySeInitObj();
-    SndData.Pk = SndPacket + 2;
-    SndData.PkNum = 0;
+    sound_ready();
     o = &ObjWorkBuff[5];
     InitObjWork(o);
     o->stat0 = 3;

@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "stage/ugmichi.h"
 #include "tests/stage/zako_fixture.h"
 #include "world/gimsys.h"
+#include "world/k_math.h"
 
 namespace {
 
@@ -54,6 +56,21 @@ TEST(UgValues, AngleStepsTakeTheShortWay) {
   EXPECT_TRUE(std::isnan(UgAngSupplement(inf, 0.0f, 1.0f)) || std::isinf(UgAngSupplement(inf, 0.0f, 1.0f)));
   EXPECT_EQ(ugradK(0.1f, 0.2f), 1);
   EXPECT_EQ(ugradK(0.1f, 3.0f), -1);
+}
+
+TEST(UgValues, TheRangeTestWithoutARootAnswersAsTheRootDoes) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  for (float r : {1.0f, 12.0f, 36.5f, 4096.0f, 123456.7f, 3e18f, 3e19f, 0.5f, 0.0f, -1.0f}) {
+    // Every square within a few thousand steps of r * r, and far ones.
+    std::vector<float> d2 = {0.0f, r * r * 0.25f, r * r * 4.0f, inf, nan, 1e-40f};
+    float lo = r * r, hi = r * r;
+    for (int k = 0; k < 3000; ++k) {
+      d2.push_back(lo = std::nextafter(lo, 0.0f));
+      d2.push_back(hi = std::nextafter(hi, inf));
+    }
+    for (float d : d2) ASSERT_EQ(ug_beyond(d, r), _sqrt(d) > r) << "r " << r << " d2 " << d;
+  }
+  EXPECT_TRUE(ug_beyond(0.0f, nan) == (_sqrt(0.0f) > nan));
 }
 
 TEST(UgValues, ModelScalesBySpecies) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ee/memory.h"
+#include "render/packet.h"
 #include "stage/ugdata.h"
 #include "stage/ugmichi.h"
 #include "stage/ugrestart.h"
@@ -17,8 +18,12 @@
 #include "system/debugtext.h"
 #include "system/gamework.h"
 #include "system/memory.h"
+#include "system/se.h"
+#include "system/sndrpc.h"
+#include "system/sound.h"
 #include "system/stagedata.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/game_memory.h"
 #include "tools/lib/placement_writer.h"
 #include "tools/lib/route_writer.h"
 #include "tools/lib/stagedata_writer.h"
@@ -36,13 +41,8 @@ class ZakoStage : public testing::Test {
   static constexpr double kRouteLength = 20000;
 
   void SetUp() override {
-    ee::clear_memory();
-    memorySysFormat();
-    begin_capture();
-    memoryStageptrSet();
-    memoryAreaptrSet();
-    memoryAreaFormat();
-    end_capture();
+    testutil::format_game_memory(true);
+    rvInitDma();  // a stage start sends the item textures through the GIF channel
     SysGbl.objwork = ObjWorkBuff;
     SysGbl.n_objw = OBJ_POOL_SIZE;
     InitAllObjWork(ObjWorkBuff, OBJ_POOL_SIZE);
@@ -121,6 +121,15 @@ class ZakoStage : public testing::Test {
   // A block of one area whose section is s.
   static tools::Bytes one_area(const tools::PlacementSection& s) {
     return tools::build_placement_block({{tools::build_placement_section(s), {}, {}}});
+  }
+
+  // Voice groups and sound objects free, the sound packet empty: what
+  // objects key is sent.
+  static void sound_ready() {
+    ySeInitGrp();
+    ySeInitObj();
+    SndData.Pk = SndPacket + 2;
+    SndData.PkNum = 0;
   }
 
   template <class F>

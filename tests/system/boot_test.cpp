@@ -6,6 +6,7 @@
 #include "platform/cdvd/cdvd.h"
 #include "platform/console.h"
 #include "platform/iop/iop.h"
+#include "platform/iop/sif.h"
 #include "platform/vblank.h"
 #include "system/cdqueue.h"
 #include "system/gamework.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/iop/iopkernel.h"
 #include "tests/common/console_capture.h"
 #include "tests/system/iop_link.h"
 #include "tools/lib/archive.h"

@@ -7,8 +7,8 @@
 #include "platform/ee/memory.h"
 #include "platform/graph/gstypes.h"
 #include "platform/gs/gs.h"
+#include "render/gspacket.h"
 #include "system/debugtext.h"
-#include "system/gspacket.h"
 #include "system/hostfile.h"
 #include "tests/system/picture_memory.h"
 

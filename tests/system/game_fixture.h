@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "events/tsevent.h"
+#include "events/tspall.h"
 #include "platform/cdvd/cdvd.h"
 #include "platform/console.h"
 #include "platform/display/display.h"
@@ -21,20 +22,15 @@
 
 namespace testutil {
 
-// The boot of game::main up to its loop, with the area code set to vision.
+// The program's boot on the sample disc, with the area code set to vision.
 inline void boot_game(int vision) {
   platform::console().cdvd->insert(PW_SAMPLE_DISC);
   // A run of the program before this one may have stopped the readout.
   platform::console().display->set_keep_picture(true);
-  memorySysFormat();
-  yInitBoot();
-  SysGbl.irqc = 0;
-  init_config_system();
-  rvInitPad();
-  UgMainInit(0, nullptr);
-  rvInitSys();
-  ts_cold_start();
-  SysGbl.fmode = 1;
+  game::boot(0, nullptr);
+  // Without the event scenes the program's boot turns on: the tests drive
+  // the game's steps alone, and those about scenes turn them on.
+  tspt_deb = 0;
   GameGbl.vision = vision;
 }
 

@@ -256,8 +256,11 @@ TEST(StartArea, RefusesCodesTheDiscCannotBeginOn) {
       {0x0501, "pirwen2: --area 0x0501 refused: stage 5 has no area 1 (areas 0 to 0, and the end screen 0xee)"},
       {0x1400, "pirwen2: --area 0x1400 refused: stage 20 has no game-flow pack on the disc"},
       {0x0102, nullptr},
-      {0x0105, "pirwen2: --area 0x0105 refused: stage 1 has no area 5 (areas 0 to 2, and the end screen 0xee)"},
-      {0x0103, "pirwen2: --area 0x0103 refused: stage 1 has no area 3 (areas 0 to 2, and the end screen 0xee)"},
+      {0x0103, nullptr},
+      {0x0104, nullptr},
+      {0x0105, "pirwen2: --area 0x0105 refused: stage 1 has no area 5 (areas 0 to 4, and the end screen 0xee)"},
+      {0x0203, nullptr},
+      {0x0204, "pirwen2: --area 0x0204 refused: stage 2 has no area 4 (areas 0 to 3, and the end screen 0xee)"},
   };
   testutil::begin_capture();
   testutil::boot_game(0x1e00);

@@ -15,6 +15,7 @@
 #include "tests/system/game_fixture.h"
 #include "tools/lib/frontend_pictures.h"
 #include "tools/lib/hud_pictures.h"
+#include "tools/lib/sample_items.h"
 #include "tools/lib/sample_map.h"
 #include "tools/lib/sample_stages.h"
 
@@ -80,20 +81,24 @@ TEST(GameSteps, PlayableStageLoadsOverFramesAndPlays) {
 
   // The stage's effect textures, the front end's common pictures (with the
   // HUD's) and the
-  // stage's early texture after the phase-0 file, then area 0's: its map
-  // textures in order, and those of its renderer's texture pack (background
-  // layers, animation set, object models).
+  // stage's early texture after the phase-0 file, the two gem textures of
+  // its placement block, then area 0's: its map textures in order, and those
+  // of its renderer's texture pack (background layers, animation set, object
+  // models).
   const auto dests = gs.values_of(SCE_GS_BITBLTBUF);
   const size_t effect = tools::sample_effect_textures().size();
   const size_t common = tools::frontend_common_images().size() + tools::hud_images().size();
   const auto area_textures = tools::sample_area_textures(0);
   const size_t renderer = tools::sample_bg_textures(0).size() + 2;
-  ASSERT_EQ(dests.size(), effect + common + 1 + area_textures.size() + renderer);
+  const size_t gems = 2;
+  ASSERT_EQ(dests.size(), effect + common + 1 + gems + area_textures.size() + renderer);
   EXPECT_EQ((dests[effect] >> 32) & 0x3fff, static_cast<u64>(tools::frontend_common_images()[0].dbp));
   EXPECT_EQ((dests[effect + common] >> 32) & 0x3fff, static_cast<u64>(tools::sample_stage_texture().dbp));
   std::vector<u64> area_blocks, loaded;
   for (const auto& t : area_textures) area_blocks.push_back(static_cast<u64>(t.dbp));
   for (size_t i = effect + common + 1; i < dests.size(); ++i) loaded.push_back((dests[i] >> 32) & 0x3fff);
+  EXPECT_NE(std::find(loaded.begin(), loaded.end(), static_cast<u64>(tools::kGemGoldBlock)), loaded.end());
+  EXPECT_NE(std::find(loaded.begin(), loaded.end(), static_cast<u64>(tools::kGemBlueBlock)), loaded.end());
   EXPECT_NE(std::search(loaded.begin(), loaded.end(), area_blocks.begin(), area_blocks.end()), loaded.end());
   const auto area_pixels = area_textures.back().pixels;
   EXPECT_NE(std::search(gs.image.begin(), gs.image.end(), area_pixels.begin(), area_pixels.end()), gs.image.end());

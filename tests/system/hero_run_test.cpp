@@ -90,10 +90,12 @@ class HeroRun : public testing::Test {
     testutil::load_stage();
     testutil::end_capture();
     ASSERT_EQ(SysGbl.smode, 2);
-    // Without the song and the area's loops (voice group 3) the hero's
-    // sounds stand alone in the mix.
+    // Without the song, the area's loops (voice group 3) and the chimes of
+    // the gems the hero runs over (group 0) the hero's sounds stand alone in
+    // the mix.
     BgmData.bgmMute = 1;
     ySeSetGrpVol(3, 0.0f);
+    ySeSetGrpVol(0, 0.0f);
   }
   // The whole number at the end of a screen line.
   static int number(const std::string& line) { return std::atoi(line.substr(line.find_last_of(' ') + 1).c_str()); }

@@ -9,7 +9,7 @@
 
 #include "platform/cdvd/cdvd.h"
 #include "platform/console.h"
-#include "platform/iop/iop.h"
+#include "platform/iop/sif.h"
 #include "platform/vblank.h"
 #include "system/bgm.h"
 #include "system/cdqueue.h"

@@ -3,6 +3,7 @@
 #include "platform/ee/memory.h"
 #include "system/memory.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/game_memory.h"
 
 namespace {
 
@@ -11,12 +12,7 @@ class Memory : public testing::Test {
   void SetUp() override {
     ee::clear_memory();
     for (auto& m : prgBufPtrIdxMax) m = 0;
-    memorySysFormat();
-    memoryStageptrSet();
-    memoryAreaptrSet();
-    testutil::begin_capture();
-    memoryAreaFormat();
-    testutil::end_capture();
+    testutil::format_game_memory();
   }
 };
 

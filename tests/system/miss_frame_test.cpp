@@ -109,6 +109,7 @@ TEST_F(StagePlay, ARunIntoThePitBlacksOutRestartsAndFadesIn) {
     ASSERT_EQ(seen.back().action, 12) << "the hero never fell into the pit";
     ASSERT_EQ(seen.back().vision, 0x0101);
     const size_t miss = seen.size() - 1;
+    const int lives = GameGbl.pirZanki[0];  // area 0's extra life is taken on the way over the link
     play(200, [](const Frame& f) { return f.action != 12 && f.count > 5; });
     const size_t restart = seen.size() - 1;
 
@@ -122,7 +123,7 @@ TEST_F(StagePlay, ARunIntoThePitBlacksOutRestartsAndFadesIn) {
     }
     EXPECT_TRUE(black_seen);
     // From count 60 the picture is black but for the hero.
-    EXPECT_EQ(GameGbl.pirZanki[0], 2);
+    EXPECT_EQ(GameGbl.pirZanki[0], lives - 1);
     // After the restart the area fades in from black over 30 frames, and
     // from then on the map is drawn.
     play(40, [](const Frame&) { return false; });

@@ -99,7 +99,7 @@ TEST_F(ScenePlay, TheOpeningScenePlaysWithItsCameraAndMusic) {
 
 TEST_F(ScenePlay, TheOpeningSceneFadesInShowsItsPageGlyphByGlyphAndCrossFadesItsCut) {
   start("scene-watch.input", false);
-  int bright[3] = {}, first_seen = -1, grew = 0;
+  int bright[3] = {}, first_seen = -1, grew = 0, widest = 0;
   std::pair<int, int> last = {-1, -1};
   for (int f = 1; f < 120; ++f) {
     play(1);
@@ -113,13 +113,19 @@ TEST_F(ScenePlay, TheOpeningSceneFadesInShowsItsPageGlyphByGlyphAndCrossFadesIts
       EXPECT_GE(e.first, 40);
       EXPECT_LT(e.second, 40 + 20) << "one glyph";
     }
-    if (e.second > last.second) ++grew;
+    if (e.second > last.second) {
+      ++grew;
+      if (last.second >= 0) widest = std::max(widest, e.second - last.second);
+    }
     if (e.first >= 0) last = e;
   }
   EXPECT_LT(bright[0] * 2 + 10, bright[1]) << bright[0] << " " << bright[1];
   EXPECT_LT(bright[1] + 10, bright[2]) << bright[1] << " " << bright[2];
   EXPECT_GT(first_seen, sample::kA0Scene0FadeIn) << "the page after the fade";
-  EXPECT_GT(grew, 10) << "revealed glyph by glyph";
+  // The page's speed is fitted to its voice clip: a glyph a frame, the
+  // line's eighteen in some nine steps of the picture.
+  EXPECT_GT(grew, 6) << "revealed glyph by glyph";
+  EXPECT_LT(widest, 50) << "no more than a couple of glyphs a step";
   // The cross-fade over the camera's cut: the effect pass is off meanwhile.
   const int cut = 1 + sample::kA0CamMove + sample::kA0CamRide + sample::kA0CamTurn;
   int on = -1, off = -1;

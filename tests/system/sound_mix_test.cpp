@@ -11,7 +11,7 @@
 
 #include <sndfile.h>
 
-#include "platform/host/options.h"
+#include "platform/console.h"
 #include "platform/spu2/spu2.h"
 #include "system/bgm.h"
 #include "system/ppt.h"
@@ -39,6 +39,7 @@ struct MixFixture : testing::Test {
   static constexpr int kMarkB = (3 * 2048 + 256) / 16 * 28;      // 11200
 
   std::string dir = "/tmp/pw_mix_" + std::to_string(getpid());
+  std::string wav_path;
   yBGMTBL saved_row{};
   float saved_loop = 0;
   std::vector<int16_t> fields;  // the same mix, to find where each field starts
@@ -68,15 +69,16 @@ struct MixFixture : testing::Test {
     ySndBankSetMain();
     ySndSetMVol(1.0f);
     testutil::end_capture();
-    // As --dump-sound does: the mix goes to a WAV file from the first field.
-    host::options().dump_sound = dir + "/mix.wav";
+    // As --dump-sound does: the mix goes to a WAV file from the next field.
+    wav_path = dir + "/mix.wav";
+    ASSERT_TRUE(platform::console().spu2->open_wav(wav_path));
     platform::console().spu2->set_capture(&fields);
   }
   // The WAV file, read back once the run has ended.
   std::vector<int16_t> wav() {
     platform::console().spu2->finish();
     SF_INFO info{};
-    SNDFILE* f = sf_open(host::options().dump_sound.c_str(), SFM_READ, &info);
+    SNDFILE* f = sf_open(wav_path.c_str(), SFM_READ, &info);
     EXPECT_NE(f, nullptr);
     if (!f) return {};
     EXPECT_EQ(info.samplerate, 48000);
@@ -87,7 +89,6 @@ struct MixFixture : testing::Test {
     return s;
   }
   void TearDown() override {
-    host::options().dump_sound.clear();
     BgmTable[0] = saved_row;
     BgmLoopSecond[0] = saved_loop;
     ASSERT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);

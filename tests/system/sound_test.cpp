@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/iop/iop.h"
+#include "platform/iop/iopkernel.h"
 #include "platform/spu2/spu2.h"
 #include "system/gamework.h"
 #include "system/iopdrv/pw2drv.h"

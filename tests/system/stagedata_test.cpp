@@ -7,6 +7,7 @@
 
 #include "platform/ee/memory.h"
 #include "system/memory.h"
+#include "tests/common/place.h"
 #include "tools/lib/fhm.h"
 #include "tools/lib/stagedata_writer.h"
 
@@ -38,10 +39,7 @@ TEST(Fhm, EntriesAreFoundThroughMaskedOffsets) {
 }
 
 // The data files lie in main memory.
-u32* place(const Bytes& b, u32 at) {
-  std::memcpy(ee_ptr<void>(at), b.data(), b.size());
-  return ee_ptr<u32>(at);
-}
+using testutil::place;
 
 TEST(Fhm, EmptyEntriesGiveNullFromTheDataAccessors) {
   u32* const saved[2] = {GameDataTop, SysDataTop};

@@ -64,4 +64,31 @@ TEST(PlacementWriter, TheBlockHasEightStageEntriesThenThreePerAreaOn16ByteBounda
   EXPECT_EQ(at<s16>(b, at<u32>(b, 36)), 40) << "an empty placement section";
 }
 
+TEST(PlacementWriter, ItemSectionsHoldRecordsThenExistBitsAndKindNibblesOfTheFirst256) {
+  std::vector<tools::ItemRecord> items(300);
+  for (size_t i = 0; i < items.size(); ++i) {
+    items[i].si.pos[0] = static_cast<float>(i);
+    items[i].kind = static_cast<int>(i % 16);
+  }
+  const Bytes b = tools::build_item_section(items);
+  const ITEM_DATA_HEAD h = at<ITEM_DATA_HEAD>(b, 0);
+  EXPECT_EQ(h.itemcnt, 300);
+  EXPECT_EQ(h.sisize, 300 * 32);
+  EXPECT_EQ(h.flagsize, 36);
+  EXPECT_EQ(h.dispsize, 132);
+  ASSERT_EQ(b.size(), 16u + 300 * 32 + 36 + 132);
+  EXPECT_EQ(at<float>(b, 16 + 32 * 299), 299.0f);
+  const size_t exist = 16 + 300 * 32, kinds = exist + 36;
+  EXPECT_EQ(at<u32>(b, exist), 0xffffffffu);
+  EXPECT_EQ(at<u32>(b, exist + 28), 0xffffffffu);
+  EXPECT_EQ(at<u32>(b, exist + 32), 0u) << "items past 256 are not placed";
+  EXPECT_EQ(at<u32>(b, kinds), 0x76543210u);
+  EXPECT_EQ(at<u32>(b, kinds + 4), 0xfedcba98u);
+  EXPECT_EQ(at<u32>(b, kinds + 4 * 32), 0u);
+
+  items.resize(1);
+  items[0].kind = 16;
+  EXPECT_THROW(tools::build_item_section(items), std::invalid_argument);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "system/memory.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/place.h"
 #include "tools/lib/route_writer.h"
 #include "tools/lib/sample_stages.h"
 #include "tools/lib/sample_world.h"
@@ -23,11 +24,7 @@ using tools::Bytes;
 constexpr u32 kRoutesAt = MAIN_BUFF_START;
 constexpr u32 kCameraAt = MAIN_BUFF_START + 0x10000;
 
-template <class T>
-T* place(const Bytes& bytes, u32 at) {
-  std::memcpy(ee_ptr<void>(at), bytes.data(), bytes.size());
-  return ee_ptr<T>(at);
-}
+using testutil::place;
 
 // The writer's block with n skipped words after its second word.
 Bytes with_skipped_words(Bytes b, u32 n) {

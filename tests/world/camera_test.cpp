@@ -12,6 +12,7 @@
 #include "system/gamework.h"
 #include "system/memory.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/place.h"
 #include "tools/lib/route_writer.h"
 #include "tools/lib/stagedata_writer.h"
 #include "world/camdata.h"
@@ -26,11 +27,7 @@ constexpr float kPi = 3.141592f;
 constexpr u32 kRoutesAt = MAIN_BUFF_START;
 constexpr u32 kCameraAt = MAIN_BUFF_START + 0x10000;
 
-template <class T>
-T* place(const Bytes& bytes, u32 at) {
-  std::memcpy(ee_ptr<void>(at), bytes.data(), bytes.size());
-  return ee_ptr<T>(at);
-}
+using testutil::place;
 
 rvCamMNG sel(int rtcnt, u8 type, s16 idx) { return rvCamMNG{rtcnt, 0, 0, 0, type, idx}; }
 

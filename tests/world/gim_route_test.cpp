@@ -10,6 +10,7 @@
 #include "system/gamework.h"
 #include "system/memory.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/game_memory.h"
 #include "tools/lib/route_writer.h"
 #include "world/gimsys.h"
 #include "world/objfunc.h"
@@ -31,13 +32,7 @@ constexpr u32 kTables = MAIN_BUFF_START + 0x100000;
 class GimRoutes : public testing::Test {
  protected:
   void SetUp() override {
-    ee::clear_memory();
-    memorySysFormat();
-    memoryStageptrSet();
-    memoryAreaptrSet();
-    testutil::begin_capture();
-    memoryAreaFormat();
-    testutil::end_capture();
+    testutil::format_game_memory(true);
     InitAllObjWork(ObjWorkBuff, OBJ_POOL_SIZE);
     SysGbl.objwork = ObjWorkBuff;
     SysGbl.n_objw = OBJ_POOL_SIZE;

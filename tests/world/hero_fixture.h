@@ -16,6 +16,7 @@
 #include "system/se.h"
 #include "system/sound.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/game_memory.h"
 #include "tests/common/globals_guard.h"
 #include "tests/system/snd_frames.h"
 #include "tools/lib/route_writer.h"
@@ -45,10 +46,8 @@ constexpr Keyed keyed_of(u64 word) {
 class HeroTest : public testing::Test {
  protected:
   void SetUp() override {
+    testutil::format_game_memory();
     testutil::begin_capture();
-    memorySysFormat();
-    memoryAreaptrSet();
-    memoryAreaFormat();
     const std::vector<std::vector<ROUTE>> routes = {
         tools::route_from_points({{0, 0, 0}, {20000, 0, 0}}, false),
         tools::route_from_points({{0, 0, 0}, {10000, -2000, 0}}, false),

@@ -13,6 +13,7 @@
 #include "system/gamework.h"
 #include "system/memory.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/game_memory.h"
 #include "tools/lib/hitmap_writer.h"
 #include "world/gimsys.h"
 #include "world/objfunc.h"
@@ -33,13 +34,7 @@ std::vector<uint8_t> square_map(double h, uint32_t cell = 200) {
 class Gimmicks : public testing::Test {
  protected:
   void SetUp() override {
-    ee::clear_memory();
-    memorySysFormat();
-    memoryStageptrSet();
-    memoryAreaptrSet();
-    testutil::begin_capture();
-    memoryAreaFormat();
-    testutil::end_capture();
+    testutil::format_game_memory(true);
     InitAllObjWork(ObjWorkBuff, OBJ_POOL_SIZE);
     SysGbl.objwork = ObjWorkBuff;
     SysGbl.n_objw = OBJ_POOL_SIZE;

@@ -10,6 +10,7 @@
 #include "system/gamework.h"
 #include "system/memory.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/game_memory.h"
 #include "tests/common/globals_guard.h"
 #include "tools/lib/hitmap_writer.h"
 #include "tools/lib/route_writer.h"
@@ -37,13 +38,7 @@ constexpr int kRouteEnd = 200;
 class WindBullet : public testing::Test {
  protected:
   void SetUp() override {
-    ee::clear_memory();
-    testutil::begin_capture();
-    memorySysFormat();
-    memoryStageptrSet();
-    memoryAreaptrSet();
-    memoryAreaFormat();
-    testutil::end_capture();
+    testutil::format_game_memory(true);
     InitAllObjWork(ObjWorkBuff, OBJ_POOL_SIZE);
     SysGbl.objwork = ObjWorkBuff;
     SysGbl.n_objw = OBJ_POOL_SIZE;

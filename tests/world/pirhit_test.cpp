@@ -11,6 +11,7 @@
 #include "system/memory.h"
 #include "system/se.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/game_memory.h"
 #include "tests/common/globals_guard.h"
 #include "tests/system/snd_frames.h"
 #include "tools/lib/hitmap_writer.h"
@@ -67,13 +68,7 @@ void wall_at(Tris& t, double x, double y_top, double y_bottom, int facing = -1) 
 class HeroHits : public testing::Test {
  protected:
   void SetUp() override {
-    ee::clear_memory();
-    testutil::begin_capture();
-    memorySysFormat();
-    memoryStageptrSet();
-    memoryAreaptrSet();
-    memoryAreaFormat();
-    testutil::end_capture();
+    testutil::format_game_memory(true);
     InitAllObjWork(ObjWorkBuff, OBJ_POOL_SIZE);
     SysGbl.objwork = ObjWorkBuff;
     SysGbl.n_objw = OBJ_POOL_SIZE;

@@ -30,7 +30,6 @@ using Tris = std::vector<tools::HitTriangle>;
 
 constexpr s32 R = PAD_RIGHT, L = PAD_LEFT, U = PAD_UP, D = PAD_DOWN, X = PAD_CROSS, O = PAD_CIRCLE;
 constexpr float G = 0.5110887f;
-constexpr float kPi = 3.141592f;
 constexpr u64 kSeBoardJump = 0x4B04B00CA19F04;
 constexpr u64 kSeSkidSnow = 0x1900640EA0A001;
 

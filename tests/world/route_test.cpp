@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "platform/graph/gstypes.h"
+#include "render/gspacket.h"
 #include "system/gamework.h"
-#include "system/gspacket.h"
 #include "system/memory.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/place.h"
 #include "tools/lib/route_writer.h"
 #include "world/evrt.h"
 #include "world/tmddraw.h"
@@ -21,10 +22,7 @@ namespace {
 using tools::route_from_points;
 
 // Route tables live in main memory, where the area data lie.
-u32* place(const std::vector<uint8_t>& table, u32 at = MAIN_BUFF_START) {
-  std::memcpy(ee_ptr<void>(at), table.data(), table.size());
-  return ee_ptr<u32>(at);
-}
+using testutil::place;
 
 // Route 0 ends: 100 units along +x, 50 along +z, 30 up (y falls).
 // Route 1 loops round a square of 40-unit sides: 160 units.

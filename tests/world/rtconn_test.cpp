@@ -13,6 +13,7 @@
 #include "system/pad.h"
 #include "tests/common/console_capture.h"
 #include "tests/common/globals_guard.h"
+#include "tests/common/place.h"
 #include "tests/system/game_fixture.h"
 #include "tools/lib/route_writer.h"
 #include "tools/lib/stagedata_writer.h"
@@ -79,11 +80,7 @@ class RouteLinks : public testing::Test {
     at(0);
   }
 
-  static u32* place(const Bytes& b) {
-    u32* p = ee_ptr<u32>(getBuff(1, static_cast<int>(b.size()), nullptr, nullptr));
-    std::memcpy(p, b.data(), b.size());
-    return p;
-  }
+  static u32* place(const Bytes& b) { return testutil::place_in_buffer(b); }
   // Installs a block, keeping what it prints.
   std::string install(const Bytes& b) {
     testutil::begin_capture();
@@ -102,6 +99,15 @@ class RouteLinks : public testing::Test {
     const int r = rvRtConnMng(hero);
     testutil::end_capture();
     return r;
+  }
+
+  // The block's start record: route 1 at 300, direction 2.
+  static RT_CONN start_record() {
+    RT_CONN start{};
+    start.ortn = 1;
+    start.ortcnt = 300;
+    start.omuki = 2;
+    return start;
   }
 
   _objwork* hero = nullptr;
@@ -315,10 +321,7 @@ TEST_F(RouteLinks, StartPointComesFromTheStartRecord) {
   };
   const testutil::GlobalsGuard keep{restartData};
   for (const auto& c : cases) {
-    RT_CONN start{};
-    start.ortn = 1;
-    start.ortcnt = 300;
-    start.omuki = 2;
+    RT_CONN start = start_record();
     start.oheight = -40;
     start.flag = c.flag;
     GameGbl.vision = c.vision;
@@ -354,6 +357,56 @@ TEST_F(RouteLinks, StartPointComesFromTheStartRecord) {
       EXPECT_EQ(g.st_pirmode, c.pirmode) << c.what;
     }
   }
+}
+
+RT_CONN area_start(s16 ortn, s32 ortcnt, s16 omuki, s16 flag = 0, s32 oheight = 0) {
+  return {.ortn = ortn, .ortcnt = ortcnt, .omuki = omuki, .mode = RTCONN_AREA_START, .oheight = oheight, .flag = flag};
+}
+
+// An area's own start record is where a stage entered in that area starts
+// and restarts; area 0 keeps the block's start record, and the per-frame
+// test passes over it.
+TEST_F(RouteLinks, AnAreasOwnStartRecordIsItsStartAndRestartPoint) {
+  const struct {
+    const char* what;
+    int vision;
+    std::vector<RT_CONN> area3;
+    int rtn, mcn, muki;
+    float height;
+  } cases[] = {
+      {"its own record", 0x103, {area_start(1, 450, 4)}, 1, 450, 4, kRoute1Y},
+      {"after a link", 0x103, {link(900, 0x104), area_start(1, 450, 4)}, 1, 450, 4, kRoute1Y},
+      {"with a height", 0x103, {area_start(1, 450, 4, RTCONN_F_HEIGHT, -60)}, 1, 450, 4, -60.0f},
+      {"on route 0", 0x103, {area_start(0, 120, 6)}, 0, 120, 6, 0.0f},
+      {"none: route 0's beginning", 0x103, {link(900, 0x104)}, 0, 0, 5, 0.0f},
+      {"another area's record", 0x102, {area_start(1, 450, 4)}, 0, 0, 5, 0.0f},
+      {"area 0 keeps the block's", 0x100, {area_start(0, 120, 6)}, 1, 300, 2, kRoute1Y},
+  };
+  const testutil::GlobalsGuard keep{restartData};
+  for (const auto& c : cases) {
+    GameGbl.vision = c.vision;
+    std::vector<RT_CONN> area0 = c.vision == 0x100 ? c.area3 : std::vector<RT_CONN>{};
+    install(tools::route_link_block(start_record(), {area0, {}, {}, c.area3}));
+    GameGbl.st_muki = 5;
+    testutil::begin_capture();
+    rvSetRtConn(hero);
+    testutil::end_capture();
+    const GAME_WORK& g = GameGbl;
+    EXPECT_EQ(g.st_rtn, c.rtn) << c.what;
+    EXPECT_EQ(g.st_mcn, c.mcn * FX12_ONE) << c.what;
+    EXPECT_EQ(g.Re_st_muki, c.muki) << c.what;
+    EXPECT_EQ(g.Re_st_height, c.height) << c.what;
+    EXPECT_EQ(restartData.rno, c.rtn) << c.what;
+    EXPECT_EQ(restartData.mcn, c.mcn) << c.what;
+    EXPECT_EQ(restartData.vision, c.vision) << c.what;
+  }
+  // Standing on it tests nothing.
+  GameGbl.vision = 0x103;
+  install(tools::route_link_block(RT_CONN{}, {{}, {}, {}, {area_start(0, 100, 4)}}));
+  at(100);
+  hw->yuka_hit = 2;
+  EXPECT_EQ(test_links(), 0);
+  EXPECT_EQ(GameGbl.vision, 0x103);
 }
 
 TEST_F(RouteLinks, WrongVersionGivesNoLinksAndTheRouteStart) {

@@ -18,6 +18,7 @@
 #include "system/gamework.h"
 #include "system/memory.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/game_memory.h"
 #include "tests/common/globals_guard.h"
 #include "tools/lib/camtrigger_writer.h"
 #include "tools/lib/placement_writer.h"
@@ -42,10 +43,8 @@ inline HERO_WORK hero_work;
 class ScriptedCamera : public testing::Test {
  protected:
   void SetUp() override {
+    testutil::format_game_memory();
     testutil::begin_capture();
-    memorySysFormat();
-    memoryAreaptrSet();
-    memoryAreaFormat();
     const std::vector<u8> table =
         tools::build_route_table({tools::route_from_points({{0, 0, 0}, {20000, 0, 0}}, false)});
     u32* at = ee_ptr<u32>(getBuff(1, static_cast<int>(table.size()), nullptr, nullptr));

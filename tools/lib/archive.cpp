@@ -21,8 +21,8 @@ Archive build_archive(const std::map<int, std::vector<uint8_t>>& files) {
 std::string filedata_source(const Archive& a) {
   std::vector<std::pair<int, int>> rows;
   for (const auto& f : a.table) rows.emplace_back(f.lsn, f.sectors);
-  return pair_table_source("the archive builder together with PWDATA.BIN: the\n// archive's file table", "system/cdqueue.h",
-                           "yCDFILEDATA FileData[kArchiveFiles]", rows);
+  return pair_table_source("the archive builder together with PWDATA.BIN: the\n// archive's file table",
+                           "system/cdqueue.h", "yCDFILEDATA FileData[kArchiveFiles]", rows);
 }
 
 }  // namespace tools

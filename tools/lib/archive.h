@@ -11,8 +11,8 @@
 namespace tools {
 
 struct Archive {
-  std::vector<uint8_t> bytes;               // the archive, whole sectors
-  yCDFILEDATA table[kArchiveFiles] = {};    // as the program's FileData
+  std::vector<uint8_t> bytes;             // the archive, whole sectors
+  yCDFILEDATA table[kArchiveFiles] = {};  // as the program's FileData
 };
 
 // Files by number; numbers without content get a one-sector placeholder.

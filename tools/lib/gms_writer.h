@@ -22,8 +22,20 @@ struct GmsImage {
 
 std::vector<uint8_t> build_gms(const std::vector<GmsImage>& images);
 
-// A 16 x 16 picture of 32-bit pixels at block dbp, one 64-pixel width:
+// A size x size picture of 32-bit pixels at block dbp, one 64-pixel width:
 // colour(x, y) gives each pixel's RGBA word.
+GmsImage ct32_square(int dbp, int size, const std::function<uint32_t(int x, int y)>& colour);
 GmsImage ct32_16x16(int dbp, const std::function<uint32_t(int x, int y)>& colour);
+// The TEX0 word that draws such a picture of 2^log2_size texels a side,
+// its alpha from the texels.
+uint64_t ct32_tex0(int dbp, int log2_size);
+
+// The TEX0 that samples an image where it lies: its block, width and format,
+// the log2 of its size rounded up, RGBA, modulate; for an indexed image the
+// CLUT at block cbp, loaded at every draw.
+uint64_t image_tex0(const GmsImage& image, int cbp = 0);
+
+// image_tex0 of a ct32_16x16 picture at block dbp.
+uint64_t ct32_16x16_tex0(int dbp);
 
 }  // namespace tools

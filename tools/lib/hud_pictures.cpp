@@ -156,15 +156,10 @@ GmsImage icon_texture(int dbp, uint32_t colour, F inside) {
   });
 }
 
-uint64_t tex0_ct32(int tbp) {
-  // 16 x 16, width 64, RGBA, modulate.
-  return static_cast<uint64_t>(tbp) | uint64_t{1} << 14 | uint64_t{4} << 26 | uint64_t{4} << 30 | uint64_t{1} << 34;
-}
-
 Bytes icon_model(const GmsImage& texture) {
   GeomPart quad;
   quad.type = SFX_PARTS_FIX;
-  quad.tex0 = tex0_ct32(texture.dbp);
+  quad.tex0 = image_tex0(texture);
   quad.verts = {{-40, -40, 0}, {40, -40, 0}, {-40, 40, 0}, {40, 40, 0}};
   quad.norms = {TYPE_VERT{0, 0, -4096}};
   quad.uvs = {TYPE_UV2{0, 0}, TYPE_UV2{256, 0}, TYPE_UV2{0, 256}, TYPE_UV2{256, 256}};

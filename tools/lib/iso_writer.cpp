@@ -1,10 +1,10 @@
 #include "tools/lib/iso_writer.h"
 
+#include <unistd.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <unistd.h>
-#include <algorithm>
 #include <vector>
 
 #include "platform/cdvd/iso9660.h"
@@ -126,7 +126,8 @@ bool write_iso(const std::string& folder, const std::string& image_path) {
   write_dirs(w, root, root);
   write_files(w, root);
   // The image holds every sector the volume names.
-  w.ok = w.ok && std::fflush(f.get()) == 0 && ftruncate(fileno(f.get()), static_cast<off_t>(uint64_t{plan.total_sectors} * kSectorSize)) == 0;
+  w.ok = w.ok && std::fflush(f.get()) == 0 &&
+         ftruncate(fileno(f.get()), static_cast<off_t>(uint64_t{plan.total_sectors} * kSectorSize)) == 0;
   return w.ok;
 }
 

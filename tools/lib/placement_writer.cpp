@@ -32,7 +32,32 @@ Bytes build_placement_section(const PlacementSection& section) {
   return out;
 }
 
-Bytes build_item_section_empty() { return Bytes(sizeof(ITEM_DATA_HEAD) + 4 * (ITEM_EXIST_WORDS + ITEM_KIND_WORDS), 0); }
+Bytes build_item_section(const std::vector<ItemRecord>& items) {
+  const auto n = static_cast<int32_t>(items.size());
+  ITEM_DATA_HEAD head{n, n * static_cast<int32_t>(sizeof(SI_WORK)), 4 * ITEM_EXIST_WORDS, 4 * ITEM_KIND_WORDS};
+  std::array<uint32_t, ITEM_EXIST_WORDS> exist{};
+  std::array<uint32_t, ITEM_KIND_WORDS> kinds{};
+  std::vector<SI_WORK> records;
+  for (size_t i = 0; i < items.size(); ++i) {
+    const ItemRecord& it = items[i];
+    if (it.kind < 0 || it.kind > 15) throw std::invalid_argument("item kind");
+    records.push_back(it.si);
+    if (i >= static_cast<size_t>(ITEM_MAX)) continue;
+    exist[i / 32] |= 1u << (i % 32);
+    kinds[i / 8] |= static_cast<uint32_t>(it.kind) << (4 * (i % 8));
+  }
+  Bytes out = record_bytes(std::vector<ITEM_DATA_HEAD>{head});
+  const Bytes r = record_bytes(records);
+  out.insert(out.end(), r.begin(), r.end());
+  for (const auto& words :
+       {std::vector<uint32_t>(exist.begin(), exist.end()), std::vector<uint32_t>(kinds.begin(), kinds.end())}) {
+    const Bytes w = record_bytes(words);
+    out.insert(out.end(), w.begin(), w.end());
+  }
+  return out;
+}
+
+Bytes build_item_section_empty() { return build_item_section({}); }
 
 Bytes build_enemy_route_section(const std::vector<std::vector<ROUTE>>& routes) { return build_route_table(routes); }
 

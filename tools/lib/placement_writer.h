@@ -37,6 +37,15 @@ struct PlacementSection {
 // n is 40 (n and the 39 sizes), so the tables start at byte 80.
 constexpr int kPlacementHeaderWords = 1 + TEKI_SECTIONS;
 Bytes build_placement_section(const PlacementSection& section);
+// One loose item of an item section: its record and kind (0 to 15).
+struct ItemRecord {
+  SI_WORK si;
+  int kind = 0;
+};
+// An item section: the head (itemcnt, then the records', exist words' and
+// kind words' bytes), the records, and the exist bits and kind nibbles of
+// the first ITEM_MAX items (item i is placed). Throws on a kind out of range.
+Bytes build_item_section(const std::vector<ItemRecord>& items);
 // An item section without items: its head and zero exist and kind words.
 Bytes build_item_section_empty();
 // int32 n, then n offsets from the section's start, then the routes.

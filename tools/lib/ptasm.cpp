@@ -201,6 +201,7 @@ class Assembler {
       return;
     }
     s.kind = Statement::Data;
+    if (s.name == ".u16" || s.name == ".u32") note_links(s);
     s.offset = at_;
     s.size = unit * static_cast<uint32_t>(s.operands.size());
     at_ += s.size;
@@ -224,17 +225,23 @@ class Assembler {
                         std::to_string(s.operands.size()));
       return;
     }
-    for (const std::string& op : s.operands)
-      if (op.size() > 1 && op[0] == '&' && !link_at_.count(op.substr(1))) {
-        link_at_[op.substr(1)] = 0;
-        link_order_.push_back(op.substr(1));
-      }
+    note_links(s);
     align(4);
     s.code = *code;
     s.offset = at_;
     s.size = shape.size;
     at_ += s.size;
     stmts_.push_back(std::move(s));
+  }
+
+  // The link words the &label operands of a statement need, in order of
+  // first use.
+  void note_links(const Statement& s) {
+    for (const std::string& op : s.operands)
+      if (op.size() > 1 && op[0] == '&' && !link_at_.count(op.substr(1))) {
+        link_at_[op.substr(1)] = 0;
+        link_order_.push_back(op.substr(1));
+      }
   }
 
   void place_links() {
@@ -359,6 +366,18 @@ class Assembler {
           continue;
         }
         put(r_.code, at, &*v, 4);
+        continue;
+      }
+      if (unit != 1 && (is_ident(op) || (op.size() > 1 && op[0] == '&'))) {
+        // Distances count from the statement's first byte.
+        if (s.offset % 4 != 0) {
+          error(s.line, s.name + ": a label operand needs the statement on a 4-byte boundary");
+          continue;
+        }
+        if (const auto d = half(s, op)) {
+          const u32 w = static_cast<u32>(*d);
+          put(r_.code, at, &w, unit);
+        }
         continue;
       }
       const auto v = parse_int(op);

@@ -9,7 +9,9 @@
 // units) or &label (a two-step data reference: the field reaches a link
 // word, kept at the end of the script, that holds the distance from it to
 // the label in 4-byte units). Directives: .u8, .u16, .u32 and .f32 with
-// their values, .text "..." (a message text: characters by the message
+// their values (.u16 and .u32 also take label and &label operands, counted
+// from the statement's first byte, which must lie on a 4-byte boundary),
+// .text "..." (a message text: characters by the message
 // font's glyph map, control codes in braces by name), and .align N. Commands and labels start on 4-byte
 // boundaries (zeros fill the gaps).
 #pragma once

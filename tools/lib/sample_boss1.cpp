@@ -6,23 +6,19 @@
 
 #include "platform/graph/gstypes.h"
 #include "tools/lib/picture.h"
-#include "tools/lib/sample_hero.h"
+#include "tools/lib/box_figure.h"
 
 namespace tools {
 
 namespace {
 
 constexpr double kTurn = 6.283185307179586;
-constexpr double kRadian = 32768.0 / 3.14159265358979;
 
 constexpr int kHeadTex = kBoss1GsFirst;
 constexpr int kNailTex = kBoss1GsFirst + 4;
 constexpr int kWeakTex = kBoss1GsFirst + 8;
 constexpr int kTopTex = kBoss1GsFirst + 12;
 static_assert(kTopTex + 3 == kBoss1GsLast);
-
-int16_t stored(double v) { return static_cast<int16_t>(std::lround(v * kBoxStored)); }
-int16_t radians(double r) { return static_cast<int16_t>(std::clamp<long>(std::lround(r * kRadian), -32767, 32767)); }
 
 using Rot = std::array<double, 3>;
 
@@ -35,16 +31,16 @@ struct Key {
 // A keyframe action over the joints' default translations.
 ActionData keyed(const char* name, int frames, bool stop, const std::vector<MotionJoint>& joints,
                  const std::vector<Key>& keys) {
-  ActionData a = box_action(name, frames, stop);
+  ActionData a = box_action_empty(name, frames, stop);
   a.keyframe = true;
   for (size_t j = 0; j < joints.size(); ++j) {
     const auto& t = joints[j].trans;
-    a.key_tra.push_back({{0}, {{stored(t[0]), stored(t[1]), stored(t[2])}}});
+    a.key_tra.push_back({{0}, {{box_stored(t[0]), box_stored(t[1]), box_stored(t[2])}}});
     KeyTrack r;
     for (const Key& k : keys) {
       r.frames.push_back(static_cast<int16_t>(k.frame));
       const Rot& v = k.rot[j];
-      r.values.push_back({radians(v[0]), radians(v[1]), radians(v[2])});
+      r.values.push_back({box_angle(v[0]), box_angle(v[1]), box_angle(v[2])});
     }
     a.key_rot.push_back(r);
   }
@@ -59,12 +55,12 @@ ActionData rest(const std::vector<MotionJoint>& joints) {
 // A one-joint spin about the vertical axis, one turn in `frames` raw frames,
 // leaning by `wobble` as it turns.
 ActionData spin(const char* name, int frames, double wobble) {
-  ActionData a = box_action(name, frames, false);
+  ActionData a = box_action_empty(name, frames, false);
   a.incnt = 0;  // no blend in
   a.inmode = 0;
   for (int f = 0; f < frames; ++f) {
     const double t = kTurn * f / frames;
-    a.rot.push_back({{radians(wobble * std::sin(t)), radians(std::remainder(t, kTurn)), 0}});
+    a.rot.push_back({{box_angle(wobble * std::sin(t)), box_angle(t), 0}});
   }
   return a;
 }
@@ -76,7 +72,7 @@ Bytes box_model(const std::vector<MotionJoint>& joints, const std::vector<BoxPar
   TextureSet tex;
   tex.images = {band_texture(tbp, colours)};
   SubModel s;
-  s.geometry = build_geometry({1.0f / static_cast<float>(kBoxStored), {boxes_part(boxes, tbp)}});
+  s.geometry = box_geometry({boxes_part(boxes, tbp)});
   s.textures = build_texture_container(tex);
   s.motion = build_motion_container(joints, actions);
   return build_model({build_sub_model(s)});

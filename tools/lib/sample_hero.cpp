@@ -1,11 +1,9 @@
 #include "tools/lib/sample_hero.h"
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
-#include <utility>
 
-#include "platform/graph/gstypes.h"
+#include "tools/lib/box_figure.h"
 #include "tools/lib/gms_writer.h"
 
 namespace tools {
@@ -17,88 +15,12 @@ constexpr int kSliderTexBlock = 0x3510;
 constexpr int kBoardTexBlock = 0x3520;
 static_assert(kBoardTexBlock + 3 == kHeroGsLast);
 
-constexpr double kStored = kBoxStored;
-constexpr double kRadian = 32768.0 / 3.14159265358979;
 constexpr double kTurn = 6.283185307179586;
-
-int16_t st(double v) { return static_cast<int16_t>(std::lround(v * kStored)); }
-int16_t ang(double rad) {
-  const double r = std::remainder(rad, kTurn);  // keys hold one turn
-  return static_cast<int16_t>(std::clamp<long>(std::lround(r * kRadian), -32768, 32767));
-}
 
 // The texture's colour bands, four rows each.
 enum Band { kBody = 0, kSkin = 1, kRed = 2, kWhite = 3 };
 
 using V3 = BoxV3;
-
-V3 cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-
-// The six faces of a box as four-vertex strips, corners seen from outside
-// running left to right, top to bottom.
-void add_box(GeomPart& p, JointBlock& b, const BoxPart& box) {
-  const V3 normals[6] = {{0, 0, -1}, {0, 0, 1}, {1, 0, 0}, {-1, 0, 0}, {0, -1, 0}, {0, 1, 0}};
-  const V3 downs[6] = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, -1}};
-  const int row = 4 * box.band + 2;
-  for (int f = 0; f < 6; ++f) {
-    const V3 n = normals[f], v = downs[f], u = cross(n, v);
-    Strip s;
-    for (const auto& [su, sv] : {std::pair{-1, -1}, std::pair{1, -1}, std::pair{-1, 1}, std::pair{1, 1}}) {
-      const V3 q = {box.c.x + box.h.x * (n.x + su * u.x + sv * v.x), box.c.y + box.h.y * (n.y + su * u.y + sv * v.y),
-                    box.c.z + box.h.z * (n.z + su * u.z + sv * v.z)};
-      const auto i = static_cast<uint16_t>(p.uvs.size());
-      b.verts.push_back({st(q.x), st(q.y), st(q.z)});
-      b.norms.push_back(
-          {static_cast<int16_t>(4096 * n.x), static_cast<int16_t>(4096 * n.y), static_cast<int16_t>(4096 * n.z)});
-      b.weights.push_back({255, 0, 0, 0});
-      p.uvs.push_back({static_cast<uint32_t>((su < 0 ? 2 : 14) * 16), static_cast<uint32_t>((row + sv) * 16)});
-      s.push_back({i, i, i});
-    }
-    p.strips.push_back(s);
-  }
-}
-
-uint64_t tex0_of(int tbp) {
-  // TEX0: base, width 64, 32-bit, 16 x 16, RGBA, modulate.
-  return static_cast<uint64_t>(tbp) | uint64_t{1} << 14 | static_cast<uint64_t>(SCE_GS_PSMCT32) << 20 |
-         uint64_t{4} << 26 | uint64_t{4} << 30 | uint64_t{1} << 34;
-}
-
-}  // namespace
-
-GeomPart boxes_part(const std::vector<BoxPart>& boxes, int tbp) {
-  GeomPart p;
-  p.type = SFX_PARTS_SKIN;
-  p.tex0 = tex0_of(tbp);
-  for (const BoxPart& box : boxes) {
-    JointBlock b;
-    b.joints = {static_cast<int16_t>(box.joint), -1, -1, -1};
-    add_box(p, b, box);
-    p.blocks.push_back(b);
-  }
-  return p;
-}
-
-GmsImage band_texture(int dbp, const std::array<uint32_t, 4>& colours) {
-  return ct32_16x16(dbp, [&](int x, int y) {
-    const uint32_t c = colours[static_cast<size_t>(y / 4)];
-    // A darker rim on each band keeps the faces apart.
-    return (y % 4 == 0 || x == 0 || x == 15) ? 0x80000000u | ((c & 0xfefefe) >> 1) : c;
-  });
-}
-
-ActionData box_action(const char* name, int frames, bool stop) {
-  ActionData a;
-  a.name = name;
-  a.frames = frames;
-  a.stop = stop;
-  a.incnt = 4;
-  a.inmode = 1;
-  a.scale = 1.0f / static_cast<float>(kStored);
-  return a;
-}
-
-namespace {
 
 // Colours as A B G R words: body blue, skin cream, red, white.
 const std::array<uint32_t, 4> kFigureColours = {0x80c86030u, 0x8096c8e6u, 0x803030d0u, 0x80e6e6e6u};
@@ -181,17 +103,10 @@ struct Pose {
 
 ActionData raw_action(const char* name, int frames, bool stop, const std::vector<MotionJoint>& joints,
                       const std::function<Pose(double)>& pose) {
-  ActionData a = box_action(name, frames, stop);
-  a.tra_flags = 1;  // the hips carry the lift
-  for (int f = 0; f < frames; ++f) {
-    const Pose p = pose(frames > 1 ? static_cast<double>(f) / frames : 0.0);
-    std::vector<Key3> frame;
-    for (int j = 0; j < kHeroJoints; ++j) frame.push_back({ang(p.rot[j][0]), ang(p.rot[j][1]), ang(p.rot[j][2])});
-    a.rot.push_back(frame);
-    const auto& t = joints[0].trans;
-    a.tra.push_back({{st(t[0]), st(t[1] - p.lift), st(t[2])}});
-  }
-  return a;
+  return box_action(name, frames, stop, joints, [&](double t) {
+    const Pose p = pose(t);
+    return BoxPose{{p.rot.begin(), p.rot.end()}, p.lift};
+  });
 }
 
 Pose stand(double t) {
@@ -278,13 +193,8 @@ Pose spin(double t) {
 
 std::vector<MotionJoint> hero_joints() {
   std::vector<MotionJoint> out;
-  for (const JointDef& j : kJoints) {
-    const V3 base = j.parent < 0 ? V3{0, 0, 0} : kJoints[j.parent].at;
-    out.push_back({j.parent,
-                   {static_cast<float>(j.at.x - base.x), static_cast<float>(j.at.y - base.y),
-                    static_cast<float>(j.at.z - base.z)},
-                   {static_cast<float>(j.at.x), static_cast<float>(j.at.y), static_cast<float>(j.at.z)}});
-  }
+  for (const JointDef& j : kJoints)
+    out.push_back(box_joint(j.parent, j.at, j.parent < 0 ? j.at : kJoints[j.parent].at));
   return out;
 }
 
@@ -327,8 +237,7 @@ Bytes hero_model() {
   std::vector<Bytes> subs;
   for (int detail = 0; detail < 3; ++detail) {
     SubModel s;
-    s.geometry =
-        build_geometry({1.0f / static_cast<float>(kStored), {boxes_part(figure_boxes(detail), kFigureTexBlock)}});
+    s.geometry = box_geometry({boxes_part(figure_boxes(detail), kFigureTexBlock)});
     if (detail == 0) {
       s.textures = build_texture_container(tex);
       s.motion = build_motion_container(hero_joints(), actions);
@@ -347,12 +256,12 @@ Bytes simple_model(const BoxPart& box, int tbp, const std::array<uint32_t, 4>& c
   pose.name = "pose";
   pose.frames = 1;
   pose.stop = true;
-  pose.scale = 1.0f / static_cast<float>(kStored);
+  pose.scale = 1.0f / static_cast<float>(kBoxStored);
   pose.rot = {{{0, 0, 0}}};
   TextureSet tex;
   tex.images = {band_texture(tbp, colours)};
   SubModel s;
-  s.geometry = build_geometry({1.0f / static_cast<float>(kStored), {boxes_part({box}, tbp)}});
+  s.geometry = box_geometry({boxes_part({box}, tbp)});
   s.textures = build_texture_container(tex);
   s.motion = build_motion_container(joints, std::vector<ActionData>(static_cast<size_t>(actions), pose));
   // The slides draw it as condition 2: a second record sharing the motion.

@@ -13,29 +13,6 @@
 
 namespace tools {
 
-// ---- Models built of boxes, the hero's and the bosses': world units, y
-// down, facing -z, stored four to a unit (the geometry's scale 1/4).
-constexpr double kBoxStored = 4.0;
-struct BoxV3 {
-  double x, y, z;
-};
-// An axis-aligned box bound to one joint: centre, half sizes and the
-// colour band (0 to 3) of its band texture.
-struct BoxPart {
-  int joint;
-  BoxV3 c, h;
-  int band;
-};
-// One skinned part of boxes, a joint block per box, on the band texture at
-// block tbp.
-GeomPart boxes_part(const std::vector<BoxPart>& boxes, int tbp);
-// A 16 x 16 32-bit texture of four colour bands of four rows each, every
-// band with a darker rim.
-GmsImage band_texture(int dbp, const std::array<uint32_t, 4>& colours);
-// An empty action of a box model: name, length, whether it stops on its
-// last frame, blended in over 4 frames, its values in the stored scale.
-ActionData box_action(const char* name, int frames, bool stop);
-
 constexpr int kHeroModel = 371;
 constexpr int kHeroBoardModel = 372;
 constexpr int kHeroSliderModel = 378;

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "platform/graph/gstypes.h"
+#include "render/gspacket.h"
 #include "render/vpa.h"
-#include "system/gspacket.h"
 #include "tools/lib/message_font.h"
 #include "tools/lib/sample_mirror.h"
 #include "tools/lib/sample_scenes.h"
@@ -373,11 +373,34 @@ Bytes map_of(const sample::Area& area) {
 
 }  // namespace
 
+uint64_t sample_mtex_tex0() {
+  sceGsTex0 r{};
+  r.TBP0 = kMovieTexBlock;
+  r.TBW = 1;
+  r.PSM = SCE_GS_PSMCT32;
+  r.TW = 6;  // 64
+  r.TH = 6;
+  r.TCC = 1;
+  r.TFX = 0;
+  return gspk::reg(r);
+}
+
+Bytes sample_mtex_map(int area) {
+  if (area != 0) return {};
+  std::vector<MapQuad> quads;
+  tiles(sample::a0_water_channel(), sample::kA0ChannelTile, quads);
+  // The movie shows as it is decoded.
+  for (MapQuad& q : quads) q.rgba = 0x80808080u;
+  return build_vpm(map_blocks_from_quads(quads, {sample_mtex_tex0()}, std::vector<int>(quads.size(), 0), kBlockCell));
+}
+
 std::vector<MapQuad> sample_map_quads(int area, std::vector<int>* texture_of) {
   return map_quads(sample::stage1_area(area), texture_of);
 }
 
 Bytes sample_map(int area) { return map_of(sample::stage1_area(area)); }
+
+Bytes sample_stage2_map(int area) { return map_of(sample::stage2_area(area)); }
 
 Bytes sample_dark_map() { return map_of(sample::dark_area()); }
 
@@ -457,15 +480,16 @@ Bytes sample_map_pack(int stage, int areas) {
       for (size_t i = 0; i < layers.size(); ++i) entries[TSPK_BGVPM0 + i] = layers[i];
       for (size_t i = 0; i < anims.size(); ++i) entries[TSPK_BGANM0 + i] = anims[i];
       if (!layers.empty()) bg_gms = build_gms(sample_bg_textures(a));
+      entries[TSPK_MTEX] = sample_mtex_map(a);
       entries[TSPK_MRF] = sample_flat_mirrors(a);
       entries[TSPK_MRC] = sample_curved_mirrors(a);
     }
     packs.push_back(build_area_pack(entries));
     textures.push_back(build_texture_pack(bg_gms, {}, {}));
-    views.push_back(stage == kSampleStage || stage == kSampleSecondStage ? sample_map_view(a)
-                    : stage == kSampleDarkStage                          ? sample_dark_map_view()
-                    : stage == kSampleBossStage                          ? sample_arena_map_view()
-                                                                         : MAPVWORK{});
+    views.push_back(stage == kSampleStage || stage == kSampleSecondStage || stage == kSampleStage2 ? sample_map_view(a)
+                    : stage == kSampleDarkStage ? sample_dark_map_view()
+                    : stage == kSampleBossStage ? sample_arena_map_view()
+                                                : MAPVWORK{});
   }
 
   // Stage 1's animation sets and object models bring their textures.

@@ -33,6 +33,8 @@ std::vector<MapQuad> sample_map_quads(int area, std::vector<int>* texture_of);
 // The area's map model.
 Bytes sample_map(int area);
 MAPVWORK sample_map_view(int area);
+// Stage 2's areas (sample_world.h) drawn as stage 1's are.
+Bytes sample_stage2_map(int area);
 // Stage 13's dark hall: its map, its textures (the same three, on grey stone
 // palettes) and its view record (black fog close by, a black gradient).
 Bytes sample_dark_map();
@@ -53,6 +55,13 @@ std::vector<Bytes> sample_bg_animations(int area);
 std::vector<GmsImage> sample_bg_textures(int area);
 constexpr int kBgTexFirstBlock = 0x3200;
 constexpr int kBgTexEndBlock = 0x3248;
+// Stage 1 area 0's movie-texture map (the area pack's MTEX entry; empty for
+// the other areas): the water channel of sample_world.h, its strips
+// sampling the water movie's 64 x 64 32-bit picture at GS block
+// kMovieTexBlock, where the movie decoder uploads it.
+constexpr int kMovieTexBlock = 0x3480;
+uint64_t sample_mtex_tex0();
+Bytes sample_mtex_map(int area);
 // The renderer's pack of a sample stage: area packs holding the area's event
 // scenes (dummies elsewhere), no message window frame, dummy texture packs
 // and the view records (stage 1's; zeros for the other stages).

@@ -5,10 +5,12 @@
 #include <cmath>
 
 #include "platform/graph/gstypes.h"
+#include "render/gspacket.h"
 #include "render/outline.h"
 #include "tools/lib/gms_writer.h"
 #include "tools/lib/hud_pictures.h"
 #include "tools/lib/sample_hero.h"
+#include "tools/lib/sample_species.h"
 
 namespace tools {
 
@@ -16,7 +18,7 @@ namespace {
 
 constexpr int kJointedTextureBlock = 0x3400;  // 32 x 32, 8-bit indexed
 constexpr int kVariationBlock = 0x3440;       // variation n at kVariationBlock + 0x20 n
-constexpr int kStaticTextureBlock = 0x3480;   // 16 x 16, 32-bit
+constexpr int kStaticTextureBlock = 0x34C0;   // 16 x 16, 32-bit, past the water movie's picture
 static_assert(kVariationBlock == kSampleClutBlock + 0x20, "the variations follow the live CLUT page");
 static_assert(kStaticTextureBlock + 4 <= kSampleModelGsLast);
 
@@ -26,13 +28,12 @@ constexpr double kTurn = 6.283185307179586;
 
 int16_t key(double v) { return static_cast<int16_t>(std::lround(v)); }
 
-TYPE_UV2 uv(int u, int v) { return TYPE_UV2{static_cast<uint32_t>(u * 16), static_cast<uint32_t>(v * 16)}; }
+TYPE_UV2 texel(int u, int v) { return TYPE_UV2{gspk::fx12_4(u), gspk::fx12_4(v)}; }
 
 // TEX0: base, width (64 texels), format, log2 size, RGBA, modulate, CLUT, CLD 1.
 uint64_t tex0(int tbp, int tbw, int psm, int tw, int th, int cbp) {
-  return static_cast<uint64_t>(tbp) | static_cast<uint64_t>(tbw) << 14 | static_cast<uint64_t>(psm) << 20 |
-         static_cast<uint64_t>(tw) << 26 | static_cast<uint64_t>(th) << 30 | uint64_t{1} << 34 |
-         static_cast<uint64_t>(cbp) << 37 | uint64_t{1} << 61;
+  return gspk::tex0(static_cast<u64>(tbp), static_cast<u64>(tbw), static_cast<u64>(psm), static_cast<u64>(tw),
+                    static_cast<u64>(th), 1, 0, static_cast<u64>(cbp), 0, 0, 0, 1);
 }
 
 constexpr TYPE_VERT kFacing{0, 0, -4096};
@@ -64,7 +65,7 @@ GeomPart hips_part() {
   p.tex0 = sample_jointed_tex0();
   p.verts = {{-32, -96, 0}, {32, -96, 0}, {-32, -64, 0}, {32, -64, 0}};
   p.norms = {lean(-0.3, -0.3), lean(0.3, -0.3), lean(-0.3, 0.2), lean(0.3, 0.2)};
-  p.uvs = {uv(0, 0), uv(32, 0), uv(0, 32), uv(32, 32)};
+  p.uvs = {texel(0, 0), texel(32, 0), texel(0, 32), texel(32, 32)};
   p.strips = {{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}}};
   return p;
 }
@@ -93,7 +94,7 @@ GeomPart body_part() {
           {static_cast<int16_t>(half[r] * (c - 2) / 2), ys[r], static_cast<int16_t>(8 * std::abs(c - 2))});
       b.norms.push_back(lean(std::sin(t), r == 3 ? -0.2 : 0.0));
       b.weights.push_back(r < 2 ? w : std::array<uint8_t, 4>{w[1], w[3], w[2], w[0]});
-      p.uvs.push_back(uv(c * 8, (3 - r) * 10));
+      p.uvs.push_back(texel(c * 8, (3 - r) * 10));
     }
   }
   p.blocks = {lower, upper};
@@ -112,7 +113,7 @@ GeomPart arm_part() {
   b.norms = {lean(0.2, -0.3), lean(0.5, -0.3), lean(0.2, 0.2), lean(0.5, 0.2)};
   b.weights = {{200, 55, 0, 0}, {255, 0, 0, 0}, {200, 55, 0, 0}, {255, 0, 0, 0}};
   p.blocks = {b};
-  p.uvs = {uv(0, 0), uv(32, 0), uv(0, 8), uv(32, 8)};
+  p.uvs = {texel(0, 0), texel(32, 0), texel(0, 8), texel(32, 8)};
   p.strips = {{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}}};
   return p;
 }
@@ -140,7 +141,7 @@ GeomPart face_part() {
   p.tex0 = sample_jointed_tex0();
   p.blocks = {face_block(false)};
   for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 3; ++c) p.uvs.push_back(uv(16 * c, 16 * (2 - r)));
+    for (int c = 0; c < 3; ++c) p.uvs.push_back(texel(16 * c, 16 * (2 - r)));
   }
   p.strips = {grid_strip(0, 3), grid_strip(1, 3)};
   return p;
@@ -152,7 +153,7 @@ GeomPart hat_part() {
   p.tex0 = sample_jointed_tex0();
   p.verts = {{-16, -252, 0}, {16, -252, 0}, {0, -284, 0}};
   p.norms = {kFacing};
-  p.uvs = {uv(0, 32), uv(32, 32), uv(16, 0)};
+  p.uvs = {texel(0, 32), texel(32, 32), texel(16, 0)};
   p.strips = {{{0, 0, 0}, {0, 1, 1}, {0, 2, 2}}};
   return p;
 }
@@ -297,7 +298,7 @@ Bytes sample_static_model() {
   quad.tex0 = tex0(kStaticTextureBlock, 1, SCE_GS_PSMCT32, 4, 4, 0);
   quad.verts = {{-64, -64, 0}, {64, -64, 0}, {-64, 64, 0}, {64, 64, 0}};
   quad.norms = {kFacing};
-  quad.uvs = {uv(0, 0), uv(16, 0), uv(0, 16), uv(16, 16)};
+  quad.uvs = {texel(0, 0), texel(16, 0), texel(0, 16), texel(16, 16)};
   quad.strips = {{{0, 0, 0}, {0, 1, 1}, {0, 2, 2}, {0, 3, 3}}};
   TextureSet tex;
   tex.images = {static_texture()};
@@ -313,6 +314,7 @@ void add_sample_models(std::map<int, PackModel>& models) {
   models[kSampleVxModel] = {sample_vx_model(), {-10.0f, 40.0f, 0, 0.0f, 0.0f, 0.0f}};
   add_hero_models(models);
   add_hud_models(models);
+  add_species_models(models);
 }
 
 Bytes sample_model_pack() {

@@ -5,10 +5,11 @@
 // action that also moves the mouth and a stopping keyframe action, and a
 // second sub-model that shares its motion and textures) and a static model.
 //
-// Their textures lie in GS blocks kSampleModelGsFirst to kSampleModelGsLast,
-// clear of the frame, depth and effect buffers, the texture table (from block
-// 8000), the sample areas' textures (0x3000 to 0x31FF) and the specular
-// pass's default sphere map (blocks 0x3D00 to 0x3D23, sample_sphere_map).
+// Their textures lie in GS blocks kSampleModelGsFirst to kSampleModelGsLast
+// (but for 0x3480 to 0x34BF, where the water movie's picture goes), clear of
+// the frame, depth and effect buffers, the texture table (from block 8000),
+// the sample areas' textures (0x3000 to 0x31FF) and the specular pass's
+// default sphere map (blocks 0x3D00 to 0x3D23, sample_sphere_map).
 #pragma once
 
 #include <vector>

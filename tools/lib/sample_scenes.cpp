@@ -1,12 +1,16 @@
 #include "tools/lib/sample_scenes.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
 #include "tools/lib/fhm.h"
 #include "tools/lib/message_font.h"
+#include "tools/lib/model_writer.h"
 #include "tools/lib/ptasm.h"
+#include "tools/lib/sample_models.h"
+#include "tools/lib/sample_sounds.h"
 #include "tools/lib/sample_world.h"
 
 namespace tools {
@@ -15,14 +19,70 @@ namespace {
 
 using namespace sample;
 
+static_assert(kA0SceneActorModel == kSampleJointedModel, "the scenes' actor is the jointed sample model");
+
 std::string fmt(const char* f, ...) {
-  char buf[4096];
-  va_list ap;
+  va_list ap, again;
   va_start(ap, f);
-  std::vsnprintf(buf, sizeof buf, f, ap);
+  va_copy(again, ap);
+  const int n = std::vsnprintf(nullptr, 0, f, ap);
   va_end(ap);
-  return buf;
+  std::string out(static_cast<size_t>(n > 0 ? n : 0) + 1, '\0');
+  std::vsnprintf(out.data(), out.size(), f, again);
+  va_end(again);
+  out.pop_back();
+  return out;
 }
+
+// The .u16 words of some bytes (an even count).
+std::string u16_words(const Bytes& b) {
+  std::string out;
+  for (size_t i = 0; i + 1 < b.size(); i += 2) {
+    if (i % 32 == 0) out += i == 0 ? "        .u16" : "\n        .u16";
+    out += fmt(" %u", static_cast<unsigned>(b[i] | b[i + 1] << 8));
+  }
+  return out + "\n";
+}
+
+// The glyphs of a message line: each takes one step of the reader; spaces
+// and control codes in braces none.
+int glyphs(const char* line) {
+  int n = 0;
+  for (const char* c = line; *c; ++c) {
+    if (*c == '{') {
+      while (*c && *c != '}') ++c;
+      if (!*c) break;
+    } else {
+      n += *c != ' ';
+    }
+  }
+  return n;
+}
+
+constexpr char kA0Scene0Line[] = "Someone is out there,{br}just up ahead.";
+
+}  // namespace
+
+Bytes sample_lip_track(int clip) {
+  constexpr double kFields = 60000.0 / 1001.0;
+  auto field = [&](double s) { return static_cast<int>(std::lround(s * kFields)); };
+  std::vector<SFZ_LIPKEY> keys;
+  int at = 0;
+  auto key = [&](int frames, int target) {
+    keys.push_back({static_cast<s16>(frames), static_cast<s16>(target)});
+    at += frames;
+  };
+  for (const VoiceSyllable& s : sample_voice_syllables(clip)) {
+    const int a = field(s.at), mid = field(s.at + s.length / 2), end = field(s.at + s.length);
+    if (a > at) key(a - at, kSampleMouthShut);  // held shut
+    key(mid - at, kSampleMouthShut);            // opening
+    key(end - at, kSampleMouthOpen);            // closing
+  }
+  key(1, kSampleMouthShut);
+  return build_lip_track(keys);
+}
+
+namespace {
 
 std::string area0_scene0() {
   const double x = a0_x_at_route_distance(kA0SceneActorCnt);
@@ -35,13 +95,20 @@ std::string area0_scene0() {
     baked += fmt("        .f32 %.3f %.3f %.3f %.3f %.3f %.3f\n", px, -kA0CamNearY, -kA0CamNearZ, px, -kA0TopY,
                  -kA0SceneActorZ);
   }
-  return fmt(R"(# Stage 1, area 0, scene 0: the opening. An actor appears beside the
-# route ahead of the start point, turns, bobs and walks on while the camera
+  const std::string head = fmt(R"(# Stage 1, area 0, scene 0: the opening. An actor (model %d) appears
+# beside the route ahead of the start point with a sound, turns, bobs and
+# walks on, walking all the while, and ends with a jump, while the camera
 # moves in, rides along, turns and replays a baked stretch; the main thread
 # waits for both their flags, then ends the scene. The scene fades in from
-# black; a talk thread shows one page, read without buttons; the camera's
-# cut to the baked stretch is cross-faded.
+# black; a talk thread shows one page, read without buttons and spoken by
+# voice clip %d, the actor's mouth following it; the camera's cut to the
+# baked stretch is cross-faded. The water channel's movie runs on through
+# the scene.)",
+                               kA0SceneActorModel, kA0Scene0Clip);
+  return head +
+         fmt(R"(
         CMD_MES_WINDOW 1            # no window until the page
+        CMD_WQMODE  0
         CMD_COL_IN  %d 0 0 0 0
         CMD_CALL    actor
         CMD_CALL    cam
@@ -58,10 +125,13 @@ done:   CMD_CALLCLR
 settle: CMD_TIME    %d
         CMD_RET
 
-actor:  CMD_IDSET   1
+actor:  CMD_TYPE    1 %d -1         # id 1, the model of the stage's pack
+        CMD_SCALE   0 %.3f
         CMD_POS     0 %.3f %.3f %.3f
+        CMD_PTSE    0 0x%x          # at its position
+        CMD_MOT_PLAY 0 %d 0         # walking until told otherwise
         CMD_GET_FT  3 %d 0          # every move lasts this many frames
-        CMD_ROT_MVP 100 100 0 -90 0
+        CMD_ROT_MVP 100 100 0 %.3f 0
         CMD_TIME    %d
 bob:    CMD_POS_MV  100 0 0 %.3f 0  # up, coming to rest
         CMD_TIME    %d
@@ -70,6 +140,8 @@ bob:    CMD_POS_MV  100 0 0 %.3f 0  # up, coming to rest
         CMD_LOOPS   0 %d bob        # %d passes in all
         CMD_POS_MV  100 100 %.3f 0 0
         CMD_TIME    %d
+        CMD_MOT_PLAY 1 %d 0         # one jump
+        CMD_MOT_WAIT 1
         CMD_FLAG    0 0 0 0x%x
         CMD_END
 
@@ -98,6 +170,8 @@ cam:    CMD_CAM_WORK 0              # position and interest given
         CMD_END
 
 talk:   CMD_TIME     %d
+        CMD_VC_DATA  voices
+        CMD_LP_DATA  lips
         CMD_MES_WINDOW 0
         CMD_MES_DATA &page
         CMD_MES_START
@@ -107,8 +181,12 @@ talkw:  CMD_FLAGJ    0 0 talked 0x40000   # the page has stopped
 talked: CMD_TIME     %d
         CMD_MES_WINDOW 1
         CMD_END
-page:   .text "{speed %d}Someone is out there,{br}just up ahead.{wait %d}{stop}"
-
+page:   .text "{speed %d}{voice %d}%s{voiceend}{wait %d}{stop}"
+voices: .u32 1 %d                 # one clip
+lips:   .u32 1
+        .u16 1 &mouth             # actor 1's mouth for it
+mouth:
+%s
 ride:   CMD_POS      0 %.3f %.3f %.3f   # where the camera is
         CMD_CAM_VEC  -2 0 0 0       # the position is this thread's
         CMD_CAM_HOLD 0              # followed every frame
@@ -117,14 +195,18 @@ ride:   CMD_POS      0 %.3f %.3f %.3f   # where the camera is
         CMD_TIME     %d
         CMD_END
 )",
-             kA0Scene0FadeIn, kA0Scene0DoneFlag, kA0Scene0CamFlag, kA0Scene0Settle, x, kA0TopY, kA0SceneActorZ, k, k,
-             -kA0SceneBob, k, kA0SceneBob, k, kA0Scene0Bobs - 1, kA0Scene0Bobs, kA0SceneStepX, k, kA0Scene0DoneFlag,
+             kA0Scene0FadeIn, kA0Scene0DoneFlag, kA0Scene0CamFlag, kA0Scene0Settle,
+             // actor
+             kA0SceneActorModel, kA0SceneActorScale, x, kA0TopY, kA0SceneActorZ, kA0Scene0AppearSe, kSampleWalk, k,
+             kA0Scene0Turn, k, -kA0SceneBob, k, kA0SceneBob, k, kA0Scene0Bobs - 1, kA0Scene0Bobs, kA0SceneStepX, k,
+             kSampleJump, kA0Scene0DoneFlag,
              // cam
              x, kA0CamStartY, kA0CamStartZ, x, kA0TopY, kA0SceneActorZ, kA0CamMove, x, kA0CamNearY, kA0CamNearZ, x,
              kA0TopY, kA0SceneActorZ, kA0CamMove, kA0CamRide, kA0CamTurn, kA0CamTurnDeg, kA0CamLenBy, kA0CamProjBy,
              kA0CamTurn - 1, kA0Scene0XFade, kA0CamBaked - kA0Scene0XFade, kA0Scene0CamFlag,
              // talk
-             kA0Scene0FadeIn, kA0Scene0PageHold, kA0Scene0PageSpeed, kA0Scene0PageWait,
+             kA0Scene0FadeIn, kA0Scene0PageHold, kA0Scene0PageSpeed, glyphs(kA0Scene0Line), kA0Scene0Line,
+             kA0Scene0PageWait, kA0Scene0Clip, u16_words(sample_lip_track(kA0Scene0Clip)).c_str(),
              // ride
              x, kA0CamNearY, kA0CamNearZ, kA0CamRide, kA0CamRideX, kA0CamRide) +
          baked;
@@ -133,22 +215,41 @@ ride:   CMD_POS      0 %.3f %.3f %.3f   # where the camera is
 std::string area0_scene1() {
   const double x = a0_x_at_route_distance(kA0EventCnt);
   return fmt(R"(# Stage 1, area 0, scene 1: two pages, each waiting for a button, while a
-# thread carries the camera; a white flash between them.
+# thread carries the camera and an actor walks on the spot without its
+# outline; a chime holds under the first page, a white flash comes between
+# them and voice clip %d speaks the second, the actor's mouth following it.
         CMD_CALL    carry
+        CMD_CALL    actor
+        CMD_VC_DATA voices
+        CMD_LP_DATA lips
+        CMD_PTSELP  1 0x%x          # no position: heard as it is
         CMD_MES_WINDOW 0
         CMD_MES_DATA   &page1
         CMD_MES_START
 wait1:  CMD_FLAGJ   0 0 next 0x40000    # the page's button was pressed
         CMD_TIME    1
         CMD_JMP     wait1
-next:   CMD_ACOL_IN %d 128 128 128 0
+next:   CMD_PTSELPOFF 1 0x%x
+        CMD_ACOL_IN %d 128 128 128 0
         CMD_MES_DATA   &page2
         CMD_MES_START
+        CMD_PTVOICE
 wait2:  CMD_FLAGJ   0 0 done 0x40000
         CMD_TIME    1
         CMD_JMP     wait2
 done:   CMD_EXIT    0
-carry:  CMD_MK_MAT  0               # this thread writes the placement matrix
+actor:  CMD_TYPE    2 %d -1
+        CMD_SCALE   0 %.3f
+        CMD_POS     0 %.3f %.3f %.3f
+        CMD_MOT_CLIP 0              # clipped by its ball
+        CMD_MOT_LINE 1              # no outline
+        CMD_MOT_PLAY 0 %d 0
+        CMD_END
+voices: .u32 1 %d
+lips:   .u32 1
+        .u16 2 &mouth             # actor 2's mouth for it
+mouth:
+%scarry:  CMD_MK_MAT  0               # this thread writes the placement matrix
         CMD_POS     0 %.3f %.3f 0
         CMD_CAM_MATG  0             # held where the camera is now
         CMD_ICAM_MATG 0
@@ -160,7 +261,9 @@ carry:  CMD_MK_MAT  0               # this thread writes the placement matrix
 page1:  .text "HELLO. The path goes on{br}past the slope.{button}"
 page2:  .text "Press {icon 1} to go on.{end}"
 )",
-             kA0Scene1Flash, x, kA0TopY, kA0Scene1Frames, kA0Scene1Carry);
+             kA0Scene1Clip, kA0Scene1LoopSe, kA0Scene1LoopSe, kA0Scene1Flash, kA0SceneActorModel, kA0SceneActorScale,
+             x + kA0Scene1ActorAhead, kA0TopY, kA0SceneActorZ, kSampleWalk, kA0Scene1Clip,
+             u16_words(sample_lip_track(kA0Scene1Clip)).c_str(), x, kA0TopY, kA0Scene1Frames, kA0Scene1Carry);
 }
 
 std::string area1_scene0() {

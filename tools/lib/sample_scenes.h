@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/lib/model_writer.h"
 #include "tools/lib/sample_world.h"
 
 namespace tools::sample {
@@ -18,6 +19,10 @@ constexpr int kA0Scene0Step = 20;
 constexpr int kA0Scene0Bobs = 2;
 constexpr int kA0Scene0Settle = 30;
 constexpr uint32_t kA0Scene0DoneFlag = 0x100;
+// Its model is drawn kA0SceneActorScale times its size and its turn goes to
+// kA0Scene0Turn degrees about y: the flat figure stays in the camera's view.
+constexpr double kA0SceneActorScale = 2.5;
+constexpr double kA0Scene0Turn = -45;
 // Its camera thread, started with the actor: a move of kA0CamMove frames
 // from the opening view to the actor, a ride of kA0CamRide frames on a
 // moving thread, a turn with distance and projection changes of kA0CamTurn
@@ -39,10 +44,11 @@ constexpr double kA0CamTurnDeg = 20, kA0CamLenBy = -100, kA0CamProjBy = 100;
 // The baked frames run along x by kA0CamBakedStep a frame.
 constexpr double kA0CamBakedStep = 2;
 // It fades in from black over kA0Scene0FadeIn frames; then a talk thread
-// shows a page at kA0Scene0PageSpeed frames a glyph with a wait of
-// kA0Scene0PageWait frames at its end, holds it kA0Scene0PageHold frames
-// after it stops and closes the window. The cut to the baked frames is
-// cross-faded over kA0Scene0XFade frames.
+// shows a page at kA0Scene0PageSpeed frames a glyph (its voiced line at the
+// speed fitted to its voice clip) with a wait of kA0Scene0PageWait frames
+// at its end, holds it kA0Scene0PageHold frames after it stops and closes
+// the window. The cut to the baked frames is cross-faded over
+// kA0Scene0XFade frames.
 constexpr int kA0Scene0FadeIn = 30;
 constexpr int kA0Scene0PageSpeed = 3;
 constexpr int kA0Scene0PageWait = 20;
@@ -68,6 +74,11 @@ constexpr int kTitleSceneFrames = 120;
 }  // namespace tools::sample
 
 namespace tools {
+
+// A mouth track of the sample actor's model for voice clip n: the mouth
+// opens and shuts with each of the clip's syllables, its keys' lengths
+// counted in fields.
+Bytes sample_lip_track(int clip);
 
 // The number of scenes of an area code, and the source of one.
 int sample_scene_count(int vision);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "tools/lib/adpcm_encoder.h"
 #include "tools/lib/fhm.h"
 #include "tools/lib/music_pack.h"
+#include "tools/lib/sample_world.h"
 #include "tools/lib/sndbank_writer.h"
 
 namespace tools {
@@ -130,6 +132,7 @@ BankTone one_shot(std::vector<int16_t> s, uint8_t base_note = 60) {
 
 BankSplit on(int key, int tone) { return {static_cast<uint8_t>(key), static_cast<uint8_t>(key), tone}; }
 BankSplit every(int tone) { return {0, 127, tone}; }
+BankSplit keys(int low, int high, int tone) { return {static_cast<uint8_t>(low), static_cast<uint8_t>(high), tone}; }
 
 // ---- speech-like clips: a buzz shaped by the formants of a vowel sequence
 
@@ -144,15 +147,24 @@ double formant_gain(double f, const Vowel& v) {
 }
 
 // Syllables of 0.2 s with a pause every `phrase` syllables, until `seconds`.
-std::vector<int16_t> speech(double seconds, double f0, int phrase, uint32_t seed) {
-  Noise n{seed};
-  Wave w(samples(seconds, kClipRate), 0.0);
+std::vector<VoiceSyllable> syllables(double seconds, int phrase) {
+  std::vector<VoiceSyllable> out;
   const double syl = 0.2;
   double at = 0.05;
   for (int k = 0; at + syl < seconds - 0.05; ++k) {
+    out.push_back({at, syl});
+    at += syl + ((k + 1) % phrase == 0 ? 0.35 : 0.03);
+  }
+  return out;
+}
+
+std::vector<int16_t> speech(double seconds, double f0, int phrase, uint32_t seed) {
+  Noise n{seed};
+  Wave w(samples(seconds, kClipRate), 0.0);
+  for (const VoiceSyllable& s : syllables(seconds, phrase)) {
     const Vowel& v = kVowels[static_cast<size_t>((n.next() + 1.0) * 2.5) % 5];
     const double pitch = f0 * (1.0 + 0.08 * n.next());
-    const size_t a = samples(at, kClipRate), len = samples(syl, kClipRate);
+    const size_t a = samples(s.at, kClipRate), len = samples(s.length, kClipRate);
     double phase = 0;
     for (size_t i = 0; i < len && a + i < w.size(); ++i) {
       const double t = double(i) / double(len);
@@ -162,10 +174,18 @@ std::vector<int16_t> speech(double seconds, double f0, int phrase, uint32_t seed
       for (int h = 1; h * hz < 4000.0; ++h) s += formant_gain(h * hz, v) * std::sin(h * phase) / std::sqrt(double(h));
       w[a + i] += 6000.0 * std::sin(M_PI * t) * s;
     }
-    at += syl + ((k + 1) % phrase == 0 ? 0.35 : 0.03);
   }
   return pcm(w);
 }
+
+// The voice pack's clips: length, pitch, syllables a phrase, noise seed.
+// Clip 2 is the longest a slot holds, just inside 111 sectors.
+struct Clip {
+  double seconds, f0;
+  int phrase;
+  uint32_t seed;
+};
+constexpr Clip kClips[] = {{1.2, 180.0, 3, 7}, {2.0, 120.0, 4, 8}, {111 * 2048.0 / 12600.0 - 0.02, 150.0, 5, 9}};
 
 // ---- music: two short tunes
 
@@ -230,11 +250,13 @@ std::vector<uint8_t> main_bank_pack() {
   tones.push_back(one_shot(jingle({84, 88, 91, 96}, 0.05), 0));           // 12 sparkle
   tones.push_back(one_shot(sweep(300.0, 1200.0, 0.18, 11000.0), 1));      // 13 the hero's jump
   tones.push_back(one_shot(warble(700.0, 200.0, 24.0, 0.4, 9000.0), 4));  // 14 its flutter
+  tones.push_back(one_shot(jingle({88, 95}, 0.06), 2));                   // 15 a gem, higher for the larger ones
+  tones.push_back(one_shot(jingle({72, 79, 84}, 0.07), 12));              // 16 an item's one-shot sounds
   std::vector<BankProgram> programs(13);
   programs[0].splits = {on(1, 13), on(4, 14), on(11, 4), on(12, 5), on(14, 6), on(15, 7), every(0)};
   programs[1].splits = {on(11, 8), on(12, 8), on(25, 8), on(29, 8), every(1)};
   programs[2].splits = {every(2)};
-  programs[3].splits = {every(3)};
+  programs[3].splits = {keys(2, 6, 15), keys(12, 14, 16), keys(22, 23, 16), every(3)};
   programs[10].splits = {on(0, 11), on(1, 10), every(9)};
   programs[12].splits = {every(12)};
   return bank_pack(write_bank(tones, programs));
@@ -265,11 +287,29 @@ std::vector<uint8_t> stage1_bank_pack() {
     }
   }
   tones.push_back(loop_tone(pcm(birds)));  // 5 birds
-  std::vector<BankProgram> programs(1);
-  programs[0].splits = {on(0, 2), on(2, 5), on(3, 0), on(4, 1), on(5, 3), on(6, 4)};
-  // Sound words name stage program 23.
-  std::vector<int16_t> table(24, -1);
+  // 6 a chime of two tones a fifth apart, held under an event scene's page;
+  // a whole number of periods of both in the loop, at its own pitch.
+  Wave chime(samples(1.0));
+  for (size_t i = 0; i < chime.size(); ++i) {
+    const double t = double(i) / kRate;
+    chime[i] = 4000.0 * (std::sin(kTau * 660 * t) + 0.6 * std::sin(kTau * 990 * t));
+  }
+  BankTone held = loop_tone(pcm(chime));
+  held.base_note = sample::kStage1ChimeNote;
+  tones.push_back(held);
+  // 7: the wind slider's rush, brighter than the ambient wind, at its own
+  // pitch on the note its sound word plays.
+  BankTone rush = loop_tone(noise_loop(2.0, 0.3, 9000.0, gusts, 5));
+  rush.base_note = kSliderWindNote;
+  tones.push_back(rush);
+  std::vector<BankProgram> programs(2);
+  programs[0].splits = {on(0, 2), on(2, 5), on(3, 0), on(4, 1), on(5, 3), on(6, 4), on(sample::kStage1ChimeNote, 6)};
+  programs[1].splits = {every(7)};
+  // Sound words name stage programs 23 (the ambient loops and the chime)
+  // and 26 (the wind slider).
+  std::vector<int16_t> table(27, -1);
   table[23] = 0;
+  table[kSliderWindProgram] = 1;
   return stage_bank_pack(write_bank(tones, programs), table);
 }
 
@@ -284,9 +324,14 @@ std::vector<uint8_t> sample_music_pack() {
 }
 
 VoicePack sample_voice_pack() {
-  const double long_clip = 111 * 2048.0 / 12600.0 - 0.02;  // just inside 111 sectors
-  return write_voice_pack({adpcm_encode_stream(speech(1.2, 180.0, 3, 7)), adpcm_encode_stream(speech(2.0, 120.0, 4, 8)),
-                           adpcm_encode_stream(speech(long_clip, 150.0, 5, 9))});
+  std::vector<std::vector<uint8_t>> clips;
+  for (const Clip& c : kClips) clips.push_back(adpcm_encode_stream(speech(c.seconds, c.f0, c.phrase, c.seed)));
+  return write_voice_pack(clips);
+}
+
+std::vector<VoiceSyllable> sample_voice_syllables(int clip) {
+  if (clip < 0 || clip >= static_cast<int>(std::size(kClips))) return {};
+  return syllables(kClips[clip].seconds, kClips[clip].phrase);
 }
 
 }  // namespace tools

@@ -12,12 +12,16 @@ namespace tools {
 // The main sound bank's pack (an FHM of header and body), as archive file
 // 198 holds it in its entry 2. Programs 0-3 play a short, a middle and a
 // long blip and a held tone on every note; notes of the death jingles,
-// menu sounds, the hero's jump and flutter and its cries have their own
-// sounds.
+// menu sounds, the hero's jump and flutter, its cries, the gems and the
+// items' one-shot sounds have their own sounds.
 std::vector<uint8_t> main_bank_pack();
 
 // The stage bank of stage 1 (header, body, stage program table): its
-// environment loops (wind, leaves, hum, stream, rush, birds).
+// environment loops (wind, leaves, hum, stream, rush, birds) and a chime
+// for its event scenes on stage program 23, and the wind slider's loop on
+// stage program 26, note 5.
+constexpr int kSliderWindProgram = 26;
+constexpr int kSliderWindNote = 5;
 std::vector<uint8_t> stage1_bank_pack();
 
 // The music pack: the game's 8 songs made of two short tunes (song 2's
@@ -27,5 +31,13 @@ std::vector<uint8_t> sample_music_pack();
 // The voice-clip pack: clip 0 (1.2 s), clip 1 (2 s) and clip 2, the longest
 // a slot holds with room to spare (111 sectors).
 VoicePack sample_voice_pack();
+
+// A syllable of a voice clip: its start and length in seconds from the
+// clip's start.
+struct VoiceSyllable {
+  double at, length;
+};
+// The syllables of clip n of the voice-clip pack; none for another n.
+std::vector<VoiceSyllable> sample_voice_syllables(int clip);
 
 }  // namespace tools

@@ -16,8 +16,11 @@
 #include "tools/lib/picture.h"
 #include "tools/lib/route_writer.h"
 #include "tools/lib/sample_boss1.h"
+#include "tools/lib/sample_events.h"
+#include "tools/lib/sample_items.h"
 #include "tools/lib/sample_map.h"
 #include "tools/lib/sample_models.h"
+#include "tools/lib/sample_movies.h"
 #include "tools/lib/sample_scenes.h"
 #include "tools/lib/sample_world.h"
 
@@ -58,6 +61,15 @@ float falloff(float dx, float dy, float radius) {
 }
 
 constexpr int kStageTextureBlock = 0x3100;
+
+// The start of a stage entered in an area other than 0.
+RT_CONN area_start(int rtn, int cnt) {
+  RT_CONN c{};
+  c.ortn = static_cast<s16>(rtn);
+  c.ortcnt = cnt;
+  c.mode = RTCONN_AREA_START;
+  return c;
+}
 
 // The stage's start on route 0 of area 0; near the end of that route a link
 // leads to area 1, whose route 0 leads back near its start.
@@ -102,7 +114,9 @@ Bytes sample_route_links() {
   return route_link_block(start, {{to1},
                                   {to0, to2},
                                   {board(sample::kA2SideCnt, 2, 1), board(behind, 3, sample::kA2BoardMuki),
-                                   board(pipe, 4, sample::kA2BoardMuki)}});
+                                   board(pipe, 4, sample::kA2BoardMuki)},
+                                  {},
+                                  {area_start(3, sample::kA4StartCnt)}});
 }
 
 // Area 0's route 0 runs through the stretches of sample_world.h; every other
@@ -217,6 +231,7 @@ PackFile stage_phase1() {
   f.set_pack(DATA_ROVIK, build_game_flow_pack(build_area_table(sample_route_links(), blocks), sample_model_pack(),
                                               sample_gimmick_pack()));
   f.set_pack(DATA_UGRIN, sample_placement_block());
+  f.set_pack(DATA_YELNIK, sample_event_container());
   f.set_pack(DATA_TAMSEL, sample_map_pack(kSampleStage, kSampleAreas));
   return f;
 }
@@ -254,6 +269,23 @@ PackFile boss_phase1() {
   add_boss1_models(models);
   return single_area_phase1(kSampleBossStage, sample::kArenaStartCnt, sample_arena_area(), sample_arena_placement(),
                             build_model_pack(models));
+}
+
+// Stage 2: entered at area 0's route 0, or at area 3's own start; nothing
+// placed, no event objects.
+PackFile stage2_phase1() {
+  constexpr int kAreas = sample::kSampleStage2Areas;
+  const Bytes links = route_link_block(RT_CONN{}, {{}, {}, {}, {area_start(1, sample::kS2StartCnt)}});
+  std::vector<Bytes> blocks;
+  for (int a = 0; a < kAreas; ++a) blocks.push_back(build_area_block(sample_stage2_area(a)));
+  const std::vector<PlacementArea> placed(
+      kAreas, {build_placement_section(PlacementSection{}), build_item_section_empty(), build_enemy_route_section({})});
+  PackFile f;
+  f.set_pack(DATA_ROVIK, build_game_flow_pack(build_area_table(links, blocks), sample_model_pack()));
+  f.set_pack(DATA_UGRIN, build_placement_block(placed));
+  f.set_pack(DATA_YELNIK, build_event_container(std::vector<EventArea>(kAreas)));
+  f.set_pack(DATA_TAMSEL, sample_map_pack(kSampleStage2, kAreas));
+  return f;
 }
 
 // Every route of an area, and its hit map: every solid piece on 200-unit
@@ -350,7 +382,9 @@ Bytes sample_gimmick_pack() {
   }
   FhmWriter w;
   for (int e = 0; e < GIM_DEMO_KEYS + 1; ++e) {
-    if (e == TAIEND_PICTURE_ST1)
+    if (e < kWaterMovies)
+      w.add(sample_water_movie(e));
+    else if (e == TAIEND_PICTURE_ST1)
       w.add(build_gms(strips));
     else if (e == GIM_DEMO_KEYS)
       w.add(sample_demo_keys());
@@ -417,10 +451,10 @@ std::vector<std::vector<ROUTE>> sample_enemy_routes(int area) {
 Bytes sample_placement_block() {
   std::vector<PlacementArea> areas;
   for (int a = 0; a < kSampleAreas; ++a) {
-    areas.push_back({build_placement_section(sample_placement(a)), build_item_section_empty(),
+    areas.push_back({build_placement_section(sample_placement(a)), sample_item_section(a),
                      build_enemy_route_section(sample_enemy_routes(a))});
   }
-  return build_placement_block(areas);
+  return build_placement_block(areas, sample_stage_words());
 }
 
 Bytes sample_hit_map(int area) { return hit_map_of(sample::stage1_area(area)); }
@@ -446,6 +480,16 @@ AreaBlock sample_dark_area() {
   a.routes = build_route_table(routes_of(sample::dark_area()));
   a.hit_map = hit_map_of(sample::dark_area());
   a.camera = dark_camera();
+  return a;
+}
+
+AreaBlock sample_stage2_area(int area) {
+  const sample::Area& geo = sample::stage2_area(area);
+  AreaBlock a;
+  a.textures = build_gms(sample_area_textures(area));
+  a.map = sample_stage2_map(area);
+  a.routes = build_route_table(routes_of(geo));
+  a.hit_map = hit_map_of(geo);
   return a;
 }
 
@@ -497,6 +541,8 @@ std::map<int, PackFile> sample_stage_files() {
   files[stage_file_no(kSampleBootStage, 1)] = boot_phase1();
   files[stage_file_no(kSampleStage, 0)] = stage_phase0();
   files[stage_file_no(kSampleStage, 1)] = stage_phase1();
+  files[stage_file_no(kSampleStage2, 0)] = stage_phase0();
+  files[stage_file_no(kSampleStage2, 1)] = stage2_phase1();
   files[stage_file_no(kSampleSecondStage, 0)] = stage_phase0();
   files[stage_file_no(kSampleSecondStage, 1)] = second_phase1();
   files[stage_file_no(kSampleDarkStage, 0)] = stage_phase0();

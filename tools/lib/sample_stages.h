@@ -17,9 +17,13 @@ namespace tools {
 constexpr int kSampleBootStage = 30;
 constexpr int kSampleBootAreas = 5;
 constexpr int kSampleStage = 1;
-constexpr int kSampleAreas = 3;
+constexpr int kSampleAreas = 5;
 // The title menu's second vision: one area, stage 1's first.
 constexpr int kSampleSecondStage = 5;
+// Stage 2: four areas of sample_world.h, the updraft's shaft in area 3;
+// no links but area 3's own start, nothing placed, no event objects, and stage
+// 1's first file (its sound bank and effect textures).
+constexpr int kSampleStage2 = 2;
 // A dark stage of one area (0x0D00), drawn by the lit map: the hall of
 // sample_world.h with its route and camera data, nothing placed.
 constexpr int kSampleDarkStage = 13;
@@ -56,14 +60,17 @@ AreaBlock sample_dark_area();
 // its walker table).
 AreaBlock sample_arena_area();
 PlacementSection sample_arena_placement();
-// Area 0 has camera and light data; areas 1 and 2 have neither.
+// Stage 2's areas.
+AreaBlock sample_stage2_area(int area);
+// Area 0 has camera and light data; the other areas have neither.
 bool sample_area_has_camera(int area);
 // Stage 1's placement: area 0 two walkers of species 1 in the list of route
 // 0 (rows 0 and 1 of its walker table), area 1 no records and one enemy
-// route, area 2 neither.
+// route, areas 2 to 4 neither.
 PlacementSection sample_placement(int area);
 std::vector<std::vector<ROUTE>> sample_enemy_routes(int area);
-// Stage 1's gimmick pack: entry 9 the end picture (a GMS chain of 640 x 448
+// Stage 1's gimmick pack: entries 0 and 1 the water movies (sample_movies.h),
+// entry 9 the end picture (a GMS chain of 640 x 448
 // 32-bit pixels for the end screen's texture area), entry 10 the attract
 // demo's keys (sample::kStage1DemoKeys); the other entries empty.
 Bytes sample_gimmick_pack();
@@ -72,7 +79,8 @@ uint32_t sample_end_picture_pixel(int x, int y);
 // The demo keys' entry: the record count, a spare word, then per frame the
 // held and the newly pressed buttons.
 Bytes sample_demo_keys();
-// The placement block, pack 1 of the phase-1 file.
+// The placement block, pack 1 of the phase-1 file: the stage words of
+// sample_items.h, then each area's placement, items and enemy routes.
 Bytes sample_placement_block();
 
 }  // namespace tools

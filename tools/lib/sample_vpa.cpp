@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/graph/gstypes.h"
-#include "system/gspacket.h"
+#include "render/gspacket.h"
 #include "tools/lib/fhm.h"
 #include "tools/lib/sample_map.h"
 #include "tools/lib/sample_world.h"
@@ -24,16 +24,7 @@ GmsImage white(int block, uint8_t grey) {
   return g;
 }
 
-uint64_t tex0(int block) {
-  sceGsTex0 t{};
-  t.TBP0 = static_cast<u64>(block);
-  t.TBW = 1;
-  t.PSM = SCE_GS_PSMCT32;
-  t.TW = 3;
-  t.TH = 3;
-  t.TCC = 1;
-  return gspk::reg(t);
-}
+uint64_t tex0(int block) { return ct32_tex0(block, 3); }
 
 // A flat rectangle facing -z, centred on the origin.
 PieceQuad rect(float hw, float hh, uint32_t rgba, float z = 0) {

@@ -68,6 +68,10 @@ Area make_area0() {
   // Route 1's loop stands on a floor of its own.
   a.floors.push_back(floor_quad(-200, 700, 300, 1200, 0));
 
+  a.event_routes.push_back({{{a0_x_at_route_distance(kA0EvRouteCnt0), kA0TopY, kA0EvRouteZ},
+                             {a0_x_at_route_distance(kA0EvRouteCnt1), kA0TopY, kA0EvRouteZ}},
+                            false});
+
   a.boxes.push_back(box(kA0WallX, kA0WallX + kA0WallThick, -kA0WallHeight, 0, -kW, kW, kTexWall, kAttrWall));
   // Scenery beside the run, clear of the route's line.
   const double tops[] = {4400, 4900, 5600, 6100};
@@ -117,6 +121,48 @@ Area make_area2() {
                                Vec3{kA2RouteEndX + 100, y1, z1}, Vec3{kA2TubeX0, y1, z1}},
                               {0, -std::cos(tm), -std::sin(tm)}));
   }
+  return a;
+}
+
+// A straight route along x at height 0.
+Route along_x(double x0, double x1, double z) { return {{{x0, 0, z}, {x1, 0, z}}, false}; }
+
+// Stage 1 area 3 and stage 2's plain areas: route 0 over one floor.
+Area plain_area(double length) {
+  Area a;
+  a.routes.push_back(along_x(0, length, 0));
+  a.floors.push_back(floor_quad(-100, length + 100, -kW, kW, 0));
+  return a;
+}
+
+// Stage 1 area 4: the four routes on one floor, boxes beside route 3.
+Area make_area4() {
+  Area a;
+  a.routes.push_back(along_x(0, kA4ShortEndX, kA4Route0Z));
+  a.routes.push_back(along_x(0, kA4ShortEndX, kA4Route1Z));
+  a.routes.push_back(along_x(0, kA4Route2EndX, kA4Route2Z));
+  a.routes.push_back(along_x(0, kA4Route3EndX, 0));
+  a.floors.push_back(floor_quad(-100, kA4Route3EndX + 100, kA4FloorZ0, kA4FloorZ1, 0));
+  a.boxes.push_back(
+      box(kA4WallX, kA4WallX + kA0WallThick, -kA0WallHeight, 0, kA4WallFrontZ, kA4FloorZ1, kTexWall, kAttrWall));
+  for (int i = 1; i * kA4BoxStep < kA4WallX; ++i) {
+    const double x = i * kA4BoxStep;
+    const double z0 = (i & 1) ? -200 : 120;
+    a.boxes.push_back(box(x, x + 60, -60, 0, z0, z0 + 80, kTexBox, kAttrWall));
+  }
+  return a;
+}
+
+// Stage 2 area 3: the floor around the shaft, its walls and its floor.
+Area make_s2_area3() {
+  Area a;
+  a.routes.push_back(along_x(0, kS2Route0EndX, kS2Route0Z));
+  a.routes.push_back(along_x(0, kS2RouteEndX, 0));
+  a.floors.push_back(floor_quad(-100, kS2ShaftX0, -kW, kW, 0));
+  a.floors.push_back(floor_quad(kS2ShaftX1, kS2RouteEndX + 100, -kW, kW, 0));
+  a.floors.push_back(floor_quad(kS2ShaftX0, kS2ShaftX1, -kW, kW, kS2ShaftDepth));
+  a.floors.push_back(cross_wall(kS2ShaftX0, -kW, kW, 0, kS2ShaftDepth, +1, kAttrWall));
+  a.floors.push_back(cross_wall(kS2ShaftX1, -kW, kW, 0, kS2ShaftDepth, -1, kAttrWall));
   return a;
 }
 
@@ -249,11 +295,36 @@ int demo_key_frames() {
   return n;
 }
 
+Quad a0_water_channel() {
+  Quad q = floor_quad(kA0ChannelX0, kA0ChannelX1, kA0ChannelZ0, kA0ChannelZ1, kA0ChannelY);
+  q.solid = false;
+  return q;
+}
+
 const Area& stage1_area(int area) {
   static const Area a0 = make_area0();
   static const Area a1 = make_area1();
   static const Area a2 = make_area2();
-  return area == 0 ? a0 : area == 1 ? a1 : a2;
+  static const Area a3 = plain_area(kA3RouteEndX);
+  static const Area a4 = make_area4();
+  switch (area) {
+    case 0:
+      return a0;
+    case 1:
+      return a1;
+    case 3:
+      return a3;
+    case 4:
+      return a4;
+    default:
+      return a2;
+  }
+}
+
+const Area& stage2_area(int area) {
+  static const Area plain = plain_area(kS2RouteEndX);
+  static const Area a3 = make_s2_area3();
+  return area == 3 ? a3 : plain;
 }
 
 const Area& dark_area() {

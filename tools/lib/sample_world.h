@@ -52,6 +52,7 @@ struct Route {
 struct Area {
   std::vector<Route> routes;
   std::vector<Route> enemy_routes;  // the area's enemy route section
+  std::vector<Route> event_routes;  // the routes of its event objects
   std::vector<Quad> floors;         // ground pieces, gaps left open
   std::vector<Box> boxes;           // walls across routes and scenery boxes
 };
@@ -91,7 +92,7 @@ constexpr double kA0WallThick = 40;
 constexpr double kA0WallHeight = 160;
 constexpr double kA0GapX0 = 2600;  // gap in the floor of the top stretch
 constexpr double kA0GapX1 = 2700;
-constexpr double kA0PitDepth = 300;  // the pit floor (kAttrPit) under the gap, this far below the top
+constexpr double kA0PitDepth = 300;      // the pit floor (kAttrPit) under the gap, this far below the top
 constexpr double kRouteHalfWidth = 200;  // floors reach this far either side
 // Camera stretches of route 0 between the start point and the link (whole
 // units, from each mark to the next): the normal follow camera, a closer one,
@@ -111,6 +112,24 @@ constexpr int kA0CamSplitY = static_cast<int>(kA0TopY) - 60;
 constexpr Vec3 kA0CamFixPos = {4900, kA0TopY - 220, -640};
 constexpr int kA0CamFixLookCnt = 4920;
 
+// Loose items of area 0 on the top stretch of route 0 (whole units), their
+// positions kA0ItemLift above the floor, where the item cylinders (from 12 to
+// 36 units above an item) meet the hero's body (16 to 31 above its feet):
+// kA0Gems small collectibles (kind 0) kA0GemStep apart from kA0GemFirstCnt,
+// a large one (kind 1), a heart (kind 2) and a double heart (kind 3), and
+// an extra life (kind 5).
+constexpr int kA0GemFirstCnt = 4740;
+constexpr int kA0GemStep = 25;
+constexpr int kA0Gems = 5;
+constexpr int kA0BigGemCnt = 4900;
+constexpr int kA0HeartCnt = 5000;
+constexpr int kA0BigHeartCnt = 5030;
+constexpr int kA0ExtraLifeCnt = 5150;
+constexpr double kA0ItemLift = 12;
+// Area 1's one loose item (kind 8, collected without contact as the area
+// starts), on route 0 at this distance, as high above the floor.
+constexpr int kA1ItemCnt = 300;
+
 // Light keys of route 0: the first light set up to kA0LightWarmCnt, blended
 // into the second by kA0LightCoolCnt, the second from there on; every other
 // route keeps the first set.
@@ -126,6 +145,40 @@ constexpr Vec3 kA0SignPos = {4760, kA0TopY - 90, 150};
 constexpr Vec3 kA0SpinPos = {4880, kA0TopY - 70, 150};
 constexpr int kA0SignFrames = 10;
 constexpr int kA0SpinFrames = 10;
+
+// Area 0's water channel: a flat strip beside route 0, behind it (z
+// kA0ChannelZ0 to kA0ChannelZ1) on the top stretch from x kA0ChannelX0 to
+// kA0ChannelX1, a unit above the floor. It is the area's movie-texture map,
+// textured with the water movie of slot 6, one picture every
+// kA0ChannelTile units.
+constexpr double kA0ChannelX0 = 4560;
+constexpr double kA0ChannelX1 = 4860;
+constexpr double kA0ChannelZ0 = 110;
+constexpr double kA0ChannelZ1 = 190;
+constexpr double kA0ChannelY = kA0TopY - 1;
+constexpr double kA0ChannelTile = 80;
+
+// Area 0's event actor: the jointed sample model on event route 0, which
+// runs beside route 0 behind it (at z kA0EvRouteZ) from route distance
+// kA0EvRouteCnt0 to kA0EvRouteCnt1. It appears at the area's start (on its
+// second frame), walks kA0EvWalk units along its route speeding up from
+// kA0EvSpeed0 to kA0EvSpeed1 (20.12 a frame) and banking to kA0EvBank
+// degrees, plays its walk kA0EvMotLoops times, stands kA0EvStay frames
+// doing its jump, and starts over from its route's start; it goes when the
+// hero passes route 0's kA0EvDelCnt. It faces its way turned kA0EvTurn
+// degrees toward the camera's side, so that the flat figure is not seen
+// edge-on.
+constexpr int kA0EvTurn = 45;
+constexpr int kA0EvRouteCnt0 = 4700;
+constexpr int kA0EvRouteCnt1 = 5200;
+constexpr double kA0EvRouteZ = 100;
+constexpr int kA0EvWalk = 300;
+constexpr int kA0EvSpeed0 = 0x1000;
+constexpr int kA0EvSpeed1 = 0x2000;
+constexpr int kA0EvBank = 20;
+constexpr int kA0EvMotLoops = 2;
+constexpr int kA0EvStay = 60;
+constexpr int kA0EvDelCnt = 5250;
 
 // ---- Stage 1, area 1: the yard entered over the link (or by --area 0x0101,
 // which starts on route 0 at 0). Route 0 runs straight along x.
@@ -168,12 +221,75 @@ constexpr int kA2BoardMuki = 3;  // their direction: pad up pushes, right steers
 // Route distance from x on area 2 route 0.
 double a2_route_distance_at_x(double x);
 
+// ---- Stage 1, area 3: a plain long yard (--area 0x0103), route 0 straight
+// along x from 0 to kA3RouteEndX at y 0 over one floor.
+constexpr double kA3RouteEndX = 9600;
+
+// ---- Stage 1, area 4: the wind run (--area 0x0104). One long floor along x
+// with four routes: 0 and 1 short ones at its near edge (z kA4Route0Z and
+// kA4Route1Z, 0 to kA4ShortEndX), route 2 from 0 to kA4Route2EndX behind
+// (z kA4Route2Z) and route 3 from 0 to kA4Route3EndX along its middle.
+// The wind slider's zones of the area lie on route 3 from kA4WindFrom on and
+// on route 2 below kA4Wind2To (whole route distances); the area's own start
+// record puts a stage entered there on route 3 at kA4StartCnt, short of the
+// zone. Boxes stand beside route 3 every kA4BoxStep units, and a wall across
+// route 3 at x kA4WallX ends the ride: it reaches from just in front of the
+// route (z kA4WallFrontZ) to the floor's back, so that the camera, on the
+// route's near side, sees the hero stopped before it.
+constexpr double kA4Route3EndX = 3000;
+constexpr double kA4Route2EndX = 2400;
+constexpr double kA4ShortEndX = 400;
+constexpr double kA4Route0Z = -400;
+constexpr double kA4Route1Z = -300;
+constexpr double kA4Route2Z = 400;
+constexpr double kA4FloorZ0 = -500;
+constexpr double kA4FloorZ1 = 500;
+constexpr int kA4StartCnt = 900;
+constexpr int kA4WindFrom = 977;
+constexpr int kA4Wind2To = 2224;
+constexpr double kA4BoxStep = 300;
+constexpr double kA4WallX = 2900;
+constexpr double kA4WallFrontZ = -20;
+
+// ---- Stage 2: four areas. Areas 0 to 2 are plain floors along route 0 from
+// 0 to kS2RouteEndX. Area 3 (--area 0x0203) has route 0 at the floor's near
+// edge (z kS2Route0Z, 0 to kS2Route0EndX) and route 1 along its middle from
+// 0 to kS2RouteEndX, over a shaft kS2ShaftDepth deep from x kS2ShaftX0 to
+// kS2ShaftX1 with a plain floor; the updraft of the area lifts the hero in
+// it (the game's own zone, route 1 from kS2UpFrom to kS2UpTo). The area's
+// start record puts a stage entered there on route 1 at kS2StartCnt, over
+// the shaft short of the updraft.
+constexpr int kSampleStage2Areas = 4;
+constexpr double kS2RouteEndX = 2000;
+constexpr double kS2Route0Z = -150;
+constexpr double kS2Route0EndX = 400;
+constexpr double kS2ShaftX0 = 500;
+constexpr double kS2ShaftX1 = 800;
+constexpr double kS2ShaftDepth = 300;
+constexpr int kS2StartCnt = 560;
+constexpr int kS2UpFrom = 592;
+constexpr int kS2UpTo = 752;
+
 // ---- Scenes. Area 0's opening scene: an actor appears beside route 0
 // ahead of the start point, bobs on the spot and walks back along x.
 constexpr int kA0SceneActorCnt = 4800;  // route distance beside which it appears
 constexpr double kA0SceneActorZ = 120;  // how far off the route, along z
 constexpr double kA0SceneBob = 20;      // how high each bob lifts it
 constexpr double kA0SceneStepX = -60;   // its walk along x
+// The actor is model kA0SceneActorModel of the stage's model pack; it walks
+// while it moves and ends with one jump. A one-shot sound word keyed at its
+// position as it appears; its page speaks clip kA0Scene0Clip of the voice
+// pack, its mouth following that clip's syllables.
+constexpr int kA0SceneActorModel = 500;
+constexpr uint32_t kA0Scene0AppearSe = 0x0C00;  // main bank program 12 (a sparkle), note 0
+constexpr int kA0Scene0Clip = 0;
+// Area 0's scene 1: a looping tone of the stage bank (program 0x17, note 7)
+// under its first page, clip kA0Scene1Clip on the second, and an actor of
+// the same model without its outline.
+constexpr uint32_t kA0Scene1LoopSe = 0x9707;
+constexpr double kA0Scene1ActorAhead = 80;  // along x from the trigger's point
+constexpr int kA0Scene1Clip = 1;
+constexpr int kStage1ChimeNote = 7;
 // Area 1's scene: an actor crosses the yard before the pit.
 constexpr double kA1SceneActorX0 = 300;
 constexpr double kA1SceneActorX1 = kA1PitX0 - 100;
@@ -306,8 +422,13 @@ constexpr std::array<DemoRun, 8> kStage1DemoKeys = {{
 // Frames of key records in all.
 int demo_key_frames();
 
-// The geometry of a sample area (stage 1 areas 0 to 2).
+// Area 0's water channel, facing up (not solid: the route keeps off it).
+Quad a0_water_channel();
+
+// The geometry of a sample area (stage 1 areas 0 to 4).
 const Area& stage1_area(int area);
+// The geometry of stage 2's areas 0 to 3.
+const Area& stage2_area(int area);
 // The geometry of stage 13 area 0.
 const Area& dark_area();
 // The boss arena's geometry.

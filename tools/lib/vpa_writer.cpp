@@ -6,24 +6,19 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/dma/chain.h"
 #include "platform/graph/gstypes.h"
+#include "render/gspacket.h"
 #include "render/sfxdata.h"
 #include "render/vpa.h"
 #include "render/vu/vpopiece.h"
 #include "render/vu/vxpart.h"
 #include "render/vu1chr.h"
-#include "system/gspacket.h"
 #include "tools/lib/fhm.h"
 #include "tools/lib/model_writer.h"
 
 namespace tools {
 
 namespace {
-
-constexpr uint32_t kVifUnpackV4_32 = 0x6C000000;
-constexpr uint32_t kVifFlg = 0x8000;
-constexpr uint32_t kVifMscnt = 0x17000000;
 
 template <class T>
 void append(Bytes& out, const T& v) {
@@ -42,12 +37,12 @@ Bytes vif_material(const Bytes& words, uint32_t addr, bool flg) {
   // NUM is 8 bits (0 meaning 256): longer data continue in another UNPACK.
   for (uint32_t done = 0; done < total;) {
     const uint32_t n = std::min<uint32_t>(total - done, 256);
-    append(out, kVifUnpackV4_32 | (n & 0xff) << 16 | (flg ? kVifFlg : 0) | (addr + done));
+    append(out, gspk::vif_unpack(gspk::UNPACK_V4_32, n, addr + done, false, flg));
     out.insert(out.end(), words.begin() + done * 16, words.begin() + (done + n) * 16);
     done += n;
   }
   while (out.size() % 16 != 12) append(out, uint32_t{0});
-  append(out, kVifMscnt);
+  append(out, gspk::VIF_MSCNT);
   return out;
 }
 
@@ -174,8 +169,7 @@ Bytes build_vpa_set(const std::vector<Piece>& patterns, const std::vector<VpaAni
       const size_t n = p.repeated ? 1 : p.parts.size();
       for (size_t k = 0; k < n; ++k) {
         fix.push_back(out.size() + 4);
-        const uint32_t w0 = p.repeated ? static_cast<uint32_t>(p.parts.size())
-                                       : static_cast<uint32_t>(dma::make_tag(dma::TagId::Ref, 1) & 0xffffffffu);
+        const uint32_t w0 = p.repeated ? static_cast<uint32_t>(p.parts.size()) : gspk::dma_word(gspk::DMA_REF, 1);
         for (const uint32_t w : {w0, 0u, 0u, p.repeated ? 1u : 0u}) append(out, w);
       }
     }
@@ -231,7 +225,7 @@ Bytes build_vx(const std::vector<VxPart>& parts, float scale) {
     TYPE_PARTS_TBLK r{TS_PARTS_SKIN_A, 0, 1, 0, 0, static_cast<u32>(tags + 16 * i)};
     std::memcpy(out.data() + records + 16 * i, &r, 16);
     const uint64_t tag =
-        dma::make_tag(dma::TagId::Ref, static_cast<uint32_t>(m.size() / 16), static_cast<uint32_t>(out.size()));
+        gspk::dma_tag_u64(gspk::DMA_REF, static_cast<int>(m.size() / 16), static_cast<u32>(out.size()));
     std::memcpy(out.data() + tags + 16 * i, &tag, 8);
     out.insert(out.end(), m.begin(), m.end());
   }
@@ -243,7 +237,7 @@ Bytes build_vx_texture(const GmsImage& im) {
   if (pix == 0 || pix > 0x7fff) throw std::invalid_argument("a VX texture of no or too many quadwords");
   const uint32_t qwc = static_cast<uint32_t>(1 + 5 + 1 + pix);
   Bytes out;
-  for (const uint32_t w : {qwc, 0u, 0u, 0x50000000u | (qwc - 1)}) append(out, w);
+  for (const uint32_t w : {qwc, 0u, 0u, gspk::vif_direct(qwc - 1)}) append(out, w);
   sceGsBitbltbuf bb{};
   bb.DBP = static_cast<u64>(im.dbp);
   bb.DBW = static_cast<u64>(im.dbw);
@@ -255,12 +249,12 @@ Bytes build_vx_texture(const GmsImage& im) {
   tr.RRW = static_cast<u64>(im.w);
   tr.RRH = static_cast<u64>(im.h);
   u64 q[14];
-  u64* p = gspk::gif_tag(q, 4, false, false, 0, gspk::GIF_PACKED, 1, gspk::GIF_AD);
+  u64* p = gspk::gif_ad(q, 4, false);
   p = gspk::ad(p, SCE_GS_BITBLTBUF, gspk::reg(bb));
   p = gspk::ad(p, SCE_GS_TRXPOS, gspk::reg(tp));
   p = gspk::ad(p, SCE_GS_TRXREG, gspk::reg(tr));
   p = gspk::ad(p, SCE_GS_TRXDIR, 0);
-  gspk::gif_tag(p, static_cast<int>(pix), true, false, 0, gspk::GIF_IMAGE, 0, 0);
+  gspk::gif_image(p, static_cast<int>(pix), true);
   const auto* b = reinterpret_cast<const uint8_t*>(q);
   out.insert(out.end(), b, b + 6 * 16);
   out.insert(out.end(), im.pixels.begin(), im.pixels.end());

@@ -7,8 +7,8 @@
 #include <stdexcept>
 #include <tuple>
 
-#include "platform/dma/chain.h"
 #include "platform/graph/gstypes.h"
+#include "render/gspacket.h"
 #include "render/vu/vpmblock.h"
 #include "tools/lib/fhm.h"
 
@@ -16,9 +16,6 @@ namespace tools {
 
 namespace {
 
-constexpr uint32_t kVifUnpackV4_32 = 0x6C000000;
-constexpr uint32_t kVifFlg = 0x8000;  // the address is relative to TOPS
-constexpr uint32_t kVifMscnt = 0x17000000;
 constexpr uint32_t kMaxUnpack = 256;
 
 template <class T>
@@ -31,7 +28,10 @@ void put_u32(Bytes& out, size_t at, uint32_t v) { std::memcpy(out.data() + at, &
 
 void pad16(Bytes& out) { out.resize((out.size() + 15) / 16 * 16, 0); }
 
-uint32_t unpack_code(uint32_t qwc, uint32_t addr) { return kVifUnpackV4_32 | (qwc & 0xff) << 16 | kVifFlg | addr; }
+// The address is relative to TOPS.
+uint32_t unpack_code(uint32_t qwc, uint32_t addr) {
+  return gspk::vif_unpack(gspk::UNPACK_V4_32, qwc, addr, false, true);
+}
 
 // The quadwords a pass unpacks: head, texture, room for the GIF tag, quads.
 Bytes pass_words(const MapPass& p, const std::array<float, 3>& c) {
@@ -72,7 +72,7 @@ Bytes pass_data(const MapPass& p, const std::array<float, 3>& c) {
     done += n;
   }
   while (out.size() % 16 != 12) append(out, uint32_t{0});
-  append(out, kVifMscnt);
+  append(out, gspk::VIF_MSCNT);
   return out;
 }
 
@@ -119,7 +119,7 @@ Bytes build_vpm(const std::vector<MapBlock>& blocks) {
     // An empty translucent pass: a REF of nothing.
     if (qwc[1] == 0) at[1] = at[0];
     for (int t = 0; t < 2; ++t) {
-      const uint64_t tag = dma::make_tag(dma::TagId::Ref, qwc[t], at[t]);
+      const uint64_t tag = gspk::dma_tag_u64(gspk::DMA_REF, static_cast<int>(qwc[t]), at[t]);
       std::memcpy(out.data() + kHeads + k * VPM_BLOCK_HEAD_BYTES + 16 * t, &tag, 8);
     }
   }
@@ -169,7 +169,7 @@ Bytes build_vpo2(const std::vector<Bytes>& pieces, const std::array<uint32_t, 3>
   for (size_t i = 0; i < pieces.size(); ++i) {
     if (pieces[i].size() % 16 != 0) throw std::invalid_argument("a VPO2 piece of whole quadwords");
     const uint64_t tag =
-        dma::make_tag(dma::TagId::Ref, static_cast<uint32_t>(pieces[i].size() / 16), static_cast<uint32_t>(out.size()));
+        gspk::dma_tag_u64(gspk::DMA_REF, static_cast<int>(pieces[i].size() / 16), static_cast<u32>(out.size()));
     std::memcpy(out.data() + 16 + 16 * i, &tag, 8);
     out.insert(out.end(), pieces[i].begin(), pieces[i].end());
   }

@@ -15,6 +15,7 @@
 #include "system/gamework.h"
 #include "system/memory.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/game_memory.h"
 #include "world/objfunc.h"
 
 namespace testutil {
@@ -25,12 +26,7 @@ class EffectWorld : public testing::Test {
     ee::clear_memory();
     std::memset(static_cast<void*>(&GameGbl), 0, sizeof GameGbl);
     for (auto& m : prgBufPtrIdxMax) m = 0;
-    begin_capture();
-    memorySysFormat();
-    memoryStageptrSet();
-    memoryAreaptrSet();
-    memoryAreaFormat();
-    end_capture();
+    testutil::format_game_memory();
     rvInitDma();
     SysGbl.objwork = ObjWorkBuff;
     SysGbl.n_objw = OBJ_POOL_SIZE;

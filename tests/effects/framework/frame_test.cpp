@@ -6,7 +6,7 @@
 #include "platform/console.h"
 #include "platform/graph/gstypes.h"
 #include "platform/gs/gs.h"
-#include "system/gspacket.h"
+#include "render/gspacket.h"
 #include "tests/effects/framework/effect_fixture.h"
 #include "tests/platform/gs_trace.h"
 #include "tests/system/game_fixture.h"

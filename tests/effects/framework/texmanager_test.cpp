@@ -5,7 +5,7 @@
 #include "effects/framework/cveffect.h"
 #include "effects/framework/cvtexmanager.h"
 #include "platform/graph/gstypes.h"
-#include "system/gspacket.h"
+#include "render/gspacket.h"
 #include "system/hostfile.h"
 #include "tests/effects/framework/effect_fixture.h"
 #include "tests/system/game_fixture.h"

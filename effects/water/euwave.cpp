@@ -1,0 +1,4 @@
+#include "effects/water/euwave.h"
+
+euWaveStruct* euWaveInit(wqDataPtr*) { return nullptr; }
+void euExecWave() {}
