@@ -5,6 +5,7 @@
 #include "bosses/dvboss01.h"
 #include "bosses/dvmeter.h"
 #include "bosses/dvpending.h"
+#include "bosses/dvtop.h"
 #include "bosses/dvprim.h"
 #include "devtools/deb2p.h"
 #include "effects/framework/cveffect.h"

@@ -10,7 +10,6 @@ DV_PENDING void dvBoss06(OBJWORK*) {}
 DV_PENDING void dvBoss06MistBall(OBJWORK*) {}
 DV_PENDING void dvB2_Eff(OBJWORK*) {}
 DV_PENDING void dvBoss_Gimm(OBJWORK*) {}
-DV_PENDING void dvAttackTop(OBJWORK*) {}
 DV_PENDING void dvBoss04(OBJWORK*) {}
 DV_PENDING void dvBoostRing(OBJWORK*) {}
 DV_PENDING void dvAttackNut(OBJWORK*) {}

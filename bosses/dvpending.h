@@ -14,7 +14,6 @@ void dvBoss06(OBJWORK* objw);
 void dvBoss06MistBall(OBJWORK* objw);
 void dvB2_Eff(OBJWORK* objw);
 void dvBoss_Gimm(OBJWORK* objw);
-void dvAttackTop(OBJWORK* objw);
 void dvBoss04(OBJWORK* objw);
 void dvBoostRing(OBJWORK* objw);
 void dvAttackNut(OBJWORK* objw);

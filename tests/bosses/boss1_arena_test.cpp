@@ -92,8 +92,11 @@ class Boss1Hit : public Boss1Arena {
  protected:
   struct Frame {
     int hit, strips, bun1;
+    float spacing;
   };
-  void on_frame(const dvBoss01Data* w) override { seen.push_back({w->hit_damage, w->meta_n_strip_ok, boss->bun1}); }
+  void on_frame(const dvBoss01Data* w) override {
+    seen.push_back({w->hit_damage, w->meta_n_strip_ok, boss->bun1, w->meta_div_x});
+  }
   static std::vector<std::string>& shown() {
     static std::vector<std::string> s;
     return s;
@@ -118,7 +121,7 @@ TEST_F(Boss1Hit, AThrownWalkerHitsTheWeakPointAndCoarsensTheSurface) {
   ASSERT_EQ(shown().size(), 2u);
   EXPECT_EQ(shown()[0].rfind("St : ", 0), 0u) << shown()[0];
   EXPECT_EQ(shown()[1].rfind("Poly  : ", 0), 0u) << shown()[1];
-  play(300);
+  play(400);
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.back().hit, 1) << "one hit";
   size_t at = 0;
@@ -126,12 +129,15 @@ TEST_F(Boss1Hit, AThrownWalkerHitsTheWeakPointAndCoarsensTheSurface) {
   ASSERT_LT(at, seen.size());
   ASSERT_GT(at, 200u);
   EXPECT_EQ(seen[at].bun1, dvMSUB_HIT) << "the damage is counted as the hit begins";
-  // The strips of the shown surface before the hit and once the coarser
-  // rebuild is shown.
-  int before = 1 << 30, after = 0;
+  // The coarser grid while the body bursts and gathers again (72 steps,
+  // 288 frames), then the fine one; the first coarse rebuild shown has fewer
+  // strips than any fine one before it.
+  for (size_t f = at; f < at + 280 && f < seen.size(); ++f) EXPECT_FLOAT_EQ(seen[f].spacing, 50.0f) << f - at;
+  ASSERT_GT(seen.size(), at + 340);
+  EXPECT_FLOAT_EQ(seen[at + 340].spacing, 40.0f);
+  int before = 1 << 30;
   for (size_t f = at - 200; f < at; ++f) before = std::min(before, seen[f].strips);
-  for (size_t f = at + 12; f < seen.size(); ++f) after = std::max(after, seen[f].strips);
-  EXPECT_LT(after, before * 0.8) << before << " " << after;
+  EXPECT_LT(seen[at + 8].strips, before * 0.8) << before << " " << seen[at + 8].strips;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -257,8 +258,11 @@ TEST_F(Boss1Stage, ScriptRowsStartAndChainByTheirTimers) {
   steps(2);
   EXPECT_EQ(w->meta_action_n, dvM_ACT_RET_SEL);
   EXPECT_EQ(w->meta_action_p_timer, 0);
+  steps(1);
+  EXPECT_EQ(w->meta_action_n, dvM_ACT_RET10) << "started by the return-select behaviour";
+  dvSetActParam(boss, dvM_ACT_2ND_POSE05);
   steps(5);
-  EXPECT_EQ(w->meta_action_n, dvM_ACT_RET_SEL) << "a row of time 0 stays";
+  EXPECT_EQ(w->meta_action_n, dvM_ACT_2ND_POSE05) << "a row of time 0 stays";
 }
 
 TEST_F(Boss1Stage, ASubStateThatStartsARowAndSetsItsTimerLosesAStep) {
@@ -453,6 +457,107 @@ TEST_F(Boss1Stage, PartsSitOnTheirBallsFacingOutward) {
   w->meta[0].rot[1] = 0.5f;
   steps(1);
   EXPECT_FLOAT_EQ(w->meta[0].rot[1], 0.5f);
+}
+
+// ---- Form changes, with the behaviours carrying each burst and return.
+
+class Boss1Forms : public Boss1Stage {
+ protected:
+  void SetUp() override {
+    Boss1Stage::SetUp();
+    top_ = buffstartptr;
+  }
+  // Steps while the sub-state is one of those given; the steps taken.
+  int steps_while(std::initializer_list<int> states, int limit = 400) {
+    int n = 0;
+    while (n < limit && std::find(states.begin(), states.end(), boss->bun1) != states.end()) {
+      steps(1);
+      ++n;
+    }
+    return n;
+  }
+  // A fresh boss hit in sub-state `at` with `before` hits already taken,
+  // stepped until the hit's sub-states are left.
+  int hit(int before, int at) {
+    if (boss) {
+      dvDeleteObjwork(boss);
+      buffstartptr = top_;
+    }
+    spawn_in(at);
+    w->hit_damage = before;
+    if (at == dvMSUB_HIT_INIT) return steps_while({dvMSUB_HIT_INIT, dvMSUB_HIT, dvMSUB_HIT_END});
+    return steps_while({dvMSUB_HIT2_INIT, dvMSUB_HIT2, dvMSUB_HIT2_END});
+  }
+  u32 top_ = 0;
+};
+
+TEST_F(Boss1Forms, TheFirstTwoHitsReturnToTheBattery) {
+  for (const int before : {0, 1}) {
+    SCOPED_TRACE(before);
+    const int n = hit(before, dvMSUB_HIT_INIT);
+    EXPECT_LT(n, 400);
+    EXPECT_EQ(boss->bun1, dvMSUB_BATTERY_INIT_PRE);
+    EXPECT_EQ(w->hit_damage, before + 1);
+    EXPECT_EQ(w->meta_action_n, dvM_ACT_RET1B) << "the return has reported its end";
+  }
+}
+
+TEST_F(Boss1Forms, TheThirdHitStartsTheFirstAnger) {
+  hit(2, dvMSUB_HIT_INIT);
+  ASSERT_EQ(boss->bun1, dvMSUB_ANGER_1ST);
+  OBJWORK* placed = enemy(1, 300);
+  w->fl_jigen[0] = w->fl_jigen[1] = 1;
+  steps(1);
+  EXPECT_EQ(boss->bun1, dvMSUB_ANGER_1ST_WAIT);
+  EXPECT_EQ(w->fl_jigen[0], 0);
+  EXPECT_EQ(w->fl_jigen[1], 0);
+  EXPECT_TRUE(ended(placed));
+  EXPECT_EQ(w->meta_action_n, dvM_ACT_ANGER00);
+  EXPECT_EQ(w->cam_set, 6);
+  // Rows 50 to 56: the arms rise, go out, spin and spread, the head rages.
+  steps_while({dvMSUB_ANGER_1ST_WAIT}, 300);
+  EXPECT_EQ(boss->bun1, dvMSUB_2ND_POSE);
+  EXPECT_EQ(w->meta_action_n, dvM_ACT_ANGER06);
+}
+
+TEST_F(Boss1Forms, TheFifthHitStartsTheLastAngerAndTheFourthTheSweepAgain) {
+  hit(3, dvMSUB_HIT2_INIT);
+  EXPECT_EQ(boss->bun1, dvMSUB_2ND_POSE);
+  EXPECT_EQ(w->hit_damage, 4);
+  hit(4, dvMSUB_HIT2_INIT);
+  ASSERT_EQ(boss->bun1, dvMSUB_ANGER_LAST);
+  steps(1);
+  EXPECT_EQ(w->meta_action_n, dvM_ACT_ANGER10);
+  EXPECT_EQ(w->cam_set, 10);
+}
+
+TEST_F(Boss1Forms, TheSixthHitEndsTheFightWithExplosionsForEver) {
+  spawn_in(dvMSUB_HIT2_INIT);
+  w->hit_damage = 5;
+  steps(1);
+  EXPECT_EQ(w->hit_damage, 6);
+  EXPECT_EQ(boss->bun1, dvMSUB_EXPL_INIT);
+  steps(1);
+  EXPECT_EQ(boss->bun1, dvMSUB_EXPL_WAIT);
+  EXPECT_EQ(w->meta_action_n, dvM_ACT_EXP11) << "row 22 lasts one step";
+  EXPECT_EQ(w->cam_set, 11);
+  steps(75);
+  EXPECT_EQ(boss->bun1, dvMSUB_EXPL_WAIT);
+  steps(1);
+  EXPECT_EQ(boss->bun1, dvMSUB_EXPL) << "76 steps later";
+  EXPECT_EQ(w->cam_set, 12);
+  steps(300);
+  EXPECT_EQ(boss->bun1, dvMSUB_EXPL);
+  EXPECT_EQ(boss->reg0, 299);
+  EXPECT_EQ(boss->stat0, DV_FAMILY) << "the boss stays";
+  // A hit during the end passes through the hit and restarts the end.
+  captured(w->pos_weak, 0, -70, 0);
+  steps(1);
+  EXPECT_EQ(boss->bun1, dvMSUB_HIT2_INIT);
+  steps(1);
+  EXPECT_EQ(boss->bun1, dvMSUB_EXPL_INIT);
+  steps(1);
+  EXPECT_EQ(w->meta_action_n, dvM_ACT_EXP11);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "bosses/dvboss01.h"
 #include "bosses/dvpending.h"
+#include "bosses/dvtop.h"
 #include "platform/console.h"
 #include "platform/hostfs/hostfs.h"
 #include "system/gamework.h"

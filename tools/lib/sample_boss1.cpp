@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "platform/graph/gstypes.h"
-#include "tools/lib/picture.h"
 #include "tools/lib/box_figure.h"
+#include "tools/lib/picture.h"
 
 namespace tools {
 
@@ -80,17 +80,16 @@ Bytes box_model(const std::vector<MotionJoint>& joints, const std::vector<BoxPar
 
 // ---- The head: a skull with eyes and brows, and a jaw hinged at its back.
 const std::vector<MotionJoint> kHeadJoints = {
-    {-1, {0, 0, 0}, {0, 0, 0}},
-    {0, {0, 8, 10}, {0, 8, 10}},  // the jaw's hinge
+    {-1, {0, 0, 0}, {0, 0, 0}}, {0, {0, 8, 10}, {0, 8, 10}},  // the jaw's hinge
 };
 
 Bytes head_model() {
   const std::vector<BoxPart> boxes = {
-      {0, {0, -6, 0}, {20, 14, 18}, 0},     {0, {0, -17, -15}, {18, 3, 4}, 1},  // skull, brow
-      {0, {9, -8, -18}, {5, 4, 2}, 3},      {0, {-9, -8, -18}, {5, 4, 2}, 3},   // eyes
-      {0, {14, -24, 4}, {3, 6, 3}, 1},      {0, {-14, -24, 4}, {3, 6, 3}, 1},   // spikes
-      {0, {0, 6, -6}, {14, 3, 10}, 2},                                          // the mouth's inside
-      {1, {0, 13, -6}, {17, 5, 15}, 0},     {1, {0, 8, -19}, {12, 2, 2}, 3},    // jaw, teeth
+      {0, {0, -6, 0}, {20, 14, 18}, 0}, {0, {0, -17, -15}, {18, 3, 4}, 1},  // skull, brow
+      {0, {9, -8, -18}, {5, 4, 2}, 3},  {0, {-9, -8, -18}, {5, 4, 2}, 3},   // eyes
+      {0, {14, -24, 4}, {3, 6, 3}, 1},  {0, {-14, -24, 4}, {3, 6, 3}, 1},   // spikes
+      {0, {0, 6, -6}, {14, 3, 10}, 2},                                      // the mouth's inside
+      {1, {0, 13, -6}, {17, 5, 15}, 0}, {1, {0, 8, -19}, {12, 2, 2}, 3},    // jaw, teeth
   };
   const auto pose = [](double skull, double jaw, double turn = 0) {
     return std::vector<Rot>{{skull, turn, 0}, {jaw, 0, 0}};
@@ -98,7 +97,10 @@ Bytes head_model() {
   const auto& j = kHeadJoints;
   std::vector<ActionData> actions = {
       keyed("move", 40, false, j,
-            {{0, pose(0, 0)}, {10, pose(0.06, 0.2, 0.08)}, {20, pose(0, 0)}, {30, pose(0.06, 0.2, -0.08)},
+            {{0, pose(0, 0)},
+             {10, pose(0.06, 0.2, 0.08)},
+             {20, pose(0, 0)},
+             {30, pose(0.06, 0.2, -0.08)},
              {39, pose(0, 0)}}),
       keyed("still", 2, true, j, {{0, pose(0, 0)}}),
       keyed("open", 12, true, j, {{0, pose(0, 0)}, {11, pose(-0.25, 0.8)}}),

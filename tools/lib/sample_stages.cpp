@@ -511,9 +511,13 @@ AreaBlock sample_arena_area() {
 PlacementSection sample_arena_placement() {
   using namespace sample;
   PlacementSection s;
-  s.set(TS_ZAKO_WALK00, std::vector<ZAKO_WALK00>{walker_row(kArenaWalker0Heroot), walker_row(kArenaWalker1Heroot)});
-  std::vector<ZAKO_SHUTUGEN> records = {walker_record(kArenaWalker0Heroot, kArenaWalker0Cnt, 0, kArenaFloorY),
-                                        walker_record(kArenaWalker1Heroot, kArenaWalker1Cnt, 1, kArenaFloorY)};
+  std::vector<ZAKO_WALK00> rows;
+  std::vector<ZAKO_SHUTUGEN> records;
+  for (int k = 0; k < kArenaWalkers; ++k) {
+    rows.push_back(walker_row(kArenaWalkerHeroot[k]));
+    records.push_back(walker_record(kArenaWalkerHeroot[k], kArenaWalkerCnt[k], static_cast<s16>(k), kArenaFloorY));
+  }
+  s.set(TS_ZAKO_WALK00, rows);
   for (int k = 0; k < kArenaSpawners; ++k) {
     const Vec3 p = arena_spawner_position(k);
     ZAKO_SHUTUGEN r{};
@@ -526,12 +530,12 @@ PlacementSection sample_arena_placement() {
     r.dis = -1;
     r.ydis = -1;
     r.option = static_cast<s16>(k);
-    r.index = static_cast<s16>(2 + k);
+    r.index = static_cast<s16>(kArenaWalkers + k);
     records.push_back(r);
-    s.lists[TEKI_COMMON_LIST].push_back(static_cast<int16_t>(2 + k));
+    s.lists[TEKI_COMMON_LIST].push_back(static_cast<int16_t>(kArenaWalkers + k));
   }
   s.set(TS_ZAKOSHUTUGEN, records);
-  s.lists[0] = {0, 1};
+  for (int k = 0; k < kArenaWalkers; ++k) s.lists[0].push_back(static_cast<int16_t>(k));
   return s;
 }
 
