@@ -17,7 +17,6 @@
 #include "bosses/dvmetaball.h"
 #include "platform/console.h"
 #include "platform/ee/memory.h"
-#include "platform/host/game_thread.h"
 #include "platform/vu/libvu0.h"
 #include "render/gsenv.h"
 #include "render/packet.h"
@@ -142,18 +141,9 @@ BENCHMARK(BM_MetaDraw);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  return host::run_on_game_thread([] {
-    bench::RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double rebuild = reporter.rates["BM_MetaRebuild"], plain = reporter.rates["BM_PlainFieldSum"];
-    const double strips = reporter.rates["BM_MetaDraw"];
-    if (rebuild > 0 && plain > 0) {
-      std::printf("\nWhole surface rebuild beside the plain field sum (goal >= 0.8x):\n");
-      std::printf("  %.2f M points/s, plain %.2f M points/s = %.2fx\n", rebuild / 1e6, plain / 1e6, rebuild / plain);
-    }
-    if (strips > 0) std::printf("Surface drawing: %.2f M strips/s\n", strips / 1e6);
-    benchmark::Shutdown();
-    return 0;
+  return bench::run_and_summarise(argc, argv, [](std::map<std::string, double>& rates) {
+    bench::print_beside("Whole surface rebuild beside the plain field sum (goal >= 0.8x):", "points",
+                        rates["BM_MetaRebuild"], rates["BM_PlainFieldSum"]);
+    if (rates["BM_MetaDraw"] > 0) std::printf("Surface drawing: %.2f M strips/s\n", rates["BM_MetaDraw"] / 1e6);
   });
 }

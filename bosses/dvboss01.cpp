@@ -33,11 +33,7 @@ constexpr int kSpawnerType = 0x1000;
 constexpr int kHeadMove = 1;
 constexpr int kHeadStill = 2;
 
-float wrap(float a) {
-  if (a < -kPi) return a + kPi2;
-  if (a > kPi) return a - kPi2;
-  return a;
-}
+float wrap(float a) { return dvMetaWrap(a); }
 
 dvBoss01Data* work(OBJWORK* objw) { return dvBoss01Work(objw); }
 
@@ -698,6 +694,12 @@ float dvVecRotPirwen() {
 }
 
 float dvVecRotPirwenRe(float off) { return wrap(dvVecRotPirwen() + kQuarter + off); }
+
+float dvMetaWrap(float a) {
+  if (a < -kPi) return a + kPi2;
+  if (a > kPi) return a - kPi2;
+  return a;
+}
 
 void dvMetaTurnY(float* pos, float angle) {
   FMATRIX m;

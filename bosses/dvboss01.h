@@ -75,14 +75,22 @@ struct dvMetaData {
   float p_off_def;  // its full distance
 };
 static_assert(sizeof(dvMetaData) == 176);
-static_assert(offsetof(dvMetaData, rr) == 32 && offsetof(dvMetaData, mode) == 48 && offsetof(dvMetaData, f_parts) == 76);
+static_assert(offsetof(dvMetaData, rr) == 32 && offsetof(dvMetaData, mode) == 48 &&
+              offsetof(dvMetaData, f_parts) == 76);
 static_assert(offsetof(dvMetaData, rot) == 80 && offsetof(dvMetaData, pos) == 112 && offsetof(dvMetaData, fd) == 128);
 static_assert(offsetof(dvMetaData, opos) == 144 && offsetof(dvMetaData, p_off_def) == 164);
 
 // ---- The boss's work record.
 
 // Head and weak-point placement modes.
-enum { dvM_FL_PARTS_OFF, dvM_FL_PARTS_NORMAL, dvM_FL_PARTS_EXP_INIT, dvM_FL_PARTS_EXP, dvM_FL_PARTS_RET_INIT, dvM_FL_PARTS_RET };
+enum {
+  dvM_FL_PARTS_OFF,
+  dvM_FL_PARTS_NORMAL,
+  dvM_FL_PARTS_EXP_INIT,
+  dvM_FL_PARTS_EXP,
+  dvM_FL_PARTS_RET_INIT,
+  dvM_FL_PARTS_RET
+};
 // Surface draw modes.
 enum { dvM_DRAW_NORMAL, dvM_DRAW_TEX, dvM_DRAW_CLEAR };
 
@@ -234,6 +242,8 @@ void dvDrawEff01(OBJWORK* objw);
 // and off (wrapped).
 float dvVecRotPirwen();
 float dvVecRotPirwenRe(float off);
+// An angle brought back into [-pi, pi] by one turn.
+float dvMetaWrap(float a);
 // pos turned about the vertical axis through the origin by angle.
 void dvMetaTurnY(float* pos, float angle);
 // The matrix of a part model's orientation: turned about z, then x, then y.

@@ -15,8 +15,6 @@ namespace {
 
 using Step = void (*)(OBJWORK*, dvMetaData*);
 
-constexpr float kPi = 3.141592f;
-constexpr float kPi2 = 6.283184f;
 constexpr float kSpin = 0.0628318f;
 constexpr float kHeadSpin = 0.0314159f;
 
@@ -31,11 +29,7 @@ constexpr int kNailShrink = 3;
 
 dvBoss01Data* work(OBJWORK* objw) { return dvBoss01Work(objw); }
 
-float wrap(float a) {
-  if (a < -kPi) return a + kPi2;
-  if (a > kPi) return a - kPi2;
-  return a;
-}
+float wrap(float a) { return dvMetaWrap(a); }
 
 int rnd(int mod) { return dvGetRand() % mod; }
 

@@ -6,20 +6,20 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "bosses/dvgif.h"
 #include "platform/dma/libdma.h"
 #include "platform/ee/arith.h"
 #include "platform/kernel/kernel.h"
-#include "render/packet.h"
-#include "bosses/dvgif.h"
-#include "system/gamework.h"
 #include "render/gspacket.h"
+#include "render/packet.h"
+#include "system/gamework.h"
 
 const int dvMetaEdgeOrder[24] = {16, 20, 0, 16, 4, 20, 0, 4, 16, 28, 20, 24, 0, 12, 4, 8, 24, 28, 12, 28, 8, 24, 8, 12};
 
 namespace {
 
-constexpr int kBelow = 2;     // mac_status: below the threshold
-constexpr int kAtLevel = 1;   // mac_status: at it
+constexpr int kBelow = 2;    // mac_status: below the threshold
+constexpr int kAtLevel = 1;  // mac_status: at it
 constexpr int kCellEdges = 12;
 
 int ball_count(const dvBoss01Data* w) { return std::clamp(w->meta_num, 0, DV_META_BALLS); }
@@ -310,8 +310,8 @@ void dvDrawMetaSub17(OBJWORK* objw) {
 
 // ---- The field.
 
-dvMetaBlockData* dvCalcDensity3(FVECTOR min, dvMetaData* mm, int meta_num, dvMetaBlockData* mbc, float disp,
-                                FVECTOR ds, int max[3], FVECTOR p_pos) {
+dvMetaBlockData* dvCalcDensity3(FVECTOR min, dvMetaData* mm, int meta_num, dvMetaBlockData* mbc, float disp, FVECTOR ds,
+                                int max[3], FVECTOR p_pos) {
   struct Ball {
     float x, y, z, rr2, inv_rr2;
   };

@@ -37,8 +37,8 @@ void dvMetaGridBounds(dvBoss01Data* w, FVECTOR lo);
 // Samples max[0] x max[1] x max[2] points from min with spacing ds over the
 // first meta_num balls, k innermost, into mbc; p_pos gets the position after
 // the last slice. Returns the cursor after the last point.
-dvMetaBlockData* dvCalcDensity3(FVECTOR min, dvMetaData* mm, int meta_num, dvMetaBlockData* mbc, float disp,
-                                FVECTOR ds, int max[3], FVECTOR p_pos);
+dvMetaBlockData* dvCalcDensity3(FVECTOR min, dvMetaData* mm, int meta_num, dvMetaBlockData* mbc, float disp, FVECTOR ds,
+                                int max[3], FVECTOR p_pos);
 // The crossings of a cell's edges (corner points mb) in edge order; the
 // number of crossed edges.
 int dvCalcMetaPoint3(float disp, dvMetaPos mp[12], dvMetaBlockData* mb[8], const int order[24]);
