@@ -4,9 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "platform/host/game_thread.h"
 
 namespace bench {
 
@@ -32,5 +36,25 @@ class RateReporter : public benchmark::ConsoleReporter {
   std::string counter_;
   double scale_;
 };
+
+// Runs the benchmarks on the game thread with a RateReporter, then hands
+// the rates to summary.
+inline int run_and_summarise(int argc, char** argv,
+                             const std::function<void(std::map<std::string, double>&)>& summary) {
+  benchmark::Initialize(&argc, argv);
+  return host::run_on_game_thread([&] {
+    RateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    summary(reporter.rates);
+    benchmark::Shutdown();
+    return 0;
+  });
+}
+
+// "title" and "  a M unit/s, plain b M unit/s = a/b x", when both ran.
+inline void print_beside(const char* title, const char* unit, double a, double b) {
+  if (a <= 0 || b <= 0) return;
+  std::printf("\n%s\n  %.2f M %s/s, plain %.2f M %s/s = %.2fx\n", title, a / 1e6, unit, b / 1e6, unit, a / b);
+}
 
 }  // namespace bench

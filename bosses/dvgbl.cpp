@@ -2,9 +2,11 @@
 
 #include <cstring>
 
+#include "bosses/dvboss01.h"
 #include "bosses/dvmeter.h"
 #include "bosses/dvpending.h"
 #include "bosses/dvprim.h"
+#include "bosses/dvtop.h"
 #include "devtools/pages/deb2p.h"
 #include "effects/framework/cveffect.h"
 #include "platform/hostfs/hostfs.h"

@@ -9,6 +9,7 @@
 #include "render/light.h"
 #include "render/sfxmot.h"
 #include "stage/ugsub.h"
+#include "stage/ugzif.h"
 #include "stage/zballoon.h"
 #include "system/gamework.h"
 #include "world/camera.h"
@@ -19,6 +20,7 @@ constexpr float kPi = 3.141592f;
 constexpr float kPi2 = 6.283184f;
 constexpr float kTurnStep = 0.031415920f;  // pi / 100 a call
 constexpr s16 kSpawnerType = 0x1000;
+constexpr s16 kWalkerType = 0x800;
 
 float wrap_once(float a) {
   if (a < -kPi) return a + kPi2;
@@ -274,6 +276,13 @@ int dvDeleteZakoCmn() {
     end_balloon(o);
   }
   return 0;
+}
+
+void dvCheckNearZaz(OBJWORK* objw, float dist) {
+  int next = 0;
+  while (OBJWORK* o = UgGetOBJWORKD(3, kWalkerType, next, &next)) {
+    if (distance2(o->posi, objw->posi) < dist * dist) UgSetZStatus(o, 2);
+  }
 }
 
 int dvCheckActEnd(SFXOBJ* obj) { return GetActCnt(obj) == GetActEndCnt(obj) ? 1 : 0; }

@@ -56,6 +56,8 @@ OBJWORK* dvHitCheckBalloonCmn4(FVECTOR me_pos, float range);
 // ---- Other.
 // Ends every object of family 3 but the enemy spawners; 0.
 int dvDeleteZakoCmn();
+// Every walking enemy nearer than dist to objw jumps (status 2).
+void dvCheckNearZaz(OBJWORK* objw, float dist);
 int dvCheckActEnd(SFXOBJ* obj);
 // Switches the game camera to boss record cam_set unless *cam_now holds it.
 void dvCamControl3(OBJWORK* objw, int cam_set, int* cam_now);

@@ -10,8 +10,6 @@ DV_PENDING void dvBoss06(OBJWORK*) {}
 DV_PENDING void dvBoss06MistBall(OBJWORK*) {}
 DV_PENDING void dvB2_Eff(OBJWORK*) {}
 DV_PENDING void dvBoss_Gimm(OBJWORK*) {}
-DV_PENDING void dvBoss01(OBJWORK*) {}
-DV_PENDING void dvAttackTop(OBJWORK*) {}
 DV_PENDING void dvBoss04(OBJWORK*) {}
 DV_PENDING void dvBoostRing(OBJWORK*) {}
 DV_PENDING void dvAttackNut(OBJWORK*) {}
@@ -31,7 +29,6 @@ DV_PENDING void dvZObake(OBJWORK*) {}
 
 DV_PENDING OBJWORK* dvSetZDov() { return nullptr; }
 DV_PENDING OBJWORK* dvSetZDov2Pa() { return nullptr; }
-DV_PENDING OBJWORK* dvSetBoss01() { return nullptr; }
 DV_PENDING OBJWORK* dvSetBoss02() { return nullptr; }
 DV_PENDING OBJWORK* dvSetBoss03() { return nullptr; }
 DV_PENDING OBJWORK* dvSetBoss04() { return nullptr; }

@@ -14,8 +14,6 @@ void dvBoss06(OBJWORK* objw);
 void dvBoss06MistBall(OBJWORK* objw);
 void dvB2_Eff(OBJWORK* objw);
 void dvBoss_Gimm(OBJWORK* objw);
-void dvBoss01(OBJWORK* objw);
-void dvAttackTop(OBJWORK* objw);
 void dvBoss04(OBJWORK* objw);
 void dvBoostRing(OBJWORK* objw);
 void dvAttackNut(OBJWORK* objw);
@@ -36,7 +34,6 @@ void dvZObake(OBJWORK* objw);
 // The setters of the area start: the object, or null when none was made.
 OBJWORK* dvSetZDov();
 OBJWORK* dvSetZDov2Pa();
-OBJWORK* dvSetBoss01();
 OBJWORK* dvSetBoss02();
 OBJWORK* dvSetBoss03();
 OBJWORK* dvSetBoss04();

@@ -22,6 +22,7 @@
 #include "tests/common/globals_guard.h"
 #include "tests/effects/framework/effect_fixture.h"
 #include "tools/lib/gms_writer.h"
+#include "world/route.h"
 
 namespace bosstest {
 
@@ -29,6 +30,8 @@ class BossWorld : public testutil::EffectWorld {
  protected:
   void SetUp() override {
     EffectWorld::SetUp();
+    // No routes: the memory a test before this one laid them in is cleared.
+    for (ROUTE*& r : pRoute) r = nullptr;
     rvGsInitEnv();
     GameGbl.fr = 0;
     sceGsSwapDBuffDc(&GameGbl.db, 1);

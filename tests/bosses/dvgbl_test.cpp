@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "bosses/dvboss01.h"
 #include "bosses/dvpending.h"
+#include "bosses/dvtop.h"
 #include "platform/console.h"
 #include "platform/hostfs/hostfs.h"
 #include "system/gamework.h"

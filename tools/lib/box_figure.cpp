@@ -9,16 +9,16 @@
 
 namespace tools {
 
-namespace {
-
 constexpr double kRadian = 32768.0 / 3.14159265358979;
 constexpr double kTurn = 6.283185307179586;
 
-int16_t st(double v) { return static_cast<int16_t>(std::lround(v * kBoxStored)); }
-int16_t ang(double rad) {
+int16_t box_stored(double v) { return static_cast<int16_t>(std::lround(v * kBoxStored)); }
+int16_t box_angle(double rad) {
   const double r = std::remainder(rad, kTurn);  // keys hold one turn
   return static_cast<int16_t>(std::clamp<long>(std::lround(r * kRadian), -32768, 32767));
 }
+
+namespace {
 
 BoxV3 cross(BoxV3 a, BoxV3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
 
@@ -35,7 +35,7 @@ void add_box(GeomPart& p, JointBlock& b, const BoxPart& box) {
       const BoxV3 q = {box.c.x + box.h.x * (n.x + su * u.x + sv * v.x), box.c.y + box.h.y * (n.y + su * u.y + sv * v.y),
                        box.c.z + box.h.z * (n.z + su * u.z + sv * v.z)};
       const auto i = static_cast<uint16_t>(p.uvs.size());
-      b.verts.push_back({st(q.x), st(q.y), st(q.z)});
+      b.verts.push_back({box_stored(q.x), box_stored(q.y), box_stored(q.z)});
       b.norms.push_back(
           {static_cast<int16_t>(4096 * n.x), static_cast<int16_t>(4096 * n.y), static_cast<int16_t>(4096 * n.z)});
       b.weights.push_back({255, 0, 0, 0});
@@ -80,8 +80,7 @@ MotionJoint box_joint(int parent, const BoxV3& at, const BoxV3& parent_at) {
           {static_cast<float>(at.x), static_cast<float>(at.y), static_cast<float>(at.z)}};
 }
 
-ActionData box_action(const char* name, int frames, bool stop, const std::vector<MotionJoint>& joints,
-                      const std::function<BoxPose(double)>& pose) {
+ActionData box_action_empty(const char* name, int frames, bool stop) {
   ActionData a;
   a.name = name;
   a.frames = frames;
@@ -89,17 +88,23 @@ ActionData box_action(const char* name, int frames, bool stop, const std::vector
   a.incnt = 4;
   a.inmode = 1;
   a.scale = 1.0f / static_cast<float>(kBoxStored);
+  return a;
+}
+
+ActionData box_action(const char* name, int frames, bool stop, const std::vector<MotionJoint>& joints,
+                      const std::function<BoxPose(double)>& pose) {
+  ActionData a = box_action_empty(name, frames, stop);
   a.tra_flags = 1;  // the root carries the lift
   for (int f = 0; f < frames; ++f) {
     const BoxPose p = pose(frames > 1 ? static_cast<double>(f) / frames : 0.0);
     std::vector<Key3> frame;
     for (size_t j = 0; j < joints.size(); ++j) {
       const std::array<double, 3> r = j < p.rot.size() ? p.rot[j] : std::array<double, 3>{};
-      frame.push_back({ang(r[0]), ang(r[1]), ang(r[2])});
+      frame.push_back({box_angle(r[0]), box_angle(r[1]), box_angle(r[2])});
     }
     a.rot.push_back(frame);
     const auto& t = joints[0].trans;
-    a.tra.push_back({{st(t[0]), st(t[1] - p.lift), st(t[2])}});
+    a.tra.push_back({{box_stored(t[0]), box_stored(t[1] - p.lift), box_stored(t[2])}});
   }
   return a;
 }

@@ -44,6 +44,12 @@ struct BoxPose {
   std::vector<std::array<double, 3>> rot;
   double lift = 0;
 };
+// A value in stored units, and an angle (radians, within one turn) as a key.
+int16_t box_stored(double v);
+int16_t box_angle(double rad);
+// An action without frames: name, length, whether it stops on its last
+// frame, blended in over 4 frames, its values in the stored scale.
+ActionData box_action_empty(const char* name, int frames, bool stop);
 // A raw action of `frames` frames whose frame f holds pose(f / frames) (0
 // for a one-frame action); the root's translation carries the lift.
 ActionData box_action(const char* name, int frames, bool stop, const std::vector<MotionJoint>& joints,

@@ -15,6 +15,7 @@
 #include "tools/lib/hud_pictures.h"
 #include "tools/lib/picture.h"
 #include "tools/lib/route_writer.h"
+#include "tools/lib/sample_boss1.h"
 #include "tools/lib/sample_events.h"
 #include "tools/lib/sample_frontend.h"
 #include "tools/lib/sample_items.h"
@@ -218,10 +219,10 @@ PackFile boot_phase1() {
   return f;
 }
 
-PackFile stage_phase0() {
+PackFile stage_phase0(const std::vector<EffectTexture>& effect_textures = sample_effect_textures()) {
   PackFile f;
   f.set_pack(DATA_ROVIK, fhm_pack({build_gms({sample_stage_texture()})}));
-  f.set_pack(DATA_CORVY, build_effect_texture_block(sample_effect_textures()));
+  f.set_pack(DATA_CORVY, build_effect_texture_block(effect_textures));
   return f;
 }
 
@@ -239,7 +240,8 @@ PackFile stage_phase1() {
 
 // A stage of one area, entered on route 0 at start_cnt, with no links and
 // the area's placement section (none: nothing placed).
-PackFile single_area_phase1(int stage, int start_cnt, const AreaBlock& area, const PlacementSection& placed = {}) {
+PackFile single_area_phase1(int stage, int start_cnt, const AreaBlock& area, const PlacementSection& placed = {},
+                            const Bytes& models = sample_model_pack()) {
   RT_CONN start{};
   start.ortn = 0;
   start.ortcnt = start_cnt;
@@ -247,7 +249,7 @@ PackFile single_area_phase1(int stage, int start_cnt, const AreaBlock& area, con
   const Bytes placement = build_placement_block(
       {{build_placement_section(placed), build_item_section_empty(), build_enemy_route_section({})}});
   PackFile f;
-  f.set_pack(DATA_ROVIK, build_game_flow_pack(build_area_table(links, {build_area_block(area)}), sample_model_pack()));
+  f.set_pack(DATA_ROVIK, build_game_flow_pack(build_area_table(links, {build_area_block(area)}), models));
   f.set_pack(DATA_UGRIN, placement);
   f.set_pack(DATA_TAMSEL, sample_map_pack(stage, 1));
   return f;
@@ -260,9 +262,14 @@ PackFile second_phase1() { return single_area_phase1(kSampleSecondStage, sample:
 // Stage 13: the dark hall alone, nothing placed.
 PackFile dark_phase1() { return single_area_phase1(kSampleDarkStage, sample::kD0StartCnt, sample_dark_area()); }
 
-// Stage 21: the boss arena.
+// Stage 21: the boss arena, with the first boss's models and its surface
+// picture among the effect textures.
+PackFile boss_phase0() { return stage_phase0(boss1_effect_textures(sample_effect_textures())); }
 PackFile boss_phase1() {
-  return single_area_phase1(kSampleBossStage, sample::kArenaStartCnt, sample_arena_area(), sample_arena_placement());
+  std::map<int, PackModel> models = sample_pack_models();
+  add_boss1_models(models);
+  return single_area_phase1(kSampleBossStage, sample::kArenaStartCnt, sample_arena_area(), sample_arena_placement(),
+                            build_model_pack(models));
 }
 
 // Stage 2: entered at area 0's route 0, or at area 3's own start; nothing
@@ -582,9 +589,13 @@ AreaBlock sample_arena_area() {
 PlacementSection sample_arena_placement() {
   using namespace sample;
   PlacementSection s;
-  s.set(TS_ZAKO_WALK00, std::vector<ZAKO_WALK00>{walker_row(kArenaWalker0Heroot), walker_row(kArenaWalker1Heroot)});
-  std::vector<ZAKO_SHUTUGEN> records = {walker_record(kArenaWalker0Heroot, kArenaWalker0Cnt, 0, kArenaFloorY),
-                                        walker_record(kArenaWalker1Heroot, kArenaWalker1Cnt, 1, kArenaFloorY)};
+  std::vector<ZAKO_WALK00> rows;
+  std::vector<ZAKO_SHUTUGEN> records;
+  for (int k = 0; k < kArenaWalkers; ++k) {
+    rows.push_back(walker_row(kArenaWalkerHeroot[k]));
+    records.push_back(walker_record(kArenaWalkerHeroot[k], kArenaWalkerCnt[k], static_cast<s16>(k), kArenaFloorY));
+  }
+  s.set(TS_ZAKO_WALK00, rows);
   for (int k = 0; k < kArenaSpawners; ++k) {
     const Vec3 p = arena_spawner_position(k);
     ZAKO_SHUTUGEN r{};
@@ -597,12 +608,12 @@ PlacementSection sample_arena_placement() {
     r.dis = -1;
     r.ydis = -1;
     r.option = static_cast<s16>(k);
-    r.index = static_cast<s16>(2 + k);
+    r.index = static_cast<s16>(kArenaWalkers + k);
     records.push_back(r);
-    s.lists[TEKI_COMMON_LIST].push_back(static_cast<int16_t>(2 + k));
+    s.lists[TEKI_COMMON_LIST].push_back(static_cast<int16_t>(kArenaWalkers + k));
   }
   s.set(TS_ZAKOSHUTUGEN, records);
-  s.lists[0] = {0, 1};
+  for (int k = 0; k < kArenaWalkers; ++k) s.lists[0].push_back(static_cast<int16_t>(k));
   return s;
 }
 
@@ -618,7 +629,7 @@ std::map<int, PackFile> sample_stage_files() {
   files[stage_file_no(kSampleSecondStage, 1)] = second_phase1();
   files[stage_file_no(kSampleDarkStage, 0)] = stage_phase0();
   files[stage_file_no(kSampleDarkStage, 1)] = dark_phase1();
-  files[stage_file_no(kSampleBossStage, 0)] = stage_phase0();
+  files[stage_file_no(kSampleBossStage, 0)] = boss_phase0();
   files[stage_file_no(kSampleBossStage, 1)] = boss_phase1();
   files.merge(frontend_stage_files());
   return files;

@@ -375,14 +375,14 @@ constexpr double kArenaRimHeight = 60;     // the rim's top above the floor
 constexpr double kArenaRimThick = 40;
 constexpr double kArenaBallRouteR0 = 850;  // route 1 from this radius
 constexpr double kArenaBallRouteR1 = 1000;
-// The start point on route 0, and two walkers of species 1 further along it,
-// each spawned when the hero reaches its heroot: after a boss has cleared
-// the area's enemies (they spawn later than that).
+// The start point on route 0, and six walkers of species 1 further along it
+// on the first lap, each spawned at its distance when the hero reaches its
+// heroot: after a boss has cleared the area's enemies (they spawn later than
+// that), enough to throw at a boss six times.
 constexpr int kArenaStartCnt = 100;
-constexpr int kArenaWalker0Heroot = 1200;
-constexpr int kArenaWalker0Cnt = 1400;
-constexpr int kArenaWalker1Heroot = 2600;
-constexpr int kArenaWalker1Cnt = 2800;
+constexpr int kArenaWalkers = 6;
+constexpr int kArenaWalkerHeroot[kArenaWalkers] = {1200, 1900, 2600, 3300, 3700, 4100};
+constexpr int kArenaWalkerCnt[kArenaWalkers] = {1400, 2100, 2800, 3500, 3900, 4300};
 // The arena's four enemy spawners (the holes the bosses switch): on the
 // floor at kArenaSpawnerRadius, kArenaSpawnerDeg + 90 k degrees around from
 // +x towards +z.
