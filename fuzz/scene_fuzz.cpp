@@ -17,6 +17,8 @@
 #include "system/cdqueue.h"
 #include "system/gamework.h"
 #include "system/memory.h"
+#include "system/sndrpc.h"
+#include "system/sound.h"
 #include "tools/lib/fhm.h"
 
 namespace {
@@ -44,6 +46,11 @@ int run(const uint8_t* data, size_t size) {
   cD = &CdData;
   cQ = &CdData.Cue;
   cQ->Num = cQ->Exe = cQ->Reg = 0;
+  // The scene's sound commands go into an empty sound packet, as after a
+  // frame's send (no IOP here to send it to).
+  sD = &SndData;
+  SndData.Pk = SndPacket + 2;
+  SndData.PkNum = 0;
   GameGbl = GAME_WORK{};
   ts_cold_start();
   tspt_deb = 1;
