@@ -1,7 +1,6 @@
 #include "bosses/dvmetaball.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -120,10 +119,10 @@ void end_pass(dvBoss01Data* w, const Pass& p) {
 
 // ---- Drawing.
 
-constexpr float kSpec[3] = {0.5f, 1.0f, 0.5f};
+constexpr float kHighlight[3] = {0.5f, 1.0f, 0.5f};
 constexpr float kFixedLight[3] = {1.5f, -1.5f, 0.5f};
 
-u32 fbits(float f) { return std::bit_cast<u32>(f); }
+using gspk::fbits;
 
 void unit3(float out[3], const float* v) {
   const float len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
@@ -192,9 +191,9 @@ void draw_strips(FVECTOR org_pos, FVECTOR rot, const dvMetaStrip* mpp, int n_str
           const float qq = ee_fdiv(16.0f, static_cast<float>(iv[3]));
           put(q, fbits((nv[0] + 1.0f) * 0.5f * qq), fbits((nv[1] + 1.0f) * 0.5f * qq), fbits(qq), 0);
         }
-        put(q, static_cast<u32>(dvMetaShade(d, sp, color0[0], kSpec[0])),
-            static_cast<u32>(dvMetaShade(d, sp, color0[1], kSpec[1])),
-            static_cast<u32>(dvMetaShade(d, sp, color0[2], kSpec[2])), 0x80);
+        put(q, static_cast<u32>(dvMetaShade(d, sp, color0[0], kHighlight[0])),
+            static_cast<u32>(dvMetaShade(d, sp, color0[1], kHighlight[1])),
+            static_cast<u32>(dvMetaShade(d, sp, color0[2], kHighlight[2])), 0x80);
         put(q, static_cast<u32>(iv[0]), static_cast<u32>(iv[1]), static_cast<u32>(iv[2]), 0);
       }
       qwc += need;
@@ -437,8 +436,8 @@ void dvMetaReorderFive(dvMetaPos* list[5]) {
 
 // ---- Drawing.
 
-int dvMetaShade(float d, float s, float base, float spec) {
-  const float v = std::min(1.0f, d * base + s * spec + 0.2f * base);
+int dvMetaShade(float d, float s, float base, float highlight) {
+  const float v = std::min(1.0f, d * base + s * highlight + 0.2f * base);
   return static_cast<int>(v * 255.0f);
 }
 

@@ -59,6 +59,6 @@ void dvDrawTriangleStripMeta(FVECTOR org_pos, FVECTOR rot, dvMetaStrip* mpp, int
 void dvDrawTriangleStripMetaSub00(FVECTOR org_pos, FVECTOR rot, dvMetaStrip* mpp, int n_strip, FVECTOR color0);
 void dvDrawTriangleStripMetaSub01(FVECTOR org_pos, FVECTOR rot, dvMetaStrip* mpp, int n_strip, FVECTOR color0,
                                   FVECTOR lvec, int tex, int blend);
-// A vertex's colour channel: diffuse d, specular s, base and specular
+// A vertex's colour channel: diffuse d, specular s, base and highlight
 // colour; 0 to 255.
-int dvMetaShade(float d, float s, float base, float spec);
+int dvMetaShade(float d, float s, float base, float highlight);
