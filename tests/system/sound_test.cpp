@@ -269,6 +269,35 @@ TEST(SndBank, AStageWithoutASoundPackHasNoStageBank) {
   EXPECT_EQ(SndData.stageBank, 0);
 }
 
+// Every stage-bank sound word that stage 1's play keys names a program of
+// the sample stage bank: the environment, the wind slider and the boards.
+TEST(SndBank, StageOnesSoundWordsAllFindAProgram) {
+  testutil::start_link();
+  const std::vector<u8> empty(16, 0xff);
+  const auto bytes = tools::fhm_pack({empty, empty, tools::stage1_bank_pack()});
+  auto* file = ee_ptr<u32>(0x01000000);
+  std::memcpy(file, bytes.data(), bytes.size());
+  GameDataTop = file;
+  GameDataSize = static_cast<u32>(bytes.size());
+  testutil::begin_capture();
+  ySndBankSetStage();
+  testutil::end_capture();
+  ASSERT_EQ(SndData.stageBank, 1);
+  const struct {
+    const char* what;
+    u64 word;
+  } words[] = {
+      {"board rolling", 0x6412C0DA19F00},      {"board jump", 0x4B04B00CA19F04},
+      {"board on snow", 0x4B04B00DA19F02},     {"board on ground 14", 0x4B04B00DA19F01},
+      {"board on ground 5", 0x0B312C0DA19F03}, {"wind slider", 0x4B04B00CA09A05},
+  };
+  for (const auto& w : words) {
+    const int program = static_cast<int>((w.word >> 8) & 0x7f);
+    ASSERT_LT(program, SndData.stageTblNum) << w.what;
+    EXPECT_GE(SndData.stageTbl[program], 0) << w.what;
+  }
+}
+
 // File 198 is an FHM whose entry 2 is the main bank's pack (an FHM of a
 // standard header and its body); ySndBankSetMain sends both to the driver.
 TEST(SndBank, TheMainBankComesFromArchiveFile198) {

@@ -302,14 +302,28 @@ std::vector<uint8_t> stage1_bank_pack() {
   BankTone rush = loop_tone(noise_loop(2.0, 0.3, 9000.0, gusts, 5));
   rush.base_note = kSliderWindNote;
   tones.push_back(rush);
-  std::vector<BankProgram> programs(2);
+  // 8-12: the boards, each at its own pitch on the note its sound word
+  // plays: the rolling hiss, the slide over the three kinds of ground, the
+  // board's jump.
+  auto keyed = [](BankTone t, int note) {
+    t.base_note = static_cast<uint8_t>(note);
+    return t;
+  };
+  tones.push_back(keyed(loop_tone(noise_loop(1.0, 0.05, 14000.0, flat, 6)), kBoardRollingNote));
+  tones.push_back(keyed(loop_tone(noise_loop(1.0, 0.6, 5000.0, flat, 7)), 1));
+  tones.push_back(keyed(loop_tone(noise_loop(1.0, 0.25, 7000.0, flat, 8)), 2));
+  tones.push_back(keyed(loop_tone(noise_loop(1.0, 0.12, 9000.0, flat, 9)), 3));
+  tones.push_back(one_shot(sweep(250.0, 600.0, 0.25, 9000.0), kBoardJumpNote));
+  std::vector<BankProgram> programs(3);
   programs[0].splits = {on(0, 2), on(2, 5), on(3, 0), on(4, 1), on(5, 3), on(6, 4), on(sample::kStage1ChimeNote, 6)};
   programs[1].splits = {every(7)};
-  // Sound words name stage programs 23 (the ambient loops and the chime)
-  // and 26 (the wind slider).
-  std::vector<int16_t> table(27, -1);
+  programs[2].splits = {on(kBoardRollingNote, 8), on(1, 9), on(2, 10), on(3, 11), on(kBoardJumpNote, 12)};
+  // Sound words name stage programs 23 (the ambient loops and the chime),
+  // 26 (the wind slider) and 31 (the boards).
+  std::vector<int16_t> table(kBoardProgram + 1, -1);
   table[23] = 0;
   table[kSliderWindProgram] = 1;
+  table[kBoardProgram] = 2;
   return stage_bank_pack(write_bank(tones, programs), table);
 }
 
