@@ -192,7 +192,10 @@ void boot(int argc, char** argv) {
 int main(int argc, char** argv) {
   boot(argc, argv);
   GameGbl.vision = 0x1e00;
-  if (rvStartVision >= 0) {
+  if (rvStartMenu) {
+    SysGbl.fmode = 0;
+    if (rvStartVision >= 0) GameGbl.vision = rvStartVision;
+  } else if (rvStartVision >= 0) {
     if (!rvStartVisionCheck(rvStartVision)) {
       sceSifExitCmd();
       return 2;
