@@ -359,12 +359,16 @@ void yTestSEBankSet() {
     if (sD->stageBank == 0) return;
   }
   bank0 = bank;
+  char path[64];
+  std::snprintf(path, sizeof path, "host0:../../sdat/%sbank.ifo", bankname[bank]);
+  yTestSELoad(path);
+}
+
+void yTestSELoad(const char* path) {
   vag = 0;
   vagmax = 0;
   SEinfo = nullptr;
   if (TestWork == nullptr) return;
-  char path[64];
-  std::snprintf(path, sizeof path, "host0:../../sdat/%sbank.ifo", bankname[bank]);
   const int size = DevHostRead(path, TestWork, YTEST_WORK_BYTES);
   if (size < 0) return;
   vagmax = yTestSECount(TestWork, size);

@@ -61,6 +61,9 @@ void yTestSE();
 void yTestAC3();
 void yTestSEInit();
 void yTestSEBankSet();
+// Loads the bank information file at path into the work buffer: its
+// entries become the page's list (none when the file does not load).
+void yTestSELoad(const char* path);
 void TestKeyon(int prog, int splt, int eff);
 // The entries of a bank information file of size bytes at data: the count
 // bounded by what the file holds (0 for a file shorter than its count word).

@@ -251,7 +251,7 @@ void TitleXy2Stq(float (*stq)[4], const float (*pos)[4], int, int, int, int) {
 }
 
 void CircleDraw() {
-  if (kpd0 && (kpd0->trg & PAD_TRIANGLE))
+  if (GameGbl.kpd[0].trg & PAD_TRIANGLE)
     for (int i = 0; i < PM_RINGS; ++i) CirRange[i] = static_cast<float>(-(2 + i) * i);
   sceDmaChan* gif = sceDmaGetChan(SCE_DMA_GIF);
   sceDmaSync(gif, 0, 0);
