@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "devtools/devprint.h"
 #include "devtools/sound/ypacket.h"
 #include "devtools/sound/ytest.h"
 #include "devtools/tests/pmtest.h"
@@ -49,21 +50,14 @@ const FUNCTBL pmMainFuncTbl[] = {
 const FUNCTBL lmMainFuncTbl[] = {{lmMenuFuncTbl, -1}, kPending, kEmpty, kEmpty, kPending};
 
 template <int N>
-void dispatch(SYSGBL* sys, const FUNCTBL (&tbl)[N]) {
+int dispatch(SYSGBL* sys, const FUNCTBL (&tbl)[N]) {
   const FUNCTBL* row = sys->fmode >= 0 && sys->fmode < N ? &tbl[sys->fmode] : nullptr;
   if (row == nullptr || row->func == nullptr) {
     sys->fmode = 0;
     sys->smode = 0;
-    return;
+    return 0;
   }
-  row->func[sys->smode](sys);
-}
-
-// ---- printing
-
-template <typename... A>
-void say(int scr, int x, int y, const char* fmt, A... args) {
-  UgPrint(scr, static_cast<short>(x), static_cast<short>(y), scr_p[scr], const_cast<char*>(fmt), args...);
+  return row->func[sys->smode](sys);
 }
 
 // ---- the group menus
@@ -96,19 +90,20 @@ const GROUP_MENU kDvMenu = {"DORVA MENU", dvMenuCont, 4, 6, 4, 0, false};
 const GROUP_MENU kPmMenu = {"POMEL MENU", pmMenuCont, 4, 7, 5, 0, false};
 const GROUP_MENU kLmMenu = {"LUMEK MENU", lmMenuCont, 4, 0, 6, 0, false};
 
-void menu_init(MENU_WORK* w, short zpsm, int cw, int ch, int scr, int scw, int sch) {
+int menu_init(MENU_WORK* w, short zpsm, int cw, int ch, int scr, int scw, int sch) {
   SysGbl.smode += 1;
   *w = MENU_WORK{};
   sceGsResetGraph(0, SCE_GS_INTERLACE, SCE_GS_NTSC, SCE_GS_FRAME);
   sceGsSetDefDBuffDc(&GameGbl.db, SCE_GS_PSMCT32, 640, 224, 3, zpsm, 1);
   UgDefaultSysInit(640, 224, cw, ch);
   UgPrintSysInit(scr, 640, 224, scw, sch);
+  return 0;
 }
 
 void print_rows(const char* title, const MENU_CONT* rows, int n, int irqc_col) {
-  say(0, 10, 1, "%s", title);
-  say(0, irqc_col, 1, "irqc=%d", SysGbl.irqc);
-  for (int r = 0; r < n; ++r) say(0, 4, 6 + r, "%s", rows[r].str0);
+  DevPrint(0, 10, 1, "%s", title);
+  DevPrint(0, irqc_col, 1, "irqc=%d", SysGbl.irqc);
+  for (int r = 0; r < n; ++r) DevPrint(0, 4, 6 + r, "%s", rows[r].str0);
 }
 
 // The cursor on the trigger word; true when it moved.
@@ -132,13 +127,13 @@ void ts_choice(MENU_WORK* w) {
     if (rep & PAD_RIGHT) w->vscnt = w->vscnt >= 2 ? 0 : w->vscnt + 1;
     else if (rep & PAD_LEFT) w->vscnt = w->vscnt <= 0 ? 2 : w->vscnt - 1;
     if (w->vscnt < 0 || w->vscnt > 2) w->vscnt = 0;
-    say(0, 13, 7, "%s", kUsers[w->vscnt]);
+    DevPrint(0, 13, 7, "%s", kUsers[w->vscnt]);
   } else if (w->mode == 2) {
     if (rep & PAD_RIGHT) w->vscnt = w->vscnt >= 9 ? 0 : w->vscnt + 1;
     else if (rep & PAD_LEFT) w->vscnt = w->vscnt <= 0 ? 9 : w->vscnt - 1;
-    say(0, 13, 8, "%d", w->vscnt);
-    say(0, 17, 8, "%f", 1.48);
-    say(0, 27, 8, "pomel");
+    DevPrint(0, 13, 8, "%d", w->vscnt);
+    DevPrint(0, 17, 8, "%f", 1.48);
+    DevPrint(0, 27, 8, "pomel");
   }
 }
 
@@ -162,13 +157,13 @@ int group_menu_frame(const GROUP_MENU& g, MENU_WORK* w) {
   MenuReadPads();
   FlushCache(0);
   print_rows(g.title, g.rows, g.nrows, 23);
-  if (ts) say(0, 10, 3, "%s %s", __DATE__, __TIME__);
+  if (ts) DevPrint(0, 10, 3, "%s %s", __DATE__, __TIME__);
   if (g.vision_col != 0) {
     if (w->mode == 0) MenuVisionSelect(w, false);
     MenuVisionShow(w, g.vision_col);
   }
   if (ts) ts_choice(w);
-  say(0, 3, 6 + w->mode, ">");
+  DevPrint(0, 3, 6 + w->mode, ">");
   const kPadDATA& p = GameGbl.kpd[0];
   if (move_cursor(w, g.nrows, p.trg) && ts) w->vscnt = 0;
   if ((p.trg & PAD_START) && w->mode < g.nrows) {
@@ -178,7 +173,7 @@ int group_menu_frame(const GROUP_MENU& g, MENU_WORK* w) {
     if (&g == &kUgMenu) std::printf("smode %x\n", SysGbl.fmode);
   }
   MenuSwitchGroup(p.trg, g.next, g.prev);
-  if (&g == &kPmMenu) say(2, 1, 11, "POMEL");
+  if (&g == &kPmMenu) DevPrint(2, 1, 11, "POMEL");
   sceGsSyncPath(0, 0);
   const bool flush = g.pad2_flush ? (GameGbl.kpd[1].trg & PAD_SELECT) != 0
                                   : (p.trg & PAD_SQUARE) && (p.lvl & PAD_CIRCLE);
@@ -222,11 +217,11 @@ void MenuVisionShow(const MENU_WORK* w, int col) {
   const int v = GameGbl.vision;
   const bool steady = (SysGbl.irqc & 0x20) || (GameGbl.kpd[0].lvl & (PAD_LEFT | PAD_RIGHT));
   if (w->vscnt != 0 || steady) {
-    say(0, col, 6, "%d", (v / 2560) % 10);
-    say(0, col + 1, 6, "%d", (v / 256) % 10);
+    DevPrint(0, col, 6, "%d", (v / 2560) % 10);
+    DevPrint(0, col + 1, 6, "%d", (v / 256) % 10);
   }
-  say(0, col + 2, 6, "-");
-  if (w->vscnt != 1 || steady) say(0, col + 3, 6, "%02x", v & 255);
+  DevPrint(0, col + 2, 6, "-");
+  if (w->vscnt != 1 || steady) DevPrint(0, col + 3, 6, "%02x", v & 255);
 }
 
 void MenuSwitchGroup(u32 trg, int next, int prev) {
@@ -241,11 +236,7 @@ void MenuSwitchGroup(u32 trg, int next, int prev) {
 }
 
 void MenuFrameEnd() {
-  const int field = sceGsSyncV(0);
-  sceGsDBuffDc& db = GameGbl.db;
-  const bool odd = GameGbl.fr & 1;
-  sceGsSetHalfOffset(odd ? &db.draw11 : &db.draw01, 2048, 2048, static_cast<short>(field ^ 1));
-  sceGsSetHalfOffset2(odd ? &db.draw12 : &db.draw02, 2048, 2048, static_cast<short>(field ^ 1));
+  DevHalfOffsets(&GameGbl.db, GameGbl.fr, sceGsSyncV(0) ^ 1);
   FlushCache(0);
   sceGsSyncPath(0, 0);
 }
@@ -258,63 +249,31 @@ int DevToolPending(SYSGBL* sys) {
 
 // ---- the groups' entry steps
 
-int UgInit(SYSGBL* sys) {
+namespace {
+
+int group_init(SYSGBL* sys, const char* line) {
   sys->nsmode += 1;
+  if (line) std::printf("%s", line);
   return 0;
 }
+
+}  // namespace
+
+int UgInit(SYSGBL* sys) { return group_init(sys, nullptr); }
 int UgMain(SYSGBL* sys) {
-  say(2, 1, 10, "%x", sys->fmode);
-  dispatch(sys, UgMainFuncTbl);
-  return 0;
+  DevPrint(2, 1, 10, "%x", sys->fmode);
+  return dispatch(sys, UgMainFuncTbl);
 }
-
-int tsInit(SYSGBL* sys) {
-  sys->nsmode += 1;
-  std::printf("tsInit\n");
-  return 0;
-}
-int tsMain(SYSGBL* sys) {
-  dispatch(sys, tsMainFuncTbl);
-  return 0;
-}
-
-int cvInit(SYSGBL* sys) {
-  sys->nsmode += 1;
-  return 0;
-}
-int cvMain(SYSGBL* sys) {
-  dispatch(sys, cvMainFuncTbl);
-  return 0;
-}
-
-int dvInit(SYSGBL* sys) {
-  sys->nsmode += 1;
-  return 0;
-}
-int dvMain(SYSGBL* sys) {
-  dispatch(sys, dvMainFuncTbl);
-  return 0;
-}
-
-int pmInit(SYSGBL* sys) {
-  sys->nsmode += 1;
-  std::printf("pmInit\n");
-  return 0;
-}
-int pmMain(SYSGBL* sys) {
-  dispatch(sys, pmMainFuncTbl);
-  return 0;
-}
-
-int lmInit(SYSGBL* sys) {
-  sys->nsmode += 1;
-  if (fontDispID == 8) std::printf("lmInit\n");
-  return 0;
-}
-int lmMain(SYSGBL* sys) {
-  dispatch(sys, lmMainFuncTbl);
-  return 0;
-}
+int tsInit(SYSGBL* sys) { return group_init(sys, "tsInit\n"); }
+int tsMain(SYSGBL* sys) { return dispatch(sys, tsMainFuncTbl); }
+int cvInit(SYSGBL* sys) { return group_init(sys, nullptr); }
+int cvMain(SYSGBL* sys) { return dispatch(sys, cvMainFuncTbl); }
+int dvInit(SYSGBL* sys) { return group_init(sys, nullptr); }
+int dvMain(SYSGBL* sys) { return dispatch(sys, dvMainFuncTbl); }
+int pmInit(SYSGBL* sys) { return group_init(sys, "pmInit\n"); }
+int pmMain(SYSGBL* sys) { return dispatch(sys, pmMainFuncTbl); }
+int lmInit(SYSGBL* sys) { return group_init(sys, fontDispID == 8 ? "lmInit\n" : nullptr); }
+int lmMain(SYSGBL* sys) { return dispatch(sys, lmMainFuncTbl); }
 
 // The y group draws through its own graphics record.
 int yInit(SYSGBL* sys) {
@@ -338,10 +297,7 @@ int yMain(SYSGBL* sys) {
   sceGsSyncPath(0, 0);
   FlushCache(0);
   dispatch(sys, yMainFuncTbl);
-  const int field = SyncV();
-  const bool odd = yG.fr & 1;
-  sceGsSetHalfOffset(odd ? &yG.db.draw11 : &yG.db.draw01, 2048, 2048, static_cast<short>(field ^ 1));
-  sceGsSetHalfOffset2(odd ? &yG.db.draw12 : &yG.db.draw02, 2048, 2048, static_cast<short>(field ^ 1));
+  DevHalfOffsets(&yG.db, static_cast<u32>(yG.fr), SyncV() ^ 1);
   FlushCache(0);
   sceGsSyncPath(0, 0);
   UgPFontFlush(static_cast<u16>(GameGbl.kpd[1].trg & PAD_SELECT));
@@ -350,10 +306,7 @@ int yMain(SYSGBL* sys) {
 
 // ---- the group menus
 
-int UgMenuInit(SYSGBL*) {
-  menu_init(&UgMenuGbl, SCE_GS_PSMZ24, 12, 6, 2, 32, 12);
-  return 0;
-}
+int UgMenuInit(SYSGBL*) { return menu_init(&UgMenuGbl, SCE_GS_PSMZ24, 12, 6, 2, 32, 12); }
 int UgMenuMain(SYSGBL*) { return group_menu_frame(kUgMenu, &UgMenuGbl); }
 
 int yMenuInit(SYSGBL* sys) {
@@ -366,7 +319,7 @@ int yMenuMain(SYSGBL*) {
   MenuReadPads();
   FlushCache(0);
   print_rows(kYMenu.title, yMenuCont, 1, 23);
-  say(0, 3, 6 + yMenuGbl.mode, ">");
+  DevPrint(0, 3, 6 + yMenuGbl.mode, ">");
   const kPadDATA& p = GameGbl.kpd[0];
   move_cursor(&yMenuGbl, 1, p.trg);
   if ((p.trg & PAD_START) && yMenuGbl.mode < 1) {
@@ -385,26 +338,14 @@ int tsMenuInit(SYSGBL*) {
 }
 int tsMenuMain(SYSGBL*) { return group_menu_frame(kTsMenu, &tsMenuGbl); }
 
-int cvMenuInit(SYSGBL*) {
-  menu_init(&cvMenuGbl, SCE_GS_PSMZ16S, 16, 8, 5, 32, 12);
-  return 0;
-}
+int cvMenuInit(SYSGBL*) { return menu_init(&cvMenuGbl, SCE_GS_PSMZ16S, 16, 8, 5, 32, 12); }
 int cvMenuMain(SYSGBL*) { return group_menu_frame(kCvMenu, &cvMenuGbl); }
 
-int dvMenuInit(SYSGBL*) {
-  menu_init(&dvMenuGbl, SCE_GS_PSMZ24, 16, 8, 6, 32, 12);
-  return 0;
-}
+int dvMenuInit(SYSGBL*) { return menu_init(&dvMenuGbl, SCE_GS_PSMZ24, 16, 8, 6, 32, 12); }
 int dvMenuMain(SYSGBL*) { return group_menu_frame(kDvMenu, &dvMenuGbl); }
 
-int pmMenuInit(SYSGBL*) {
-  menu_init(&pmMenuGbl, SCE_GS_PSMZ24, 12, 6, 7, 12, 6);
-  return 0;
-}
+int pmMenuInit(SYSGBL*) { return menu_init(&pmMenuGbl, SCE_GS_PSMZ24, 12, 6, 7, 12, 6); }
 int pmMenuMain(SYSGBL*) { return group_menu_frame(kPmMenu, &pmMenuGbl); }
 
-int lmMenuInit(SYSGBL*) {
-  menu_init(&lmMenuGbl, SCE_GS_PSMZ24, 12, 6, 8, 12, 6);
-  return 0;
-}
+int lmMenuInit(SYSGBL*) { return menu_init(&lmMenuGbl, SCE_GS_PSMZ24, 12, 6, 8, 12, 6); }
 int lmMenuMain(SYSGBL*) { return group_menu_frame(kLmMenu, &lmMenuGbl); }

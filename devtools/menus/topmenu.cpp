@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "devtools/devprint.h"
 #include "devtools/menus/menu.h"
 #include "devtools/meter/meter.h"
 #include "events/tspall.h"
@@ -35,11 +36,6 @@ const MENU_CONT kTopCont[12] = {
     {"", "", 0, 0},           {"to UGRINEL", "", 0, 0}, {"to YELNIK", "", 0, 0}, {"to TAMSEL", "", 0, 0},
     {"to CORVY", "", 0, 0},   {"to DORVA", "", 0, 0},   {"to POMEL", "", 0, 0},  {"to LUMEK", "", 0, 0},
 };
-
-template <typename... A>
-void say(int x, int y, const char* fmt, A... args) {
-  UgPrint(0, static_cast<short>(x), static_cast<short>(y), scr_p[0], const_cast<char*>(fmt), args...);
-}
 
 u_long128* unpack_head(u_long128* q, u32 addr, int n) {
   return gspk::put(q, 0, 0, 0, gspk::vif_unpack(gspk::UNPACK_V4_32, static_cast<u32>(n), addr));
@@ -94,10 +90,10 @@ void send_vif1(const u_long128* chain) {
 void option_page(TOPMENU_WORK* w) {
   const kPadDATA& p = GameGbl.kpd[0];
   if (p.trg & PAD_SELECT) w->option = 0;
-  say(30, 6, (rvDG.opflag & 0x2) ? "RESTART ON" : "RESTART OFF");
-  say(30, 7, (rvDG.opflag & 0x4) ? "DAMAGE  ON" : "DAMAGE  OFF");
-  say(30, 8, tspt_deb ? "PUPPET  ON" : "PUPPET  OFF");
-  say(29, 6 + w->opmode, ">");
+  DevPrint(0, 30, 6, (rvDG.opflag & 0x2) ? "RESTART ON" : "RESTART OFF");
+  DevPrint(0, 30, 7, (rvDG.opflag & 0x4) ? "DAMAGE  ON" : "DAMAGE  OFF");
+  DevPrint(0, 30, 8, tspt_deb ? "PUPPET  ON" : "PUPPET  OFF");
+  DevPrint(0, 29, 6 + w->opmode, ">");
   if ((p.trg & PAD_UP) && w->opmode > 0) w->opmode -= 1;
   else if ((p.trg & PAD_DOWN) && w->opmode < 2) w->opmode += 1;
   if (p.trg & (PAD_LEFT | PAD_RIGHT)) {
@@ -125,7 +121,11 @@ void start_row(TOPMENU_WORK* w) {
 alignas(16) u_long128 My_dma_start0[CUBE_MICRO_QWORDS];
 alignas(16) u_long128 My_dma_start[kCubeCnt + 2];
 
-u_long128* MyParam() { return &My_dma_start[kParamAt]; }
+u_long128* MyParam() {
+  static const bool built = build_cube_chain();
+  (void)built;
+  return &My_dma_start[kParamAt];
+}
 
 void rvRotMatrix(const float* th, const float* tr, float out[4][4]) {
   const float cx = std::cos(th[0]), sx = std::sin(th[0]);
@@ -146,8 +146,7 @@ void rvSetMatrix() {
 }
 
 int MenuInit(SYSGBL* sys) {
-  static const bool built = build_cube_chain();
-  (void)built;
+  MyParam();  // the chains are built on first use
   sys->smode += 1;
   MenuGbl = TOPMENU_WORK{};
   rvInitDma();
@@ -173,9 +172,9 @@ int MenuMain(SYSGBL*) {
   rvResetMeter();
   FlushCache(0);
 
-  say(10, 1, "ROVIK MENU");
-  say(22, 1, "irqc=%d", SysGbl.irqc);
-  for (int r = 0; r < 12; ++r) say(4, 6 + r, "%s", kTopCont[r].str0);
+  DevPrint(0, 10, 1, "ROVIK MENU");
+  DevPrint(0, 22, 1, "irqc=%d", SysGbl.irqc);
+  for (int r = 0; r < 12; ++r) DevPrint(0, 4, 6 + r, "%s", kTopCont[r].str0);
 
   const kPadDATA& p = GameGbl.kpd[0];
   const bool open = w->option != 0;
@@ -183,14 +182,14 @@ int MenuMain(SYSGBL*) {
     option_page(w);
   } else {
     if (w->m.mode == 0) MenuVisionSelect(&w->m, true);
-    say(3, 6 + w->m.mode, ">");
+    DevPrint(0, 3, 6 + w->m.mode, ">");
     if ((p.rep & PAD_UP) && w->m.mode > 0) w->m.mode -= 1;
     else if ((p.rep & PAD_DOWN) && w->m.mode < 11) w->m.mode += 1;
   }
   if (p.trg & PAD_CIRCLE) rvDG.map_draw_flag = ~rvDG.map_draw_flag;
-  if (rvDG.map_draw_flag) say(28, 3, "Plan MODE");
+  if (rvDG.map_draw_flag) DevPrint(0, 28, 3, "Plan MODE");
   if (p.trg & PAD_CROSS) rvDG.opflag ^= 0x20;
-  if (rvDG.opflag & 0x20) say(15, 3, "On Mem MODE");
+  if (rvDG.opflag & 0x20) DevPrint(0, 15, 3, "On Mem MODE");
   MenuVisionShow(&w->m, 11);
 
   constexpr float kTwoPi = 6.2831855f;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "devtools/devprint.h"
+#include "devtools/hostcheck.h"
 #include "devtools/hostread.h"
 #include "platform/ee/memory.h"
 #include "system/bgm.h"
@@ -45,11 +47,6 @@ int bgm_cur_y = 0, no = 0, ch = 0, frame = 0, frame2 = 0;
 // The configuration page.
 float mvol = 1.0f;
 int cfg_cur_y = 0;
-
-template <typename... A>
-void say(int x, int y, const char* fmt, A... args) {
-  UgPrint(0, static_cast<short>(x), static_cast<short>(y), scr_p[0], const_cast<char*>(fmt), args...);
-}
 
 bool pressed(u32 bit) { return (pad1.on & bit) != 0; }
 bool held(u32 bit) { return (pad1.l & bit) != 0; }
@@ -196,21 +193,21 @@ int yTestMain(SYSGBL* sys) {
 void yTestBGM() {
   static constexpr int kRowLine[8] = {3, 4, 5, 7, 8, 11, 12, 13};
   char text[256];
-  say(2, 0, "----[SOUND TEST]--[BGM]----");
-  say(2, 2, " NAME = %s", bgmdebug_str[no]);
-  say(2, 3, " NO   = %d / %d", no, 7);
-  say(2, 4, " CH   = %d", ch);
-  say(2, 5, " VOL  = %d", volume(bD->bgmVol));
-  say(2, 6, " FADE TIME");
+  DevPrint(0, 2, 0, "----[SOUND TEST]--[BGM]----");
+  DevPrint(0, 2, 2, " NAME = %s", bgmdebug_str[no]);
+  DevPrint(0, 2, 3, " NO   = %d / %d", no, 7);
+  DevPrint(0, 2, 4, " CH   = %d", ch);
+  DevPrint(0, 2, 5, " VOL  = %d", volume(bD->bgmVol));
+  DevPrint(0, 2, 6, " FADE TIME");
   std::snprintf(text, sizeof text, "   IN = %2.2f", frame / 60.0f);
-  say(2, 7, "%s", text);
+  DevPrint(0, 2, 7, "%s", text);
   std::snprintf(text, sizeof text, "  OUT = %2.2f", frame2 / 60.0f);
-  say(2, 8, "%s", text);
-  say(2, 10, "[MASTER VOL]");
-  say(2, 11, "  BGM = %d", volume(sD->bgmMVol));
-  say(2, 12, "  SE  = %d", volume(sD->seMVol));
-  say(2, 13, "  PPT = %d", volume(sD->pptMVol));
-  say(0, kRowLine[bgm_cur_y], "->");
+  DevPrint(0, 2, 8, "%s", text);
+  DevPrint(0, 2, 10, "[MASTER VOL]");
+  DevPrint(0, 2, 11, "  BGM = %d", volume(sD->bgmMVol));
+  DevPrint(0, 2, 12, "  SE  = %d", volume(sD->seMVol));
+  DevPrint(0, 2, 13, "  PPT = %d", volume(sD->pptMVol));
+  DevPrint(0, 0, kRowLine[bgm_cur_y], "->");
 
   if (pressed(PAD_CROSS)) yBgmFadeIn(no, ch, frame);
   if (pressed(PAD_CIRCLE)) yBgmFadeOut(frame2);
@@ -253,8 +250,8 @@ void yTestBGM() {
 }
 
 void yTestPPT() {
-  say(1, 0, "----[SOUND TEST]--[PPT]----");
-  say(1, 2, " PPT VOL = %d", volume(sD->pptMVol));
+  DevPrint(0, 1, 0, "----[SOUND TEST]--[PPT]----");
+  DevPrint(0, 1, 2, " PPT VOL = %d", volume(sD->pptMVol));
   if (pressed(PAD_CROSS)) yPptReq();
   if (pressed(PAD_CIRCLE)) yPptReset();
   if (pressed(PAD_SQUARE)) yPptPause();
@@ -267,14 +264,14 @@ void yTestConfig() {
   static constexpr int kRowLine[5] = {2, 5, 6, 7, 8};
   ySNDDATA& s = *sD;
   s.effMode = std::clamp(s.effMode, 0, 9);
-  say(1, 0, "----[SOUND TEST]--[CONFIG]----");
-  say(2, 2, " MVOL = %d / 100", static_cast<int>(mvol * 100.0f));
-  say(2, 4, " [EFFECT]");
-  say(2, 5, "   MODE  = %d %s", s.effMode, effmodename[s.effMode]);
-  say(2, 6, "   DEPTH = %d", s.effDepth);
-  say(2, 7, "   DELAY = %d", s.effDelay);
-  say(2, 8, "   FEED  = %d", s.effFeed);
-  say(0, kRowLine[cfg_cur_y], "->");
+  DevPrint(0, 1, 0, "----[SOUND TEST]--[CONFIG]----");
+  DevPrint(0, 2, 2, " MVOL = %d / 100", static_cast<int>(mvol * 100.0f));
+  DevPrint(0, 2, 4, " [EFFECT]");
+  DevPrint(0, 2, 5, "   MODE  = %d %s", s.effMode, effmodename[s.effMode]);
+  DevPrint(0, 2, 6, "   DEPTH = %d", s.effDepth);
+  DevPrint(0, 2, 7, "   DELAY = %d", s.effDelay);
+  DevPrint(0, 2, 8, "   FEED  = %d", s.effFeed);
+  DevPrint(0, 0, kRowLine[cfg_cur_y], "->");
   if (pressed(PAD_UP)) cfg_cur_y = wrap(cfg_cur_y - 1, 5);
   if (pressed(PAD_DOWN)) cfg_cur_y = wrap(cfg_cur_y + 1, 5);
   switch (cfg_cur_y) {
@@ -305,18 +302,18 @@ void yTestConfig() {
 
 void yTestSE() {
   const SEINFO* e = (SEinfo && vag >= 0 && vag < vagmax) ? &SEinfo[vag] : nullptr;
-  say(1, 0, "----[SOUND TEST]--[SE]----");
-  say(1, 2, "[BANK]");
-  say(1, 3, "  CUR  = %d [%s]", bank0, bankname[bank0]);
-  say(1, 4, "  NO   = %d / %d", bank, YTEST_BANKS - 1);
-  say(1, 5, "  FILE = %s", bankname[bank]);
-  say(1, 7, "[VAG]");
+  DevPrint(0, 1, 0, "----[SOUND TEST]--[SE]----");
+  DevPrint(0, 1, 2, "[BANK]");
+  DevPrint(0, 1, 3, "  CUR  = %d [%s]", bank0, bankname[bank0]);
+  DevPrint(0, 1, 4, "  NO   = %d / %d", bank, YTEST_BANKS - 1);
+  DevPrint(0, 1, 5, "  FILE = %s", bankname[bank]);
+  DevPrint(0, 1, 7, "[VAG]");
   char name[17] = {};
   if (e) std::memcpy(name, e->name, 16);
-  say(1, 8, "  NAME = %s", name);
-  say(1, 9, "  NO   = %d / %d", vag, vagmax - 1);
-  say(1, 10, "  PROG = %d", e ? e->prog : 0);
-  say(1, 11, "  SPLT = %d", e ? e->splt : 0);
+  DevPrint(0, 1, 8, "  NAME = %s", name);
+  DevPrint(0, 1, 9, "  NO   = %d / %d", vag, vagmax - 1);
+  DevPrint(0, 1, 10, "  PROG = %d", e ? e->prog : 0);
+  DevPrint(0, 1, 11, "  SPLT = %d", e ? e->splt : 0);
   if (e) {
     if (pressed(PAD_CROSS)) TestKeyon(e->prog, e->splt, 1);
     if (pressed(PAD_TRIANGLE)) TestKeyon(e->prog, e->splt, 2);
@@ -333,8 +330,8 @@ void yTestSE() {
 }
 
 void yTestAC3() {
-  say(1, 0, "----[SOUND TEST]--[AC3]----");
-  say(1, 2, " DON NOT TOUCH !  YELNIK ONLY !!");
+  DevPrint(0, 1, 0, "----[SOUND TEST]--[AC3]----");
+  DevPrint(0, 1, 2, " DON NOT TOUCH !  YELNIK ONLY !!");
 }
 
 void yTestSEInit() {
@@ -342,14 +339,6 @@ void yTestSEInit() {
   bank = 0;
   yTestSEBankSet();
   std::printf("yTestSEInit ... done\n");
-}
-
-int yTestSECount(const void* data, int size) {
-  if (size < 4) return 0;
-  u32 n;
-  std::memcpy(&n, data, 4);
-  const u32 room = static_cast<u32>(size - 4) / sizeof(SEINFO);
-  return static_cast<int>(std::min(n, room));
 }
 
 void yTestSEBankSet() {
@@ -371,7 +360,7 @@ void yTestSELoad(const char* path) {
   if (TestWork == nullptr) return;
   const int size = DevHostRead(path, TestWork, YTEST_WORK_BYTES);
   if (size < 0) return;
-  vagmax = yTestSECount(TestWork, size);
+  vagmax = DevSeInfoCount(TestWork, size);
   SEinfo = reinterpret_cast<SEINFO*>(TestWork + 4);
   if (vagmax == 0) std::printf("%s: no entries\n", path);
 }

@@ -65,6 +65,3 @@ void yTestSEBankSet();
 // entries become the page's list (none when the file does not load).
 void yTestSELoad(const char* path);
 void TestKeyon(int prog, int splt, int eff);
-// The entries of a bank information file of size bytes at data: the count
-// bounded by what the file holds (0 for a file shorter than its count word).
-int yTestSECount(const void* data, int size);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "devtools/devprint.h"
+#include "devtools/hostcheck.h"
 #include "devtools/hostread.h"
 #include "devtools/menus/menu.h"
 #include "devtools/meter/meter.h"
@@ -51,11 +53,6 @@ kPadDATA* kpd1 = nullptr;
 EEPtr<_objwork> saved_pool;
 s32 saved_count = 0;
 
-template <typename... A>
-void say(int scr, int x, int y, const char* fmt, A... args) {
-  UgPrint(scr, static_cast<short>(x), static_cast<short>(y), scr_p[scr], const_cast<char*>(fmt), args...);
-}
-
 void take_pool() {
   if (SysGbl.objwork.get() != PmTestObjWork) {
     saved_pool = SysGbl.objwork;
@@ -101,30 +98,10 @@ bool square_with_circle() { return (kpd0->trg & PAD_SQUARE) && (kpd0->lvl & PAD_
 
 void frame_end() {
   GameGbl.inter = sceGsSyncV(0) ^ 1;
-  sceGsDBuffDc& db = GameGbl.db;
-  const bool odd = GameGbl.fr & 1;
-  sceGsSetHalfOffset(odd ? &db.draw11 : &db.draw01, 2048, 2048, static_cast<short>(GameGbl.inter));
-  sceGsSetHalfOffset2(odd ? &db.draw12 : &db.draw02, 2048, 2048, static_cast<short>(GameGbl.inter));
-  sceGsSwapDBuffDc(&db, static_cast<int>(GameGbl.fr));
+  DevHalfOffsets(&GameGbl.db, GameGbl.fr, GameGbl.inter);
+  sceGsSwapDBuffDc(&GameGbl.db, static_cast<int>(GameGbl.fr));
   GameGbl.fr += 1;
   rvResetMeter();
-}
-
-// A chain of CNT tags closed by END, all inside size bytes.
-bool gms_chain_fits(const u8* p, u32 size) {
-  u32 at = 0;
-  for (int tags = 0; tags < 4096; ++tags) {
-    if (at + 16 > size) return false;
-    u32 w;
-    std::memcpy(&w, p + at, 4);
-    const u32 id = (w >> 28) & 7, qwc = w & 0xffff;
-    const u64 next = u64{at} + 16 + u64{qwc} * 16;
-    if (next > size) return false;
-    if (id == gspk::DMA_END) return true;
-    if (id != gspk::DMA_CNT) return false;
-    at = static_cast<u32>(next);
-  }
-  return false;
 }
 
 // The ring colours: grey, alpha 8 (i + 1), halved on the odd rings.
@@ -160,7 +137,7 @@ bool PmLoadPictures(const char* const* names, int n, u8* buf, int cap) {
     }
     u32 esize = 0;
     u32* chain = GetFHMEntry(reinterpret_cast<u32*>(at), static_cast<u32>(size), 0, &esize);
-    if (chain == nullptr || !gms_chain_fits(reinterpret_cast<u8*>(chain), esize)) {
+    if (chain == nullptr || !DevGmsChainFits(chain, esize)) {
       std::printf("%s: not a container with a picture chain in entry 0: refused\n", names[f]);
       all = false;
       continue;
@@ -187,12 +164,8 @@ int TitleInit(SYSGBL* sys) {
     back_to_menu();
     return 0;
   }
-  pDma.Vif0 = sceDmaGetChan(SCE_DMA_VIF0);
-  pDma.Vif1 = sceDmaGetChan(SCE_DMA_VIF1);
-  pDma.Gif = sceDmaGetChan(SCE_DMA_GIF);
-  pDma.ToSpr = sceDmaGetChan(SCE_DMA_toSPR);
-  pDma.FromSpr = sceDmaGetChan(SCE_DMA_fromSPR);
-  ScreenInit();
+  // The cloud sky's set-up: the DMA handles, the screen, the layers' packets.
+  KumoInit();
   LightInit();
   SfxInitDebugCamera();
   rvPathReset();
@@ -204,7 +177,6 @@ int TitleInit(SYSGBL* sys) {
   GetWsMtx();
   PmLoadPictures(PmTitleFiles, 3, ee_ptr<u8>(data), PM_DATA_BYTES);
   TitleLogoInit();
-  TitleKumoInit();
   sys->smode += 1;
   return 0;
 }
@@ -411,9 +383,9 @@ int SampleMain(SYSGBL*) {
   CamCalMatrix(&GameGbl.cam);
   DrawObjFunc(SysGbl.objwork.get());
   sceGsSyncPath(0, 0);
-  say(1, 28, 1, "IRQC= %d", SysGbl.irqc);
-  say(1, 2, 1, "POMEL Sample Program");
-  say(1, 10, 25, "Push <SELECT> button to Exit");
+  DevPrint(1, 28, 1, "IRQC= %d", SysGbl.irqc);
+  DevPrint(1, 2, 1, "POMEL Sample Program");
+  DevPrint(1, 10, 25, "Push <SELECT> button to Exit");
   rvSetMeter();
   rvDrawWorkMeter();
   UgPFontFlush(square_with_circle() ? 1 : 0);

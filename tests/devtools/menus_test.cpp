@@ -15,7 +15,7 @@
 #include "system/modes.h"
 #include "tests/common/globals_guard.h"
 #include "tests/platform/gs_test_util.h"
-#include "tests/system/game_fixture.h"
+#include "tests/devtools/booted.h"
 
 namespace {
 
@@ -76,16 +76,34 @@ TEST_F(VisionSelector, TheTopMenuSaysAChangedCodeOnly) {
   EXPECT_EQ(testutil::end_capture(), "vision = 200\n");
 }
 
+TEST(MenuCube, TheRotationRowsAndTheTransposedBlockInThePacket) {
+  testutil::GlobalsGuard guard{VLmtx};
+  const float theta[3] = {0.3f, -0.5f, 1.1f}, trans[3] = {1, 2, 1000};
+  rvRotMatrix(theta, trans, VLmtx);
+  const float cx = std::cos(0.3f), sx = std::sin(0.3f), cy = std::cos(-0.5f), sy = std::sin(-0.5f);
+  const float cz = std::cos(1.1f), sz = std::sin(1.1f);
+  const float want[4][4] = {{cy * cz, sx * sy * cz - sz * cx, sy * cx * cz + sx * sz, 1},
+                            {sz * cy, sx * sy * sz + cx * cz, sy * cx * sz - sx * cz, 2},
+                            {-sy, sx * cy, cx * cy, 1000},
+                            {0, 0, 0, 1}};
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_FLOAT_EQ(VLmtx[r][c], want[r][c]) << r << c;
+  rvSetMatrix();
+  float block[4][4];
+  std::memcpy(block, MyParam(), sizeof block);
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) EXPECT_EQ(block[c][r], VLmtx[r][c]) << r << c;
+  // The block is the data of the chain's first unpack, to VU1 quadword 0.
+  u32 tag[4];
+  std::memcpy(tag, My_dma_start, 16);
+  EXPECT_EQ(tag[0] >> 28, 1u) << "CNT";
+  EXPECT_EQ(tag[3], 0x6c040000u | CUBEVU1_MATRIX) << "UNPACK V4-32 of 4";
+}
+
 // The menus on the booted game, driven through the mode tables with pad 1.
 class DevMenus : public testing::Test {
  protected:
-  void SetUp() override {
-    platform::reset_console();
-    testutil::begin_capture();
-    testutil::boot_game(0x0100);
-    testutil::end_capture();
-    SysGbl.nmode = SysGbl.nsmode = SysGbl.fmode = SysGbl.smode = 0;
-  }
+  void SetUp() override { devtest::boot_quietly(); }
   static void frame(u16 buttons = 0) { testutil::main_frame(buttons); }
   // A button takes effect in the frame it is pressed (act); a press is that
   // and two frames of release, as a group's init frame reads no pad.

@@ -15,11 +15,12 @@
 #include "platform/console.h"
 #include "platform/gs/gs.h"
 #include "platform/hostfs/hostfs.h"
+#include "render/gspacket.h"
 #include "render/screnv.h"
 #include "system/pad.h"
 #include "tests/common/frame_picture.h"
 #include "tests/common/globals_guard.h"
-#include "tests/system/game_fixture.h"
+#include "tests/devtools/booted.h"
 #include "tools/lib/host_files.h"
 #include "world/k_math.h"
 
@@ -92,6 +93,25 @@ TEST_F(LogoRings, TriangleRestartsTheOpeningWithTheOuterRingsLater) {
   for (int f = 0; f < 20; ++f) CircleDraw();
   EXPECT_EQ(CirRange[1], 8 * 21 - 3);
   EXPECT_EQ(CirRange[14], 8 * 21 - 16 * 14);
+}
+
+TEST_F(LogoRings, AStripPacketIsALineStripOfColourUvAndPosition) {
+  auto* packet = reinterpret_cast<u_long128*>(gspk::scratchpad());
+  const float vec[2][4] = {{1800, 2000, 5, 1}, {1900, 2010, 5, 1}};
+  const int rgb[2][4] = {{128, 0, 0, 128}, {0, 128, 0, 128}};
+  const int uv[2][4] = {{16, 32, 0, 0}, {48, 64, 0, 0}};
+  DrawStripSp(packet, vec, rgb, uv, 2);
+  u64 w[14];
+  std::memcpy(w, packet, sizeof w);
+  EXPECT_EQ(w[0] & 0xffff, 7u) << "QWC 3n + 1";
+  EXPECT_EQ(w[0] >> 28 & 7, 7u) << "END";
+  EXPECT_EQ(w[2] & 0x7fff, 2u) << "NLOOP";
+  EXPECT_EQ(w[2] >> 47 & 0x7ff, 0x34Au) << "PRIM";
+  EXPECT_EQ(w[2] >> 60, 3u) << "NREG";
+  EXPECT_EQ(w[3], 0x431u) << "RGBAQ, UV, XYZF2";
+  EXPECT_EQ(w[4], 128u) << "the first colour's red";
+  EXPECT_EQ(w[6], 16u | u64{32} << 32) << "its UV";
+  EXPECT_EQ(w[8], u64{1800 * 16} | u64{2000 * 16} << 32) << "its position in 12.4";
 }
 
 TEST(TitleRingPoints, AnEllipseOfHalvedHeight) {
@@ -171,10 +191,7 @@ TEST(DebugCamera, HeldButtonsTurnAndMoveItAndNoneLeavesTheMatricesAlone) {
 
 // The title prototype from its Pomel menu row, on the booted game.
 TEST(TitlePrototype, RunsOnItsOwnPoolAndGivesTheGamesBackOnLeaving) {
-  platform::reset_console();
-  testutil::begin_capture();
-  testutil::boot_game(0x0100);
-  testutil::end_capture();
+  devtest::boot_quietly();
   HostFolder host;
   host.write_devtools_files();
   testutil::GlobalsGuard guard{CirRange, CirRange2, CirPos, DbCameraRot, DbCameraTra};

@@ -16,7 +16,7 @@
 #include "system/memory.h"
 #include "system/pad.h"
 #include "tests/common/globals_guard.h"
-#include "tests/system/game_fixture.h"
+#include "tests/devtools/booted.h"
 
 namespace fs = std::filesystem;
 
@@ -56,10 +56,7 @@ TEST(yPadRepeat, AHeldButtonRepeatsOnItsThirtyThirdFrameThenEveryNinth) {
 class SoundTest : public testing::Test {
  protected:
   void SetUp() override {
-    platform::reset_console();
-    testutil::begin_capture();
-    testutil::boot_game(0x0100);
-    testutil::end_capture();
+    devtest::boot_quietly();
     for (int i = 0; i < 30; ++i) {  // the pad settles after its connection
       rvGetPad();
       sceGsSyncV(0);
