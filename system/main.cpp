@@ -138,17 +138,21 @@ void rvInitSys() {
   tspt_deb = 0;
 }
 
-void rvInitPS2() {
-  SysGbl.objwork = ObjWorkBuff;
-  SysGbl.n_objw = OBJ_POOL_SIZE;
-  rvDG.cam_debug_mode = 0;
-  rvDG.flag = 0;
+void rvResetUnits() {
   sceGsResetPath();
   sceDevGifReset();
   sceDevVif1Reset();
   sceDevVu1Reset();
   sceDevVif0Reset();
   sceDevVu0Reset();
+}
+
+void rvInitPS2() {
+  SysGbl.objwork = ObjWorkBuff;
+  SysGbl.n_objw = OBJ_POOL_SIZE;
+  rvDG.cam_debug_mode = 0;
+  rvDG.flag = 0;
+  rvResetUnits();
   rvInitDma();
   rvGsInitEnv();
 }

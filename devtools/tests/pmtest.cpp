@@ -15,7 +15,6 @@
 #include "platform/ee/memory.h"
 #include "platform/graph/libgraph.h"
 #include "platform/kernel/kernel.h"
-#include "platform/vif/libdev.h"
 #include "platform/vu/libvu0.h"
 #include "render/gspacket.h"
 #include "render/mapdraw.h"
@@ -24,6 +23,7 @@
 #include "render/sfxmot.h"
 #include "system/debugtext.h"
 #include "system/hostload.h"
+#include "system/main.h"
 #include "system/memory.h"
 #include "system/pad.h"
 #include "system/stagedata.h"
@@ -73,12 +73,7 @@ void back_to_menu() {
 }
 
 void reset_units(short zpsm) {
-  sceGsResetPath();
-  sceDevGifReset();
-  sceDevVif1Reset();
-  sceDevVu1Reset();
-  sceDevVif0Reset();
-  sceDevVu0Reset();
+  rvResetUnits();
   sceGsResetGraph(0, SCE_GS_INTERLACE, SCE_GS_NTSC, SCE_GS_FRAME);
   sceGsSetDefDBuffDc(&GameGbl.db, SCE_GS_PSMCT32, 640, 224, 3, zpsm, 1);
   FlushCache(0);
