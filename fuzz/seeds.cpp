@@ -22,8 +22,8 @@
 #include "tools/lib/debugfont.h"
 #include "tools/lib/disc_layout.h"
 #include "tools/lib/fhm.h"
-#include "tools/lib/host_files.h"
 #include "tools/lib/hlz_writer.h"
+#include "tools/lib/host_files.h"
 #include "tools/lib/iso_writer.h"
 #include "tools/lib/mirror_writer.h"
 #include "tools/lib/movie_encoder.h"
@@ -202,7 +202,8 @@ void picture_seeds(Seeds& s) {
 
 // The developer host folder's pictures and a bank list.
 void devhost_seeds(Seeds& s) {
-  s.add("devhost", tools::gms_container({tools::ct32_16x16(100, [](int x, int y) { return 0x80000000u | x << 4 | y << 12; })}));
+  s.add("devhost",
+        tools::gms_container({tools::ct32_16x16(100, [](int x, int y) { return 0x80000000u | x << 4 | y << 12; })}));
   Bytes ifo(4 + 2 * 24, 0);
   ifo[0] = 2;
   std::memcpy(&ifo[4], "jump", 4);

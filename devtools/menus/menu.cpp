@@ -8,8 +8,8 @@
 #include "devtools/tests/pmtest.h"
 #include "events/tspall.h"
 #include "events/tspflag.h"
-#include "platform/kernel/kernel.h"
 #include "platform/graph/libgraph.h"
+#include "platform/kernel/kernel.h"
 #include "system/debugtext.h"
 #include "system/main.h"
 #include "system/pad.h"
@@ -44,8 +44,7 @@ const FUNCTBL tsMainFuncTbl[] = {{tsMenuFuncTbl, -1}, kPending, kEmpty, kPending
 const FUNCTBL cvMainFuncTbl[] = {{cvMenuFuncTbl, -1}, kPending, kPending, kPending, kPending};
 const FUNCTBL dvMainFuncTbl[] = {{dvMenuFuncTbl, -1}, kEmpty, kEmpty, kEmpty, kEmpty};
 // Rows 1 and 2 the model viewer.
-const FUNCTBL pmMainFuncTbl[] = {
-    {pmMenuFuncTbl, -1}, kPending, kPending, {pmTitleFuncTbl, -1}, {pmSampleFuncTbl, -1}};
+const FUNCTBL pmMainFuncTbl[] = {{pmMenuFuncTbl, -1}, kPending, kPending, {pmTitleFuncTbl, -1}, {pmSampleFuncTbl, -1}};
 // Row 1 the world-map test, 4 the front-end sample.
 const FUNCTBL lmMainFuncTbl[] = {{lmMenuFuncTbl, -1}, kPending, kEmpty, kEmpty, kPending};
 
@@ -66,8 +65,8 @@ struct GROUP_MENU {
   const char* title;
   const MENU_CONT* rows;
   int nrows;
-  int next, prev;  // the ring's neighbours (R2, L2)
-  int vision_col;  // the selector's column, 0 none
+  int next, prev;   // the ring's neighbours (R2, L2)
+  int vision_col;   // the selector's column, 0 none
   bool pad2_flush;  // the text screen steps on pad 2 SELECT, else square with circle held
 };
 
@@ -79,8 +78,7 @@ const MENU_CONT cvMenuCont[] = {
     {"Effect Tool", "", 1, 0}, {"Sample", "", 2, 0}, {"Sample", "", 3, 0}, {"Sample", "", 4, 0}};
 const MENU_CONT dvMenuCont[] = {{"TEST0", "", 1, 0}, {"TEST1", "", 2, 0}, {"Boss2", "", 3, 0}, {"Sample", "", 4, 0}};
 const MENU_CONT pmMenuCont[] = {{"Viewer", "", 1, 0}, {"Viewer", "", 2, 0}, {"Title", "", 3, 0}, {"Sample", "", 4, 0}};
-const MENU_CONT lmMenuCont[] = {
-    {"WorldMap", "", 1, 0}, {"TEST1", "", 2, 0}, {"TEST2", "", 3, 0}, {"Sample", "", 4, 0}};
+const MENU_CONT lmMenuCont[] = {{"WorldMap", "", 1, 0}, {"TEST1", "", 2, 0}, {"TEST2", "", 3, 0}, {"Sample", "", 4, 0}};
 
 const GROUP_MENU kUgMenu = {"UGRIN MENU", UgMenuCont, 4, 2, 0, 0, false};
 const GROUP_MENU kYMenu = {"YELNIK MENU", yMenuCont, 1, 3, 1, 0, false};
@@ -124,13 +122,17 @@ void ts_choice(MENU_WORK* w) {
   static const char* const kUsers[3] = {"tamsel", "user 1", "user 2"};
   const u32 rep = GameGbl.kpd[0].rep;
   if (w->mode == 1) {
-    if (rep & PAD_RIGHT) w->vscnt = w->vscnt >= 2 ? 0 : w->vscnt + 1;
-    else if (rep & PAD_LEFT) w->vscnt = w->vscnt <= 0 ? 2 : w->vscnt - 1;
+    if (rep & PAD_RIGHT)
+      w->vscnt = w->vscnt >= 2 ? 0 : w->vscnt + 1;
+    else if (rep & PAD_LEFT)
+      w->vscnt = w->vscnt <= 0 ? 2 : w->vscnt - 1;
     if (w->vscnt < 0 || w->vscnt > 2) w->vscnt = 0;
     DevPrint(0, 13, 7, "%s", kUsers[w->vscnt]);
   } else if (w->mode == 2) {
-    if (rep & PAD_RIGHT) w->vscnt = w->vscnt >= 9 ? 0 : w->vscnt + 1;
-    else if (rep & PAD_LEFT) w->vscnt = w->vscnt <= 0 ? 9 : w->vscnt - 1;
+    if (rep & PAD_RIGHT)
+      w->vscnt = w->vscnt >= 9 ? 0 : w->vscnt + 1;
+    else if (rep & PAD_LEFT)
+      w->vscnt = w->vscnt <= 0 ? 9 : w->vscnt - 1;
     DevPrint(0, 13, 8, "%d", w->vscnt);
     DevPrint(0, 17, 8, "%f", 1.48);
     DevPrint(0, 27, 8, "pomel");
@@ -141,10 +143,14 @@ void ts_choice(MENU_WORK* w) {
 void ts_scene_request(const MENU_WORK* w) {
   const u32 lvl = GameGbl.kpd[0].lvl;
   int m = 0;
-  if (lvl & PAD_CIRCLE) m = 1;
-  else if (lvl & PAD_CROSS) m = 2;
-  else if (lvl & PAD_SQUARE) m = 3;
-  else if (lvl & PAD_TRIANGLE) m = 4;
+  if (lvl & PAD_CIRCLE)
+    m = 1;
+  else if (lvl & PAD_CROSS)
+    m = 2;
+  else if (lvl & PAD_SQUARE)
+    m = 3;
+  else if (lvl & PAD_TRIANGLE)
+    m = 4;
   ts_pt_set(1, static_cast<s16>(w->vscnt), 1, 1);
   ts_pflag_theatar(ts_pflag_get_id(), m);
 }
@@ -175,8 +181,8 @@ int group_menu_frame(const GROUP_MENU& g, MENU_WORK* w) {
   MenuSwitchGroup(p.trg, g.next, g.prev);
   if (&g == &kPmMenu) DevPrint(2, 1, 11, "POMEL");
   sceGsSyncPath(0, 0);
-  const bool flush = g.pad2_flush ? (GameGbl.kpd[1].trg & PAD_SELECT) != 0
-                                  : (p.trg & PAD_SQUARE) && (p.lvl & PAD_CIRCLE);
+  const bool flush =
+      g.pad2_flush ? (GameGbl.kpd[1].trg & PAD_SELECT) != 0 : (p.trg & PAD_SQUARE) && (p.lvl & PAD_CIRCLE);
   UgPFontFlush(flush ? 1 : 0);
   MenuFrameEnd();
   return 0;
@@ -203,11 +209,15 @@ void MenuVisionSelect(MENU_WORK* w, bool announce) {
   if (p.trg & PAD_R1) w->vscnt ^= 1;
   if (p.trg & PAD_L1) w->vscnt ^= 1;
   if (p.rep & PAD_RIGHT) {
-    if (w->vscnt == 0) stage = stage >= 99 ? 0 : stage + 1;
-    else area = (area + 1) & 255;
+    if (w->vscnt == 0)
+      stage = stage >= 99 ? 0 : stage + 1;
+    else
+      area = (area + 1) & 255;
   } else if (p.rep & PAD_LEFT) {
-    if (w->vscnt == 0) stage = stage <= 0 ? 99 : stage - 1;
-    else area = (area - 1) & 255;
+    if (w->vscnt == 0)
+      stage = stage <= 0 ? 99 : stage - 1;
+    else
+      area = (area - 1) & 255;
   }
   GameGbl.vision = stage * 256 + area;
   if (announce && GameGbl.vision != old) std::printf("vision = %x\n", GameGbl.vision);

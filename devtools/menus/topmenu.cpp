@@ -9,8 +9,8 @@
 #include "devtools/meter/meter.h"
 #include "events/tspall.h"
 #include "platform/dma/libdma.h"
-#include "platform/kernel/kernel.h"
 #include "platform/graph/libgraph.h"
+#include "platform/kernel/kernel.h"
 #include "platform/vu/libvu.h"
 #include "render/gsenv.h"
 #include "render/gspacket.h"
@@ -32,9 +32,9 @@ constexpr int kParamAt = 1;   // My_param's quadword in the chain
 float theta[3], dtheta[3], trans[3];
 
 const MENU_CONT kTopCont[12] = {
-    {"GAME", "", 1, 0},       {"OPTION", "", 0, 0},     {"----", "", 3, 0},     {"MAPV(old)", "", 4, 0},
-    {"", "", 0, 0},           {"to UGRINEL", "", 0, 0}, {"to YELNIK", "", 0, 0}, {"to TAMSEL", "", 0, 0},
-    {"to CORVY", "", 0, 0},   {"to DORVA", "", 0, 0},   {"to POMEL", "", 0, 0},  {"to LUMEK", "", 0, 0},
+    {"GAME", "", 1, 0},     {"OPTION", "", 0, 0},     {"----", "", 3, 0},      {"MAPV(old)", "", 4, 0},
+    {"", "", 0, 0},         {"to UGRINEL", "", 0, 0}, {"to YELNIK", "", 0, 0}, {"to TAMSEL", "", 0, 0},
+    {"to CORVY", "", 0, 0}, {"to DORVA", "", 0, 0},   {"to POMEL", "", 0, 0},  {"to LUMEK", "", 0, 0},
 };
 
 u_long128* unpack_head(u_long128* q, u32 addr, int n) {
@@ -54,9 +54,9 @@ bool build_cube_chain() {
   static constexpr float kCycle[8][3] = {{kHi, kHi, kLo}, {kHi, kLo, kHi}, {kLo, kHi, kHi}, {kHi, kLo, kLo},
                                          {kLo, kHi, kLo}, {kLo, kLo, kHi}, {kHi, kHi, kHi}, {kLo, kLo, kLo}};
   static constexpr float kPos[16][4] = {
-      {100, 100, -100, 1},  {-100, 100, -100, 1}, {100, -100, -100, 1}, {-100, -100, -100, 1},
-      {100, -100, 100, 1},  {-100, -100, 100, 1}, {100, 100, 100, 1},   {-100, 100, 100, 1},
-      {100, -100, -100, 1}, {100, -100, 100, 1},  {100, 100, -100, 1},  {100, 100, 100, 1},
+      {100, 100, -100, 1},  {-100, 100, -100, 1}, {100, -100, -100, 1},  {-100, -100, -100, 1},
+      {100, -100, 100, 1},  {-100, -100, 100, 1}, {100, 100, 100, 1},    {-100, 100, 100, 1},
+      {100, -100, -100, 1}, {100, -100, 100, 1},  {100, 100, -100, 1},   {100, 100, 100, 1},
       {-100, 100, -100, 1}, {-100, 100, 100, 1},  {-100, -100, -100, 1}, {-100, -100, 100, 1}};
   float colours[16][4];
   for (int i = 0; i < 16; ++i) {
@@ -94,12 +94,17 @@ void option_page(TOPMENU_WORK* w) {
   DevPrint(0, 30, 7, (rvDG.opflag & 0x4) ? "DAMAGE  ON" : "DAMAGE  OFF");
   DevPrint(0, 30, 8, tspt_deb ? "PUPPET  ON" : "PUPPET  OFF");
   DevPrint(0, 29, 6 + w->opmode, ">");
-  if ((p.trg & PAD_UP) && w->opmode > 0) w->opmode -= 1;
-  else if ((p.trg & PAD_DOWN) && w->opmode < 2) w->opmode += 1;
+  if ((p.trg & PAD_UP) && w->opmode > 0)
+    w->opmode -= 1;
+  else if ((p.trg & PAD_DOWN) && w->opmode < 2)
+    w->opmode += 1;
   if (p.trg & (PAD_LEFT | PAD_RIGHT)) {
-    if (w->opmode == 0) rvDG.opflag ^= 0x2;
-    else if (w->opmode == 1) rvDG.opflag ^= 0x4;
-    else tspt_deb = static_cast<s16>(tspt_deb ^ 1);
+    if (w->opmode == 0)
+      rvDG.opflag ^= 0x2;
+    else if (w->opmode == 1)
+      rvDG.opflag ^= 0x4;
+    else
+      tspt_deb = static_cast<s16>(tspt_deb ^ 1);
   }
 }
 
@@ -183,8 +188,10 @@ int MenuMain(SYSGBL*) {
   } else {
     if (w->m.mode == 0) MenuVisionSelect(&w->m, true);
     DevPrint(0, 3, 6 + w->m.mode, ">");
-    if ((p.rep & PAD_UP) && w->m.mode > 0) w->m.mode -= 1;
-    else if ((p.rep & PAD_DOWN) && w->m.mode < 11) w->m.mode += 1;
+    if ((p.rep & PAD_UP) && w->m.mode > 0)
+      w->m.mode -= 1;
+    else if ((p.rep & PAD_DOWN) && w->m.mode < 11)
+      w->m.mode += 1;
   }
   if (p.trg & PAD_CIRCLE) rvDG.map_draw_flag = ~rvDG.map_draw_flag;
   if (rvDG.map_draw_flag) DevPrint(0, 28, 3, "Plan MODE");

@@ -25,13 +25,11 @@ const char* const bankname[YTEST_BANKS] = {
     "st13", "st14", "st15", "st16", "st17", "st18", "st19", "st20", "st21", "st22", "st23", "st24", "st25",
     "st26", "st27", "st28", "st29", "st30", "st31", "st32", "st33", "st34", "st35", "st36", "st37", "st38",
     "st39", "st40", "st41", "st42", "st43", "st44", "st45", "st46", "st47", "st48", "st49"};
-const char* const bgmdebug_str[8] = {"BGM040", "BGM058", "BGM000", "BGM001",
-                                     "BGM060", "BGM009", "BGM045", "BGM036"};
+const char* const bgmdebug_str[8] = {"BGM040", "BGM058", "BGM000", "BGM001", "BGM060", "BGM009", "BGM045", "BGM036"};
 const u32 templist[25] = {24, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
 const char* const effmodename[10] = {
-    "SD_REV_MODE_OFF",      "SD_REV_MODE_ROOM", "SD_REV_MODE_STUDIO_A", "SD_REV_MODE_STUDIO_B",
-    "SD_REV_MODE_STUDIO_C", "SD_REV_MODE_HALL", "SD_REV_MODE_SPACE",    "SD_REV_MODE_ECHO",
-    "SD_REV_MODE_DELAY",    "SD_REV_MODE_PIPE"};
+    "SD_REV_MODE_OFF",  "SD_REV_MODE_ROOM",  "SD_REV_MODE_STUDIO_A", "SD_REV_MODE_STUDIO_B", "SD_REV_MODE_STUDIO_C",
+    "SD_REV_MODE_HALL", "SD_REV_MODE_SPACE", "SD_REV_MODE_ECHO",     "SD_REV_MODE_DELAY",    "SD_REV_MODE_PIPE"};
 
 s32 TestMode = 0;
 s32 bank = 0, bank0 = 0, vag = 0, vagmax = 0;

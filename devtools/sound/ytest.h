@@ -9,13 +9,13 @@
 #include "system/gamework.h"
 
 struct yPAD_DATA {
-  s32 fd;   // not used
-  u32 old;  // last frame's held bits
-  u32 l;    // held bits (16)
-  u32 on;   // pressed this frame
-  u32 off;  // released this frame
-  u32 r;    // plain auto-repeat
-  u32 r2;   // accelerating auto-repeat
+  s32 fd;          // not used
+  u32 old;         // last frame's held bits
+  u32 l;           // held bits (16)
+  u32 on;          // pressed this frame
+  u32 off;         // released this frame
+  u32 r;           // plain auto-repeat
+  u32 r2;          // accelerating auto-repeat
   s32 rep_on[16];  // 0 before repeating starts, then 1 to 64
   s32 rcount[16];
   s32 rcount2[16];

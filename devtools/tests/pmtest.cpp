@@ -248,11 +248,13 @@ void CircleDraw() {
     }
   }
   for (int i = 13; i >= 1; i -= 2) {
-    if ((i - 1) / 2 % 2 == 0) shift_forward(stq[i]);  // rings 13, 9, 5 and 1
-    else shift_backward(stq[i]);                      // rings 11, 7 and 3
+    if ((i - 1) / 2 % 2 == 0)
+      shift_forward(stq[i]);  // rings 13, 9, 5 and 1
+    else
+      shift_backward(stq[i]);  // rings 11, 7 and 3
   }
-  constexpr u64 kPrim = gspk::prim(gspk::PRIM_TRISTRIP, gspk::PRIM_IIP | gspk::PRIM_TME | gspk::PRIM_ABE |
-                                                            gspk::PRIM_CTXT2);
+  constexpr u64 kPrim =
+      gspk::prim(gspk::PRIM_TRISTRIP, gspk::PRIM_IIP | gspk::PRIM_TME | gspk::PRIM_ABE | gspk::PRIM_CTXT2);
   for (int i = 0; i < PM_RINGS - 1; ++i) {
     if (CirRange2[i] == CirRange2[i + 1]) continue;
     u64* q = gspk::dma_tag(gspk::scratchpad(), gspk::DMA_END, 391);
@@ -276,8 +278,8 @@ void TitleLogoDraw() {
   gif->chcr &= ~0x40u;
   sceDmaSend(gif, LogoGsEnv);
   sceDmaSync(gif, 0, 0);
-  constexpr u64 kPrim = gspk::prim(gspk::PRIM_TRISTRIP, gspk::PRIM_IIP | gspk::PRIM_TME | gspk::PRIM_ABE |
-                                                            gspk::PRIM_FST | gspk::PRIM_CTXT2);
+  constexpr u64 kPrim = gspk::prim(
+      gspk::PRIM_TRISTRIP, gspk::PRIM_IIP | gspk::PRIM_TME | gspk::PRIM_ABE | gspk::PRIM_FST | gspk::PRIM_CTXT2);
   const struct {
     float u, v;
     int x, y;
@@ -302,8 +304,8 @@ void DrawStripSp(u_long128* packet, const float (*vec)[4], const int (*rgb)[4], 
     q = gspk::packed_rgba(q, static_cast<u32>(rgb[i][0]), static_cast<u32>(rgb[i][1]), static_cast<u32>(rgb[i][2]),
                           static_cast<u32>(rgb[i][3]));
     q = gspk::packed_uv(q, static_cast<u32>(uv[i][0]), static_cast<u32>(uv[i][1]));
-    q = gspk::packed_xyzf2(q, gspk::fx12_4_trunc(vec[i][0]), gspk::fx12_4_trunc(vec[i][1]),
-                           static_cast<u32>(vec[i][2]), 0);
+    q = gspk::packed_xyzf2(q, gspk::fx12_4_trunc(vec[i][0]), gspk::fx12_4_trunc(vec[i][1]), static_cast<u32>(vec[i][2]),
+                           0);
   }
   sceDmaChan* gif = sceDmaGetChan(SCE_DMA_GIF);
   sceDmaSync(gif, 0, 0);

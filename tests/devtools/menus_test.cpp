@@ -14,8 +14,8 @@
 #include "system/debugtext.h"
 #include "system/modes.h"
 #include "tests/common/globals_guard.h"
-#include "tests/platform/gs_test_util.h"
 #include "tests/devtools/booted.h"
+#include "tests/platform/gs_test_util.h"
 
 namespace {
 
@@ -38,11 +38,11 @@ TEST_F(VisionSelector, StageAndAreaStepAndWrap) {
     u16 rep;
     int want;
   } cases[] = {
-      {0x6300, 0, PAD_RIGHT, 0x0000},  // stage 99 + 1 is 0
-      {0x0000, 0, PAD_LEFT, 0x6300},   // stage 0 - 1 is 99
-      {0x01ff, 1, PAD_RIGHT, 0x0100},  // area 0xff + 1 is 0, the stage kept
-      {0x0100, 1, PAD_LEFT, 0x01ff},   // area 0 - 1 is 0xff
-      {0x0102, 0, PAD_RIGHT, 0x0202},  // the stage steps, the area kept
+      {0x6300, 0, PAD_RIGHT, 0x0000},             // stage 99 + 1 is 0
+      {0x0000, 0, PAD_LEFT, 0x6300},              // stage 0 - 1 is 99
+      {0x01ff, 1, PAD_RIGHT, 0x0100},             // area 0xff + 1 is 0, the stage kept
+      {0x0100, 1, PAD_LEFT, 0x01ff},              // area 0 - 1 is 0xff
+      {0x0102, 0, PAD_RIGHT, 0x0202},             // the stage steps, the area kept
       {0x0102, 0, PAD_RIGHT | PAD_LEFT, 0x0202},  // RIGHT first
   };
   for (const auto& c : cases) {
@@ -118,8 +118,8 @@ class DevMenus : public testing::Test {
   static void top_menu() {
     for (int i = 0; i < 20; ++i) frame();
   }
-  testutil::GlobalsGuard guard_{rvDG, tspt_deb, fontDispID, MenuGbl, UgMenuGbl, tsMenuGbl, cvMenuGbl, dvMenuGbl,
-                                pmMenuGbl, lmMenuGbl, yMenuGbl};
+  testutil::GlobalsGuard guard_{rvDG,      tspt_deb,  fontDispID, MenuGbl,   UgMenuGbl, tsMenuGbl,
+                                cvMenuGbl, dvMenuGbl, pmMenuGbl,  lmMenuGbl, yMenuGbl};
 };
 
 TEST_F(DevMenus, HoldingDownRepeatsInTheTopMenuButNotInAGroupMenu) {

@@ -53,12 +53,30 @@ TEST(TitleGsEnv, TheLogoPacketWords) {
   testutil::GlobalsGuard guard{LogoGsEnv};
   TitleLogoInit();
   const u64 want[24] = {
-      0x7000000B,         0,                     // END, QWC 11
-      0x100000000000000A, 0xE,                   // GIF tag: 10 A+D writes
-      0x2005B40665322A20, SCE_GS_TEX0_2,  0x60,        SCE_GS_TEX1_2,  0x310A7, SCE_GS_TEST_2,
-      0x8000000044,       SCE_GS_ALPHA_2, 0x3A00008C,  SCE_GS_ZBUF_2,  1,       SCE_GS_FBA_2,
-      0,                  SCE_GS_FBA_1,   0x4000000040, SCE_GS_TEXA,   5,       SCE_GS_CLAMP_2,
-      0x80808080,         SCE_GS_RGBAQ,
+      0x7000000B,
+      0,  // END, QWC 11
+      0x100000000000000A,
+      0xE,  // GIF tag: 10 A+D writes
+      0x2005B40665322A20,
+      SCE_GS_TEX0_2,
+      0x60,
+      SCE_GS_TEX1_2,
+      0x310A7,
+      SCE_GS_TEST_2,
+      0x8000000044,
+      SCE_GS_ALPHA_2,
+      0x3A00008C,
+      SCE_GS_ZBUF_2,
+      1,
+      SCE_GS_FBA_2,
+      0,
+      SCE_GS_FBA_1,
+      0x4000000040,
+      SCE_GS_TEXA,
+      5,
+      SCE_GS_CLAMP_2,
+      0x80808080,
+      SCE_GS_RGBAQ,
   };
   u64 got[24];
   std::memcpy(got, LogoGsEnv, sizeof got);
