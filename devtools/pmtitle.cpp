@@ -7,6 +7,7 @@
 
 alignas(16) u_long128 Kumo1GsEnv[PM_GSENV_QWORDS];
 alignas(16) u_long128 Kumo2GsEnv[PM_GSENV_QWORDS];
+alignas(16) u_long128 LogoGsEnv[PM_GSENV_QWORDS];
 
 namespace {
 
@@ -24,27 +25,35 @@ constexpr u64 kZbuf = 0x13A00008Cull;
 constexpr u64 kTexa = 0x4000000040ull;  // TA0 64, TA1 64
 constexpr u64 kClamp = 0;               // repeat in s and t
 constexpr u64 kRgbaq = 0x80808080;
+// The logo: 512 x 512 8-bit indexed at block 10784, palette at 11680; alpha
+// test LEQUAL 10, depth always; depth written; clamped.
+constexpr u64 kLogoTex0 = 0x2005B40665322A20ull;
+constexpr u64 kLogoTest = 0x310A7;
+constexpr u64 kLogoZbuf = 0x3A00008Cull;
+constexpr u64 kLogoClamp = 5;
 
-void kumo_env(u_long128* buf, u64 tex0) {
+void gs_env(u_long128* buf, u64 tex0, u64 test, u64 zbuf, u64 clamp) {
   u64* q = reinterpret_cast<u64*>(buf);
   std::memset(q, 0, 16);
   q[0] = 0x7000000B;  // END, QWC 11
   q = gspk::gif_ad(q + 2, 10, false);
   q = gspk::ad(q, SCE_GS_TEX0_2, tex0);
   q = gspk::ad(q, SCE_GS_TEX1_2, kTex1);
-  q = gspk::ad(q, SCE_GS_TEST_2, kTest);
+  q = gspk::ad(q, SCE_GS_TEST_2, test);
   q = gspk::ad(q, SCE_GS_ALPHA_2, kAlpha);
-  q = gspk::ad(q, SCE_GS_ZBUF_2, kZbuf);
+  q = gspk::ad(q, SCE_GS_ZBUF_2, zbuf);
   q = gspk::ad(q, SCE_GS_FBA_2, 1);
   q = gspk::ad(q, SCE_GS_FBA_1, 0);
   q = gspk::ad(q, SCE_GS_TEXA, kTexa);
-  q = gspk::ad(q, SCE_GS_CLAMP_2, kClamp);
+  q = gspk::ad(q, SCE_GS_CLAMP_2, clamp);
   gspk::ad(q, SCE_GS_RGBAQ, kRgbaq);
 }
 
 }  // namespace
 
 void TitleKumoInit() {
-  kumo_env(Kumo1GsEnv, kKumo1Tex0);
-  kumo_env(Kumo2GsEnv, kKumo2Tex0);
+  gs_env(Kumo1GsEnv, kKumo1Tex0, kTest, kZbuf, kClamp);
+  gs_env(Kumo2GsEnv, kKumo2Tex0, kTest, kZbuf, kClamp);
 }
+
+void TitleLogoInit() { gs_env(LogoGsEnv, kLogoTex0, kLogoTest, kLogoZbuf, kLogoClamp); }

@@ -23,6 +23,7 @@
 #include "tools/lib/disc_layout.h"
 #include "tools/lib/fhm.h"
 #include "tools/lib/hlz_writer.h"
+#include "tools/lib/host_files.h"
 #include "tools/lib/iso_writer.h"
 #include "tools/lib/mirror_writer.h"
 #include "tools/lib/movie_encoder.h"
@@ -197,6 +198,17 @@ void picture_seeds(Seeds& s) {
     if (mode < 2) t.clut.assign(mode == 0 ? 16 : 256, 0x7c1f);
     s.add("picture", tools::write_tim(t));
   }
+}
+
+// The developer host folder's pictures and a bank list.
+void devhost_seeds(Seeds& s) {
+  s.add("devhost",
+        tools::gms_container({tools::ct32_16x16(100, [](int x, int y) { return 0x80000000u | x << 4 | y << 12; })}));
+  Bytes ifo(4 + 2 * 24, 0);
+  ifo[0] = 2;
+  std::memcpy(&ifo[4], "jump", 4);
+  std::memcpy(&ifo[28], "ABCDEFGHIJKLMNOP", 16);
+  s.add("devhost", ifo);
 }
 
 void sound_seeds(Seeds& s) {
@@ -393,6 +405,7 @@ int main(int argc, char** argv) {
   iso_seeds(s);
   script_and_option_seeds(s);
   picture_seeds(s);
+  devhost_seeds(s);
   sound_seeds(s);
   area_seeds(s);
   scene_seeds(s);

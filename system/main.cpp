@@ -138,17 +138,21 @@ void rvInitSys() {
   tspt_deb = 0;
 }
 
-void rvInitPS2() {
-  SysGbl.objwork = ObjWorkBuff;
-  SysGbl.n_objw = OBJ_POOL_SIZE;
-  rvDG.cam_debug_mode = 0;
-  rvDG.flag = 0;
+void rvResetUnits() {
   sceGsResetPath();
   sceDevGifReset();
   sceDevVif1Reset();
   sceDevVu1Reset();
   sceDevVif0Reset();
   sceDevVu0Reset();
+}
+
+void rvInitPS2() {
+  SysGbl.objwork = ObjWorkBuff;
+  SysGbl.n_objw = OBJ_POOL_SIZE;
+  rvDG.cam_debug_mode = 0;
+  rvDG.flag = 0;
+  rvResetUnits();
   rvInitDma();
   rvGsInitEnv();
 }
@@ -192,7 +196,10 @@ void boot(int argc, char** argv) {
 int main(int argc, char** argv) {
   boot(argc, argv);
   GameGbl.vision = 0x1e00;
-  if (rvStartVision >= 0) {
+  if (rvStartMenu) {
+    SysGbl.fmode = 0;
+    if (rvStartVision >= 0) GameGbl.vision = rvStartVision;
+  } else if (rvStartVision >= 0) {
     if (!rvStartVisionCheck(rvStartVision)) {
       sceSifExitCmd();
       return 2;

@@ -27,5 +27,7 @@ int yPre2Check();
 void yPre2SetSW(int i);
 void init_config_system();
 void rvInitSys();
+// Resets the GS path, the GIF, VIF1, VU1, VIF0 and VU0.
+void rvResetUnits();
 void rvInitPS2();
 void UgMainInit(int argc, char** argv);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "devtools/devmenu.h"
+#include "devtools/menus/menu.h"
 #include "system/gamestep.h"
 
 namespace {
@@ -19,7 +19,8 @@ const MODEFUNC lmFuncTbl[] = {lmInit, lmMain};
 const MODEFUNC MenuFuncTbl[] = {MenuInit, MenuMain};
 const MODEFUNC GameFuncTbl[] = {GameInit, GameLoad, GameMain};
 const MODEFUNC VRamFuncTbl[] = {nullptr, nullptr};
-const MODEFUNC MapVFuncTbl[] = {MapvInit, MapvMain};
+// The old map viewer is not built: its row returns to the top menu.
+const MODEFUNC MapVFuncTbl[] = {DevToolPending, DevToolPending};
 
 }  // namespace
 

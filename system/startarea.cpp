@@ -9,6 +9,7 @@
 
 s32 rvStartVision = -1;
 bool rvStartDemo = false;
+bool rvStartMenu = false;
 
 namespace {
 

@@ -9,6 +9,9 @@
 extern s32 rvStartVision;
 // With a start area: play it as the attract demo (the host's --demo).
 extern bool rvStartDemo;
+// Begin on the developer top menu (the host's --menu); a start area then
+// only sets the area code its GAME row starts, unchecked.
+extern bool rvStartMenu;
 
 // Whether the disc can begin the game on `vision`: its stage's phase-1 file
 // holds a game-flow pack whose area table has that area, or the area is the

@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
     }
     rvStartVision = o.area;
     rvStartDemo = o.demo;
+    rvStartMenu = o.menu;
     // Ending through finish_run closes the window (and every other output)
     // here, on the game thread that opened it.
     // The game's own command line: the program name, then the profile user.

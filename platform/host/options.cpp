@@ -19,10 +19,12 @@ namespace host {
 const char* usage() {
   return "usage: pirwen2 [--disc PATH] [--host DIR] [--frames N] [--dump-frames DIR [--every K]]\n"
          "               [--dump-sound FILE] [--input SCRIPT] [--headless | --window [--scale smooth|sharp]]\n"
-         "               [--area CODE [--demo]] [--user NAME] [--gs-threads N]\n"
+         "               [--area CODE [--demo]] [--menu] [--user NAME] [--gs-threads N]\n"
          "  --area CODE  begin on area CODE (stage * 256 + area, such as 0x0100 or 256)\n"
          "               instead of the boot screens\n"
          "  --demo       play the --area as the attract demo (its stage's recorded keys)\n"
+         "  --menu       begin on the developer top menu (--area then only sets the area\n"
+         "               its GAME row starts)\n"
          "  --user NAME  read the developer profile of user NAME from the --host folder\n"
          "  --scale HOW  how the window scales the picture: smooth (linear, the default)\n"
          "               or sharp (nearest); F11 or Alt+Return switches to full screen and back\n"
@@ -126,6 +128,8 @@ bool parse_options(int argc, char** argv, Options& o) {
       }
     } else if (!std::strcmp(a, "--demo")) {
       o.demo = true;
+    } else if (!std::strcmp(a, "--menu")) {
+      o.menu = true;
     } else if (!std::strcmp(a, "--user")) {
       if (!(v = need(i, a))) return false;
       o.user = v;
@@ -144,6 +148,10 @@ bool parse_options(int argc, char** argv, Options& o) {
       std::fprintf(stderr, "pirwen2: unknown option \"%s\"\n%s", shown(a).c_str(), usage());
       return false;
     }
+  }
+  if (o.demo && o.menu) {
+    std::fprintf(stderr, "pirwen2: --demo and --menu do not go together\n");
+    return false;
   }
   if (o.demo && o.area < 0) {
     std::fprintf(stderr, "pirwen2: --demo wants --area CODE (the stage to play as the demo)\n");

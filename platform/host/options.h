@@ -18,6 +18,7 @@ struct Options {
   bool sharp = false;       // --scale sharp (default smooth): how the window scales the picture
   int area = -1;            // --area CODE: the area code the game begins on; -1 the boot pseudo-stage
   bool demo = false;        // --demo: play the --area as the attract demo
+  bool menu = false;        // --menu: begin on the developer top menu
   std::string user;         // --user NAME: the developer profile's user (the game checks the name)
   bool real_load = true;    // timer 0's H-blank count follows host time (off in tests)
   int gs_threads = -1;      // --gs-threads N: threads that draw (0: inline); -1 default_gs_threads()
