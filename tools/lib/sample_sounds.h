@@ -19,9 +19,12 @@ std::vector<uint8_t> main_bank_pack();
 // The stage bank of stage 1 (header, body, stage program table): its
 // environment loops (wind, leaves, hum, stream, rush, birds) and a chime
 // for its event scenes on stage program 23, and the wind slider's loop on
-// stage program 26, note 5.
+// stage program 26, note 5, and two noise bursts of the blasts on stage
+// program 36.
 constexpr int kSliderWindProgram = 26;
 constexpr int kSliderWindNote = 5;
+// Stage program 36: the blasts' noise bursts on notes 0 and 1.
+constexpr int kBlastProgram = 36;
 std::vector<uint8_t> stage1_bank_pack();
 
 // The music pack: the game's 8 songs made of two short tunes (song 2's
