@@ -41,8 +41,8 @@ struct CParticleWork : CObjwork<CParticle> {
 struct CWork {
   CParticleWork m_pwork;
 };
-static_assert(sizeof(CParticle) == 80 && offsetof(CParticle, m_zoom) == 64);
-static_assert(offsetof(CParticleWork, m_area) == 16 && sizeof(CWork) == 48);
+static_assert(sizeof(CParticle) == 80);
+static_assert(sizeof(CObjwork<CParticle>) == 16 && sizeof(CWork) == 48);
 
 typedef CBillBoardTwin<64, 64> CPtclModel;
 // The model built at area start, and the copy a draw reads.

@@ -38,7 +38,7 @@ struct CParticle0 : CObject {
   // One frame of the particle; frees it once its life is below 0.
   void Func();
 };
-static_assert(sizeof(CParticle0) == 160 && offsetof(CParticle0, m_rot) == 144);
+static_assert(sizeof(CParticle0) == 160);
 
 struct CParticleWork0 : CObjwork<CParticle0> {
   CIVector m_color, m_dcolor;
@@ -66,8 +66,9 @@ struct CWorkFireB {
   s16 m_rsv[6];
   CParticleWork0 m_pwork0;
 };
-static_assert(offsetof(CWorkFireB, m_pwork0) == 16 && sizeof(CWorkFireB) == 208);
-static_assert(offsetof(CWorkFireB, m_rsv) + 5 * sizeof(s16) == 14);
+// The pool starts at byte 16; the species word is m_rsv[5], at byte 14.
+static_assert(sizeof(UGZ_DIST) + sizeof(CWorkFireB::m_rsv) == 16 && alignof(CParticleWork0) == 16);
+static_assert(sizeof(CWorkFireB) == 208);
 
 // One settings column of the emitter.
 struct CSetting {

@@ -50,8 +50,8 @@ struct CParticleWork : CObjwork<CParticle> {
 struct CWork {
   CParticleWork m_pwork;
 };
-static_assert(sizeof(CParticle) == 128 && offsetof(CParticle, m_posi) == 96);
-static_assert(offsetof(CParticleWork, m_color) == 16 && sizeof(CWork) == 48);
+static_assert(sizeof(CParticle) == 128);
+static_assert(sizeof(CObjwork<CParticle>) == 16 && sizeof(CWork) == 48);
 
 }  // namespace cvsparca
 

@@ -142,7 +142,9 @@ TEST_F(Blasts, TheRecordWaitsForItsLastParticleThenFreesEverything) {
   int frames = 0;
   while (objw->stat0 == 6 && frames < 100) {
     cvObjFunc(objw);
-    if (objw->stat0 == 6) EXPECT_GT(live(objw), 0) << "claimed only while a particle glows";
+    if (objw->stat0 == 6) {
+      EXPECT_GT(live(objw), 0) << "claimed only while a particle glows";
+    }
     ++frames;
   }
   EXPECT_EQ(objw->stat0, 0);
