@@ -82,20 +82,11 @@ void ObjDelete(_objwork* objw) {
 
 void ObjDraw(_objwork* objw) {
   if (cvexp00::ptclModelData == nullptr) return;  // no area set-up yet
-  CParticleWork& pw = work_of(objw)->m_pwork;
-  // The model's copy in the scratchpad.
-  auto* model = ee_ptr<CPtclModel>(CV_SPAD_MODEL);
-  std::memcpy(static_cast<void*>(model), cvexp00::ptclModelData, sizeof(CPtclModel));
-  cvexp00::ptclModel = model;
-  CvPacketPair pair(CV_SPAD_BUF0, CV_SPAD_BUF1);
-  alignas(16) CFMatrix m;
-  for (CParticle* p = pw.Begin(); p; p = pw.Next(p)) {
-    cvFaceCameraMatrix(&m, p->m_zoom, p->m_posi);
-    alignas(16) CIVector rgba;
-    rgba.Set(255, 96, 64, p->m_alpha);
-    if (model->MakePacket2(&pair.Packet(), &m, &rgba, p->m_stq, 0x58)) pair.Send();
-  }
-  pair.Close();
+  cvDrawTwinParticles(cvexp00::ptclModelData, &cvexp00::ptclModel, work_of(objw)->m_pwork,
+                      [](const CParticle* p, CIVector* rgba) {
+                        rgba->Set(255, 96, 64, p->m_alpha);
+                        return p->m_zoom;
+                      });
 }
 
 const CvPhaseTable ObjFuncTbl = {ObjInit, ObjMain, ObjDelete, nullptr};

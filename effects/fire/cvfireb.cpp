@@ -248,16 +248,10 @@ void ObjDraw(_objwork* objw) {
   CParticleWork0& pw = work_of(objw)->m_pwork0;
   pw.m_clip = box_seen(objw->posi) ? 1 : 0;
   if (pw.m_clip == 0 || cvfireb::ptclModelData == nullptr) return;
-  auto* model = ee_ptr<CPtclModel>(CV_SPAD_MODEL);
-  std::memcpy(static_cast<void*>(model), cvfireb::ptclModelData, sizeof(CPtclModel));
-  cvfireb::ptclModel = model;
-  CvPacketPair pair(CV_SPAD_BUF0, CV_SPAD_BUF1);
-  alignas(16) CFMatrix m;
-  for (CParticle0* p = pw.Begin(); p; p = pw.Next(p)) {
-    cvFaceCameraMatrix(&m, p->m_zoom.y, p->m_posi);
-    if (model->MakePacket2(&pair.Packet(), &m, &p->m_color, p->m_stq, 0x58)) pair.Send();
-  }
-  pair.Close();
+  cvDrawTwinParticles(cvfireb::ptclModelData, &cvfireb::ptclModel, pw, [](const CParticle0* p, CIVector* rgba) {
+    *rgba = p->m_color;
+    return p->m_zoom.y;
+  });
 }
 
 const CvPhaseTable ObjFuncTbl = {ObjInit, ObjMain, ObjDelete, ObjMain2};

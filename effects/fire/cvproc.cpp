@@ -46,6 +46,12 @@ CBillBoardTwin<64, 64>* cvNewTwinModel(int mask_slot, int fire_slot) {
   return model;
 }
 
+CBillBoardTwin<64, 64>* cvTwinModelToSPAD(const CBillBoardTwin<64, 64>* data) {
+  auto* model = ee_ptr<CBillBoardTwin<64, 64>>(CV_SPAD_MODEL);
+  std::memcpy(static_cast<void*>(model), data, sizeof *model);
+  return model;
+}
+
 void cvFaceCameraMatrix(CFMatrix* m, float scale, const float* at) {
   const FVECTOR& ang = GameGbl.cam.ang;
   sceVu0UnitMatrix(*m);

@@ -49,6 +49,16 @@ inline void cvProcRelease(_objwork* objw, W* work, CObjwork<P>* pool) {
 // null when the buffer has no room.
 CBillBoardTwin<64, 64>* cvNewTwinModel(int mask_slot, int fire_slot);
 
+// Draws every live particle of pool (in pool order) as a masked flash of
+// the twin model `data`, copied to the scratchpad first (*in_use points at
+// the copy): scale and colour from look(particle, &rgba), which returns the
+// side; the particle's m_posi and m_stq place and scroll it. Ends with the
+// effect pass's environment.
+CBillBoardTwin<64, 64>* cvTwinModelToSPAD(const CBillBoardTwin<64, 64>* data);
+template <class P, class F>
+void cvDrawTwinParticles(const CBillBoardTwin<64, 64>* data, CBillBoardTwin<64, 64>** in_use, const CObjwork<P>& pool,
+                         F look);
+
 // A pool of n elements; false when its block could not be had.
 template <class P>
 inline bool cvProcReset(CObjwork<P>* pool, int n) {
@@ -103,4 +113,19 @@ inline void cvScrollLayer(CFVector* l) {
   auto wrap = [](float v) { return v < 1.0f ? v + 1.0f : v > 2.0f ? v - 1.0f : v; };
   l->x = wrap(l->x + l->z);
   l->y = wrap(l->y + l->w);
+}
+
+template <class P, class F>
+void cvDrawTwinParticles(const CBillBoardTwin<64, 64>* data, CBillBoardTwin<64, 64>** in_use, const CObjwork<P>& pool,
+                         F look) {
+  CBillBoardTwin<64, 64>* model = cvTwinModelToSPAD(data);
+  *in_use = model;
+  CvPacketPair pair(CV_SPAD_BUF0, CV_SPAD_BUF1);
+  alignas(16) CFMatrix m;
+  alignas(16) CIVector rgba;
+  for (P* p = pool.Begin(); p; p = pool.Next(p)) {
+    cvFaceCameraMatrix(&m, look(p, &rgba), p->m_posi);
+    if (model->MakePacket2(&pair.Packet(), &m, &rgba, p->m_stq, 0x58)) pair.Send();
+  }
+  pair.Close();
 }

@@ -32,10 +32,7 @@ class FireWorld : public EffectWorld {
  protected:
   void SetUp() override {
     EffectWorld::SetUp();
-    rvGsInitEnv();
-    sceGsPutDrawEnv(&GameGbl.db.giftag0);
-    sceGsSyncPath(0, 0);
-    GameGbl.fr = 1;
+    first_half();
     for (int& id : CTexManager::Instance()->m_texID) id = 0;
     cvAreaInit();
     cvexp00::count = 0;
@@ -43,14 +40,7 @@ class FireWorld : public EffectWorld {
     look_from(-400.0f);
   }
 
-  // The camera at (0, 0, z) looking along +z, its screen 582 away.
-  static void look_from(float z) {
-    alignas(16) FVECTOR p = {0, 0, z, 1}, zd = {0, 0, 1, 0}, yd = {0, 1, 0, 0};
-    sceVu0CameraMatrix(GameGbl.wvm, p, zd, yd);
-    sceVu0ViewScreenMatrix(GameGbl.vsm, 582.0f, 1.0f, 0.5f, 2048.0f, 2048.0f, 1.0f, 65535.0f, 1.0f, 65535.0f);
-    sceVu0MulMatrix(GameGbl.wsm, GameGbl.vsm, GameGbl.wvm);
-    GameGbl.cam.posi[2] = z;
-  }
+  static void look_from(float z) { look_along_z(z); }
 
   // Stage 1's effect pictures in their slots, and the models built on them.
   static void load_sample_textures() {

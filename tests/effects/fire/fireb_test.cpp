@@ -51,6 +51,18 @@ TEST_F(Fires, ThePureEffectKeepsItsPointAndEmitsAtOnce) {
   EXPECT_EQ(live(objw), 1) << "the first step emits before any draw";
 }
 
+TEST_F(Fires, AFireWithoutItsPoolIsNotStarted) {
+  constexpr int kPool = cvfireb::N_POOL * static_cast<int>(sizeof(CParticle0));
+  for (u32 m = getmem(kPool); !cvMemFailed(m); m = getmem(kPool)) {
+  }
+  const u32 next_work = getmem(sizeof(CWorkFireB));
+  ASSERT_FALSE(cvMemFailed(next_work));
+  freemem(ee_ptr<void>(next_work));
+  EXPECT_EQ(cvSetFireB(at(0, 0, 0)), nullptr);
+  EXPECT_EQ(effect_records(), 0);
+  EXPECT_EQ(getmem(sizeof(CWorkFireB)), next_work) << "the work record was freed";
+}
+
 TEST_F(Fires, SettingsColumnsOfTheKinds) {
   struct Case {
     int kind;
