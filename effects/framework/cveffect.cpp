@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "effects/environment/cvenv.h"
+#include "effects/fire/cvfire.h"
 #include "effects/framework/cvflaer.h"
 #include "effects/framework/cvshadow.h"
 #include "effects/framework/cvsupport.h"
@@ -181,4 +182,6 @@ void cvAreaInit() {
   corvy_sys::Initialize();
   CObjFlaer::Initialize();
   cvInitializeShadow();
+  cvInitExp00();
+  cvInitFireB();
 }

@@ -82,7 +82,15 @@ class CBillBoardFrames : public CPrimitive {
 // W and H name the frames' texel size; the pictures' own rectangles are
 // what Init reads.
 template <int W, int H>
-class CBillBoardTwin : public CBillBoardFrames<2> {};
+class CBillBoardTwin : public CBillBoardFrames<2> {
+ public:
+  // A masked, textured flash: the sprite of the two corners through m, first
+  // writing frame 0's alpha (scaled by rgba's) into the frame buffer, then
+  // frame 1 added through that alpha with blend `alpha`, once per scroll
+  // layer of stq (s, t in picture widths). 0, and nothing written, when a
+  // corner does not fit the GS's range or no corner lies in the window.
+  int MakePacket2(CGifPacket* packet, CFMatrix* m, CIVector* rgba, CFVector* stq, u64 alpha);
+};
 template <int W, int H>
 class CBillBoardTwin2 : public CBillBoardFrames<4> {};
 

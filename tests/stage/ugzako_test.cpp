@@ -228,7 +228,7 @@ TEST_F(ZakoFrame, TypesWithoutAStepAreReportedByTheirDispatcher) {
 }
 
 // Stage 1's placement block on the sample disc.
-TEST_F(ZakoFrame, SampleStageOnePlacesTwoWalkersOnRouteZero) {
+TEST_F(ZakoFrame, SampleStageOnePlacesTwoWalkersAndAFireOnRouteZero) {
   const auto files = tools::sample_stage_files();
   const Bytes& block = files.at(tools::stage_file_no(1, 1)).packs[DATA_UGRIN];
   std::string out = start(block, 0);
@@ -246,7 +246,14 @@ TEST_F(ZakoFrame, SampleStageOnePlacesTwoWalkersOnRouteZero) {
     EXPECT_EQ(shutu[0][i], i);
   }
   EXPECT_EQ(tekidata.zakoshutugen[0].heroot, tools::sample::kA0PlacedCnt);
-  EXPECT_EQ(shutu[0][2], -1);
+  // The fire beside the route behind the start point, tested from it.
+  const ZAKO_SHUTUGEN& fire = tekidata.zakoshutugen[2];
+  EXPECT_EQ(fire.stat, 0x4000);
+  EXPECT_EQ(fire.heroot, tools::sample::kA0StartCnt);
+  EXPECT_EQ(fire.myrootno, -1);
+  EXPECT_EQ(fire.posi[2], 120.0f);
+  EXPECT_EQ(shutu[0][2], 2);
+  EXPECT_EQ(shutu[0][3], -1);
   EXPECT_EQ(tekidata.zako_walk00[0].target0, tools::sample::kA0Walker0Lo);
   EXPECT_EQ(tekidata.zako_walk00[1].tachido, tools::sample::kA0Walker1Stop);
   EXPECT_EQ(tekidata.zako_walk00[1].zgene.hoko >> 4, 1);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/framework/cvsupport.h"
 #include "events/tsevent.h"
 #include "events/tspall.h"
 #include "platform/cdvd/cdvd.h"
@@ -49,6 +50,9 @@ inline void boot_game(int vision) {
   // the game's steps alone, and those about scenes turn them on.
   tspt_deb = 0;
   GameGbl.vision = vision;
+  // The effects' generator as a console just switched on holds it, so that
+  // two boots in one process play the same flames and flashes.
+  rndnum = 0;
 }
 
 // GameInit, then GameLoad until the stage is in; returns the load frames.

@@ -270,7 +270,8 @@ TEST(SndBank, AStageWithoutASoundPackHasNoStageBank) {
 }
 
 // Every stage-bank sound word that stage 1's play keys names a program of
-// the sample stage bank: the environment, the wind slider and the boards.
+// the sample stage bank: the environment, the wind slider, the boards and
+// the blasts.
 TEST(SndBank, StageOnesSoundWordsAllFindAProgram) {
   testutil::start_link();
   const std::vector<u8> empty(16, 0xff);
@@ -290,6 +291,7 @@ TEST(SndBank, StageOnesSoundWordsAllFindAProgram) {
       {"board rolling", 0x6412C0DA19F00},      {"board jump", 0x4B04B00CA19F04},
       {"board on snow", 0x4B04B00DA19F02},     {"board on ground 14", 0x4B04B00DA19F01},
       {"board on ground 5", 0x0B312C0DA19F03}, {"wind slider", 0x4B04B00CA09A05},
+      {"blast", 0x001900C800A0A401},
   };
   for (const auto& w : words) {
     const int program = static_cast<int>((w.word >> 8) & 0x7f);

@@ -114,6 +114,20 @@ std::vector<int16_t> noise_loop(double seconds, double cut, double amp, Swell sw
   return pcm(w);
 }
 
+// A short burst of noise through a low-pass (cut 0..1), loud at once and
+// dying away.
+std::vector<int16_t> burst(double seconds, double cut, uint32_t seed) {
+  Noise n{seed};
+  Wave w(samples(seconds));
+  double lp = 0;
+  for (size_t i = 0; i < w.size(); ++i) {
+    lp += cut * (n.next() - lp);
+    const double t = double(i) / double(w.size());
+    w[i] = 20000.0 * (1.0 - t) * (1.0 - t) * lp / std::sqrt(cut);
+  }
+  return pcm(w);
+}
+
 BankTone loop_tone(std::vector<int16_t> s) {
   BankTone t;
   t.samples = std::move(s);
@@ -314,16 +328,21 @@ std::vector<uint8_t> stage1_bank_pack() {
   tones.push_back(keyed(loop_tone(noise_loop(1.0, 0.25, 7000.0, flat, 8)), 2));
   tones.push_back(keyed(loop_tone(noise_loop(1.0, 0.12, 9000.0, flat, 9)), 3));
   tones.push_back(one_shot(sweep(250.0, 600.0, 0.25, 9000.0), kBoardJumpNote));
-  std::vector<BankProgram> programs(3);
+  // 13 and 14: the blasts' short noise bursts, a dull and a bright one.
+  tones.push_back(one_shot(burst(0.35, 0.08, 1)));
+  tones.push_back(one_shot(burst(0.25, 0.4, 2)));
+  std::vector<BankProgram> programs(4);
   programs[0].splits = {on(0, 2), on(2, 5), on(3, 0), on(4, 1), on(5, 3), on(6, 4), on(sample::kStage1ChimeNote, 6)};
   programs[1].splits = {every(7)};
   programs[2].splits = {on(kBoardRollingNote, 8), on(1, 9), on(2, 10), on(3, 11), on(kBoardJumpNote, 12)};
+  programs[3].splits = {on(0, 13), on(1, 14)};
   // Sound words name stage programs 23 (the ambient loops and the chime),
-  // 26 (the wind slider) and 31 (the boards).
-  std::vector<int16_t> table(kBoardProgram + 1, -1);
+  // 26 (the wind slider), 31 (the boards) and 36 (the blasts).
+  std::vector<int16_t> table(kBlastProgram + 1, -1);
   table[23] = 0;
   table[kSliderWindProgram] = 1;
   table[kBoardProgram] = 2;
+  table[kBlastProgram] = 3;
   return stage_bank_pack(write_bank(tones, programs), table);
 }
 

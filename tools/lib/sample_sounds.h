@@ -20,12 +20,14 @@ std::vector<uint8_t> main_bank_pack();
 // environment loops (wind, leaves, hum, stream, rush, birds) and a chime
 // for its event scenes on stage program 23, and the wind slider's loop on
 // stage program 26, note 5; the boards' rolling, their slide over three
-// kinds of ground (notes 1-3) and their jump on stage program 31.
+// kinds of ground (notes 1-3) and their jump on stage program 31; the
+// blasts' two noise bursts on stage program 36, notes 0 and 1.
 constexpr int kSliderWindProgram = 26;
 constexpr int kSliderWindNote = 5;
 constexpr int kBoardProgram = 31;
 constexpr int kBoardRollingNote = 0;
 constexpr int kBoardJumpNote = 4;
+constexpr int kBlastProgram = 36;
 std::vector<uint8_t> stage1_bank_pack();
 
 // The music pack: the game's 8 songs made of two short tunes (song 2's

@@ -17,6 +17,7 @@
 #include "tools/lib/route_writer.h"
 #include "tools/lib/sample_boss1.h"
 #include "tools/lib/sample_events.h"
+#include "tools/lib/sample_fire.h"
 #include "tools/lib/sample_frontend.h"
 #include "tools/lib/sample_items.h"
 #include "tools/lib/sample_map.h"
@@ -411,9 +412,18 @@ std::vector<EffectTexture> sample_effect_textures() {
     const float rays = falloff(dx, dy, 16.0f) * 4.0f / (1.0f + std::fabs(dx * dy) * 0.25f);
     return rgba(255, 240, 160, rays + falloff(dx, dy, 6.0f));
   });
-  const auto puff = round_picture([](float dx, float dy) { return rgba(200, 200, 200, falloff(dx, dy, 15.0f)); });
-  const auto wide_puff =
-      round_picture([](float dx, float dy) { return rgba(160, 160, 160, falloff(dx, dy, 16.0f) * 0.6f); });
+  // The soft round mask of the flashes and flames, and the fire pattern
+  // they scroll through it: whole waves across the 32 texels, so it tiles.
+  const auto mask =
+      round_picture([](float dx, float dy) { return rgba(255, 255, 255, falloff(dx, dy, 16.0f) * 1.5f); });
+  const auto fire = round_picture([](float dx, float dy) {
+    constexpr float k = 6.2831853f / 32.0f;
+    const float x = dx + 15.5f, y = dy + 15.5f;
+    const float v = 0.5f + 0.25f * std::sin(k * 2.0f * x + 1.5f * std::sin(k * y)) +
+                    0.25f * std::sin(k * 3.0f * y + 2.0f * std::sin(k * 2.0f * x));
+    const auto level = [](float f) { return static_cast<int>(std::clamp(f, 0.0f, 1.0f) * 255.0f); };
+    return rgba(level(0.55f + 0.45f * v), level(0.85f * v), level(0.35f * v * v), 1.0f);
+  });
   TimPicture square;
   square.mode = 2;  // 16-bit pixels
   square.units_w = 16;
@@ -423,7 +433,7 @@ std::vector<EffectTexture> sample_effect_textures() {
     square.pixels.push_back(static_cast<uint8_t>(grey));
     square.pixels.push_back(static_cast<uint8_t>(grey >> 8));
   }
-  std::vector<EffectTexture> out = {{16, dot}, {17, sparkle}, {20, write_tim(square)}, {19, wide_puff}, {20, puff}};
+  std::vector<EffectTexture> out = {{16, dot}, {17, sparkle}, {20, write_tim(square)}, {19, fire}, {20, mask}};
   for (EffectTexture& t : sample_water_textures()) out.push_back(std::move(t));
   return out;
 }
@@ -514,8 +524,9 @@ PlacementSection sample_placement(int area) {
   const double y = sample::kA0TopY;
   s.set(TS_ZAKOSHUTUGEN,
         std::vector<ZAKO_SHUTUGEN>{walker_record(sample::kA0PlacedCnt, sample::kA0Walker0Cnt, 0, y),
-                                   walker_record(sample::kA0Walker1Heroot, sample::kA0Walker1Cnt, 1, y)});
-  s.lists[0] = {0, 1};
+                                   walker_record(sample::kA0Walker1Heroot, sample::kA0Walker1Cnt, 1, y),
+                                   sample_fire_record()});
+  s.lists[0] = {0, 1, 2};
   return s;
 }
 

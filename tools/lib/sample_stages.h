@@ -46,8 +46,8 @@ std::vector<std::vector<ROUTE>> sample_routes(int area);
 std::vector<GmsImage> sample_area_textures(int area);
 GmsImage sample_stage_texture();  // uploaded after the phase-0 file
 // Stage 1's effect textures in pack order: slots 16 (a soft dot), 17 (a
-// sparkle), 20 (a plain square, replaced by the last picture), 19 and 20
-// (the two frames of a smoke puff), then the water's 54 to 57
+// sparkle), 20 (a plain square, replaced by the last picture), 19 (a
+// tiling fire pattern) and 20 (a soft round mask), then the water's 54 to 57
 // (sample_water.h).
 std::vector<EffectTexture> sample_effect_textures();
 AreaBlock sample_area(int area);

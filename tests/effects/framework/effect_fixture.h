@@ -9,6 +9,8 @@
 
 #include "effects/framework/cveffect.h"
 #include "platform/ee/memory.h"
+#include "platform/graph/libgraph.h"
+#include "platform/vu/libvu0.h"
 #include "render/gsenv.h"
 #include "render/packet.h"
 #include "system/debugtext.h"
@@ -36,6 +38,25 @@ class EffectWorld : public testing::Test {
     fontDispID = 0;
     GameGbl.vision = 0x100;
     corvy_sys::env2 = &GameGbl.db.draw02;
+  }
+
+  // The GS in the first half's environments (colour clamp on), drawing
+  // that half.
+  static void first_half() {
+    rvGsInitEnv();
+    sceGsPutDrawEnv(&GameGbl.db.giftag0);
+    sceGsSyncPath(0, 0);
+    GameGbl.fr = 1;
+  }
+
+  // A camera on the z axis at z looking along +z, its screen 582 away; the
+  // field's lines are half as many as the columns.
+  static void look_along_z(float z) {
+    alignas(16) FVECTOR p = {0, 0, z, 1}, zd = {0, 0, 1, 0}, yd = {0, 1, 0, 0};
+    sceVu0CameraMatrix(GameGbl.wvm, p, zd, yd);
+    sceVu0ViewScreenMatrix(GameGbl.vsm, 582.0f, 1.0f, 0.5f, 2048.0f, 2048.0f, 1.0f, 65535.0f, 1.0f, 65535.0f);
+    sceVu0MulMatrix(GameGbl.wsm, GameGbl.vsm, GameGbl.wvm);
+    GameGbl.cam.posi[2] = z;
   }
 
   // The text of debug screen `id` at row `row` from column `col` on.

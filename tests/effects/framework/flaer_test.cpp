@@ -25,22 +25,9 @@ class Flares : public testutil::EffectWorld {
  protected:
   void SetUp() override {
     EffectWorld::SetUp();
-    rvGsInitEnv();
-    sceGsPutDrawEnv(&GameGbl.db.giftag0);  // the first half's environments, colour clamp on
-    sceGsSyncPath(0, 0);
-    GameGbl.fr = 1;
+    first_half();
     cvAreaInit();
-    look_from(-200.0f);
-  }
-
-  // A camera on the z axis at z looking along +z, its screen 582 away; the
-  // field's lines are half as many as the columns.
-  static void look_from(float z) {
-    alignas(16) FVECTOR p = {0, 0, z, 1}, zd = {0, 0, 1, 0}, yd = {0, 1, 0, 0};
-    sceVu0CameraMatrix(GameGbl.wvm, p, zd, yd);
-    sceVu0ViewScreenMatrix(GameGbl.vsm, 582.0f, 1.0f, 0.5f, 2048.0f, 2048.0f, 1.0f, 65535.0f, 1.0f, 65535.0f);
-    sceVu0MulMatrix(GameGbl.wsm, GameGbl.vsm, GameGbl.wvm);
-    GameGbl.cam.posi[2] = z;
+    look_along_z(-200.0f);
   }
 
   static CObjFlaerA* flaer(_objwork* objw) { return static_cast<CObjFlaerA*>(objw->Work.get()); }

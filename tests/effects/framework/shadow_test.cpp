@@ -32,10 +32,7 @@ class Shadows : public testutil::EffectWorld {
  protected:
   void SetUp() override {
     EffectWorld::SetUp();
-    rvGsInitEnv();
-    sceGsPutDrawEnv(&GameGbl.db.giftag0);
-    sceGsSyncPath(0, 0);
-    GameGbl.fr = 1;
+    first_half();
     install({});
     cvAreaInit();
     std::memset(static_cast<void*>(&obj), 0, sizeof obj);

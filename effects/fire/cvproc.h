@@ -1,0 +1,131 @@
+// The plain-function effects: an effect-family record whose phases come from
+// a file-static table indexed by bun0 (init, main, delete and, for the placed
+// fire only, a second main), whose Work starts with a particle pool, and
+// whose draw is its DrEff. What every such effect file shares lives here: the
+// claim of a record, the release of a delete phase, the camera-facing model
+// matrix, the screen window and the packet sends.
+#pragma once
+
+#include "effects/framework/cvgifpacket.h"
+#include "effects/framework/cvmodel.h"
+#include "effects/framework/cvobject.h"
+#include "effects/framework/cvobjwork.h"
+#include "effects/framework/cvtypes.h"
+#include "world/objwork.h"
+
+typedef void (*CvPhaseFunc)(_objwork*);
+constexpr int CV_PROC_PHASES = 4;
+typedef CvPhaseFunc CvPhaseTable[CV_PROC_PHASES];
+
+// Runs the phase of bun0. A phase outside the table or without a function
+// does nothing.
+inline void cvProcDispatch(const CvPhaseTable& tbl, _objwork* objw) {
+  const int phase = objw->bun0;
+  if (phase < 0 || phase >= CV_PROC_PHASES || tbl[phase] == nullptr) return;
+  tbl[phase](objw);
+}
+
+// Claims a record of the object pool and a work block of `bytes` for effect
+// `type`: stat0 6, stat1 type, bun0 `phase`, posi (vf x, y, z, 1) or, with
+// keep_w, the four words as they are; spd and rot cleared; no callbacks.
+// Null when no record or no block is free; a record whose block could not be
+// had is released again.
+_objwork* cvProcClaim(int type, int phase, int bytes, const float* vf, bool keep_w = false);
+// Undoes a claim whose pool could not be had: the work block and the record
+// are freed.
+void cvProcAbort(_objwork* objw);
+
+// The common end of a delete phase: the pool block goes back (when there is
+// one) and its pointers are cleared, then the work record, then the object
+// record.
+template <class W, class P>
+inline void cvProcRelease(_objwork* objw, W* work, CObjwork<P>* pool) {
+  pool->free();
+  Delete(Heap(), work);
+  cvEraseObjwork(objw);
+}
+
+// A two-slot particle model of the area's buffer, built on the two slots;
+// null when the buffer has no room.
+CBillBoardTwin<64, 64>* cvNewTwinModel(int mask_slot, int fire_slot);
+
+// Draws every live particle of pool (in pool order) as a masked flash of
+// the twin model `data`, copied to the scratchpad first (*in_use points at
+// the copy): scale and colour from look(particle, &rgba), which returns the
+// side; the particle's m_posi and m_stq place and scroll it. Ends with the
+// effect pass's environment.
+CBillBoardTwin<64, 64>* cvTwinModelToSPAD(const CBillBoardTwin<64, 64>* data);
+template <class P, class F>
+void cvDrawTwinParticles(const CBillBoardTwin<64, 64>* data, CBillBoardTwin<64, 64>** in_use, const CObjwork<P>& pool,
+                         F look);
+
+// A pool of n elements; false when its block could not be had.
+template <class P>
+inline bool cvProcReset(CObjwork<P>* pool, int n) {
+  pool->Reset(n);
+  return pool->m_begin.get() != nullptr;
+}
+
+// Model to screen for a square particle of side `scale` at `at`: scaled,
+// turned by minus the camera angles x, y, z in that order so that it faces
+// the camera, moved to `at` and projected with the world-to-screen matrix.
+void cvFaceCameraMatrix(CFMatrix* m, float scale, const float* at);
+
+// The screen window of the effect draws (12.4): the 640 x 224 picture
+// centred on 2048 with a 64-pixel margin.
+constexpr int CV_WIN_X0 = 0x6801, CV_WIN_X1 = 0x97ff, CV_WIN_Y0 = 0x7501, CV_WIN_Y1 = 0x8aff;
+inline bool cvInWindow(int x, int y) { return x >= CV_WIN_X0 && x <= CV_WIN_X1 && y >= CV_WIN_Y0 && y <= CV_WIN_Y1; }
+// A projected point the GS can take: x, y and depth / 16 fit 16 bits.
+inline bool cvFits16(const int* p) {
+  auto u16ok = [](int v) { return v >= 0 && v <= 0xffff; };
+  return u16ok(p[0]) && u16ok(p[1]) && u16ok(p[2] >> 4);
+}
+
+// Scratchpad buffers of the particle draws.
+constexpr u32 CV_SPAD_BUF0 = 0x70000000u;
+constexpr u32 CV_SPAD_BUF1 = 0x70001000u;
+constexpr u32 CV_SPAD_BUF2 = 0x70002000u;
+// Where a draw keeps its copy of a particle model (past the buffers).
+constexpr u32 CV_SPAD_MODEL = 0x70003800u;
+
+// Two scratchpad packets used in turn: the one being built and the one the
+// GIF channel may still be reading. Send waits for the channel, sends the
+// current one (through the memory FIFO while it is on) and starts the other.
+class CvPacketPair {
+ public:
+  CvPacketPair(u32 buf0, u32 buf1);
+  CGifPacket& Packet() { return m_pk; }
+  void Send();
+  // Drops what was built since the last send.
+  void Cancel() { m_pk.Cancel(); }
+  // The standard environment of the effect pass, sent and waited for.
+  void Close();
+
+ private:
+  CGifPacket m_pk;
+  u32 m_buf[2];
+  int m_cur = 0;
+};
+
+// One frame of a scrolling texture layer (s, t, ds, dt): s += ds and t +=
+// dt, each brought back into [1, 2] by one whole step.
+inline void cvScrollLayer(CFVector* l) {
+  auto wrap = [](float v) { return v < 1.0f ? v + 1.0f : v > 2.0f ? v - 1.0f : v; };
+  l->x = wrap(l->x + l->z);
+  l->y = wrap(l->y + l->w);
+}
+
+template <class P, class F>
+void cvDrawTwinParticles(const CBillBoardTwin<64, 64>* data, CBillBoardTwin<64, 64>** in_use, const CObjwork<P>& pool,
+                         F look) {
+  CBillBoardTwin<64, 64>* model = cvTwinModelToSPAD(data);
+  *in_use = model;
+  CvPacketPair pair(CV_SPAD_BUF0, CV_SPAD_BUF1);
+  alignas(16) CFMatrix m;
+  alignas(16) CIVector rgba;
+  for (P* p = pool.Begin(); p; p = pool.Next(p)) {
+    cvFaceCameraMatrix(&m, look(p, &rgba), p->m_posi);
+    if (model->MakePacket2(&pair.Packet(), &m, &rgba, p->m_stq, 0x58)) pair.Send();
+  }
+  pair.Close();
+}
