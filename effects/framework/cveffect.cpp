@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "effects/environment/cvenv.h"
+#include "effects/framework/cvdata.h"
 #include "effects/framework/cvflaer.h"
 #include "effects/framework/cvshadow.h"
 #include "effects/framework/cvsupport.h"
@@ -14,6 +15,7 @@
 #include "stage/ugswitch.h"
 #include "system/debugtext.h"
 #include "system/gamework.h"
+#include "system/stagedata.h"
 #include "system/steptrace.h"
 
 namespace corvy_sys {
@@ -181,4 +183,5 @@ void cvAreaInit() {
   corvy_sys::Initialize();
   CObjFlaer::Initialize();
   cvInitializeShadow();
+  if (u32* data = yGetDataAddr(4)) RV_STEP(cvEffectLoad(data));
 }
