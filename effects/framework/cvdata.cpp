@@ -126,9 +126,13 @@ void fixed_effects(int v) {
 
 // ---- The checks of the block against its entry.
 
-// A section at off of at least need bytes, inside the block; its bytes to
-// the block's end in *room.
-bool section_fits(u32 off, u32 need, u32 size, u32* room, const char* what) {
+// A section at off of at least need bytes, inside the block and on a
+// multiple of align; its bytes to the block's end in *room.
+bool section_fits(u32 off, u32 need, u32 align, u32 size, u32* room, const char* what) {
+  if (off % align != 0) {
+    std::printf("corvy > %s section at 0x%x is not %u-byte aligned: skipped\n", what, off, align);
+    return false;
+  }
   if (off < size && size - off >= need) {
     *room = size - off;
     return true;
@@ -179,7 +183,7 @@ bool splines_fit(const u8* sec, u32 room) {
 template <class Tool>
 void load_table(Tool& tool, u8* block, u32 off, u32 size, const char* what) {
   u32 room;
-  if (!section_fits(off, sizeof(CVEFFTABLE), size, &room, what)) return;
+  if (!section_fits(off, sizeof(CVEFFTABLE), 4, size, &room, what)) return;
   auto* t = reinterpret_cast<CVEFFTABLE*>(block + off);
   if (table_fits(t, room, what)) cvEffectCreateFromData(tool, t);
 }
@@ -195,7 +199,7 @@ void load_sections(u8* block, u32 size, int a) {
   u32 room;
   if (row.model != 0) {
     if (debug_lines()) std::printf("obj load start\n");
-    if (section_fits(row.model, 4, size, &room, "model pack")) CXsiManager::Instance()->Load(block + row.model, room);
+    if (section_fits(row.model, 4, 4, size, &room, "model pack")) CXsiManager::Instance()->Load(block + row.model, room);
   }
   if (row.fire != 0) {
     if (debug_lines()) std::printf("fire b load start\n");
@@ -211,9 +215,9 @@ void load_sections(u8* block, u32 size, int a) {
   }
   if (row.taki != 0) {
     if (debug_lines()) std::printf("taki a load start[0x%x]\n", ee_addr(block));
-    if (!section_fits(row.taki, 2, size, &room, "waterfall")) return;
+    if (!section_fits(row.taki, 2, 2, size, &room, "waterfall")) return;
     if (splines_fit(block + row.taki, room)) {
-      cvLoadTakiA(reinterpret_cast<char*>(block + row.taki));
+      RV_STEP(cvLoadTakiA(reinterpret_cast<char*>(block + row.taki)));
     } else {
       std::printf("corvy > waterfall splines pass the effect data or their buffer: not loaded\n");
     }

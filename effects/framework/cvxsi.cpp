@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/ee/memory.h"
+#include "system/steptrace.h"
 
 #include "effects/environment/cvenv.h"
 #include "effects/framework/cvfixmodel.h"
@@ -33,22 +34,22 @@ constexpr XSITAG kXsiTags[] = {
 
 void InitXsi_Obj(CBasicModel::CHeader* header) {
   init_groups(header, XSI_SLOT_OBJ, XSI_ALPHA_BLEND, XSI_TEST);
-  cvSetFixedModel(header);
+  RV_STEP(cvSetFixedModel(header));
 }
 
 void InitXsi_TakiB(CBasicModel::CHeader* header) {
   init_groups(header, XSI_SLOT_TAK, XSI_ALPHA_BLEND, XSI_TEST);
-  cvSetTakiB(header);
+  RV_STEP(cvSetTakiB(header));
 }
 
 void InitXsi_SpotLightA(CBasicModel::CHeader* header) {
   init_groups(header, XSI_SLOT_TAK, XSI_ALPHA_ADD, XSI_TEST);
-  cvSetTakiB(header);
+  RV_STEP(cvSetTakiB(header));
 }
 
 void InitXsi_Ppt(CBasicModel::CHeader* header) {
   init_groups(header, XSI_SLOT_PPT, XSI_ALPHA_ADD, XSI_TEST);
-  CXsiManager::Instance()->StorePpt(header);
+  RV_STEP(CXsiManager::Instance()->StorePpt(header));
 }
 
 void CXsiManager::StorePpt(CBasicModel::CHeader* header) {
@@ -69,12 +70,12 @@ bool cvXsiCheckModel(CBasicModel::CHeader* header, u32 bytes) {
   for (int i = 0; i < header->m_group_num; ++i) {
     const auto* g = reinterpret_cast<const CBasicModel*>(reinterpret_cast<const u8*>(header) + off);
     const u32 qwc = off + CBasicModel::STRIP_OFFSET <= bytes ? g->m_size : 0;
-    if (qwc * 16u < CBasicModel::STRIP_OFFSET || off + qwc * 16u > bytes) {
-      std::printf("corvy > model group %d passes its data: model skipped\n", i);
-      return false;
-    }
     if (qwc > static_cast<u32>(CBasicModel::SPAD_MODEL_QWC)) {
       std::printf("corvy > model group %d of %u qwords passes the scratchpad model area: model skipped\n", i, qwc);
+      return false;
+    }
+    if (qwc * 16u < CBasicModel::STRIP_OFFSET || off + qwc * 16u > bytes) {
+      std::printf("corvy > model group %d passes its data: model skipped\n", i);
       return false;
     }
     off += qwc * 16u;
