@@ -3,11 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/ee/memory.h"
-#include "system/steptrace.h"
-
 #include "effects/environment/cvenv.h"
 #include "effects/framework/cvfixmodel.h"
+#include "platform/ee/memory.h"
+#include "system/steptrace.h"
 
 CXsiManager CXsiManager::m_instance;
 
@@ -17,6 +16,22 @@ namespace {
 void init_groups(CBasicModel::CHeader* header, int texid, u64 alpha, u64 test) {
   CBasicModel* g = header->Top();
   for (int i = 0; i < header->m_group_num; ++i, g = g->Next()) g->Init(texid, alpha, test);
+}
+
+// A group's packet holds its state (five writes), its strips' tags and
+// vertices and the pass state put back (nine writes), each run under a tag
+// of its own, from the packet start at 0x280 up to the model area at
+// 0x2a80, which it must not overwrite while the group is read from there.
+constexpr int kPacketStateQwc = 5 + 9 + 2;
+constexpr u32 kPacketStart = 0x280 + 32;
+
+// A packet whose room to the scratchpad's end is the room a fixed model's
+// packet has before the model area.
+CGifPacket& packet_room() {
+  static CGifPacket p;
+  p.m_end = EEPtr<CGifPacket::CData>::from_raw(ee::kScratchBase + ee::kScratchSize -
+                                               (CBasicModel::SPAD_MODEL - kPacketStart));
+  return p;
 }
 
 struct XSITAG {
@@ -68,7 +83,7 @@ bool cvXsiCheckModel(CBasicModel::CHeader* header, u32 bytes) {
   }
   u32 off = CBasicModel::CHeader::TOP;
   for (int i = 0; i < header->m_group_num; ++i) {
-    const auto* g = reinterpret_cast<const CBasicModel*>(reinterpret_cast<const u8*>(header) + off);
+    auto* g = reinterpret_cast<CBasicModel*>(reinterpret_cast<u8*>(header) + off);
     const u32 qwc = off + CBasicModel::STRIP_OFFSET <= bytes ? g->m_size : 0;
     if (qwc > static_cast<u32>(CBasicModel::SPAD_MODEL_QWC)) {
       std::printf("corvy > model group %d of %u qwords passes the scratchpad model area: model skipped\n", i, qwc);
@@ -76,6 +91,10 @@ bool cvXsiCheckModel(CBasicModel::CHeader* header, u32 bytes) {
     }
     if (qwc * 16u < CBasicModel::STRIP_OFFSET || off + qwc * 16u > bytes) {
       std::printf("corvy > model group %d passes its data: model skipped\n", i);
+      return false;
+    }
+    if (!g->Check(&packet_room(), 3, g->m_strip_num + kPacketStateQwc)) {
+      std::printf("corvy > model group %d: model skipped\n", i);
       return false;
     }
     off += qwc * 16u;

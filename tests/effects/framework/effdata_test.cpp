@@ -398,4 +398,16 @@ TEST_F(EffectData, ModelsWhoseGroupsDoNotFitAreSkipped) {
   }
 }
 
+TEST_F(EffectData, AGroupWhosePacketWouldReachTheModelAreaIsSkipped) {
+  // 180 one-vertex strips: 273 quadwords of data, but 180 tags and 540
+  // vertex quadwords of packet.
+  tools::StripGroup g;
+  g.strips.assign(180, tools::StripPoints(1));
+  AreaEffects a;
+  a.models = {tools::build_strip_model(XSI_TAG_OBJ, {g})};
+  const std::string out = load(tools::build_area_effect_block({a}), 0x200);
+  EXPECT_NE(out.find("corvy > model group 0: model skipped"), std::string::npos) << out;
+  EXPECT_EQ(effect_records(), 0);
+}
+
 }  // namespace

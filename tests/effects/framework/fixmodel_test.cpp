@@ -13,7 +13,7 @@
 #include "platform/graph/gstypes.h"
 #include "platform/gs/gs.h"
 #include "tests/common/globals_guard.h"
-#include "tests/effects/framework/effect_fixture.h"
+#include "tests/effects/framework/pass_fixture.h"
 #include "tests/platform/gs_test_util.h"
 #include "tests/platform/gs_trace.h"
 #include "tests/system/picture_memory.h"
@@ -27,33 +27,15 @@ namespace {
 using gs::Psm;
 
 constexpr u32 kModelAt = 0x00300000;
-constexpr u32 kTexturesAt = 0x00380000;
 
-class FixedModels : public testutil::EffectWorld {
+class FixedModels : public testutil::EffectPass {
  protected:
   void SetUp() override {
-    EffectWorld::SetUp();
-    rvGsInitEnv();
-    sceGsPutDrawEnv(&GameGbl.db.giftag0);
-    sceGsSyncPath(0, 0);
-    GameGbl.fr = 1;
+    EffectPass::SetUp();
     cvAreaInit();
-    // A camera at z -200 looking along +z, its screen 582 away.
-    alignas(16) FVECTOR p = {0, 0, -200, 1}, zd = {0, 0, 1, 0}, yd = {0, 1, 0, 0};
-    sceVu0CameraMatrix(GameGbl.wvm, p, zd, yd);
-    sceVu0ViewScreenMatrix(GameGbl.vsm, 582.0f, 1.0f, 0.5f, 2048.0f, 2048.0f, 1.0f, 65535.0f, 1.0f, 65535.0f);
-    sceVu0MulMatrix(GameGbl.wsm, GameGbl.vsm, GameGbl.wvm);
+    camera_on_z(-200.0f);
   }
 
-  // The area models' pictures in slots 26 and 27.
-  static void load_textures() {
-    testutil::load_debug_font();
-    for (int& id : CTexManager::Instance()->m_texID) id = 0;
-    auto* block = reinterpret_cast<u8*>(
-        testutil::in_memory(tools::build_effect_texture_block(tools::sample_area_effect_textures()), kTexturesAt));
-    const auto* head = reinterpret_cast<const CVTEXBLOCK*>(block);
-    CTexManager::Instance()->Load(block + head->tex_pack, reinterpret_cast<s8*>(block + head->slot_map));
-  }
   static CBasicModel::CHeader* in_memory(const std::vector<uint8_t>& bytes) {
     return reinterpret_cast<CBasicModel::CHeader*>(testutil::in_memory(bytes, kModelAt));
   }
@@ -179,14 +161,14 @@ TEST_F(FixedModels, ScrollWaitsForItsStartThenRuns300Frames) {
 }
 
 TEST_F(FixedModels, TexturedModelPicture) {
-  load_textures();
+  load_area_textures();
   InitXsi_Obj(quads(XSI_TAG_OBJ, 1));
   draw_pass();
   gstest::expect_golden(middle(), "effects/fixed_model");
 }
 
 TEST_F(FixedModels, ScrollWindowPictureHalfWay) {
-  load_textures();
+  load_area_textures();
   CXsiManager::Instance()->Load(testutil::in_memory(
       tools::build_effect_model_pack({tools::build_strip_model(XSI_TAG_PPT, {tools::strip_quad(30)})}), kModelAt));
   CBasicModel::CHeader* h = CXsiManager::Instance()->Data(3);

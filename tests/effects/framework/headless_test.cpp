@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/pad/pads.h"
 #include "effects/framework/cvfixmodel.h"
 #include "effects/framework/cvxsi.h"
+#include "platform/console.h"
+#include "platform/pad/pads.h"
 #include "system/debugtext.h"
 #include "tests/common/console_capture.h"
 #include "tests/system/game_fixture.h"

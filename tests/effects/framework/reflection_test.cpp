@@ -8,7 +8,7 @@
 #include "platform/console.h"
 #include "platform/graph/gstypes.h"
 #include "platform/gs/gs.h"
-#include "tests/effects/framework/effect_fixture.h"
+#include "tests/effects/framework/pass_fixture.h"
 #include "tests/platform/gs_test_util.h"
 #include "tests/system/picture_memory.h"
 #include "tools/lib/effect_writer.h"
@@ -22,20 +22,11 @@ using REGS = CPacketStrip::REGS;
 constexpr u32 kPacketAt = ee::kScratchBase + 0x280;
 constexpr int kBase = 27, kReflect = 26;
 
-class Reflections : public testutil::EffectWorld {
+class Reflections : public testutil::EffectPass {
  protected:
   void SetUp() override {
-    EffectWorld::SetUp();
-    rvGsInitEnv();
-    sceGsPutDrawEnv(&GameGbl.db.giftag0);
-    sceGsSyncPath(0, 0);
-    GameGbl.fr = 1;
-    testutil::load_debug_font();
-    for (int& id : CTexManager::Instance()->m_texID) id = 0;
-    auto* block = reinterpret_cast<u8*>(
-        testutil::in_memory(tools::build_effect_texture_block(tools::sample_area_effect_textures()), 0x00380000));
-    const auto* head = reinterpret_cast<const CVTEXBLOCK*>(block);
-    CTexManager::Instance()->Load(block + head->tex_pack, reinterpret_cast<s8*>(block + head->slot_map));
+    EffectPass::SetUp();
+    load_area_textures();
     // As the area set-up leaves a pool model: the surface modulated with
     // its alpha and clamped, the reflection repeated.
     model.Init(kBase, kReflect);
@@ -44,11 +35,7 @@ class Reflections : public testutil::EffectWorld {
     model.CBillBoard::m_clamp = tm.RegionClamp(kBase);
     model.m_tex0 = tm.Tex0(kReflect, 0, 0);
     model.m_clamp = tm.RegionRepeat(kReflect);
-    // A camera at z -200 looking along +z, its screen 582 away.
-    alignas(16) FVECTOR p = {0, 0, -200, 1}, zd = {0, 0, 1, 0}, yd = {0, 1, 0, 0};
-    sceVu0CameraMatrix(GameGbl.wvm, p, zd, yd);
-    sceVu0ViewScreenMatrix(GameGbl.vsm, 582.0f, 1.0f, 0.5f, 2048.0f, 2048.0f, 1.0f, 65535.0f, 1.0f, 65535.0f);
-    sceVu0MulMatrix(GameGbl.wsm, GameGbl.vsm, GameGbl.wvm);
+    camera_on_z(-200.0f);
     pk.Init(ee_ptr<void>(kPacketAt));
   }
 
