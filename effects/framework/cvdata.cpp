@@ -228,6 +228,9 @@ void load_sections(u8* block, u32 size, int a) {
 
 void cvEffectLoad(void* data, u32 size) {
   const int a = GameGbl.vision & 0xff;
+  // The scenes' models of the last area are not this one's, even when this
+  // area has no model pack.
+  CXsiManager::Instance()->Clear();
   if (data != nullptr) {
     if (debug_lines()) std::printf("effect data load start[%d]\n", a);
     load_sections(static_cast<u8*>(data), size, a);

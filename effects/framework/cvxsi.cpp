@@ -102,8 +102,10 @@ bool cvXsiCheckModel(CBasicModel::CHeader* header, u32 bytes) {
   return true;
 }
 
+void CXsiManager::Clear() { std::memset(m_data, 0, sizeof m_data); }
+
 void CXsiManager::Load(void* pack, u32 size) {
-  std::memset(m_data, 0, sizeof m_data);
+  Clear();
   auto* fhm = static_cast<CFhmObj*>(pack);
   if (size < 4) return;
   const u32 n = fhm->FileNum();

@@ -64,6 +64,7 @@ class CXsiManager {
   // model whose header or groups pass it, or with a group too long for the
   // scratchpad's model area, is skipped with a console line.
   void Load(void* pack, u32 size = 0xffffffffu);
+  void Clear();
   // Enters a "ppt" model in the next free entry from PPT_FIRST on.
   void StorePpt(CBasicModel::CHeader* header);
 };

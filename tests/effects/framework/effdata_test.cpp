@@ -363,6 +363,10 @@ TEST_F(EffectData, PptModelsArePreparedAndKeptForTheScenes) {
   EXPECT_EQ(g->m_texid, XSI_SLOT_PPT) << "the fourth is prepared too";
   EXPECT_EQ(g->m_gs_alpha, 0x48u);
   EXPECT_EQ(effect_records(), 1) << "only the obj model is shown";
+
+  // An area without a model pack keeps none of them.
+  load(tools::build_area_effect_block({AreaEffects{}}), 0x200);
+  for (int i = 0; i < CXsiManager::DATA_NUM; ++i) EXPECT_EQ(m.Data(i), nullptr) << i;
 }
 
 TEST_F(EffectData, ModelsWhoseGroupsDoNotFitAreSkipped) {
