@@ -199,7 +199,8 @@ void load_sections(u8* block, u32 size, int a) {
   u32 room;
   if (row.model != 0) {
     if (debug_lines()) std::printf("obj load start\n");
-    if (section_fits(row.model, 4, 4, size, &room, "model pack")) CXsiManager::Instance()->Load(block + row.model, room);
+    if (section_fits(row.model, 4, 4, size, &room, "model pack"))
+      CXsiManager::Instance()->Load(block + row.model, room);
   }
   if (row.fire != 0) {
     if (debug_lines()) std::printf("fire b load start\n");
