@@ -64,7 +64,7 @@ void InitXsi_SpotLightA(CBasicModel::CHeader* header) {
 
 void InitXsi_Ppt(CBasicModel::CHeader* header) {
   init_groups(header, XSI_SLOT_PPT, XSI_ALPHA_ADD, XSI_TEST);
-  RV_STEP(CXsiManager::Instance()->StorePpt(header));
+  CXsiManager::Instance()->StorePpt(header);
 }
 
 void CXsiManager::StorePpt(CBasicModel::CHeader* header) {
