@@ -46,8 +46,9 @@ class CObjFixedModel {
   void DrawGroups(Build build);
 };
 static_assert(sizeof(CObjFixedModel::SPAD_TYPE) == 15488);
-static_assert(offsetof(CObjFixedModel::SPAD_TYPE, buffer) == 0x280 &&
-              offsetof(CObjFixedModel::SPAD_TYPE, model) == CBasicModel::SPAD_MODEL);
+// The packet buffers from 0x280, the model area from 0x2a80.
+static_assert(sizeof(::SPAD_TYPE) + sizeof(CObjFixedModel::SPAD_TYPE::padding) == 0x280 &&
+              0x280 + sizeof(CObjFixedModel::SPAD_TYPE::buffer) == CBasicModel::SPAD_MODEL);
 static_assert(sizeof(CObjFixedModel::ModelBuffer) / 16 == CBasicModel::SPAD_MODEL_QWC);
 
 class CObjPt0706_0Model : public CObjFixedModel {
