@@ -1,6 +1,7 @@
 #include "tools/lib/sample_area_effects.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "effects/framework/cvxsi.h"
 #include "platform/graph/gstypes.h"
@@ -14,19 +15,17 @@ namespace {
 
 using sample::Vec3;
 
-// A 32 x 32 picture of 32-bit pixels from f(x, y) (RGBA bytes, alpha 0 to
+// A 32 x 32 picture of 32-bit pixels from f(x, y) (RGBA words, alpha 0 to
 // 0x80).
 template <class F>
 std::vector<uint8_t> picture32(F f) {
+  std::vector<uint32_t> words(32 * 32);
+  for (size_t i = 0; i < words.size(); ++i) words[i] = f(static_cast<int>(i % 32), static_cast<int>(i / 32));
   GimPicture p;
   p.psm = SCE_GS_PSMCT32;
   p.w = p.h = 32;
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 32; ++x) {
-      const uint32_t c = f(x, y);
-      for (int k = 0; k < 4; ++k) p.pixels.push_back(static_cast<uint8_t>(c >> (8 * k)));
-    }
-  }
+  p.pixels.resize(4 * words.size());
+  std::memcpy(p.pixels.data(), words.data(), p.pixels.size());
   return write_gim(p);
 }
 

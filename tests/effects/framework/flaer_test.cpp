@@ -12,7 +12,7 @@
 #include "platform/display/image.h"
 #include "platform/graph/gstypes.h"
 #include "platform/gs/gs.h"
-#include "tests/effects/framework/effect_fixture.h"
+#include "tests/effects/framework/pass_fixture.h"
 #include "tests/platform/gs_test_util.h"
 #include "tests/platform/gs_trace.h"
 #include "world/drawof.h"
@@ -21,26 +21,12 @@ namespace {
 
 using gs::Psm;
 
-class Flares : public testutil::EffectWorld {
+class Flares : public testutil::EffectPass {
  protected:
   void SetUp() override {
-    EffectWorld::SetUp();
-    rvGsInitEnv();
-    sceGsPutDrawEnv(&GameGbl.db.giftag0);  // the first half's environments, colour clamp on
-    sceGsSyncPath(0, 0);
-    GameGbl.fr = 1;
+    EffectPass::SetUp();
     cvAreaInit();
-    look_from(-200.0f);
-  }
-
-  // A camera on the z axis at z looking along +z, its screen 582 away; the
-  // field's lines are half as many as the columns.
-  static void look_from(float z) {
-    alignas(16) FVECTOR p = {0, 0, z, 1}, zd = {0, 0, 1, 0}, yd = {0, 1, 0, 0};
-    sceVu0CameraMatrix(GameGbl.wvm, p, zd, yd);
-    sceVu0ViewScreenMatrix(GameGbl.vsm, 582.0f, 1.0f, 0.5f, 2048.0f, 2048.0f, 1.0f, 65535.0f, 1.0f, 65535.0f);
-    sceVu0MulMatrix(GameGbl.wsm, GameGbl.vsm, GameGbl.wvm);
-    GameGbl.cam.posi[2] = z;
+    camera_on_z(-200.0f);
   }
 
   static CObjFlaerA* flaer(_objwork* objw) { return static_cast<CObjFlaerA*>(objw->Work.get()); }
