@@ -19,7 +19,7 @@
 FRAMES ?= 3000
 CLANGXX := $(shell command -v clang++ 2>/dev/null)
 CLANG_FORMAT ?= $(shell command -v clang-format 2>/dev/null)
-FUZZERS := hlz fhm hitmap iso module script options picture devhost sndbank adpcm packs area scene profile vx vpa mirror movie
+FUZZERS := hlz fhm hitmap iso module script options picture devhost sndbank adpcm packs area scene profile vx vpa mirror movie effdata
 JOBS ?= $(shell nproc)
 FUZZ_JOBS ?= $(JOBS)
 FUZZ_BUDGET ?= 120

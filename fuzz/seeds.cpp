@@ -29,6 +29,7 @@
 #include "tools/lib/movie_encoder.h"
 #include "tools/lib/picture.h"
 #include "tools/lib/ptasm.h"
+#include "tools/lib/sample_area_effects.h"
 #include "tools/lib/sample_mirror.h"
 #include "tools/lib/sample_movies.h"
 #include "tools/lib/sample_scenes.h"
@@ -393,6 +394,24 @@ void movie_seeds(Seeds& s) {
   s.add("movie", tools::movie::write_wqic(64, 16, 16, 3, head));
 }
 
+// The area effect block: area 0 of stage 1, and an area with every
+// section.
+void effdata_seeds(Seeds& s) {
+  auto add = [&](int area, const Bytes& block) {
+    Bytes b{static_cast<uint8_t>(area)};
+    b.insert(b.end(), block.begin(), block.end());
+    s.add("effdata", b);
+  };
+  add(0, tools::sample_area_effect_block(1));
+  tools::AreaEffects a;
+  a.models = {tools::sample_gate_model(), tools::sample_banner_model()};
+  a.fire = {{1, 2, 3}};
+  a.smoke = {{4, 5, 6}};
+  a.splash = {{7, 8, 9}};
+  a.splines = {{{0, 0, 0}, {0, 100, 0}}, {{10, 0, 0}}};
+  add(1, tools::build_area_effect_block({tools::AreaEffects{}, a}));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -414,6 +433,7 @@ int main(int argc, char** argv) {
   vpa_seeds(s);
   mirror_seeds(s);
   movie_seeds(s);
+  effdata_seeds(s);
   if (!s.ok) std::fprintf(stderr, "fuzz_seeds: some seeds could not be written under %s\n", argv[1]);
   return s.ok ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 
 #include "effects/environment/cvenv.h"
 #include "effects/fire/cvfire.h"
+#include "effects/framework/cvdata.h"
 #include "effects/framework/cvflaer.h"
 #include "effects/framework/cvshadow.h"
 #include "effects/framework/cvsupport.h"
@@ -15,6 +16,7 @@
 #include "stage/ugswitch.h"
 #include "system/debugtext.h"
 #include "system/gamework.h"
+#include "system/stagedata.h"
 #include "system/steptrace.h"
 
 namespace corvy_sys {
@@ -184,4 +186,5 @@ void cvAreaInit() {
   cvInitializeShadow();
   cvInitExp00();
   cvInitFireB();
+  if (u32* data = yGetDataAddr(4)) RV_STEP(cvEffectLoad(data));
 }

@@ -4,6 +4,7 @@
 #include "effects/environment/cvenv.h"
 #include "effects/feedback/cvfeedback.h"
 #include "effects/fire/cvfire.h"
+#include "effects/framework/cvfixmodel.h"
 #include "effects/framework/cvflaera.h"
 #include "effects/framework/cvobject.h"
 
@@ -66,8 +67,8 @@ void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
     nullptr,                                               // 45: CObjRainA
     nullptr,                                               // 46: CObjLightningA
     CObjectManager<CObjFlaerA, CGlobalContainer>::Update,  // 47
-    nullptr,                                               // 48: CObjFixedModel
-    nullptr,                                               // 49: CObjPt0706_0Model
+    CObjFixedModelManager::Update,                         // 48
+    CObjPt0706_0ModelManager::Update,                      // 49
     nullptr,                                               // 50: CObjBubbleAManager
     nullptr,                                               // 51: CObjKazeA
     nullptr,                                               // 52: CObjRazodStoneA

@@ -13,6 +13,8 @@
 #include "render/packet.h"
 #include "system/debugtext.h"
 
+class CGifPacket;
+
 // The base of every particle and of every emitter kept in a block.
 struct CObject {
   u16 m_stat0;  // 0 free, 1 live
@@ -193,6 +195,18 @@ struct CClipBox {
   s16 m_enable;           // 0: no test
   s16 m_level;            // sampling depth of the test
   EEPtr<CFMatrix> m_lwm;  // local to world; null: a move to the record's posi
+
+  bool Enable() const { return m_enable != 0; }
+  CFMatrix* Lwm() const { return m_lwm.get(); }
+  void SetMin(float x, float y, float z) { m_min.Set(x, y, z, 1.0f); }
+  void SetMax(float x, float y, float z) { m_max.Set(x, y, z, 1.0f); }
+  void SetEnable(int on) { m_enable = static_cast<s16>(on); }
+  void SetLwm(CFMatrix* lwm) { m_lwm = lwm; }
+  // The visibility test and its debug boxes belong to the emitters that use
+  // them; nothing here defines them yet.
+  bool Check(CFMatrix* wsm);
+  void MakePacket(CGifPacket* pp, CFMatrix* wsm);
+  void MakePacketSub(CGifPacket* pp, CFMatrix* wsm, CFVector* min, CFVector* max, int level);
 };
 
 // The base of a particle emitter: its particles in a set of blocks, its

@@ -103,10 +103,13 @@ TEST_F(StageSetUp, AreaSetUpCallsEverySubsystemInOrder) {
     Names calls;
   } cases[] = {
       {0x100,
-       join({{"memoryAreaFormat", "SfxSystemInit", "rvDecodeData",   "HLZDecode",  "rvLoadGms",       "sceGsSyncPath",
-              "HLZDecode",        "DecodeVpm",     "InitMichi",      "HLZDecode",  "InitHitPoly",     "CamDataInit",
-              "LgtDataInit",      "CamInit",       "yPkInit",        "yPkSetBp",   "MapConfFileRead", "_rvLightInit",
-              "tsAreaInit",       "tsInitWork",    "UgZakoInitArea", "cvAreaInit", "dv_InitGblArea",  "lmAreaInit"},
+       join({{"memoryAreaFormat", "SfxSystemInit", "rvDecodeData",   "HLZDecode", "rvLoadGms",       "sceGsSyncPath",
+              "HLZDecode",        "DecodeVpm",     "InitMichi",      "HLZDecode", "InitHitPoly",     "CamDataInit",
+              "LgtDataInit",      "CamInit",       "yPkInit",        "yPkSetBp",  "MapConfFileRead", "_rvLightInit",
+              "tsAreaInit",       "tsInitWork",    "UgZakoInitArea", "cvAreaInit"},
+             // Area 0's effect data: its gate; the area's rain and storm.
+             {"cvEffectLoad", "cvSetFixedModel", "cvSetRainA", "cvSetLightningA"},
+             {"dv_InitGblArea", "lmAreaInit"},
              text,
              kDebugPages,
              {"GimAreaInit", "InitGScreen", "rvWQ_InitWave", "yGameAreaStart", "rvSetRivera", "rvRtConnMng",

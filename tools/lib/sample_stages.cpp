@@ -15,6 +15,7 @@
 #include "tools/lib/hud_pictures.h"
 #include "tools/lib/picture.h"
 #include "tools/lib/route_writer.h"
+#include "tools/lib/sample_area_effects.h"
 #include "tools/lib/sample_boss1.h"
 #include "tools/lib/sample_events.h"
 #include "tools/lib/sample_fire.h"
@@ -236,6 +237,7 @@ PackFile stage_phase1() {
   f.set_pack(DATA_UGRIN, sample_placement_block());
   f.set_pack(DATA_YELNIK, sample_event_container());
   f.set_pack(DATA_TAMSEL, sample_map_pack(kSampleStage, kSampleAreas));
+  f.set_pack(DATA_CORVY, sample_area_effect_block(kSampleAreas));
   return f;
 }
 
@@ -435,6 +437,7 @@ std::vector<EffectTexture> sample_effect_textures() {
   }
   std::vector<EffectTexture> out = {{16, dot}, {17, sparkle}, {20, write_tim(square)}, {19, fire}, {20, mask}};
   for (EffectTexture& t : sample_water_textures()) out.push_back(std::move(t));
+  for (EffectTexture& t : sample_area_effect_textures()) out.push_back(std::move(t));
   return out;
 }
 

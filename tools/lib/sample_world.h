@@ -180,6 +180,23 @@ constexpr int kA0EvMotLoops = 2;
 constexpr int kA0EvStay = 60;
 constexpr int kA0EvDelCnt = 5250;
 
+// Area 0's effect models, behind route 0 past the water channel (drawn
+// only: nothing solid): a gate of two posts kA0GatePost thick either way at
+// x kA0GateX0 and kA0GateX1 under a lintel, kA0GateHeight high, at z
+// kA0GateZ; and a banner kA0BannerHalfW by kA0BannerHalfH (half sizes)
+// above it, prepared for an event scene. A fire and a splash emitter are
+// placed between the posts and on the channel.
+constexpr double kA0GateX0 = 4920;
+constexpr double kA0GateX1 = 5040;
+constexpr double kA0GateZ = 180;
+constexpr double kA0GateHeight = 120;
+constexpr double kA0GatePost = 8;
+constexpr Vec3 kA0BannerPos = {(kA0GateX0 + kA0GateX1) / 2, kA0TopY - kA0GateHeight - 40, kA0GateZ};
+constexpr double kA0BannerHalfW = 50;
+constexpr double kA0BannerHalfH = 25;
+constexpr Vec3 kA0FirePos = {(kA0GateX0 + kA0GateX1) / 2, kA0TopY, kA0GateZ};
+constexpr Vec3 kA0SplashPos = {(kA0ChannelX0 + kA0ChannelX1) / 2, kA0ChannelY, (kA0ChannelZ0 + kA0ChannelZ1) / 2};
+
 // ---- Stage 1, area 1: the yard entered over the link (or by --area 0x0101,
 // which starts on route 0 at 0). Route 0 runs straight along x.
 constexpr double kA1RouteEndX = 2400;

@@ -12,7 +12,7 @@
 #include "platform/display/image.h"
 #include "platform/graph/gstypes.h"
 #include "platform/gs/gs.h"
-#include "tests/effects/framework/effect_fixture.h"
+#include "tests/effects/framework/pass_fixture.h"
 #include "tests/platform/gs_test_util.h"
 #include "tests/platform/gs_trace.h"
 #include "world/drawof.h"
@@ -21,11 +21,10 @@ namespace {
 
 using gs::Psm;
 
-class Flares : public testutil::EffectWorld {
+class Flares : public testutil::EffectPass {
  protected:
   void SetUp() override {
-    EffectWorld::SetUp();
-    first_half();
+    EffectPass::SetUp();
     cvAreaInit();
     look_along_z(-200.0f);
   }

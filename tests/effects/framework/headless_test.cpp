@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "effects/framework/cvfixmodel.h"
+#include "effects/framework/cvxsi.h"
 #include "platform/console.h"
 #include "platform/pad/pads.h"
 #include "system/debugtext.h"
+#include "tests/common/console_capture.h"
 #include "tests/system/game_fixture.h"
 
 namespace {
@@ -65,6 +70,27 @@ TEST(EffectDebugScreen, StageOneShowsItsArea) {
   const Shown s = run_with_screen_5(0x100);
   EXPECT_EQ(s.screen, 5);
   EXPECT_EQ(s.rows[0], "VISION 1-0");
+}
+
+// Stage 1's area 0 starts its gate from the area effect data and keeps its
+// banner for the scenes; the effect screen's console lines name the
+// sections read.
+TEST(EffectAreaData, StageOneAreaZeroLoadsItsSections) {
+  testutil::begin_capture();
+  testutil::boot_game(0x100);
+  fontDispID = 5;
+  testutil::load_stage();
+  fontDispID = 0;
+  const std::vector<std::string> lines = testutil::lines_of(testutil::end_capture());
+  EXPECT_TRUE(testutil::in_order(
+      lines, {"effect data load start[0]", "obj load start", "fire b load start", "shibuki a load start"}));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "smoke a load start"), 0);
+  int gates = 0;
+  for (const auto& o : ObjWorkBuff) gates += o.stat0 == 6 && o.stat1 == CObjFixedModel::STAT1;
+  EXPECT_EQ(gates, 1);
+  const CBasicModel::CHeader* banner = CXsiManager::Instance()->Data(3);
+  ASSERT_NE(banner, nullptr);
+  EXPECT_EQ(banner->m_type, XSI_TAG_PPT);
 }
 
 }  // namespace

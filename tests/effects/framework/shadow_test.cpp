@@ -17,7 +17,7 @@
 #include "render/sfxobj.h"
 #include "system/memory.h"
 #include "tests/common/console_capture.h"
-#include "tests/effects/framework/effect_fixture.h"
+#include "tests/effects/framework/pass_fixture.h"
 #include "tests/platform/gs_test_util.h"
 #include "tests/platform/gs_trace.h"
 #include "tools/lib/hitmap_writer.h"
@@ -28,11 +28,10 @@ namespace {
 
 using gs::Psm;
 
-class Shadows : public testutil::EffectWorld {
+class Shadows : public testutil::EffectPass {
  protected:
   void SetUp() override {
-    EffectWorld::SetUp();
-    first_half();
+    EffectPass::SetUp();
     install({});
     cvAreaInit();
     std::memset(static_cast<void*>(&obj), 0, sizeof obj);
@@ -44,7 +43,7 @@ class Shadows : public testutil::EffectWorld {
     testutil::begin_capture();
     InitHitPoly(no_hit_map);
     testutil::end_capture();
-    EffectWorld::TearDown();
+    EffectPass::TearDown();
   }
 
   void shadow(int type, float size, float offset, float range) {

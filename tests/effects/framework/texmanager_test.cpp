@@ -122,11 +122,17 @@ TEST(StageTextureSlots, TheBootStageFillsNone) {
 
 TEST(StageTextureSlots, StageOneFillsItsSlots) {
   load_sample_stage(0x100);
-  // Pictures in pack order: 16, 17, 20, 19, 20, then the water's 54 to 57;
-  // the table's entry 0 is the font.
-  ASSERT_EQ(tools::sample_effect_textures().size(), 9u);
+  // Pictures in pack order: 16, 17, 20, 19, 20, then the water's 54 to 57,
+  // then the area models' 26 and 27; the table's entry 0 is the font.
+  ASSERT_EQ(tools::sample_effect_textures().size(), 11u);
   for (int s = 0; s < CTexManager::TOTALNUM; ++s) {
-    const int want = s == 16 ? 1 : s == 17 ? 2 : s == 19 ? 4 : s == 20 ? 5 : s >= 54 && s <= 57 ? s - 48 : 0;
+    const int want = s == 16              ? 1
+                     : s == 17            ? 2
+                     : s == 19            ? 4
+                     : s == 20            ? 5
+                     : s >= 54 && s <= 57 ? s - 48
+                     : s == 26 || s == 27 ? s - 16
+                                          : 0;
     EXPECT_EQ(cvGetTexIndex(s), want) << s;
   }
   EXPECT_EQ(CTexManager::Instance()->Pw(20), 32) << "the second picture of slot 20";
