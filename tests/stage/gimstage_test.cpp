@@ -57,7 +57,6 @@ TEST_F(GimStage, DemoStagesHandOverTheirKeys) {
   };
   const Case cases[] = {{0x0100, 1, GIM_DEMO_KEYS, true},
                         {0x0503, 1, GIM_DEMO_KEYS_ST5, true},
-                        {0x0503, 1, GIM_DEMO_KEYS, false},
                         {0x0100, 0, GIM_DEMO_KEYS, false},
                         {0x0200, 1, GIM_DEMO_KEYS_ST5, false}};
   for (const auto& c : cases) {

@@ -400,6 +400,8 @@ std::vector<MapQuad> sample_map_quads(int area, std::vector<int>* texture_of) {
 
 Bytes sample_map(int area) { return map_of(sample::stage1_area(area)); }
 
+Bytes sample_area_map(const sample::Area& area) { return map_of(area); }
+
 Bytes sample_stage2_map(int area) { return map_of(sample::stage2_area(area)); }
 
 Bytes sample_dark_map() { return map_of(sample::dark_area()); }

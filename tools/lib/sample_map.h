@@ -21,6 +21,10 @@
 
 namespace tools {
 
+namespace sample {
+struct Area;
+}
+
 constexpr int kMapTexFirstBlock = 0x3000;
 constexpr int kMapTexEndBlock = 0x30CC;  // one past the last block used
 
@@ -33,6 +37,8 @@ std::vector<MapQuad> sample_map_quads(int area, std::vector<int>* texture_of);
 // The area's map model.
 Bytes sample_map(int area);
 MAPVWORK sample_map_view(int area);
+// The map of any area of sample_world.h, drawn as stage 1's are.
+Bytes sample_area_map(const sample::Area& area);
 // Stage 2's areas (sample_world.h) drawn as stage 1's are.
 Bytes sample_stage2_map(int area);
 // Stage 13's dark hall: its map, its textures (the same three, on grey stone
