@@ -12,6 +12,7 @@
 #include "stage/gimmech.h"
 #include "stage/gimride.h"
 #include "stage/gimstage.h"
+#include "stage/ugswitch.h"
 #include "tests/system/game_fixture.h"
 #include "tools/lib/mech_host.h"
 #include "world/objpir0.h"
@@ -56,6 +57,10 @@ TEST(SampleMechanisms, Area0400MakesTheBoatTheBridgesAndTheGates) {
   const float theta = boat->freg0;
   frames(20);
   EXPECT_NE(boat->freg0, theta);
+  // The switch beside the start sets switch event 1: Dov's scene starts.
+  EXPECT_EQ(UggetSwitchID() & 0xff, 1) << std::hex << UggetSwitchID();
+  EXPECT_NE(mech(GIM_TYPE_S2BRIDGE)[0]->reg0, 0);
+  EXPECT_GT(rvTattoObj.reg1, 0);
 }
 
 TEST(SampleMechanisms, Area0705RunsTheTrainTowardLowerDistances) {

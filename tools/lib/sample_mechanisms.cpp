@@ -166,7 +166,7 @@ Bytes map_pack(int stage, int areas, int area, const Bytes& vpo) {
 // A stage of `areas` areas whose area `area` is geo and the others empty,
 // entered at start.
 PackFile phase1(int stage, int areas, int area, const sample::Area& geo, const RT_CONN& start, const Bytes& gimmicks,
-                const Bytes& vpo) {
+                const Bytes& vpo, const PlacementSection& section = {}) {
   std::vector<Bytes> blocks(static_cast<size_t>(areas), build_area_block(AreaBlock{}));
   blocks[static_cast<size_t>(area)] = build_area_block(area_block(geo));
   std::vector<std::vector<RT_CONN>> lists(static_cast<size_t>(areas));
@@ -175,9 +175,10 @@ PackFile phase1(int stage, int areas, int area, const sample::Area& geo, const R
     first = start;
   else
     lists[static_cast<size_t>(area)] = {start};
-  const std::vector<PlacementArea> placed(
+  std::vector<PlacementArea> placed(
       static_cast<size_t>(areas),
       {build_placement_section(PlacementSection{}), build_item_section_empty(), build_enemy_route_section({})});
+  placed[static_cast<size_t>(area)].placement = build_placement_section(section);
   std::map<int, PackModel> models = sample_pack_models();
   add_mechanism_models(models, stage);
   PackFile f;
@@ -194,6 +195,26 @@ PackFile stage_phase0() {
   f.set_pack(DATA_ROVIK, fhm_pack({build_gms({sample_stage_texture()})}));
   f.set_pack(DATA_CORVY, build_effect_texture_block(sample_effect_textures()));
   return f;
+}
+
+// Stage 4: a switch beside the start that the hero's nearness sets: switch
+// id 1, the event that starts the S2 bridge and Dov.
+PlacementSection stage4_placement() {
+  ITEM_SWIT01 near{};
+  near.out = kMechS4DovSwitchId;
+  ZAKO_SHUTUGEN r{};
+  r.heroot = static_cast<u16>(kMechS4DovSwitchCnt - 50);
+  r.stat = 0x4102;
+  r.myrootno = 4;
+  r.myroot = kMechS4DovSwitchCnt;
+  r.posi[1] = static_cast<float>(kMechS4FloorY);
+  r.posi[3] = 1.0f;
+  r.dis = r.ydis = 400;
+  PlacementSection s;
+  s.set(TS_ITEM_SWIT01, std::vector<ITEM_SWIT01>{near});
+  s.set(TS_ZAKOSHUTUGEN, std::vector<ZAKO_SHUTUGEN>{r});
+  s.lists[4] = {0};
+  return s;
 }
 
 // A still figure of the species builder as a mechanism's model.
@@ -243,7 +264,7 @@ std::map<int, PackFile> sample_mechanism_files() {
   for (int s : {kMechStage4, kMechStage7, kMechStage9}) files[stage_file_no(s, 0)] = stage_phase0();
   files[stage_file_no(kMechStage4, 1)] =
       phase1(kMechStage4, 1, 0, mech_area(0x400), start_at(4, kMechS4StartCnt, false),
-             gimmick_pack({mech_boat_hit_map()}), mech_boat_model());
+             gimmick_pack({mech_boat_hit_map()}), mech_boat_model(), stage4_placement());
   files[stage_file_no(kMechStage7, 1)] =
       phase1(kMechStage7, kMechTrainArea + 1, kMechTrainArea, mech_area(0x705), start_at(0, kMechS7StartCnt, true),
              gimmick_pack({mech_train_hit_map(true), mech_train_hit_map(false)}), {});

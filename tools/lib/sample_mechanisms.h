@@ -34,6 +34,10 @@ constexpr int kMechGsLast = 0x3577;
 constexpr int kMechS4StartCnt = 1500;
 constexpr double kMechS4FloorY = -454;
 constexpr double kMechS4BoatY = 240;
+// A switch the hero's nearness sets, on route 4 past the start: its id
+// (switch event 1 starts Dov's scene).
+constexpr int kMechS4DovSwitchCnt = 1530;
+constexpr int kMechS4DovSwitchId = 1;
 // Stage 7: route 3 along x at y kMechS7Y, route 0 beside it from x
 // kMechS7FloorX0; the start on route 0.
 constexpr double kMechS7Y = -6900;
