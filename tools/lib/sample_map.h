@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "render/vpm.h"
@@ -70,8 +71,9 @@ uint64_t sample_mtex_tex0();
 Bytes sample_mtex_map(int area);
 // The renderer's pack of a sample stage: area packs holding the area's event
 // scenes (dummies elsewhere), no message window frame, dummy texture packs
-// and the view records (stage 1's; zeros for the other stages).
-Bytes sample_map_pack(int stage, int areas);
+// and the view records (stage 1's; zeros for the other stages). Areas named
+// in object_models hold those object-model packs.
+Bytes sample_map_pack(int stage, int areas, const std::map<int, Bytes>& object_models = {});
 // The centre of each block of an area's map model, by block number.
 std::vector<std::array<float, 3>> sample_map_block_centres(int area);
 

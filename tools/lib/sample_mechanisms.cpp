@@ -146,23 +146,6 @@ Bytes gimmick_pack(const std::vector<Bytes>& hit_maps) {
   return w.build();
 }
 
-// The renderer's pack: area `area` holds its object models (vpo, may be
-// empty) and every area the scene packs of its vision.
-Bytes map_pack(int stage, int areas, int area, const Bytes& vpo) {
-  std::vector<Bytes> packs, textures;
-  std::vector<MAPVWORK> views;
-  for (int a = 0; a < areas; ++a) {
-    std::vector<Bytes> entries(TSPK_NUM);
-    entries[TSPK_PUPPET] = sample_puppet_pack(stage << 8 | a);
-    entries[TSPK_MINIP] = sample_mini_table(stage << 8 | a);
-    if (a == area) entries[TSPK_VPO] = vpo;
-    packs.push_back(build_area_pack(entries));
-    textures.push_back(build_texture_pack({}, {}, {}));
-    views.push_back(sample_map_view(0));
-  }
-  return build_map_pack(packs, {}, textures, views);
-}
-
 // A stage of `areas` areas whose area `area` is geo and the others empty,
 // entered at start.
 PackFile phase1(int stage, int areas, int area, const sample::Area& geo, const RT_CONN& start, const Bytes& gimmicks,
@@ -186,7 +169,8 @@ PackFile phase1(int stage, int areas, int area, const sample::Area& geo, const R
                                               build_model_pack(models), gimmicks));
   f.set_pack(DATA_UGRIN, build_placement_block(placed));
   f.set_pack(DATA_YELNIK, build_event_container(std::vector<EventArea>(static_cast<size_t>(areas))));
-  f.set_pack(DATA_TAMSEL, map_pack(stage, areas, area, vpo));
+  f.set_pack(DATA_TAMSEL,
+             sample_map_pack(stage, areas, vpo.empty() ? std::map<int, Bytes>{} : std::map<int, Bytes>{{area, vpo}}));
   return f;
 }
 
