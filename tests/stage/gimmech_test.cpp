@@ -53,6 +53,8 @@ class Mechanisms : public testutil::BalloonStage {
     static const tools::Bytes pack = [] {
       std::map<int, tools::PackModel> models;
       tools::add_mechanism_models(models, tools::kMechStage4);
+      // The puzzle doors, which nothing on the disc creates, as the gates.
+      for (int m = 39; m <= 42; ++m) models[m] = models[37];
       return tools::build_model_pack(models);
     }();
     const u32 p = getBuff(1, static_cast<int>(pack.size()), nullptr, nullptr);
@@ -402,6 +404,33 @@ TEST_F(Mechanisms, SpotlightCirclesAboveTheHero) {
   EXPECT_NEAR(s->posi[1], hero->posi[1] - 160.0f, 0.01f);
   ASSERT_TRUE(s->DrEff);
   s->DrEff(s);
+}
+
+TEST_F(Mechanisms, PuzzleDoorOfItsAreaOpensLikeBridgeB7) {
+  struct Case {
+    int vision;
+    bool made;
+    float x;
+  };
+  for (const Case& c :
+       {Case{0x402, true, -199.8f}, Case{0x408, true, 497.0f}, Case{0x403, false, 0}, Case{0x40a, false, 0}}) {
+    SetGimDoor04Pazzle(c.vision);
+    const std::string out = console([] {
+      step(GIM_TYPE_DOOR04);
+      step(GIM_TYPE_DOOR04);
+    });
+    const auto doors = mech(GIM_TYPE_DOOR04);
+    ASSERT_EQ(doors.size(), c.made ? 1u : 0u) << std::hex << c.vision;
+    if (!c.made) {
+      EXPECT_NE(out.find("no puzzle door"), std::string::npos) << out;
+      continue;
+    }
+    EXPECT_FLOAT_EQ(doors[0]->posi[0], c.x);
+    EXPECT_EQ(doors[0]->reg0, 1);
+    EXPECT_TRUE(has_line(out, "Switch On No = 0")) << out;
+    EXPECT_EQ(GimModelOf(doors[0])->ActNum, 2) << "its draw opens it";
+    InitObjWork(doors[0]);
+  }
 }
 
 }  // namespace
