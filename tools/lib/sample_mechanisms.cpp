@@ -45,7 +45,7 @@ sample::Route line(const Vec3& a, const Vec3& b) { return {{a, b}, false}; }
 // Route 4 runs from the gates' side towards Dov's bridge: its distance 1500
 // lies beside gate 1, 1934 beside gate 0.
 constexpr Vec3 kS4Route4Dir = {-0.645, 0, 0.764};
-constexpr Vec3 kS4Route4At1500 = {1100, kMechS4FloorY, 1400};
+constexpr Vec3 kS4Route4At1500 = {1290, kMechS4FloorY, 1560};
 constexpr double kS4Route4Length = 2600;
 
 Vec3 route4_point(double cnt) {
