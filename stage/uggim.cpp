@@ -8,6 +8,7 @@
 #include "render/hitgrid.h"
 #include "render/packet.h"
 #include "render/vpo.h"
+#include "stage/gimmech.h"
 #include "stage/gimstage.h"
 #include "stage/ugmichi.h"
 #include "stage/ugmodel.h"
@@ -158,16 +159,7 @@ float route_yaw(OBJWORK* objw) {
 }
 
 // Rotation z by ang.z, x by ang.x, y by ang.y, then posi, rows by scale.
-void own_matrix(OBJWORK* objw, GIMWORK* g) {
-  FMATRIX& m = g->hpo_mat;
-  sceVu0UnitMatrix(m);
-  sceVu0RotMatrixZ(m, m, objw->ang[2]);
-  sceVu0RotMatrixX(m, m, objw->ang[0]);
-  sceVu0RotMatrixY(m, m, objw->ang[1]);
-  objw->posi[3] = 1.0f;
-  sceVu0TransMatrix(m, m, objw->posi);
-  scale_rows(m, g->scale[0], g->scale[1], g->scale[2]);
-}
+void own_matrix(OBJWORK* objw, GIMWORK* g) { GimHpoMatrix(objw, g); }
 
 void set_scale(GIMWORK* g, float x, float y, float z) {
   g->scale[0] = x;

@@ -22,10 +22,10 @@ std::vector<uint8_t> words(std::initializer_list<u32> w) {
 }
 
 // A stage data file whose game-flow pack holds a gimmick pack with the keys
-// as entry 10.
-void place_stage(const std::vector<uint8_t>& keys) {
+// as entry `entry` (10 stage 1's, 4 stage 5's).
+void place_stage(const std::vector<uint8_t>& keys, int entry = GIM_DEMO_KEYS) {
   std::vector<std::vector<uint8_t>> gim(11, words({0}));
-  gim[10] = keys;
+  gim[entry] = keys;
   const auto flow = tools::fhm_pack({words({0}), words({0}), tools::fhm_pack(gim)});
   const auto file = tools::fhm_pack({flow});
   u8* at = ee_ptr<u8>(0x00300000);
@@ -49,14 +49,18 @@ class GimStage : public testing::Test {
 };
 
 TEST_F(GimStage, DemoStagesHandOverTheirKeys) {
-  place_stage(words({2, 0, 0x2000, 0x2000, 0x2040, 0x40}));
   struct Case {
     int vision;
     int demo;
+    int entry;
     bool keys;
   };
-  const Case cases[] = {{0x0100, 1, true}, {0x0503, 1, true}, {0x0100, 0, false}, {0x0200, 1, false}};
+  const Case cases[] = {{0x0100, 1, GIM_DEMO_KEYS, true},
+                        {0x0503, 1, GIM_DEMO_KEYS_ST5, true},
+                        {0x0100, 0, GIM_DEMO_KEYS, false},
+                        {0x0200, 1, GIM_DEMO_KEYS_ST5, false}};
   for (const auto& c : cases) {
+    place_stage(words({2, 0, 0x2000, 0x2000, 0x2040, 0x40}), c.entry);
     key_frame_max = 0;
     key_data_top = nullptr;
     GameGbl.playdemo_time = 0;

@@ -9,6 +9,7 @@
 #include "render/gspacket.h"
 #include "render/vpa.h"
 #include "tools/lib/message_font.h"
+#include "tools/lib/sample_mechanisms.h"
 #include "tools/lib/sample_mirror.h"
 #include "tools/lib/sample_scenes.h"
 #include "tools/lib/sample_stages.h"
@@ -400,6 +401,8 @@ std::vector<MapQuad> sample_map_quads(int area, std::vector<int>* texture_of) {
 
 Bytes sample_map(int area) { return map_of(sample::stage1_area(area)); }
 
+Bytes sample_area_map(const sample::Area& area) { return map_of(area); }
+
 Bytes sample_stage2_map(int area) { return map_of(sample::stage2_area(area)); }
 
 Bytes sample_dark_map() { return map_of(sample::dark_area()); }
@@ -462,13 +465,14 @@ MAPVWORK sample_map_view(int area) {
   return v;
 }
 
-Bytes sample_map_pack(int stage, int areas) {
+Bytes sample_map_pack(int stage, int areas, const std::map<int, Bytes>& object_models) {
   std::vector<Bytes> packs, textures;
   std::vector<MAPVWORK> views;
   for (int a = 0; a < areas; ++a) {
     std::vector<Bytes> entries(TSPK_NUM);
     entries[TSPK_PUPPET] = sample_puppet_pack(stage << 8 | a);
     entries[TSPK_MINIP] = sample_mini_table(stage << 8 | a);
+    if (const auto m = object_models.find(a); m != object_models.end()) entries[TSPK_VPO] = m->second;
     if (stage == kSampleStage) {
       entries[TSPK_VPA] = sample_vpa_set(a);
       entries[TSPK_VPO] = sample_vpo_pack(a);
@@ -486,7 +490,9 @@ Bytes sample_map_pack(int stage, int areas) {
     }
     packs.push_back(build_area_pack(entries));
     textures.push_back(build_texture_pack(bg_gms, {}, {}));
-    views.push_back(stage == kSampleStage || stage == kSampleSecondStage || stage == kSampleStage2 ? sample_map_view(a)
+    const bool day = stage == kSampleStage || stage == kSampleSecondStage || stage == kSampleStage2 ||
+                     stage == kMechStage4 || stage == kMechStage7 || stage == kMechStage9;
+    views.push_back(day                         ? sample_map_view(a)
                     : stage == kSampleDarkStage ? sample_dark_map_view()
                     : stage == kSampleBossStage ? sample_arena_map_view()
                                                 : MAPVWORK{});

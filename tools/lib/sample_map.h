@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "render/vpm.h"
@@ -20,6 +21,10 @@
 #include "tools/lib/vpm_writer.h"
 
 namespace tools {
+
+namespace sample {
+struct Area;
+}
 
 constexpr int kMapTexFirstBlock = 0x3000;
 constexpr int kMapTexEndBlock = 0x30CC;  // one past the last block used
@@ -33,6 +38,8 @@ std::vector<MapQuad> sample_map_quads(int area, std::vector<int>* texture_of);
 // The area's map model.
 Bytes sample_map(int area);
 MAPVWORK sample_map_view(int area);
+// The map of any area of sample_world.h, drawn as stage 1's are.
+Bytes sample_area_map(const sample::Area& area);
 // Stage 2's areas (sample_world.h) drawn as stage 1's are.
 Bytes sample_stage2_map(int area);
 // Stage 13's dark hall: its map, its textures (the same three, on grey stone
@@ -64,8 +71,9 @@ uint64_t sample_mtex_tex0();
 Bytes sample_mtex_map(int area);
 // The renderer's pack of a sample stage: area packs holding the area's event
 // scenes (dummies elsewhere), no message window frame, dummy texture packs
-// and the view records (stage 1's; zeros for the other stages).
-Bytes sample_map_pack(int stage, int areas);
+// and the view records (stage 1's; zeros for the other stages). Areas named
+// in object_models hold those object-model packs.
+Bytes sample_map_pack(int stage, int areas, const std::map<int, Bytes>& object_models = {});
 // The centre of each block of an area's map model, by block number.
 std::vector<std::array<float, 3>> sample_map_block_centres(int area);
 

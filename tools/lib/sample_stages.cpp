@@ -22,6 +22,7 @@
 #include "tools/lib/sample_frontend.h"
 #include "tools/lib/sample_items.h"
 #include "tools/lib/sample_map.h"
+#include "tools/lib/sample_mechanisms.h"
 #include "tools/lib/sample_models.h"
 #include "tools/lib/sample_movies.h"
 #include "tools/lib/sample_scenes.h"
@@ -292,19 +293,6 @@ PackFile stage2_phase1() {
   return f;
 }
 
-// Every route of an area, and its hit map: every solid piece on 200-unit
-// cells.
-std::vector<std::vector<ROUTE>> routes_of(const sample::Area& area) {
-  std::vector<std::vector<ROUTE>> out;
-  for (const sample::Route& r : area.routes) out.push_back(route_from_points(r.points, r.loop));
-  return out;
-}
-Bytes hit_map_of(const sample::Area& area) {
-  std::vector<HitTriangle> tris;
-  for (const sample::Triangle& t : sample::solid_triangles(area)) tris.push_back({t.p, t.attr});
-  return build_hit_map(tris);
-}
-
 // A walker of species 1 on route 0 at cnt, tested from the hero route
 // distance heroot, with its row and out-flag number, standing at y.
 ZAKO_SHUTUGEN walker_record(int heroot, int cnt, s16 row, double y) {
@@ -339,6 +327,17 @@ ZAKO_WALK00 walker_row(int trigger) {
 }
 
 }  // namespace
+
+std::vector<std::vector<ROUTE>> routes_of(const sample::Area& area) {
+  std::vector<std::vector<ROUTE>> out;
+  for (const sample::Route& r : area.routes) out.push_back(route_from_points(r.points, r.loop));
+  return out;
+}
+Bytes hit_map_of(const sample::Area& area) {
+  std::vector<HitTriangle> tris;
+  for (const sample::Triangle& t : sample::solid_triangles(area)) tris.push_back({t.p, t.attr});
+  return build_hit_map(tris);
+}
 
 uint32_t sample_end_picture_pixel(int x, int y) {
   const auto pack = [](int r, int g, int b) { return static_cast<uint32_t>(r | g << 8 | b << 16 | 0x80 << 24); };
@@ -646,6 +645,7 @@ std::map<int, PackFile> sample_stage_files() {
   files[stage_file_no(kSampleBossStage, 0)] = boss_phase0();
   files[stage_file_no(kSampleBossStage, 1)] = boss_phase1();
   files.merge(frontend_stage_files());
+  files.merge(sample_mechanism_files());
   return files;
 }
 

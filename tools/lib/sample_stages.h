@@ -14,6 +14,10 @@
 
 namespace tools {
 
+namespace sample {
+struct Area;
+}
+
 constexpr int kSampleBootStage = 30;
 constexpr int kSampleBootAreas = 5;
 constexpr int kSampleStage = 1;
@@ -32,6 +36,11 @@ constexpr int kSampleDarkStage = 13;
 // 15), light set 0 and the boss HUD's plate among its textures, entered on
 // route 0 at its start point.
 constexpr int kSampleBossStage = 21;
+
+// Every route of an area, and its hit map: every solid piece on 200-unit
+// cells.
+std::vector<std::vector<ROUTE>> routes_of(const sample::Area& area);
+Bytes hit_map_of(const sample::Area& area);
 
 // Archive number of a stage's data file.
 constexpr int stage_file_no(int stage, int phase) { return 2 * stage + phase; }
