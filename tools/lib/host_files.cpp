@@ -7,6 +7,7 @@
 #include "tools/lib/disc_layout.h"
 #include "tools/lib/fhm.h"
 #include "tools/lib/frontend_pictures.h"
+#include "tools/lib/mech_host.h"
 
 namespace tools {
 
@@ -52,7 +53,7 @@ namespace {
 
 // Each writer adds its part of the folder.
 using HostWriter = std::vector<HostFile> (*)();
-constexpr HostWriter kHostWriters[] = {devtools_host_files};
+constexpr HostWriter kHostWriters[] = {devtools_host_files, test_floor_host_files};
 
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "tools/lib/mech_host.h"
 
-#include "tools/lib/disc_layout.h"
 #include "tools/lib/route_writer.h"
 #include "tools/lib/sample_map.h"
 #include "tools/lib/sample_stages.h"
@@ -35,7 +34,7 @@ Bytes floor_hit_map() {
 
 }  // namespace
 
-std::vector<std::pair<std::string, Bytes>> test_floor_host_files() {
+std::vector<HostFile> test_floor_host_files() {
   const Bytes route = build_route_table({route_from_points({{0, 0, 0}, {0, 0, kTestFloorRouteEnd}}, false)});
   return {{"rovik/data/okuidouyuka.vpo", floor_model(0x80a0a0a0u, 0x80606060u)},
           {"rovik/data/okuidoyuka.hmp", floor_hit_map()},
@@ -44,11 +43,6 @@ std::vector<std::pair<std::string, Bytes>> test_floor_host_files() {
           {"rovik/data/yuka0630.hmp", floor_hit_map()}};
 }
 
-bool write_test_floor_host_files(const std::string& dir) {
-  if (!make_dirs(dir + "/rovik/data")) return false;
-  for (const auto& [name, bytes] : test_floor_host_files())
-    if (!write_file(dir + "/" + name, bytes.data(), bytes.size())) return false;
-  return true;
-}
+bool write_test_floor_host_files(const std::string& dir) { return write_host_files(dir, test_floor_host_files()); }
 
 }  // namespace tools

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "tools/lib/host_files.h"
 #include "tools/lib/model_writer.h"
 
 namespace tools {
@@ -21,8 +21,9 @@ constexpr double kTestFloorZ1 = 900;
 constexpr double kTestFloorRouteEnd = 800;
 
 // Paths relative to the host folder, and their bytes.
-std::vector<std::pair<std::string, Bytes>> test_floor_host_files();
+std::vector<HostFile> test_floor_host_files();
 // Writes them under dir (folders made as needed); false on a failed write.
+// mkhost writes them into the build's host folder too.
 bool write_test_floor_host_files(const std::string& dir);
 
 }  // namespace tools
