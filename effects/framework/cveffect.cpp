@@ -4,6 +4,10 @@
 #include <cstdio>
 
 #include "effects/environment/cvenv.h"
+#include "effects/feedback/cv_eb_mono_a.h"
+#include "effects/feedback/cv_enemywave_a.h"
+#include "effects/feedback/cv_itemptcl_a.h"
+#include "effects/feedback/cv_kazedama_b.h"
 #include "effects/framework/cvflaer.h"
 #include "effects/framework/cvshadow.h"
 #include "effects/framework/cvsupport.h"
@@ -181,4 +185,11 @@ void cvAreaInit() {
   corvy_sys::Initialize();
   CObjFlaer::Initialize();
   cvInitializeShadow();
+  CObjSonicA::Initialize();
+  cvInitKazedamaB();
+  CObjEbWaveA::Initialize();
+  CParticleEbMonoA::Initialize();
+  CParticleItemptclA::Initialize();
+  CObjItemptclA::Initialize();
+  CObjBubbleB::Initialize();
 }

@@ -9,6 +9,8 @@
 
 #include "effects/framework/cveffect.h"
 #include "platform/ee/memory.h"
+#include "platform/graph/libgraph.h"
+#include "platform/vu/libvu0.h"
 #include "render/gsenv.h"
 #include "render/packet.h"
 #include "system/debugtext.h"
@@ -52,6 +54,31 @@ class EffectWorld : public testing::Test {
     int n = 0;
     for (const auto& o : ObjWorkBuff) n += o.stat0 == 6;
     return n;
+  }
+};
+
+// The same with the GS set up for the first half's drawing, the area's
+// effects set up and a camera looking along +z.
+class DrawingEffectWorld : public EffectWorld {
+ protected:
+  void SetUp() override {
+    EffectWorld::SetUp();
+    rvGsInitEnv();
+    sceGsPutDrawEnv(&GameGbl.db.giftag0);  // the first half's environments, colour clamp on
+    sceGsSyncPath(0, 0);
+    GameGbl.fr = 1;
+    cvAreaInit();
+    look_from(-200.0f);
+  }
+
+  // A camera on the z axis at z looking along +z, its screen 582 away; the
+  // field's lines are half as many as the columns.
+  static void look_from(float z) {
+    alignas(16) FVECTOR p = {0, 0, z, 1}, zd = {0, 0, 1, 0}, yd = {0, 1, 0, 0};
+    sceVu0CameraMatrix(GameGbl.wvm, p, zd, yd);
+    sceVu0ViewScreenMatrix(GameGbl.vsm, 582.0f, 1.0f, 0.5f, 2048.0f, 2048.0f, 1.0f, 65535.0f, 1.0f, 65535.0f);
+    sceVu0MulMatrix(GameGbl.wsm, GameGbl.vsm, GameGbl.wvm);
+    GameGbl.cam.posi[2] = z;
   }
 };
 

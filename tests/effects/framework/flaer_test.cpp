@@ -21,28 +21,8 @@ namespace {
 
 using gs::Psm;
 
-class Flares : public testutil::EffectWorld {
+class Flares : public testutil::DrawingEffectWorld {
  protected:
-  void SetUp() override {
-    EffectWorld::SetUp();
-    rvGsInitEnv();
-    sceGsPutDrawEnv(&GameGbl.db.giftag0);  // the first half's environments, colour clamp on
-    sceGsSyncPath(0, 0);
-    GameGbl.fr = 1;
-    cvAreaInit();
-    look_from(-200.0f);
-  }
-
-  // A camera on the z axis at z looking along +z, its screen 582 away; the
-  // field's lines are half as many as the columns.
-  static void look_from(float z) {
-    alignas(16) FVECTOR p = {0, 0, z, 1}, zd = {0, 0, 1, 0}, yd = {0, 1, 0, 0};
-    sceVu0CameraMatrix(GameGbl.wvm, p, zd, yd);
-    sceVu0ViewScreenMatrix(GameGbl.vsm, 582.0f, 1.0f, 0.5f, 2048.0f, 2048.0f, 1.0f, 65535.0f, 1.0f, 65535.0f);
-    sceVu0MulMatrix(GameGbl.wsm, GameGbl.vsm, GameGbl.wvm);
-    GameGbl.cam.posi[2] = z;
-  }
-
   static CObjFlaerA* flaer(_objwork* objw) { return static_cast<CObjFlaerA*>(objw->Work.get()); }
   // Frames until the fade level stops changing upward; the start counts.
   static int frames_to_full(_objwork* objw) {
@@ -82,8 +62,10 @@ TEST_F(Flares, RestingFlareShedsThreeSparklesAFrame) {
   rndnum = 0;
   cvObjFunc(a);
   u16 want = 0;
-  for (int i = 0; i < 9; ++i) want = static_cast<u16>(want * 109 + 1021);
-  EXPECT_EQ(rndnum, want) << "three draws for each of three sparkles";
+  // Each sparkle: three draws of its speed here, then one of its colour,
+  // three of its place and two of its start.
+  for (int i = 0; i < 3 * 9; ++i) want = static_cast<u16>(want * 109 + 1021);
+  EXPECT_EQ(rndnum, want) << "nine draws for each of three sparkles";
 }
 
 TEST_F(Flares, FinishingTimesAndGrowth) {
@@ -177,7 +159,7 @@ TEST_F(Flares, RestingFlarePicture) {
 
   testutil::GsTrace gs;
   cvEff2Begin();
-  DrEffObjFunc(ObjWorkBuff);
+  a->DrEff(a);  // the flare alone, without the sparkles it shed
   const auto xyz = gs.values_of(SCE_GS_XYZF2);
   ASSERT_EQ(xyz.size(), 18u);
   const auto colours = gs.values_of(SCE_GS_RGBAQ);
