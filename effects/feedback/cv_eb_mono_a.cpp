@@ -215,13 +215,7 @@ void CObjEbMonoA::OnDrEff(_objwork*) {
 }
 
 void CObjEcMonoA::OnMain(_objwork* objw) {
-  _objwork* held = cvGetMochifuku();
-  // Let go: the debris stays where the enemy was released.
-  if (m_mochifuku && held == nullptr) {
-    std::memcpy(objw->posi, m_posi.get(), sizeof(FVECTOR));
-    m_posi = reinterpret_cast<CFVector*>(objw->posi);
-  }
-  m_mochifuku = held;
+  cvFollowHeld(objw, &m_posi, &m_mochifuku);
   m_count += 1;
   const bool release = m_count >= N_ORBIT;
   if (!release) {
@@ -254,20 +248,26 @@ void cvSetEcMonoA(float* vf) {
   obj->m_posi = reinterpret_cast<CFVector*>(vf);
 }
 
-void cvSetEnemyCatch(OBJWORK* teki) {
+namespace {
+
+// A composite at the enemy's position: its ring, its debris and n stars
+// spun about the vertical, each started on its own.
+void composite(OBJWORK* teki, void (*ring)(float*), void (*debris)(float*), int n, float speed) {
   float* p = teki->posi;
-  cvSetEcWaveA(p);
-  cvSetEcMonoA(p);
+  ring(p);
+  debris(p);
   alignas(16) float spin[4] = {0.0f, 1.0f, 0.0f, 1.0f};
-  for (int i = 0; i < kCatchStars; ++i) cvSetKazedamaB2(p, spin, kCatchStarSpeed);
+  for (int i = 0; i < n; ++i) cvSetKazedamaB2(p, spin, speed);
+}
+
+}  // namespace
+
+void cvSetEnemyCatch(OBJWORK* teki) {
+  composite(teki, cvSetEcWaveA, cvSetEcMonoA, kCatchStars, kCatchStarSpeed);
   cvAttachPoolA_Objwork(teki, 30.0f, 1.0f);
 }
 
 void cvSetEnemyBreak(OBJWORK* teki) {
-  float* p = teki->posi;
-  cvSetEbWaveA(p);
-  cvSetEbMonoA(p);
-  alignas(16) float spin[4] = {0.0f, 1.0f, 0.0f, 1.0f};
-  for (int i = 0; i < kBreakStars; ++i) cvSetKazedamaB2(p, spin, kBreakStarSpeed);
+  composite(teki, cvSetEbWaveA, cvSetEbMonoA, kBreakStars, kBreakStarSpeed);
   cvDetachPoolA_Objwork(teki);
 }

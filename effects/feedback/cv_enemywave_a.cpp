@@ -69,13 +69,7 @@ void CObjEcWaveA::Init(CFVector* posi, float zoom) {
 }
 
 void CObjEcWaveA::OnMain(_objwork* objw) {
-  _objwork* held = cvGetMochifuku();
-  // Let go: the ring stays where the enemy was released.
-  if (m_mochifuku && held == nullptr) {
-    std::memcpy(objw->posi, m_posi.get(), sizeof(FVECTOR));
-    m_posi = reinterpret_cast<CFVector*>(objw->posi);
-  }
-  m_mochifuku = held;
+  cvFollowHeld(objw, &m_posi, &m_mochifuku);
   const float step = m_width * kCatchShrink;
   m_zoom -= step;
   if (m_zoom < step) objw->bun0 = 2;

@@ -27,6 +27,8 @@ CBillBoardSprite* CParticleItemptclA::ptclModelTable;
 CBillBoardSprite* CParticleItemptclA::ptclModelData;
 CObjItemptclA* CObjItemptclA::m_instance;
 CObjBubbleB* CObjBubbleB::m_instance;
+_objwork* CObjItemptclA::m_record;
+_objwork* CObjBubbleB::m_record;
 const CvUpdateRow<CObjItemptclA> CObjItemptclA::UpdateTable[CV_PHASES] = {
     &CObjParticle<CParticleItemptclA>::OnInit, &CObjItemptclA::OnMain, &CObjParticle<CParticleItemptclA>::OnDelete};
 
@@ -128,8 +130,10 @@ void CObjItemptclA::Initialize() { m_instance = nullptr; }
 void CObjBubbleB::Initialize() { m_instance = nullptr; }
 
 template <class S>
-S* CObjItemptclA::Make(S*& instance, float grav, int texture) {
-  if (instance) return instance;
+S* CObjItemptclA::Make(S*& instance, _objwork*& record, float grav, int texture) {
+  if (instance && record->stat0 == CV_EFFECT_FAMILY && record->stat1 == STAT1 && record->Work.get() == instance)
+    return instance;
+  instance = nullptr;
   alignas(16) static float origin[4] = {0.0f, 0.0f, 0.0f, 1.0f};
   _objwork* objw;
   S* obj;
@@ -144,11 +148,12 @@ S* CObjItemptclA::Make(S*& instance, float grav, int texture) {
     return nullptr;
   }
   instance = obj;
+  record = objw;
   return obj;
 }
 
-CObjItemptclA* CObjItemptclA::Instance() { return Make(m_instance, GRAV, 0); }
-CObjBubbleB* CObjBubbleB::Instance() { return Make(m_instance, GRAV, 1); }
+CObjItemptclA* CObjItemptclA::Instance() { return Make(m_instance, m_record, GRAV, 0); }
+CObjBubbleB* CObjBubbleB::Instance() { return Make(m_instance, m_record, GRAV, 1); }
 
 bool CObjItemptclA::Init(float grav, int texture) {
   m_command.m_grav = grav;

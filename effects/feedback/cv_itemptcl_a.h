@@ -58,6 +58,7 @@ class CObjItemptclA : public CObjParticle<CParticleItemptclA> {
   static constexpr float GRAV = 0.01f;
   static constexpr int N_PARTICLE = 308;
   static CObjItemptclA* m_instance;
+  static _objwork* m_record;  // the singleton's record
   static const CvUpdateRow<CObjItemptclA> UpdateTable[CV_PHASES];
 
   s8 m_texture;  // the sprite model drawn
@@ -74,14 +75,17 @@ class CObjItemptclA : public CObjParticle<CParticleItemptclA> {
   void OnDrEff(_objwork* objw);
 
  protected:
+  // The singleton in instance, made when there is none or its record has
+  // been taken by something else.
   template <class S>
-  static S* Make(S*& instance, float grav, int texture);
+  static S* Make(S*& instance, _objwork*& record, float grav, int texture);
 };
 
 class CObjBubbleB : public CObjItemptclA {
  public:
   static constexpr float GRAV = -0.1f;
   static CObjBubbleB* m_instance;
+  static _objwork* m_record;
 
   static void Initialize();
   static CObjBubbleB* Instance();

@@ -41,7 +41,11 @@ constexpr DRAWFUNC DrawFunc[2] = {MimizuDraw, HebiDraw};
 typedef void (*OBJFUNC_C)(_objwork*);
 constexpr OBJFUNC_C ObjFuncTbl[3] = {ObjInit, ObjMain, ObjDelete};
 
-CWork* work() { return Objw ? static_cast<CWork*>(Objw->Work.get()) : nullptr; }
+// The record's work while the record is still the stars' own.
+CWork* work() {
+  if (Objw == nullptr || Objw->stat0 != CV_EFFECT_FAMILY || Objw->stat1 != STAT1) return nullptr;
+  return static_cast<CWork*>(Objw->Work.get());
+}
 
 void project(CIVector* out, const float* v) { cvRotTransPers(out->Ptr(), GameGbl.wsm, v); }
 

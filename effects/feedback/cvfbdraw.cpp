@@ -1,5 +1,8 @@
 #include "effects/feedback/cvfbdraw.h"
 
+#include <cstring>
+
+#include "effects/framework/cvsupport.h"
 #include "platform/dma/libdma.h"
 #include "platform/ee/memory.h"
 #include "render/packet.h"
@@ -21,6 +24,15 @@ void cvScaleMatrix(CFMatrix* out, float sx, float sy, float sz) {
   out->m[0][0] = sx;
   out->m[1][1] = sy;
   out->m[2][2] = sz;
+}
+
+void cvFollowHeld(_objwork* objw, EEPtr<CFVector>* posi, EEPtr<_objwork>* held) {
+  _objwork* now = cvGetMochifuku();
+  if (*held && now == nullptr) {
+    std::memcpy(objw->posi, posi->get(), sizeof(FVECTOR));
+    *posi = reinterpret_cast<CFVector*>(objw->posi);
+  }
+  *held = now;
 }
 
 void cvCopyToSpad(void* dst, const void* src, u32 bytes) {

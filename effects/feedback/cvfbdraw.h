@@ -1,11 +1,13 @@
-// Drawing pieces the feedback effects share: the camera-facing matrix, the
-// projected-vertex tests and the packet quadwords of one vertex.
+// Pieces the feedback effects share: the camera-facing matrix, the
+// projected-vertex tests, the packet quadwords of one vertex and the
+// following of what the hero carries.
 #pragma once
 
 #include "effects/framework/cvgifpacket.h"
 #include "effects/framework/cvstrip.h"
 #include "effects/framework/cvtypes.h"
 #include "effects/framework/cvvu0.h"
+#include "world/objwork.h"
 
 // out = wsm x T(pos) x Rz(-az) x Ry(-ay) x Rx(-ax) x local, with (ax, ay, az)
 // the camera's angles: a shape drawn in its own plane turned to face the
@@ -27,6 +29,12 @@ inline void cvPutColor(CGifPacket* pp, const CIVector& c) {
 inline void cvPutXyz(CGifPacket* pp, const CIVector& v, bool kick) {
   pp->Put(static_cast<u32>(v.x), static_cast<u32>(v.y), static_cast<u32>(v.z), kick ? 0u : CPacketStrip::ADC);
 }
+
+// The release check of an effect that follows what the hero carries: on
+// the first update that finds the hero holding nothing after holding
+// something, *posi is copied into the record's own posi and followed from
+// there; then *held becomes what the hero holds now.
+void cvFollowHeld(_objwork* objw, EEPtr<CFVector>* posi, EEPtr<_objwork>* held);
 
 // Copies bytes (rounded up to whole quadwords) into the scratchpad at dst
 // and waits for the copy.

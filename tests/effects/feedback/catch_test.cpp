@@ -166,23 +166,22 @@ TEST_F(CatchAndBreak, ADroppedPieceLeavesItsTextureBlock) {
   _objwork* objw = record_of(CObjEbMonoA::STAT1);
   auto* obj = static_cast<CObjEbMonoA*>(objw->Work.get());
   frames(2);
-  {
+  // Then one piece far off screen: its vertices go, its texture block stays.
+  const struct {
+    float x;
+    long quads;
+    size_t kicks;
+  } cases[] = {{0.0f, 6, 24}, {5000.0f, 5, 20}};
+  for (const auto& c : cases) {
+    obj->Begin()->m_posi.x = c.x;
     testutil::GsTrace gs;
     objw->DrEff(objw);
     const auto prims = gs.values_of(SCE_GS_PRIM);
-    EXPECT_EQ(std::count(prims.begin(), prims.end(), 0x254u), 6);
-    EXPECT_EQ(gs.values_of(SCE_GS_TEX0_2).size(), 6u);
-    EXPECT_EQ(gs.values_of(SCE_GS_XYZ2).size(), 24u);
+    EXPECT_EQ(std::count(prims.begin(), prims.end(), 0x254u), c.quads) << c.x;
+    EXPECT_EQ(gs.values_of(SCE_GS_TEX0_2).size(), 6u) << c.x;
+    EXPECT_EQ(gs.values_of(SCE_GS_XYZ2).size(), c.kicks) << c.x;
+    EXPECT_EQ(gs.values_of(SCE_GS_TEST_2).back(), 0x70000u);
   }
-  // One piece far off screen: its vertices go, its texture block stays.
-  obj->Begin()->m_posi.x = 5000.0f;
-  testutil::GsTrace gs;
-  objw->DrEff(objw);
-  const auto prims = gs.values_of(SCE_GS_PRIM);
-  EXPECT_EQ(std::count(prims.begin(), prims.end(), 0x254u), 5);
-  EXPECT_EQ(gs.values_of(SCE_GS_TEX0_2).size(), 6u);
-  EXPECT_EQ(gs.values_of(SCE_GS_XYZ2).size(), 20u);
-  EXPECT_EQ(gs.values_of(SCE_GS_TEST_2).back(), 0x70000u);
 }
 
 TEST_F(CatchAndBreak, NoMemoryForTheDebrisStartsNothing) {

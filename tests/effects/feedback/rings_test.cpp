@@ -18,6 +18,14 @@ class Rings : public testutil::FeedbackWorld {
   static T* object(_objwork* objw) {
     return static_cast<T*>(objw->Work.get());
   }
+  // Starts a ring of type T with set at (x, y, z, w); its record in *objw.
+  template <class T>
+  T* start(void (*set)(float*), _objwork** objw, float x = 0, float y = 0, float z = 0, float w = 1) {
+    alignas(16) float at[4] = {x, y, z, w};
+    set(at);
+    *objw = record_of(T::STAT1);
+    return *objw ? object<T>(*objw) : nullptr;
+  }
   // The update that set phase 2, counting from the first phase-1 update;
   // the record is freed in the update after it.
   static int updates_to_end(_objwork* objw) {
@@ -32,11 +40,9 @@ class Rings : public testutil::FeedbackWorld {
 };
 
 TEST_F(Rings, ExplosionRingGrowsToItsEnd) {
-  alignas(16) float at[4] = {0, 0, 0, 1};
-  cvSetSonicA(at);
-  _objwork* objw = record_of(CObjSonicA::STAT1);
-  ASSERT_NE(objw, nullptr);
-  auto* ring = object<CObjSonicA>(objw);
+  _objwork* objw;
+  auto* ring = start<CObjSonicA>(cvSetSonicA, &objw);
+  ASSERT_NE(ring, nullptr);
   frames(1 + 8);
   float r[2];
   CObjSonicA::Radii(ring->m_zoom, CObjSonicA::WIDTH, r);
@@ -54,11 +60,9 @@ TEST_F(Rings, ExplosionRingGrowsToItsEnd) {
 }
 
 TEST_F(Rings, BreakRingBurstsOutAndFades) {
-  alignas(16) float at[4] = {5, 6, 7, 0};
-  cvSetEbWaveA(at);
-  _objwork* objw = record_of(CObjEbWaveA::STAT1);
-  ASSERT_NE(objw, nullptr);
-  auto* ring = object<CObjEbWaveA>(objw);
+  _objwork* objw;
+  auto* ring = start<CObjEbWaveA>(cvSetEbWaveA, &objw, 5, 6, 7, 0);
+  ASSERT_NE(ring, nullptr);
   EXPECT_EQ(ring->m_posi.raw(), ee_addr(objw->posi)) << "a copy of the position";
   EXPECT_EQ(objw->posi[3], 1.0f);
   frame();
@@ -131,9 +135,8 @@ TEST_F(Rings, CatchRingReleasedAtOnceStillEndsAtTheTwentieth) {
 }
 
 TEST_F(Rings, BreakRingPacketIsOneStripOfFiftyVertices) {
-  alignas(16) float at[4] = {0, 0, 0, 1};
-  cvSetEbWaveA(at);
-  _objwork* objw = record_of(CObjEbWaveA::STAT1);
+  _objwork* objw;
+  start<CObjEbWaveA>(cvSetEbWaveA, &objw);
   frames(1 + 6);
   testutil::GsTrace gs;
   objw->DrEff(objw);

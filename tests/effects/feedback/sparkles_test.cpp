@@ -10,6 +10,7 @@
 #include "platform/graph/gstypes.h"
 #include "tests/effects/feedback/feedback_fixture.h"
 #include "tests/platform/gs_trace.h"
+#include "world/objfunc.h"
 
 namespace {
 
@@ -56,6 +57,17 @@ TEST_F(Sparkles, TheSingletonIsMadeOncePerArea) {
   CObjItemptclA::Initialize();
   CObjBubbleB::Initialize();
   EXPECT_EQ(CObjItemptclA::m_instance, nullptr);
+}
+
+TEST_F(Sparkles, ASingletonWhoseRecordWasTakenIsMadeAgain) {
+  alignas(16) float at[4] = {0, 0, 0, 1};
+  cvSetItemptclA(at, 0.0f, 2, 1);
+  _objwork* objw = record_of(CObjItemptclA::STAT1);
+  ASSERT_NE(objw, nullptr);
+  InitObjWork(objw);  // the pool cleared without an area start
+  cvSetItemptclA(at, 0.0f, 2, 1);
+  ASSERT_EQ(records_of(CObjItemptclA::STAT1), 1);
+  EXPECT_EQ(live(CObjItemptclA::Instance()), 1) << "a new pool";
 }
 
 TEST_F(Sparkles, ASparkleStartsFadesAndDies) {

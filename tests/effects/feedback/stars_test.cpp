@@ -181,6 +181,11 @@ TEST_F(Stars, WithoutTheRecordNothingHappens) {
   EXPECT_EQ(rndnum, before);
   Objw = saved;
   EXPECT_EQ(live(), 0);
+  // A record the pool gave to something else is not the stars' any more.
+  saved->stat1 = 5;
+  cvSetKazedamaB2(at, spin, 4.0f);
+  EXPECT_EQ(rndnum, before);
+  EXPECT_EQ(Pool(), nullptr);
 }
 
 }  // namespace
