@@ -154,6 +154,22 @@ TEST_F(Rings, BreakRingPacketIsOneStripOfFiftyVertices) {
   EXPECT_EQ(colour & 0xffffffff, 128u | 128u << 8 | 128u << 16 | 66u << 24);
 }
 
+TEST_F(Rings, ARingIsDrawnInItsStartFrameAndInItsEndFrame) {
+  _objwork enemy{};
+  enemy.posi[3] = 1.0f;
+  cvSetEcWaveA(enemy.posi);
+  _objwork* objw = record_of(CObjEcWaveA::STAT1);
+  auto drawn = [&] {
+    testutil::GsTrace gs;
+    objw->DrEff(objw);
+    return gs.values_of(SCE_GS_UV).size();
+  };
+  EXPECT_EQ(drawn(), 50u) << "phase 0, with the start values";
+  updates_to_end(objw);
+  EXPECT_EQ(objw->bun0, 2);
+  EXPECT_EQ(drawn(), 50u) << "the frame between the end and the release";
+}
+
 TEST_F(Rings, OnlyASegmentCountDividingTwentyFourIsDrawn) {
   CSonicModel* model = CObjEbWaveA::modelData;
   CFMatrix lsm[2];
