@@ -44,7 +44,7 @@ void slowing_spin(OBJWORK* objw, float* a, float s) {
 
 void sparkles(OBJWORK* objw, float size, int colour, int n, float above = 0.0f) {
   FVECTOR at = {objw->posi[0], objw->posi[1] - above, objw->posi[2], 1.0f};
-  cvSetItemptclA(at, colour, n, size);
+  cvSetItemptclA(at, size, colour, n);
 }
 
 void action(OBJWORK* objw, int n) {

@@ -5,5 +5,3 @@
 UG_PENDING int UgZHitJob(OBJWORK*, ZAKO_COMMON*, ZAKO_BORN*) { return 1; }
 UG_PENDING int UgOnikInovol(OBJWORK*, int) { return 0; }
 UG_PENDING void cvSetBoardEffectA(float*, float*, int) {}
-UG_PENDING void cvSetEbWaveA(float*) {}
-UG_PENDING void cvSetEbMonoA(float*) {}

@@ -11,7 +11,5 @@ int UgZHitJob(OBJWORK* objw, ZAKO_COMMON* zakow, ZAKO_BORN* zakom);
 // The fuse enemy's explosion in its frame timer.
 int UgOnikInovol(OBJWORK* objw, int timer);
 
-// Effects: the board dust puff, the enemy-break ring wave and debris.
+// Effects: the board dust puff.
 void cvSetBoardEffectA(float* pos, float* dir, int kind);
-void cvSetEbWaveA(float* pos);
-void cvSetEbMonoA(float* pos);

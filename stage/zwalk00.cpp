@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "bosses/dvgbl.h"
+#include "effects/feedback/cv_eb_mono_a.h"
+#include "effects/feedback/cv_enemywave_a.h"
 #include "effects/framework/cvflaer.h"
 #include "platform/ee/arith.h"
 #include "stage/ugdraw.h"

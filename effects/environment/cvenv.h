@@ -24,6 +24,10 @@ void cvAttachPoolA_Sfxobj(tagSFXOBJ* sfxobj, int num, float offset, float power)
 // 1.0); the hero argument is not used.
 void cvAttachPoolA_Pirwen(_objwork* hero, tagSFXOBJ* model);
 void cvDetachPoolA_Sfxobj(tagSFXOBJ* sfxobj, int num);
+// Makes the water pool watch an object record with offset and power; stops
+// every watcher that follows the record.
+void cvAttachPoolA_Objwork(_objwork* objw, float offset, float power);
+void cvDetachPoolA_Objwork(_objwork* objw);
 
 // Dispatcher of ripple A (effect type 18).
 void cvObjHamonA(_objwork* objw);

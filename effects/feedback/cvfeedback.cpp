@@ -1,9 +1,7 @@
 #include "effects/feedback/cvfeedback.h"
 
-// Pending: the item sparkles, the pick-up flashes, the stone bursts, the
+// Pending: the pick-up flashes, the stone bursts, the
 // bubbles, the wind bullet and its trail.
-void cvSetItemptclA3(float*, float, int, float*, float) {}
-void cvSetItemptclA(float*, int, int, float) {}
 void cvSetItemptclB(float*, int) {}
 void cvSetItemptclC(float*, int) {}
 void cvSetRazodStoneA(float*, int) {}
@@ -17,7 +15,6 @@ void cvDeleteSwitchA(OBJWORK*, int) {}
 void cvSetAuraA(OBJWORK*, int) {}
 void cvDeleteAuraA(OBJWORK*) {}
 void cvObjKazedamaA(_objwork*) {}
-void cvObjKazedamaB(_objwork*) {}
 
 // Pending: the wind bullet's ball and bursts.
 void cvKazdSet(OBJWORK*) {}
@@ -28,8 +25,6 @@ void cvKazdGumiHit(OBJWORK*) {}
 void cvKazdTekiHit(OBJWORK*) {}
 
 // Pending: the captured enemies' composites, particles and arcs.
-void cvSetEnemyCatch(OBJWORK*) {}
-void cvSetEnemyBreak(OBJWORK*) {}
 void cvSetBuppyB(OBJWORK*) {}
 void cvDeleteBuppyB(OBJWORK*) {}
 void cvSetJetimoA(OBJWORK*) {}

@@ -8,10 +8,10 @@
 // without the singleton.
 void cvSetItemptclA3(float* vf, float area, int color, float* speed, float zoom);
 
-// Item sparkles: n of size `size` at pos in the colours of the mask (red 1,
-// green 2, blue 4, yellow 8, cyan 16, purple 32, white 64); the collectible
-// pick-up flashes (C the one while the elf is active).
-void cvSetItemptclA(float* pos, int colour, int n, float size);
+// Item sparkles: num of them at vf spread over area, in the colours of the
+// mask (red 1, green 2, blue 4, yellow 8, cyan 16, purple 32, white 64); the
+// collectible pick-up flashes (C the one while the elf is active).
+void cvSetItemptclA(float* vf, float area, int color, int num);
 void cvSetItemptclB(float* pos, int colour);
 void cvSetItemptclC(float* pos, int colour);
 // A stone burst at pos: kind 0 yellow, 1 blue, 2 purple.

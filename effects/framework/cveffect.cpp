@@ -6,6 +6,10 @@
 #include "effects/environment/cvenv.h"
 #include "effects/fire/cvfire.h"
 #include "effects/framework/cvdata.h"
+#include "effects/feedback/cv_eb_mono_a.h"
+#include "effects/feedback/cv_enemywave_a.h"
+#include "effects/feedback/cv_itemptcl_a.h"
+#include "effects/feedback/cv_kazedama_b.h"
 #include "effects/framework/cvflaer.h"
 #include "effects/framework/cvshadow.h"
 #include "effects/framework/cvsupport.h"
@@ -186,5 +190,12 @@ void cvAreaInit() {
   cvInitializeShadow();
   cvInitExp00();
   cvInitFireB();
+  CObjSonicA::Initialize();
+  cvInitKazedamaB();
+  CObjEbWaveA::Initialize();
+  CParticleEbMonoA::Initialize();
+  CParticleItemptclA::Initialize();
+  CObjItemptclA::Initialize();
+  CObjBubbleB::Initialize();
   if (u32* data = yGetDataAddr(4)) RV_STEP(cvEffectLoad(data));
 }

@@ -105,8 +105,17 @@ class CSonicModel : public CPrimitive {
   u64 m_tex0;
   s16 m_texid;
 
+  // One vertex of the ring's strip: the UV, RGBAQ and XYZ2 quadwords.
+  struct REGS {
+    CIVector uv, rgba, xyz;
+  };
+
   void Init(int slot);
   int TexID() const { return m_texid; }
+  // Appends the ring as one strip between the circles lsm[0] (colour color0)
+  // and lsm[1] (color1), every 24 / n points, textured when tex is 1. Only
+  // an n dividing 24 is drawn; false, with nothing added, for any other.
+  bool MakePacket(CGifPacket* pp, CFMatrix* lsm, CIVector* color0, CIVector* color1, int n, int tex);
 };
 
 // A half circle of 17 points of radius 1 in the x-y plane, from (-1, 0)

@@ -307,8 +307,9 @@ TEST_F(BossHits, ClearingTheStageSparesTheSpawners) {
   gimmick->stat1 = 0x2001;
   OBJWORK* thrown_one = captured(800, 0, 0);
   EXPECT_EQ(dvDeleteZakoCmn(), 0);
-  EXPECT_TRUE(ended(walker));
-  EXPECT_TRUE(ended(gimmick));
+  // Ended: a freed record may already serve a later burst's effects.
+  EXPECT_NE(walker->stat0, 3);
+  EXPECT_NE(gimmick->stat0, 3);
   EXPECT_EQ(spawner->stat0, 3);
   EXPECT_EQ(thrown_one->stat0, BLN_FAMILY) << "family 3 only";
 }

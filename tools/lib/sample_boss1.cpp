@@ -206,6 +206,9 @@ GimPicture boss1_surface_picture() {
 
 std::vector<EffectTexture> boss1_effect_textures(const std::vector<EffectTexture>& stage_textures) {
   std::vector<EffectTexture> out = stage_textures;
+  // The stage's pictures past the surface's row are left out.
+  constexpr size_t kBelow = kBoss1SurfaceRow - 1;
+  if (out.size() > kBelow) out.resize(kBelow);
   // Small grey spares in slots no effect of the stage reads.
   for (int slot = 40; static_cast<int>(out.size()) < kBoss1SurfaceRow - 1; ++slot)
     out.push_back({slot, write_gim(ct32_picture(8, 8, [](int, int) { return 0x80808080u; }))});

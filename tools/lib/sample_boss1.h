@@ -43,8 +43,9 @@ void add_boss1_models(std::map<int, PackModel>& models);
 // surface colour, lighter where the normal faces up and to the left.
 GimPicture boss1_surface_picture();
 // The texture-table row the surface reads, and the effect textures of the
-// boss stage: the sample stage's, spare pictures, then the surface picture,
-// so that it lands on that row (row 0 holds the debug font).
+// boss stage: the sample stage's (those that fit below that row), spare
+// pictures, then the surface picture, so that it lands on that row (row 0
+// holds the debug font).
 constexpr int kBoss1SurfaceRow = 13;
 std::vector<EffectTexture> boss1_effect_textures(const std::vector<EffectTexture>& stage_textures);
 

@@ -19,6 +19,7 @@
 #include "tools/lib/sample_boss1.h"
 #include "tools/lib/sample_events.h"
 #include "tools/lib/sample_fire.h"
+#include "tools/lib/sample_feedback.h"
 #include "tools/lib/sample_frontend.h"
 #include "tools/lib/sample_items.h"
 #include "tools/lib/sample_map.h"
@@ -410,8 +411,10 @@ GmsImage sample_stage_texture() { return checker(kStageTextureBlock, 0xffc0c0c0u
 std::vector<EffectTexture> sample_effect_textures() {
   const auto dot = round_picture([](float dx, float dy) { return rgba(255, 255, 255, falloff(dx, dy, 16.0f)); });
   const auto sparkle = round_picture([](float dx, float dy) {
+    // The rays lie in the colour too: the sparkles draw without the alpha.
     const float rays = falloff(dx, dy, 16.0f) * 4.0f / (1.0f + std::fabs(dx * dy) * 0.25f);
-    return rgba(255, 240, 160, rays + falloff(dx, dy, 6.0f));
+    const float k = std::clamp(rays + falloff(dx, dy, 6.0f), 0.0f, 1.0f);
+    return rgba(static_cast<int>(255 * k), static_cast<int>(240 * k), static_cast<int>(160 * k), k);
   });
   // The soft round mask of the flashes and flames, and the fire pattern
   // they scroll through it: whole waves across the 32 texels, so it tiles.
@@ -437,6 +440,7 @@ std::vector<EffectTexture> sample_effect_textures() {
   std::vector<EffectTexture> out = {{16, dot}, {17, sparkle}, {20, write_tim(square)}, {19, fire}, {20, mask}};
   for (EffectTexture& t : sample_water_textures()) out.push_back(std::move(t));
   for (EffectTexture& t : sample_area_effect_textures()) out.push_back(std::move(t));
+  for (EffectTexture& t : sample_feedback_textures()) out.push_back(std::move(t));
   return out;
 }
 

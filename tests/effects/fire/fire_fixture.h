@@ -37,10 +37,10 @@ class FireWorld : public EffectWorld {
     cvAreaInit();
     cvexp00::count = 0;
     rndnum = 0;
-    look_from(-400.0f);
+    look_along_z(-400.0f);
   }
 
-  static void look_from(float z) { look_along_z(z); }
+  static void look_along_z(float z) { look_along_z(z); }
 
   // Stage 1's effect pictures in their slots, and the models built on them.
   static void load_sample_textures() {

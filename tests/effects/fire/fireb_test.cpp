@@ -140,7 +140,7 @@ TEST_F(Fires, AFireOutOfSightFreezesAndResumes) {
   burn(objw, 20);
   ASSERT_GT(live(objw), 0);
   CParticle0* p = work(objw).Begin();
-  look_from(400.0f);  // the camera past the fire, looking away
+  look_along_z(400.0f);  // the camera past the fire, looking away
   objw->DrEff(objw);
   EXPECT_EQ(work(objw).m_clip, 0);
   const float y = p->m_posi.y;
@@ -150,7 +150,7 @@ TEST_F(Fires, AFireOutOfSightFreezesAndResumes) {
   EXPECT_EQ(p->m_posi.y, y) << "frozen in place";
   EXPECT_EQ(rndnum, r) << "no spawn tests";
   EXPECT_EQ(live(objw), n);
-  look_from(-400.0f);
+  look_along_z(-400.0f);
   burn(objw, 1);
   EXPECT_EQ(work(objw).m_clip, 1);
   cvObjFunc(objw);
@@ -194,7 +194,7 @@ TEST_F(Fires, TheRingPathSendsTheSamePackets) {
 
 TEST_F(Fires, DefaultFireAtFrameSixty) {
   load_sample_textures();
-  look_from(-700.0f);
+  look_along_z(-700.0f);
   cvSetFireB(at(0, 60, 0));
   rndnum = 3;
   for (int i = 0; i < 60; ++i) frame();

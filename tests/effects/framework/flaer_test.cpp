@@ -21,14 +21,8 @@ namespace {
 
 using gs::Psm;
 
-class Flares : public testutil::EffectPass {
+class Flares : public testutil::DrawingEffectWorld {
  protected:
-  void SetUp() override {
-    EffectPass::SetUp();
-    cvAreaInit();
-    look_along_z(-200.0f);
-  }
-
   static CObjFlaerA* flaer(_objwork* objw) { return static_cast<CObjFlaerA*>(objw->Work.get()); }
   // Frames until the fade level stops changing upward; the start counts.
   static int frames_to_full(_objwork* objw) {
@@ -68,8 +62,10 @@ TEST_F(Flares, RestingFlareShedsThreeSparklesAFrame) {
   rndnum = 0;
   cvObjFunc(a);
   u16 want = 0;
-  for (int i = 0; i < 9; ++i) want = static_cast<u16>(want * 109 + 1021);
-  EXPECT_EQ(rndnum, want) << "three draws for each of three sparkles";
+  // Each sparkle: three draws of its speed here, then one of its colour,
+  // three of its place and two of its start.
+  for (int i = 0; i < 3 * 9; ++i) want = static_cast<u16>(want * 109 + 1021);
+  EXPECT_EQ(rndnum, want) << "nine draws for each of three sparkles";
 }
 
 TEST_F(Flares, FinishingTimesAndGrowth) {
@@ -163,7 +159,7 @@ TEST_F(Flares, RestingFlarePicture) {
 
   testutil::GsTrace gs;
   cvEff2Begin();
-  DrEffObjFunc(ObjWorkBuff);
+  a->DrEff(a);  // the flare alone, without the sparkles it shed
   const auto xyz = gs.values_of(SCE_GS_XYZF2);
   ASSERT_EQ(xyz.size(), 18u);
   const auto colours = gs.values_of(SCE_GS_RGBAQ);

@@ -30,4 +30,15 @@ class EffectPass : public EffectWorld {
   }
 };
 
+// The same with the area's effects set up and a camera on the z axis at -200
+// looking along +z.
+class DrawingEffectWorld : public EffectPass {
+ protected:
+  void SetUp() override {
+    EffectPass::SetUp();
+    cvAreaInit();
+    look_along_z(-200.0f);
+  }
+};
+
 }  // namespace testutil

@@ -36,7 +36,7 @@ class Shadows : public testutil::EffectPass {
     cvAreaInit();
     std::memset(static_cast<void*>(&obj), 0, sizeof obj);
     shadow(1, 10.0f, 0.0f, 4.0f);
-    look_from(0.0f, -150.0f, -300.0f);
+    look_along_z(0.0f, -150.0f, -300.0f);
   }
   void TearDown() override {
     alignas(16) static u32 no_hit_map[8] = {};
@@ -69,7 +69,7 @@ class Shadows : public testutil::EffectPass {
 
   // A camera at (x, y, z) looking at the origin with the game's
   // projection; last frame's matrix is the one shadows are drawn with.
-  static void look_from(float x, float y, float z) {
+  static void look_along_z(float x, float y, float z) {
     alignas(16) FVECTOR p = {x, y, z, 1}, zd = {-x, -y, -z, 0}, yd = {0, 1, 0, 0};
     sceVu0Normalize(zd, zd);
     alignas(16) FVECTOR side;

@@ -122,19 +122,18 @@ TEST(StageTextureSlots, TheBootStageFillsNone) {
 
 TEST(StageTextureSlots, StageOneFillsItsSlots) {
   load_sample_stage(0x100);
-  // Pictures in pack order: 16, 17, 20, 19, 20, then the water's 54 to 57,
-  // then the area models' 26 and 27; the table's entry 0 is the font.
-  ASSERT_EQ(tools::sample_effect_textures().size(), 11u);
-  for (int s = 0; s < CTexManager::TOTALNUM; ++s) {
-    const int want = s == 16              ? 1
-                     : s == 17            ? 2
-                     : s == 19            ? 4
-                     : s == 20            ? 5
-                     : s >= 54 && s <= 57 ? s - 48
-                     : s == 26 || s == 27 ? s - 16
-                                          : 0;
-    EXPECT_EQ(cvGetTexIndex(s), want) << s;
-  }
+  // Pictures in pack order from table entry 1 on (entry 0 is the font); the
+  // last picture naming a slot wins.
+  const auto textures = tools::sample_effect_textures();
+  std::vector<int> want(CTexManager::TOTALNUM, 0);
+  for (size_t i = 0; i < textures.size(); ++i) want[textures[i].slot] = static_cast<int>(i) + 1;
+  EXPECT_EQ(want[17], 2) << "the sparkle";
+  EXPECT_NE(want[0], 0) << "the bubble";
+  for (int s = 5; s <= 11; ++s) EXPECT_NE(want[s], 0) << "debris and soft band " << s;
+  EXPECT_NE(want[22], 0) << "the ring band";
+  EXPECT_NE(want[26], 0) << "the banner";
+  EXPECT_NE(want[27], 0) << "the gate's stone";
+  for (int s = 0; s < CTexManager::TOTALNUM; ++s) EXPECT_EQ(cvGetTexIndex(s), want[s]) << s;
   EXPECT_EQ(CTexManager::Instance()->Pw(20), 32) << "the second picture of slot 20";
   const auto tex0 = std::bit_cast<sceGsTex0>(CTexManager::Instance()->Tex0(16));
   EXPECT_GE(tex0.TBP0, 8000u) << "inside the texture table's area";

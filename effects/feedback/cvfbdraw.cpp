@@ -1,0 +1,45 @@
+#include "effects/feedback/cvfbdraw.h"
+
+#include <cstring>
+
+#include "effects/framework/cvsupport.h"
+#include "platform/dma/libdma.h"
+#include "platform/ee/memory.h"
+#include "render/packet.h"
+#include "system/gamework.h"
+
+void cvFacingMatrix(CFMatrix* out, const float* pos, const CFMatrix& local) {
+  const FVECTOR& ang = GameGbl.cam.ang;
+  CFMatrix m = local;
+  sceVu0RotMatrixX(m, m, -ang[0]);
+  sceVu0RotMatrixY(m, m, -ang[1]);
+  sceVu0RotMatrixZ(m, m, -ang[2]);
+  alignas(16) FVECTOR at = {pos[0], pos[1], pos[2], 0.0f};
+  sceVu0TransMatrix(m, m, at);
+  sceVu0MulMatrix(*out, GameGbl.wsm, m);
+}
+
+void cvScaleMatrix(CFMatrix* out, float sx, float sy, float sz) {
+  sceVu0UnitMatrix(*out);
+  out->m[0][0] = sx;
+  out->m[1][1] = sy;
+  out->m[2][2] = sz;
+}
+
+void cvFollowHeld(_objwork* objw, EEPtr<CFVector>* posi, EEPtr<_objwork>* held) {
+  _objwork* now = cvGetMochifuku();
+  if (*held && now == nullptr) {
+    std::memcpy(objw->posi, posi->get(), sizeof(FVECTOR));
+    *posi = reinterpret_cast<CFVector*>(objw->posi);
+  }
+  *held = now;
+}
+
+void cvCopyToSpad(void* dst, const void* src, u32 bytes) {
+  sceDmaSync(DmaChtoSPR, 0, 0);
+  DmaChtoSPR->sadr = ee_addr(dst) | 0x80000000u;
+  DmaChtoSPR->madr = ee_addr(src);
+  DmaChtoSPR->qwc = (bytes + 15) / 16;
+  DmaChtoSPR->chcr = 0x100;
+  sceDmaSync(DmaChtoSPR, 0, 0);
+}
