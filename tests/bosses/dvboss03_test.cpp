@@ -212,7 +212,9 @@ TEST_F(Boss3, TenHitsThroughFourPhasesEndTheFight) {
     }
     if (boss->bun0 != row && boss->bun0 >= dvB3_HIT0_INIT && boss->bun0 <= dvB3_HIT3_INIT) {
       hit_rows.push_back(boss->bun0);
-      if (row == dvB3_JUMP_HOMING) EXPECT_EQ(w->f_tire, 0) << "phase D has no tyres";
+      if (row == dvB3_JUMP_HOMING) {
+        EXPECT_EQ(w->f_tire, 0) << "phase D has no tyres";
+      }
       const int before = count_type(dvB2_EFF, dvB2_ARMOR);
       dvBoss03(boss);  // the hit's set-up
       ++n;

@@ -9,6 +9,7 @@
 #include "render/gspacket.h"
 #include "render/vpa.h"
 #include "tools/lib/message_font.h"
+#include "tools/lib/sample_boss3.h"
 #include "tools/lib/sample_mirror.h"
 #include "tools/lib/sample_scenes.h"
 #include "tools/lib/sample_stages.h"
@@ -487,9 +488,9 @@ Bytes sample_map_pack(int stage, int areas) {
     packs.push_back(build_area_pack(entries));
     textures.push_back(build_texture_pack(bg_gms, {}, {}));
     views.push_back(stage == kSampleStage || stage == kSampleSecondStage || stage == kSampleStage2 ? sample_map_view(a)
-                    : stage == kSampleDarkStage ? sample_dark_map_view()
-                    : stage == kSampleBossStage ? sample_arena_map_view()
-                                                : MAPVWORK{});
+                    : stage == kSampleDarkStage                               ? sample_dark_map_view()
+                    : stage == kSampleBossStage || stage == kSampleBoss3Stage ? sample_arena_map_view()
+                                                                              : MAPVWORK{});
   }
 
   // Stage 1's animation sets and object models bring their textures.
