@@ -45,6 +45,12 @@ void unit(float* out, const float* v) {
   for (int i = 0; i < 3; ++i) out[i] = v[i] * k;
 }
 
+// posi = pos, w 1.
+void place(OBJWORK* o, const float* pos) {
+  for (int i = 0; i < 3; ++i) o->posi[i] = pos[i];
+  o->posi[3] = 1.0f;
+}
+
 int rand1000() { return dvGetRand() % 1000; }
 
 OBJWORK* hero() { return GameGbl.pirwen; }
@@ -220,8 +226,7 @@ OBJWORK* dvB2_HomingSet(OBJWORK* boss, FVECTOR pos, FVECTOR muki, int life, int 
   o->freg0 = chase;
   o->freg1 = spd;
   o->freg2 = kHomingRise;
-  for (int i = 0; i < 3; ++i) o->posi[i] = pos[i];
-  o->posi[3] = 1.0f;
+  place(o, pos);
   o->Draw = dvDrawModelB2;
   dvSoundSEKeyON(DV_SE_HOMING_LAUNCH, o->posi, 0, nullptr);
   dvSoundSEKeyON(DV_SE_HOMING_FLIGHT, o->posi, 0, &static_cast<dvHomingData*>(o->Work.get())->se);
@@ -283,8 +288,7 @@ OBJWORK* dvB2_SmokeSetRGB3(FVECTOR pos, int rr, int gg, int bb, int tex) {
   o->spd[1] = static_cast<float>(dvGetRand() % 200) / 400.0f + 0.1f;
   o->spd[2] = static_cast<float>(rand1000() - 500) / 1000.0f;
   o->reg0 = kSmokeFrames;
-  for (int i = 0; i < 3; ++i) o->posi[i] = pos[i];
-  o->posi[3] = 1.0f;
+  place(o, pos);
   o->reg3 = tex;
   o->reg4 = 255;
   o->reg5 = rr;
@@ -370,8 +374,7 @@ OBJWORK* dvB2_CircleAttackSet(FVECTOR pos, float start_len, float width, float s
   o->freg0 = start_len;
   o->freg1 = width;
   o->freg2 = spd;
-  for (int i = 0; i < 3; ++i) o->posi[i] = pos[i];
-  o->posi[3] = 1.0f;
+  place(o, pos);
   o->DrEff = dvDrawAttackCircle;
   return o;
 }

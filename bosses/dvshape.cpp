@@ -35,6 +35,14 @@ bool refuse(bool* said, const char* drawer, const char* why) {
   return true;
 }
 
+// Refuses counts of n (not positive) or a strip of qwc quadwords (past the
+// scratchpad); true when refused.
+bool refuse_counts(bool* said, const char* drawer, const char* count, int n, u32 qwc) {
+  if (n <= 0) return refuse(said, drawer, count);
+  if (qwc > DV_PACKET_QWC_MAX) return refuse(said, drawer, "the strip does not fit one packet");
+  return false;
+}
+
 enum Axis { AX, AY, AZ };
 
 // A shape's frame: its screen and view matrices and the skip-flag history.
@@ -116,14 +124,9 @@ struct SphereLight {
 
 void sphere(const char* drawer, bool* said, const float* org_pos, const float* rot, float len, int tex, int x_max,
             int y_max, int f_blend, const SphereLight& sl) {
-  if (x_max <= 0) {
-    refuse(said, drawer, "x_max is not positive");
+  if (refuse_counts(said, drawer, "x_max is not positive", x_max, 0) ||
+      refuse_counts(said, drawer, "y_max is not positive", y_max, strip_qwc(2 * y_max, sl.textured)))
     return;
-  }
-  if (y_max <= 0 || strip_qwc(2 * y_max, sl.textured) > DV_PACKET_QWC_MAX) {
-    refuse(said, drawer, "y_max does not fit one packet");
-    return;
-  }
   if (!dvTexEnvSet3(tex, f_blend)) return;
   static const float kHighlight[3] = {0.5f, 1.0f, 0.5f};
   float light[3] = {1.5f, -1.5f, 0.5f};
@@ -256,14 +259,7 @@ void dvDrawObi4(FVECTOR org_pos, FVECTOR rot, float len, float wid, int* tex, in
 void dvDrawBeam(FVECTOR org_pos, FVECTOR rot, float len, float wid, int col, int x_max, int f_blend, int aa) {
   static bool said = false;
   constexpr const char* kDrawer = "dvDrawBeam";
-  if (x_max <= 0) {
-    refuse(&said, kDrawer, "x_max is not positive");
-    return;
-  }
-  if (strip_qwc(2 * (x_max + 1), false) > DV_PACKET_QWC_MAX) {
-    refuse(&said, kDrawer, "x_max does not fit one packet");
-    return;
-  }
+  if (refuse_counts(&said, kDrawer, "x_max is not positive", x_max, strip_qwc(2 * (x_max + 1), false))) return;
   if (!dvTexEnvSet3(0, f_blend)) return;
   const Colour c = col == 2 ? Colour{160, 224, 0, 0} : Colour{128, 32, 0, 0};
   const int a = std::max(aa, 0);
@@ -302,14 +298,7 @@ void dvDrawBeam(FVECTOR org_pos, FVECTOR rot, float len, float wid, int col, int
 void dvDrawCircle(FVECTOR org_pos, FVECTOR rot, float len, float wid, int tex, int x_max, int f_blend, int aa) {
   static bool said = false;
   constexpr const char* kDrawer = "dvDrawCircle";
-  if (x_max <= 0) {
-    refuse(&said, kDrawer, "x_max is not positive");
-    return;
-  }
-  if (strip_qwc(2 * (x_max + 1), true) > DV_PACKET_QWC_MAX) {
-    refuse(&said, kDrawer, "x_max does not fit one packet");
-    return;
-  }
+  if (refuse_counts(&said, kDrawer, "x_max is not positive", x_max, strip_qwc(2 * (x_max + 1), true))) return;
   if (!dvTexEnvSet0(tex, f_blend, DV_BLEND_ADD)) return;
   int tw, th;
   dvGetTWTH(tex, &tw, &th);
@@ -375,10 +364,7 @@ void dvDrawIcicle(FVECTOR org_pos, int tex, dvIcicleData* ice, int f_blend, int 
 void dvDrawBezierLine(FVECTOR bez[4], int div, int f_blend) {
   static bool said = false;
   constexpr const char* kDrawer = "dvDrawBezierLine";
-  if (div <= 0 || strip_qwc(div + 1, false) > DV_PACKET_QWC_MAX) {
-    refuse(&said, kDrawer, "div is not positive or does not fit one packet");
-    return;
-  }
+  if (refuse_counts(&said, kDrawer, "div is not positive", div, strip_qwc(div + 1, false))) return;
   if (!dvTexEnvSet3(0, f_blend)) return;
   Frame f;
   make_frame(&f, nullptr, nullptr, AX, AY, AZ);

@@ -12,36 +12,15 @@
 #include "system/gamework.h"
 #include "system/hostfile.h"
 #include "system/sound.h"
+#include "tests/bosses/arena_game.h"
 #include "tests/common/console_capture.h"
-#include "tests/system/game_fixture.h"
 #include "tools/lib/sample_boss3.h"
 
 namespace {
 
-class Boss3Arena : public testing::Test {
+class Boss3Arena : public bosstest::ArenaGame {
  protected:
-  void start() {
-    platform::reset_console();
-    testutil::begin_capture();
-    testutil::boot_game(0x1700);
-    testutil::load_stage();
-    testutil::end_capture();
-    ASSERT_EQ(SysGbl.smode, 2);
-  }
-  void play(int frames) {
-    testutil::begin_capture();
-    for (int f = 0; f < frames; ++f) {
-      testutil::play_frame();
-      if (!boss) {
-        for (OBJWORK& o : ObjWorkBuff) {
-          if (o.stat0 == DV_FAMILY && o.stat1 == dvBOSS_03) boss = &o;
-        }
-      }
-    }
-    testutil::end_capture();
-  }
-
-  OBJWORK* boss = nullptr;
+  Boss3Arena() : ArenaGame(0x1700, dvBOSS_03) {}
 };
 
 TEST_F(Boss3Arena, TheStageBringsTheModelsSmokeAndSounds) {
