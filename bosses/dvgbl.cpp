@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "bosses/dvb2eff.h"
 #include "bosses/dvboss01.h"
+#include "bosses/dvboss03.h"
 #include "bosses/dvmeter.h"
 #include "bosses/dvpending.h"
 #include "bosses/dvprim.h"

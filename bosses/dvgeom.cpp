@@ -299,15 +299,19 @@ void dvDrawModel(OBJWORK* objw, SFXOBJ* obj, FVECTOR pos, FVECTOR rot, float ss)
 }
 
 void dvDrawModel2(OBJWORK*, SFXOBJ* obj, FVECTOR pos, FVECTOR rot, float ss, int cnd) {
+  dvDrawModelOrder(obj, pos, rot, ss, cnd, 1, true);
+}
+
+void dvDrawModelOrder(SFXOBJ* obj, FVECTOR pos, FVECTOR rot, float ss, int cnd, int order, bool pause) {
   SetObjCondition(obj, static_cast<short>(cnd));
   FVECTOR scale = {ss, ss, ss, 1.0f};
   SetObjScale(obj, &scale);
   FVECTOR r = {rot[0], rot[1], rot[2], rot[3]}, t = {pos[0], pos[1], pos[2], pos[3]};
-  SetBaseMatrix(obj, &r, &t, 1);
+  SetBaseMatrix(obj, &r, &t, order);
   rvSetLightNo(model_normal_light, model_light_color, 0, pos);
   SetObjNormalLight(obj, &model_normal_light);
   SetObjLightColor(obj, &model_light_color);
-  SetObjPause(obj, static_cast<u_int>(GameGbl.pause_flag));
+  if (pause) SetObjPause(obj, static_cast<u_int>(GameGbl.pause_flag));
   ModelDraw(obj);
 }
 

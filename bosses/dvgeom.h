@@ -63,4 +63,8 @@ int dvCheckActEnd(SFXOBJ* obj);
 void dvCamControl3(OBJWORK* objw, int cam_set, int* cam_now);
 void dvDrawModel(OBJWORK* objw, SFXOBJ* obj, FVECTOR pos, FVECTOR rot, float ss);
 void dvDrawModel2(OBJWORK* objw, SFXOBJ* obj, FVECTOR pos, FVECTOR rot, float ss, int cnd);
+// obj at pos turned by rot in the model rotation order `order`, scaled by
+// ss, with condition cnd and the area's light set 0 at pos; the game's pause
+// word is passed on when pause is set.
+void dvDrawModelOrder(SFXOBJ* obj, FVECTOR pos, FVECTOR rot, float ss, int cnd, int order, bool pause);
 void dvCallabDrawShadow(SFXOBJ* sfx, FVECTOR pos, float v0_yoff, float v1_yoff);

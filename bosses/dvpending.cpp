@@ -5,10 +5,8 @@
 
 DV_PENDING void dvBoss02(OBJWORK*) {}
 DV_PENDING void dvBoss02Bunsin(OBJWORK*) {}
-DV_PENDING void dvBoss03(OBJWORK*) {}
 DV_PENDING void dvBoss06(OBJWORK*) {}
 DV_PENDING void dvBoss06MistBall(OBJWORK*) {}
-DV_PENDING void dvB2_Eff(OBJWORK*) {}
 DV_PENDING void dvBoss_Gimm(OBJWORK*) {}
 DV_PENDING void dvBoss04(OBJWORK*) {}
 DV_PENDING void dvBoostRing(OBJWORK*) {}
@@ -30,7 +28,6 @@ DV_PENDING void dvZObake(OBJWORK*) {}
 DV_PENDING OBJWORK* dvSetZDov() { return nullptr; }
 DV_PENDING OBJWORK* dvSetZDov2Pa() { return nullptr; }
 DV_PENDING OBJWORK* dvSetBoss02() { return nullptr; }
-DV_PENDING OBJWORK* dvSetBoss03() { return nullptr; }
 DV_PENDING OBJWORK* dvSetBoss04() { return nullptr; }
 DV_PENDING OBJWORK* dvSetBoss06() { return nullptr; }
 DV_PENDING OBJWORK* dvSetBoss07() { return nullptr; }

@@ -9,10 +9,8 @@
 
 void dvBoss02(OBJWORK* objw);
 void dvBoss02Bunsin(OBJWORK* objw);
-void dvBoss03(OBJWORK* objw);
 void dvBoss06(OBJWORK* objw);
 void dvBoss06MistBall(OBJWORK* objw);
-void dvB2_Eff(OBJWORK* objw);
 void dvBoss_Gimm(OBJWORK* objw);
 void dvBoss04(OBJWORK* objw);
 void dvBoostRing(OBJWORK* objw);
@@ -35,7 +33,6 @@ void dvZObake(OBJWORK* objw);
 OBJWORK* dvSetZDov();
 OBJWORK* dvSetZDov2Pa();
 OBJWORK* dvSetBoss02();
-OBJWORK* dvSetBoss03();
 OBJWORK* dvSetBoss04();
 OBJWORK* dvSetBoss06();
 OBJWORK* dvSetBoss07();

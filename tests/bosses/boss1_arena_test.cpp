@@ -17,44 +17,16 @@
 #include "system/gamework.h"
 #include "system/hostfile.h"
 #include "system/steptrace.h"
+#include "tests/bosses/arena_game.h"
 #include "tests/common/console_capture.h"
 #include "tests/system/game_fixture.h"
 #include "tools/lib/sample_boss1.h"
 
 namespace {
 
-class Boss1Arena : public testing::Test {
+class Boss1Arena : public bosstest::ArenaGame {
  protected:
-  void start(const char* script = nullptr) {
-    platform::reset_console();
-    if (script) {
-      std::string error;
-      ASSERT_TRUE(
-          platform::console().pads->load_script_file(std::string(PW_SOURCE_DIR) + "/tests/data/" + script, &error))
-          << error;
-    }
-    testutil::begin_capture();
-    testutil::boot_game(0x1500);
-    testutil::load_stage();
-    testutil::end_capture();
-    ASSERT_EQ(SysGbl.smode, 2);
-  }
-  void play(int frames) {
-    testutil::begin_capture();
-    for (int f = 0; f < frames; ++f) {
-      testutil::play_frame();
-      if (!boss) {
-        for (OBJWORK& o : ObjWorkBuff) {
-          if (o.stat0 == DV_FAMILY && o.stat1 == dvBOSS_01) boss = &o;
-        }
-      }
-      if (boss) on_frame(dvBoss01Work(boss));
-    }
-    testutil::end_capture();
-  }
-  virtual void on_frame(const dvBoss01Data*) {}
-
-  OBJWORK* boss = nullptr;
+  Boss1Arena() : ArenaGame(0x1500, dvBOSS_01) {}
 };
 
 TEST_F(Boss1Arena, TheBossStandsWithItsModelsAndSurfacePicture) {
@@ -94,7 +66,8 @@ class Boss1Hit : public Boss1Arena {
     int hit, strips, bun1;
     float spacing;
   };
-  void on_frame(const dvBoss01Data* w) override {
+  void on_frame() override {
+    const dvBoss01Data* w = dvBoss01Work(boss);
     seen.push_back({w->hit_damage, w->meta_n_strip_ok, boss->bun1, w->meta_div_x});
   }
   static std::vector<std::string>& shown() {

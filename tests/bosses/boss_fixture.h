@@ -18,6 +18,7 @@
 #include "render/gsenv.h"
 #include "render/packet.h"
 #include "system/gamework.h"
+#include "system/hostfile.h"
 #include "system/memory.h"
 #include "tests/common/globals_guard.h"
 #include "tests/effects/framework/effect_fixture.h"
@@ -73,6 +74,36 @@ class BossWorld : public testutil::EffectWorld {
   static u32 packet_nloop() { return qw(1).ul32[0] & 0x7fff; }
 
   testutil::GlobalsGuard hud_{dv_g_mpos, dv_g_mrot, dv_g_len, dv_g_wid, dv_g_dd, dv_g_px, dv_g_py};
+};
+
+// With a white 16 x 16 texture on texture-table row kWhite and a screen
+// matrix that puts the world's origin at the picture's centre with depth
+// value 40000 and w 1, x and y moving one pixel a unit; the view matrix
+// stands everything 10000 in front of the eye.
+class DrawingWorld : public BossWorld {
+ protected:
+  static constexpr int kWhite = 0;
+  static constexpr int kWhiteTbp = 0x3480;
+
+  void SetUp() override {
+    BossWorld::SetUp();
+    load_images({tools::ct32_16x16(kWhiteTbp, [](int, int) { return 0x80808080u; })});
+    set_texture(kWhite, kWhiteTbp);
+    std::memset(GameGbl.wsm, 0, sizeof GameGbl.wsm);
+    GameGbl.wsm[0][0] = GameGbl.wsm[1][1] = GameGbl.wsm[2][2] = 1.0f;
+    GameGbl.wsm[3][0] = GameGbl.wsm[3][1] = 2048.0f;
+    GameGbl.wsm[3][2] = 40000.0f;
+    GameGbl.wsm[3][3] = 1.0f;
+    sceVu0UnitMatrix(GameGbl.wvm);
+    GameGbl.wvm[3][2] = 10000.0f;
+  }
+
+  // Row `row` of the texture table: a 16 x 16 picture at block tbp.
+  static void set_texture(int row, int tbp) {
+    texinfo[row].tex0 = static_cast<u64>(tbp) | u64{1} << 14 | u64{4} << 26 | u64{4} << 30 | u64{1} << 34;
+    texinfo[row].px = texinfo[row].py = 0;
+    texdeb[row].pw = texdeb[row].ph = 16;
+  }
 };
 
 }  // namespace bosstest

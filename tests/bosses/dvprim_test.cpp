@@ -27,26 +27,7 @@ using gs::Psm;
 int word_x(u64 w) { return static_cast<int>(w & 0xffff); }
 int word_y(u64 w) { return static_cast<int>(w >> 16 & 0xffff); }
 
-class BossDrawing : public bosstest::BossWorld {
- protected:
-  static constexpr int kWhite = 0;  // texture-table row of a white 16 x 16 texture
-  static constexpr int kWhiteTbp = 0x3480;
-
-  void SetUp() override {
-    BossWorld::SetUp();
-    load_images({tools::ct32_16x16(kWhiteTbp, [](int, int) { return 0x80808080u; })});
-    texinfo[kWhite].tex0 = kWhiteTbp | u64{1} << 14 | u64{4} << 26 | u64{4} << 30 | u64{1} << 34;
-    texinfo[kWhite].px = texinfo[kWhite].py = 0;
-    texdeb[kWhite].pw = texdeb[kWhite].ph = 16;
-    // A screen matrix that puts the world's origin at the picture's centre
-    // with depth value 40000 and w 1; x and y move one pixel a unit.
-    std::memset(GameGbl.wsm, 0, sizeof GameGbl.wsm);
-    GameGbl.wsm[0][0] = GameGbl.wsm[1][1] = GameGbl.wsm[2][2] = 1.0f;
-    GameGbl.wsm[3][0] = GameGbl.wsm[3][1] = 2048.0f;
-    GameGbl.wsm[3][2] = 40000.0f;
-    GameGbl.wsm[3][3] = 1.0f;
-  }
-};
+using BossDrawing = bosstest::DrawingWorld;
 
 TEST_F(BossDrawing, FacingSpriteSizeFromDepth) {
   FVECTOR origin = {0, 0, 0, 1};

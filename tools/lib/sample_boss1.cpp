@@ -5,14 +5,13 @@
 #include <functional>
 
 #include "platform/graph/gstypes.h"
+#include "tools/lib/boss_figure.h"
 #include "tools/lib/box_figure.h"
 #include "tools/lib/picture.h"
 
 namespace tools {
 
 namespace {
-
-constexpr double kTurn = 6.283185307179586;
 
 constexpr int kHeadTex = kBoss1GsFirst;
 constexpr int kNailTex = kBoss1GsFirst + 4;
@@ -52,30 +51,11 @@ ActionData rest(const std::vector<MotionJoint>& joints) {
   return keyed("rest", 2, true, joints, {{0, std::vector<Rot>(joints.size(), Rot{})}});
 }
 
-// A one-joint spin about the vertical axis, one turn in `frames` raw frames,
-// leaning by `wobble` as it turns.
-ActionData spin(const char* name, int frames, double wobble) {
-  ActionData a = box_action_empty(name, frames, false);
-  a.incnt = 0;  // no blend in
-  a.inmode = 0;
-  for (int f = 0; f < frames; ++f) {
-    const double t = kTurn * f / frames;
-    a.rot.push_back({{box_angle(wobble * std::sin(t)), box_angle(t), 0}});
-  }
-  return a;
-}
-
 // A model of boxes on joints with its actions 1 to 6 (those not given rest).
 Bytes box_model(const std::vector<MotionJoint>& joints, const std::vector<BoxPart>& boxes, int tbp,
                 const std::array<uint32_t, 4>& colours, std::vector<ActionData> actions) {
   while (static_cast<int>(actions.size()) < kBoss1Actions) actions.push_back(rest(joints));
-  TextureSet tex;
-  tex.images = {band_texture(tbp, colours)};
-  SubModel s;
-  s.geometry = box_geometry({boxes_part(boxes, tbp)});
-  s.textures = build_texture_container(tex);
-  s.motion = build_motion_container(joints, actions);
-  return build_model({build_sub_model(s)});
+  return boss_box_model(joints, boxes, tbp, colours, actions);
 }
 
 // ---- The head: a skull with eyes and brows, and a jaw hinged at its back.
@@ -159,7 +139,7 @@ Bytes top_model() {
       {0, {0, 8, 0}, {16, 7, 16}, 0}, {0, {0, 8, 0}, {18, 2, 18}, 2}, {0, {0, -4, 0}, {5, 4, 5}, 1},
       {0, {0, 20, 0}, {3, 6, 3}, 3},  {0, {13, 8, 0}, {5, 8, 3}, 3},
   };
-  std::vector<ActionData> actions = {rest(kOneJoint), spin("spin", 24, 0.0), spin("run", 8, 0.12)};
+  std::vector<ActionData> actions = {rest(kOneJoint), box_spin("spin", 24, 0.0), box_spin("run", 8, 0.12)};
   return box_model(kOneJoint, boxes, kTopTex, {0x802080e0u, 0x80204060u, 0x8020e0f0u, 0x80f0f0f0u}, actions);
 }
 

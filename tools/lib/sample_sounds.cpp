@@ -7,6 +7,7 @@
 #include "tools/lib/adpcm_encoder.h"
 #include "tools/lib/fhm.h"
 #include "tools/lib/music_pack.h"
+#include "tools/lib/sample_boss3.h"
 #include "tools/lib/sample_world.h"
 #include "tools/lib/sndbank_writer.h"
 
@@ -343,6 +344,41 @@ std::vector<uint8_t> stage1_bank_pack() {
   table[kSliderWindProgram] = 1;
   table[kBoardProgram] = 2;
   table[kBlastProgram] = 3;
+  return stage_bank_pack(write_bank(tones, programs), table);
+}
+
+std::vector<uint8_t> boss3_bank_pack() {
+  auto flat = [](double) { return 1.0; };
+  // Each tone plays at its own pitch on the note its sound word names.
+  const auto at = [](BankTone t, int note) {
+    t.base_note = static_cast<uint8_t>(note);
+    return t;
+  };
+  Wave engine(samples(1.0));
+  for (size_t i = 0; i < engine.size(); ++i) {
+    const double t = double(i) / kRate;
+    engine[i] = 2500.0 * (std::sin(kTau * 55 * t) + 0.6 * std::sin(kTau * 110 * t) + 0.3 * std::sin(kTau * 165 * t));
+  }
+  std::vector<BankTone> tones = {
+      at(one_shot(sweep(220.0, 80.0, 0.4, 12000.0)), 0),          // the tyres come out
+      at(loop_tone(pcm(engine)), 1),                              // the engine, from the set-up on
+      at(one_shot(sweep(900.0, 600.0, 0.3, 7000.0)), 2),          // the jump's hang
+      at(one_shot(sweep(400.0, 1200.0, 0.25, 9000.0)), 3),        // a shot's launch
+      at(loop_tone(sine(620.0, 0.2, kRate, 4000.0)), 4),          // its flight
+      at(one_shot(blip(1000.0, 0.1)), 5),                         // a volley's aim
+      at(one_shot(blip(700.0, 0.15)), 6),                         // after a volley
+      at(one_shot(sweep(800.0, 100.0, 0.35, 12000.0)), 7),        // a shot's burst
+      at(one_shot(blip(500.0, 0.1)), 8),                          // not used
+      at(one_shot(sweep(150.0, 50.0, 0.3, 14000.0)), 9),          // landing
+      at(one_shot(sweep(200.0, 600.0, 0.25, 10000.0)), 10),       // take-off
+      at(loop_tone(noise_loop(1.5, 0.05, 9000.0, flat, 6)), 11),  // the rolling charge
+      at(one_shot(sweep(300.0, 1500.0, 0.5, 9000.0)), 12),        // the tyres spin up
+  };
+  static_assert(kBoss3SoundNotes == 13);
+  std::vector<BankProgram> programs(1);
+  for (int n = 0; n < kBoss3SoundNotes; ++n) programs[0].splits.push_back(on(n, n));
+  std::vector<int16_t> table(kBoss3SoundProgram + 1, -1);
+  table[kBoss3SoundProgram] = 0;
   return stage_bank_pack(write_bank(tones, programs), table);
 }
 

@@ -30,6 +30,11 @@ constexpr int kBoardJumpNote = 4;
 constexpr int kBlastProgram = 36;
 std::vector<uint8_t> stage1_bank_pack();
 
+// The stage bank of stage 23 (sample_boss3.h): the third boss's sounds on
+// stage program 39, one tone a note 0 to 12; the engine, a shot's flight and
+// the rolling charge loop until keyed off.
+std::vector<uint8_t> boss3_bank_pack();
+
 // The music pack: the game's 8 songs made of two short tunes (song 2's
 // second pair plays the first tune an octave up).
 std::vector<uint8_t> sample_music_pack();

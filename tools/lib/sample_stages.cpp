@@ -17,6 +17,7 @@
 #include "tools/lib/route_writer.h"
 #include "tools/lib/sample_area_effects.h"
 #include "tools/lib/sample_boss1.h"
+#include "tools/lib/sample_boss3.h"
 #include "tools/lib/sample_events.h"
 #include "tools/lib/sample_fire.h"
 #include "tools/lib/sample_feedback.h"
@@ -274,6 +275,15 @@ PackFile boss_phase1() {
   std::map<int, PackModel> models = sample_pack_models();
   add_boss1_models(models);
   return single_area_phase1(kSampleBossStage, sample::kArenaStartCnt, sample_arena_area(), sample_arena_placement(),
+                            build_model_pack(models));
+}
+
+// Stage 23: the same arena with the third boss's models and its smoke.
+PackFile boss3_phase0() { return stage_phase0(boss3_effect_textures(sample_effect_textures())); }
+PackFile boss3_phase1() {
+  std::map<int, PackModel> models = sample_pack_models();
+  add_boss3_models(models);
+  return single_area_phase1(kSampleBoss3Stage, sample::kArenaStartCnt, sample_arena_area(), sample_arena_placement(),
                             build_model_pack(models));
 }
 
@@ -648,6 +658,8 @@ std::map<int, PackFile> sample_stage_files() {
   files[stage_file_no(kSampleDarkStage, 1)] = dark_phase1();
   files[stage_file_no(kSampleBossStage, 0)] = boss_phase0();
   files[stage_file_no(kSampleBossStage, 1)] = boss_phase1();
+  files[stage_file_no(kSampleBoss3Stage, 0)] = boss3_phase0();
+  files[stage_file_no(kSampleBoss3Stage, 1)] = boss3_phase1();
   files.merge(frontend_stage_files());
   files.merge(sample_mechanism_files());
   return files;
