@@ -18,11 +18,6 @@ void Z_Walk34(OBJWORK*) {}
 void IT_Jumpdai(OBJWORK*) {}
 void G_Wnd00(OBJWORK*) {}
 void G_Gum00(OBJWORK*) {}
-void G_Gun00(OBJWORK*) {}
-void G_Base00(OBJWORK*) {}
-void G_Base10(OBJWORK*) {}
-void G_Base11(OBJWORK*) {}
-void G_Base12(OBJWORK*) {}
 void G_Wnd10(OBJWORK*) {}
 void G_Door00(OBJWORK*) {}
 void G_Fix00(OBJWORK*) {}

@@ -6,6 +6,7 @@
 
 #include "platform/graph/gstypes.h"
 #include "stage/gimstage.h"
+#include "stage/uggim.h"
 #include "stage/zwalk00.h"
 #include "system/endscreen.h"
 #include "tools/lib/effect_writer.h"
@@ -25,6 +26,7 @@
 #include "tools/lib/sample_scenes.h"
 #include "tools/lib/sample_water.h"
 #include "tools/lib/sample_world.h"
+#include "tools/lib/sample_yard3.h"
 
 namespace tools {
 
@@ -117,7 +119,7 @@ Bytes sample_route_links() {
                                   {to0, to2},
                                   {board(sample::kA2SideCnt, 2, 1), board(behind, 3, sample::kA2BoardMuki),
                                    board(pipe, 4, sample::kA2BoardMuki)},
-                                  {},
+                                  {area_start(0, sample::kY3StartCnt)},
                                   {area_start(3, sample::kA4StartCnt)}});
 }
 
@@ -382,7 +384,7 @@ Bytes sample_gimmick_pack() {
     strips.push_back(std::move(im));
   }
   FhmWriter w;
-  for (int e = 0; e < GIM_DEMO_KEYS + 1; ++e) {
+  for (int e = 0; e < UG_GIM_PACK_RADR + 1; ++e) {
     if (e < kWaterMovies)
       w.add(sample_water_movie(e));
     else if (e == kSprayEntry0 || e == kSprayEntry2)
@@ -393,6 +395,10 @@ Bytes sample_gimmick_pack() {
       w.add(build_gms(strips));
     else if (e == GIM_DEMO_KEYS)
       w.add(sample_demo_keys());
+    else if (e == UG_GIM_PACK_HPO1)
+      w.add(sample_yard3_floor_hit_map());
+    else if (e == UG_GIM_PACK_RADR)
+      w.add(sample_yard3_floor_route());
     else
       w.add_empty();
   }
@@ -428,7 +434,7 @@ std::vector<EffectTexture> sample_effect_textures() {
   return out;
 }
 
-bool sample_area_has_camera(int area) { return area == 0; }
+bool sample_area_has_camera(int area) { return area == 0 || area == 3; }
 
 namespace {
 
@@ -503,6 +509,7 @@ PlacementSection yard_placement() {
 PlacementSection sample_placement(int area) {
   PlacementSection s;
   if (area == 1) return yard_placement();
+  if (area == 3) return sample_yard3_placement();
   if (area != 0) return s;
   ZAKO_WALK00 pacer = walker_row(sample::kA0Walker0Trigger);
   pacer.target0 = sample::kA0Walker0Lo;
@@ -544,7 +551,10 @@ AreaBlock sample_area(int area) {
   a.map = sample_map(area);
   a.routes = build_route_table(routes);
   a.hit_map = sample_hit_map(area);
-  if (sample_area_has_camera(area)) {
+  if (area == 3) {
+    a.camera = sample_yard3_camera(static_cast<int>(routes.size()));
+    a.light = sample_yard3_light(static_cast<int>(routes.size()));
+  } else if (sample_area_has_camera(area)) {
     a.camera = sample_camera(static_cast<int>(routes.size()));
     a.light = sample_light(static_cast<int>(routes.size()));
   }
