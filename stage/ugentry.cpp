@@ -1,7 +1,7 @@
 #include "stage/ugentry.h"
 
 // Pending: these enemy, gimmick, item, switch and missile kinds (the basic
-// walker and the balloons have their own files).
+// walker, the balloons, the platforms and the cannon have their own files).
 void Z_Fly00(OBJWORK*) {}
 void Z_Fly01(OBJWORK*) {}
 void Z_JAlc00(OBJWORK*) {}

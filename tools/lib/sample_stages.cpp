@@ -168,8 +168,7 @@ Bytes arena_camera(int routes) {
   std::vector<rvCamNOR> records;
   for (int k = 0; k < kArenaCamRecords; ++k)
     records.push_back(rvCamNOR{kArenaCamZoom0 + kArenaCamZoomStep * k, kArenaCamPitch0 + k, 0, 0, 0, -40, 582, 0});
-  const std::vector<std::vector<rvCamMNG>> lists(static_cast<size_t>(routes), {rvCamMNG{0, 0, 0, 0, CAMMNG_NORMAL, 0}});
-  return camera_block(lists, records);
+  return camera_block_all_routes(routes, records);
 }
 
 // The arena's one light set, on every route.
@@ -181,8 +180,7 @@ Bytes arena_light(int routes) {
   set.amb[0] = 64;
   set.amb[1] = 58;
   set.amb[2] = 66;
-  const std::vector<std::vector<rvLgtMNG>> lists(static_cast<size_t>(routes), {rvLgtMNG{0, LGT_NO_HEIGHT, 0, 0, 0, 0}});
-  return light_block(lists, {set});
+  return light_block_all_routes(routes, set);
 }
 
 Bytes sample_light(int routes) {

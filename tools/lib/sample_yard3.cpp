@@ -183,8 +183,7 @@ Bytes sample_yard3_floor_route() {
 
 Bytes sample_yard3_camera(int routes) {
   const rvCamNOR follow{400, 11, 0, 0, 0, -40, 582, 0};
-  const std::vector<std::vector<rvCamMNG>> lists(static_cast<size_t>(routes), {rvCamMNG{0, 0, 0, 0, CAMMNG_NORMAL, 0}});
-  return camera_block(lists, {follow}, {});
+  return camera_block_all_routes(routes, {follow});
 }
 
 Bytes sample_yard3_light(int routes) {
@@ -195,8 +194,7 @@ Bytes sample_yard3_light(int routes) {
   day.amb[0] = 66;
   day.amb[1] = 66;
   day.amb[2] = 62;
-  const std::vector<std::vector<rvLgtMNG>> lists(static_cast<size_t>(routes), {rvLgtMNG{0, LGT_NO_HEIGHT, 0, 0, 0, 0}});
-  return light_block(lists, {day});
+  return light_block_all_routes(routes, day);
 }
 
 }  // namespace tools
