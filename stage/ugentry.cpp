@@ -1,7 +1,7 @@
 #include "stage/ugentry.h"
 
 // Pending: these enemy, gimmick, item, switch and missile kinds (the basic
-// walker and the balloons have their own files).
+// walker, the balloons, the platforms and the cannon have their own files).
 void Z_Fly00(OBJWORK*) {}
 void Z_Fly01(OBJWORK*) {}
 void Z_JAlc00(OBJWORK*) {}
@@ -18,11 +18,6 @@ void Z_Walk34(OBJWORK*) {}
 void IT_Jumpdai(OBJWORK*) {}
 void G_Wnd00(OBJWORK*) {}
 void G_Gum00(OBJWORK*) {}
-void G_Gun00(OBJWORK*) {}
-void G_Base00(OBJWORK*) {}
-void G_Base10(OBJWORK*) {}
-void G_Base11(OBJWORK*) {}
-void G_Base12(OBJWORK*) {}
 void G_Wnd10(OBJWORK*) {}
 void G_Door00(OBJWORK*) {}
 void G_Fix00(OBJWORK*) {}

@@ -148,16 +148,6 @@ void yaw_matrix(FMATRIX m, float yaw, const float* pos, float sx, float sy, floa
   scale_rows(m, sx, sy, sz);
 }
 
-// The heading of objw's route at its position, or rot.y without a route.
-float route_yaw(OBJWORK* objw) {
-  if (!objw->rtw.rtp) return objw->rot[1];
-  FVECTOR dir = {0.0f, 0.0f, 0.0f, 0.0f};
-  float r[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-  GetMichiVec(&objw->rtw, dir);
-  GetMichiRotXY(dir, r);
-  return r[1];
-}
-
 // Rotation z by ang.z, x by ang.x, y by ang.y, then posi, rows by scale.
 void own_matrix(OBJWORK* objw, GIMWORK* g) { GimHpoMatrix(objw, g); }
 
@@ -186,6 +176,15 @@ OBJWORK* find_carrier(int code, bool initialised) {
 }
 
 }  // namespace
+
+float UgRouteYaw(OBJWORK* objw) {
+  if (!objw->rtw.rtp) return objw->rot[1];
+  FVECTOR dir = {0.0f, 0.0f, 0.0f, 0.0f};
+  float r[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  GetMichiVec(&objw->rtw, dir);
+  GetMichiRotXY(dir, r);
+  return r[1];
+}
 
 // ---- Stage and area set-ups.
 
@@ -284,7 +283,7 @@ void UggimInit(OBJWORK* objw) {
   GIMWORK* g = set_up(objw, hmpptr.get(), false);
   if (g == nullptr) return;
   set_scale(g, kRouteScale, kRouteScale, kRouteScale);
-  yaw_matrix(g->hpo_mat, route_yaw(objw), objw->posi, kRouteScale, kRouteScale, kRouteScale);
+  yaw_matrix(g->hpo_mat, UgRouteYaw(objw), objw->posi, kRouteScale, kRouteScale, kRouteScale);
 }
 
 void UgGimmInit(OBJWORK* objw, int id, float* scale) {
@@ -307,7 +306,7 @@ void gimInit(OBJWORK* objw, void*) {
   GIMWORK* g = set_up(objw, hmpptr2.get(), true);
   if (g == nullptr) return;
   set_scale(g, 1.0f, 1.0f, 1.0f);
-  yaw_matrix(g->hpo_mat, route_yaw(objw), objw->posi, 1.0f, 1.0f, 1.0f);
+  yaw_matrix(g->hpo_mat, UgRouteYaw(objw), objw->posi, 1.0f, 1.0f, 1.0f);
 }
 
 void gimInit2(OBJWORK* objw, void*) {
@@ -328,7 +327,7 @@ void UgGimInit(OBJWORK* objw, int type) {
   GIMWORK* g = set_up(objw, hpo, false);
   if (g == nullptr) return;
   set_scale(g, kRouteScale, kRouteScale, kRouteScale);
-  yaw_matrix(g->hpo_mat, route_yaw(objw), objw->posi, kRouteScale, kRouteScale, kRouteScale);
+  yaw_matrix(g->hpo_mat, UgRouteYaw(objw), objw->posi, kRouteScale, kRouteScale, kRouteScale);
 }
 
 // ---- Per-frame matrices and carrying.

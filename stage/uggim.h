@@ -90,6 +90,8 @@ void UggimHit(OBJWORK* objw, float* pos, int type, int wspd);
 // Gimmicks with their own model: the matrix from ang and posi, the hero and
 // the enemies standing on it moved by the turn rot and by reg3.
 void UggimmHit(OBJWORK* objw, float* rot);
+// The heading of objw's route at its position, or rot.y without a route.
+float UgRouteYaw(OBJWORK* objw);
 // Draws piece 0 of the record's model; nothing without one.
 void GimDraw(OBJWORK* objw);
 // Frees the record (the clean-up callback of UgKillObj).

@@ -5,7 +5,6 @@
 // draws left out.
 #include <gtest/gtest.h>
 
-#include "frontend/lmjob.h"
 #include "platform/console.h"
 #include "platform/display/display.h"
 #include "stage/ugitemsub.h"
@@ -13,37 +12,26 @@
 #include "tests/platform/gs_test_util.h"
 #include "tests/system/game_fixture.h"
 #include "tools/lib/sample_world.h"
-#include "world/route.h"
 
 namespace {
 
 namespace s = tools::sample;
-
-void hero_to(int cnt) {
-  _objwork* hero = GameGbl.pirwen;
-  SetMichinori(&hero->rtw, cnt * FX12_ONE);
-  MichiPosi(&hero->rtw, hero->posi);
-  testutil::play_frame();
-}
 
 bool yard_object(const _objwork& o) { return o.stat0 == 3 && (o.stat1 == 0x4100 || o.stat1 == 0x4101); }
 
 display::Image play(bool with_items) {
   platform::reset_console();
   testutil::begin_capture();
-  testutil::boot_game(0x101);
-  testutil::load_stage();
-  testutil::play_frame();
-  td_jobcnt_next0 = TD_JOB_IDLE;  // no vision-start caption over the yard
-  lmTD_Change_Job();
+  testutil::start_stage_area(0x101);
   // Past each object's lead, so that all of them up to the first switch
   // are placed, then back between the box and the switch.
-  for (int cnt : {s::kA1BoxCnt - 40, s::kA1BubbleCnt - 40, s::kA1TouchCnt - 40, s::kA1OneShotCnt - 40}) hero_to(cnt);
+  for (int cnt : {s::kA1BoxCnt - 40, s::kA1BubbleCnt - 40, s::kA1TouchCnt - 40, s::kA1OneShotCnt - 40})
+    testutil::hero_to(cnt);
   for (int f = 0; f < 40; ++f) {
     GameGbl.pirwen->Draw = nullptr;
     for (_objwork& o : ObjWorkBuff)
       if (!with_items && yard_object(o)) o.Draw = nullptr;
-    hero_to(s::kA1BubbleCnt);
+    testutil::hero_to(s::kA1BubbleCnt);
   }
   testutil::end_capture();
   return platform::console().display->picture();

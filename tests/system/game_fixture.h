@@ -10,6 +10,7 @@
 #include "effects/framework/cvsupport.h"
 #include "events/tsevent.h"
 #include "events/tspall.h"
+#include "frontend/lmjob.h"
 #include "platform/cdvd/cdvd.h"
 #include "platform/console.h"
 #include "platform/display/display.h"
@@ -22,6 +23,7 @@
 #include "system/pad.h"
 #include "system/steptrace.h"
 #include "tests/common/console_capture.h"
+#include "world/route.h"
 
 namespace testutil {
 
@@ -82,6 +84,24 @@ inline void main_frame(u16 buttons = 0) {
 inline void play_frame() {
   yLoopTop();
   GameMain(&SysGbl);
+}
+
+// The boot into area `vision`, its stage loaded and its first frame played
+// without the vision-start caption.
+inline void start_stage_area(int vision) {
+  boot_game(vision);
+  load_stage();
+  play_frame();
+  td_jobcnt_next0 = TD_JOB_IDLE;
+  lmTD_Change_Job();
+}
+
+// The hero put at cnt whole units along his route, then one frame played.
+inline void hero_to(int cnt) {
+  _objwork* hero = GameGbl.pirwen;
+  SetMichinori(&hero->rtw, cnt * FX12_ONE);
+  MichiPosi(&hero->rtw, hero->posi);
+  play_frame();
 }
 
 // The calls the steps make while it lives, as "name(arguments)".

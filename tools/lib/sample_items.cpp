@@ -6,6 +6,7 @@
 #include "stage/uggim.h"
 #include "tools/lib/hitmap_writer.h"
 #include "tools/lib/sample_world.h"
+#include "tools/lib/sample_yard3.h"
 
 namespace tools {
 
@@ -29,18 +30,6 @@ std::array<float, 3> outward(const V& a, const V& b, const V& c) {
   return n;
 }
 
-Bytes box_hit_map(const sample::Vec3& lo, const sample::Vec3& hi) {
-  sample::Area a;
-  sample::Box b;
-  b.lo = lo;
-  b.hi = hi;
-  b.attr = sample::kAttrPlain;
-  a.boxes.push_back(b);
-  std::vector<HitTriangle> tris;
-  for (const sample::Triangle& t : sample::solid_triangles(a)) tris.push_back({t.p, t.attr});
-  return build_hit_map(tris);
-}
-
 ItemRecord item_at(double x, double y, double z, int kind) {
   ItemRecord r;
   r.si = SI_WORK{{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z), 1.0f}, {0, 0, 0, 0}};
@@ -54,6 +43,18 @@ ItemRecord a0_item(int cnt, int kind) {
 }
 
 }  // namespace
+
+Bytes solid_box_hit_map(const sample::Vec3& lo, const sample::Vec3& hi) {
+  sample::Area a;
+  sample::Box b;
+  b.lo = lo;
+  b.hi = hi;
+  b.attr = sample::kAttrPlain;
+  a.boxes.push_back(b);
+  std::vector<HitTriangle> tris;
+  for (const sample::Triangle& t : sample::solid_triangles(a)) tris.push_back({t.p, t.attr});
+  return build_hit_map(tris);
+}
 
 GmsImage sample_gem_texture(bool blue) {
   // Bands across the facets, brighter toward a highlight up and left.
@@ -90,10 +91,13 @@ std::vector<Piece> sample_gem(bool blue) {
   return {p};
 }
 
-Bytes sample_platform_hit_map() { return box_hit_map({-100, 0, -50}, {100, 20, 50}); }
-Bytes sample_box_hit_map() { return box_hit_map({-24, -48, -24}, {24, 0, 24}); }
-Bytes sample_swollen_hit_map() { return box_hit_map({-30, 0, -30}, {30, 10, 30}); }
-Bytes sample_unit_hit_map() { return box_hit_map({-0.5, 0, -0.5}, {0.5, 1, 0.5}); }
+Bytes sample_platform_hit_map() { return solid_box_hit_map({-100, 0, -50}, {100, 20, 50}); }
+Bytes sample_box_hit_map() { return solid_box_hit_map({-24, -48, -24}, {24, 0, 24}); }
+Bytes sample_swollen_hit_map() { return solid_box_hit_map({-30, 0, -30}, {30, 10, 30}); }
+Bytes sample_slab_hit_map() {
+  const auto& s = sample::kY3SlabSize;
+  return solid_box_hit_map({-s[0] / 2, 0, -s[2] / 2}, {s[0] / 2, s[1], s[2] / 2});
+}
 
 std::array<Bytes, ZAKO_STAGE_ENTRIES> sample_stage_words() {
   std::array<Bytes, ZAKO_STAGE_ENTRIES> w;
@@ -104,7 +108,7 @@ std::array<Bytes, ZAKO_STAGE_ENTRIES> sample_stage_words() {
   w[UG_STAGE_HPO] = sample_platform_hit_map();
   w[UG_STAGE_HPO3] = sample_swollen_hit_map();
   w[UG_STAGE_HPO2] = sample_box_hit_map();
-  w[UG_STAGE_HPO0] = sample_unit_hit_map();
+  w[UG_STAGE_HPO0] = sample_slab_hit_map();
   return w;
 }
 

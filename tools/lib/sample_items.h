@@ -13,6 +13,7 @@
 #include "stage/ugdata.h"
 #include "tools/lib/gms_writer.h"
 #include "tools/lib/placement_writer.h"
+#include "tools/lib/sample_world.h"
 #include "tools/lib/vpa_writer.h"
 
 namespace tools {
@@ -28,12 +29,15 @@ GmsImage sample_gem_texture(bool blue);
 std::vector<Piece> sample_gem(bool blue);
 // The gimmick hit maps in their own space (y down): the route platforms'
 // slab (200 x 20 x 100), the swollen walker's top (60 x 10 x 60) and the
-// one-unit slab that the model platforms scale, each with its top at y = 0,
-// and the item box (a 48-unit box) standing on y = 0.
+// slab of the platforms with a model of their own (the area object model
+// 0 of the long yard, sample_yard3.h), each with its top at y = 0, and the
+// item box (a 48-unit box) standing on y = 0.
 Bytes sample_platform_hit_map();
 Bytes sample_box_hit_map();
 Bytes sample_swollen_hit_map();
-Bytes sample_unit_hit_map();
+Bytes sample_slab_hit_map();
+// The hit map of a solid box from lo to hi.
+Bytes solid_box_hit_map(const sample::Vec3& lo, const sample::Vec3& hi);
 // The eight stage words of stage 1's placement block.
 std::array<Bytes, ZAKO_STAGE_ENTRIES> sample_stage_words();
 // The area's loose items in item order, and its item section.

@@ -46,6 +46,22 @@ std::vector<BoxPart> still_boxes(SpeciesShape shape) {
       return {{kSpeciesBody, {0, -11, 0}, {7, 2, 7}, kBody},
               {kSpeciesHead, {0, -14, 0}, {3, 1.5, 3}, kHead},
               {kSpeciesFootL, {5, -11, 0}, {1.5, 2.5, 1.5}, kEyes}};
+    case SpeciesShape::kPlatform:
+      // The shuttle's slab (45 x 4.5 x 22.5 at its scale of 1.65), top at 0.
+      return {{kSpeciesBody, {0, 1.5, 0}, {13.6, 1.3, 6.8}, kBody},
+              {kSpeciesHead, {0, 0.1, 0}, {13.6, 0.2, 6.8}, kHead}};
+    case SpeciesShape::kBlock:
+      // The walking block (22 wide and 32 high at 1.1), eyes to the front.
+      return {{kSpeciesBody, {0, -14.5, 0}, {10, 14.5, 10}, kBody},
+              {kSpeciesHead, {0, -28, 0}, {10.5, 1.5, 10.5}, kHead},
+              {kSpeciesHead, {4, -22, -10.3}, {1.5, 2, 0.5}, kEyes},
+              {kSpeciesHead, {-4, -22, -10.3}, {1.5, 2, 0.5}, kEyes}};
+    case SpeciesShape::kCannon:
+      // A barrel pointing forward (-z) on a base down to the ground 30 units
+      // below its origin, at 1.925.
+      return {{kSpeciesBody, {0, 5.2, 0}, {13, 10.4, 13}, kBody},
+              {kSpeciesHead, {0, -10.4, -8}, {6.2, 6.2, 15.6}, kHead},
+              {kSpeciesHead, {0, -10.4, -24}, {7, 7, 1}, kEyes}};
     default:
       return {};
   }
@@ -141,6 +157,10 @@ const std::vector<SpeciesModel>& sample_species() {
       item_model(281, 0x80f0a020u, 0x80ffe080u, SpeciesShape::kSwitchTop),    // timed top
       item_model(282, 0x80a020f0u, 0x80ff80e0u, SpeciesShape::kSwitchTop),    // toggle top
       item_model(288, 0x80204080u, 0x806080c0u, SpeciesShape::kCrate),        // touched item
+      // The long yard's gimmicks: the shuttle, the walking block, the cannon.
+      item_model(87, 0x803c6ea0u, 0x8060a0d0u, SpeciesShape::kPlatform),
+      item_model(46, 0x80a08060u, 0x80c0b090u, SpeciesShape::kBlock),
+      item_model(66, 0x80404848u, 0x80283030u, SpeciesShape::kCannon),
   };
   return s;
 }

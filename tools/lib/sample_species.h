@@ -40,7 +40,19 @@ enum : int {
 
 // The figure of a species: the jointed creature of the enemies, or one of
 // the items' and switches' still shapes (the same boxes in every record).
-enum class SpeciesShape { kCreature, kCrate, kBrokenCrate, kGem, kHeart, kKey, kSwitchBase, kSwitchTop };
+enum class SpeciesShape {
+  kCreature,
+  kCrate,
+  kBrokenCrate,
+  kGem,
+  kHeart,
+  kKey,
+  kSwitchBase,
+  kSwitchTop,
+  kPlatform,
+  kBlock,
+  kCannon,
+};
 
 struct SpeciesModel {
   int species;

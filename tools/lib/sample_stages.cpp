@@ -6,6 +6,7 @@
 
 #include "platform/graph/gstypes.h"
 #include "stage/gimstage.h"
+#include "stage/uggim.h"
 #include "stage/zwalk00.h"
 #include "system/endscreen.h"
 #include "tools/lib/effect_writer.h"
@@ -30,6 +31,7 @@
 #include "tools/lib/sample_scenes.h"
 #include "tools/lib/sample_water.h"
 #include "tools/lib/sample_world.h"
+#include "tools/lib/sample_yard3.h"
 
 namespace tools {
 
@@ -122,7 +124,7 @@ Bytes sample_route_links() {
                                   {to0, to2},
                                   {board(sample::kA2SideCnt, 2, 1), board(behind, 3, sample::kA2BoardMuki),
                                    board(pipe, 4, sample::kA2BoardMuki)},
-                                  {},
+                                  {area_start(0, sample::kY3StartCnt)},
                                   {area_start(3, sample::kA4StartCnt)}});
 }
 
@@ -171,8 +173,7 @@ Bytes arena_camera(int routes) {
   std::vector<rvCamNOR> records;
   for (int k = 0; k < kArenaCamRecords; ++k)
     records.push_back(rvCamNOR{kArenaCamZoom0 + kArenaCamZoomStep * k, kArenaCamPitch0 + k, 0, 0, 0, -40, 582, 0});
-  const std::vector<std::vector<rvCamMNG>> lists(static_cast<size_t>(routes), {rvCamMNG{0, 0, 0, 0, CAMMNG_NORMAL, 0}});
-  return camera_block(lists, records);
+  return camera_block_all_routes(routes, records);
 }
 
 // The arena's one light set, on every route.
@@ -184,8 +185,7 @@ Bytes arena_light(int routes) {
   set.amb[0] = 64;
   set.amb[1] = 58;
   set.amb[2] = 66;
-  const std::vector<std::vector<rvLgtMNG>> lists(static_cast<size_t>(routes), {rvLgtMNG{0, LGT_NO_HEIGHT, 0, 0, 0, 0}});
-  return light_block(lists, {set});
+  return light_block_all_routes(routes, set);
 }
 
 Bytes sample_light(int routes) {
@@ -395,7 +395,7 @@ Bytes sample_gimmick_pack() {
     strips.push_back(std::move(im));
   }
   FhmWriter w;
-  for (int e = 0; e < GIM_DEMO_KEYS + 1; ++e) {
+  for (int e = 0; e < UG_GIM_PACK_RADR + 1; ++e) {
     if (e < kWaterMovies)
       w.add(sample_water_movie(e));
     else if (e == kSprayEntry0 || e == kSprayEntry2)
@@ -406,6 +406,10 @@ Bytes sample_gimmick_pack() {
       w.add(build_gms(strips));
     else if (e == GIM_DEMO_KEYS)
       w.add(sample_demo_keys());
+    else if (e == UG_GIM_PACK_HPO1)
+      w.add(sample_yard3_floor_hit_map());
+    else if (e == UG_GIM_PACK_RADR)
+      w.add(sample_yard3_floor_route());
     else
       w.add_empty();
   }
@@ -454,7 +458,7 @@ std::vector<EffectTexture> sample_effect_textures() {
   return out;
 }
 
-bool sample_area_has_camera(int area) { return area == 0; }
+bool sample_area_has_camera(int area) { return area == 0 || area == 3; }
 
 namespace {
 
@@ -529,6 +533,7 @@ PlacementSection yard_placement() {
 PlacementSection sample_placement(int area) {
   PlacementSection s;
   if (area == 1) return yard_placement();
+  if (area == 3) return sample_yard3_placement();
   if (area != 0) return s;
   ZAKO_WALK00 pacer = walker_row(sample::kA0Walker0Trigger);
   pacer.target0 = sample::kA0Walker0Lo;
@@ -571,7 +576,10 @@ AreaBlock sample_area(int area) {
   a.map = sample_map(area);
   a.routes = build_route_table(routes);
   a.hit_map = sample_hit_map(area);
-  if (sample_area_has_camera(area)) {
+  if (area == 3) {
+    a.camera = sample_yard3_camera(static_cast<int>(routes.size()));
+    a.light = sample_yard3_light(static_cast<int>(routes.size()));
+  } else if (sample_area_has_camera(area)) {
     a.camera = sample_camera(static_cast<int>(routes.size()));
     a.light = sample_light(static_cast<int>(routes.size()));
   }

@@ -9,6 +9,7 @@
 #include "tools/lib/fhm.h"
 #include "tools/lib/sample_map.h"
 #include "tools/lib/sample_world.h"
+#include "tools/lib/sample_yard3.h"
 
 namespace tools {
 
@@ -113,6 +114,7 @@ std::vector<Piece> sample_vpo_box() {
 }
 
 Bytes sample_vpo_pack(int area) {
+  if (area == 3) return sample_yard3_vpo_pack();
   if (area != 0) return {};
   FhmWriter w;
   w.add(build_vpo_model(sample_vpo_box()));
@@ -120,7 +122,7 @@ Bytes sample_vpo_pack(int area) {
 }
 
 Bytes sample_vpa_gms(int area) { return area == 0 ? build_gms({white(kVpaTexBlock, 0xff)}) : Bytes{}; }
-Bytes sample_vpo_gms(int area) { return area == 0 ? build_gms({white(kVpoTexBlock, 0xc0)}) : Bytes{}; }
+Bytes sample_vpo_gms(int area) { return area == 0 || area == 3 ? build_gms({white(kVpoTexBlock, 0xc0)}) : Bytes{}; }
 
 std::vector<VxPart> sample_vx_parts() {
   // A bar of two segments along y: the lower on joint 0, the upper on joint

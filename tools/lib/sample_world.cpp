@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "tools/lib/sample_yard3.h"
+
 namespace tools::sample {
 
 namespace {
@@ -20,19 +22,18 @@ Quad facing(std::array<Vec3, 4> p, const Vec3& out) {
   return q;
 }
 
-// A level floor from x0 to x1 across z0..z1 at height y, seen from above.
-Quad floor_quad(double x0, double x1, double z0, double z1, double y, uint32_t attr = kAttrPlain) {
+}  // namespace
+
+Quad floor_quad(double x0, double x1, double z0, double z1, double y, uint32_t attr) {
   Quad q = facing({Vec3{x0, y, z0}, Vec3{x1, y, z0}, Vec3{x1, y, z1}, Vec3{x0, y, z1}}, {0, -1, 0});
   q.attr = attr;
   return q;
 }
 
-// A floor along x whose height goes from y0 at x0 to y1 at x1.
 Quad ramp_quad(double x0, double x1, double z0, double z1, double y0, double y1) {
   return facing({Vec3{x0, y0, z0}, Vec3{x1, y1, z0}, Vec3{x1, y1, z1}, Vec3{x0, y0, z1}}, {y1 - y0, -(x1 - x0), 0});
 }
 
-// A wall across x at x, facing `dir` (+1 or -1 along x), from y_top to y_bottom.
 Quad cross_wall(double x, double z0, double z1, double y_top, double y_bottom, double dir, uint32_t attr) {
   Quad q = facing({Vec3{x, y_top, z0}, Vec3{x, y_top, z1}, Vec3{x, y_bottom, z1}, Vec3{x, y_bottom, z0}}, {dir, 0, 0});
   q.attr = attr;
@@ -48,6 +49,8 @@ Box box(double x0, double x1, double y_top, double y_bottom, double z0, double z
   b.attr = attr;
   return b;
 }
+
+namespace {
 
 constexpr double kW = kRouteHalfWidth;
 
@@ -321,7 +324,7 @@ const Area& stage1_area(int area) {
   static const Area a0 = make_area0();
   static const Area a1 = make_area1();
   static const Area a2 = make_area2();
-  static const Area a3 = plain_area(kA3RouteEndX);
+  static const Area a3 = make_yard3();
   static const Area a4 = make_area4();
   switch (area) {
     case 0:

@@ -57,6 +57,15 @@ struct Area {
   std::vector<Box> boxes;           // walls across routes and scenery boxes
 };
 
+// Pieces of the areas. A level floor from x0 to x1 across z0..z1 at height
+// y, seen from above; a floor along x whose height goes from y0 at x0 to y1
+// at x1; a wall across x at x, facing `dir` (+1 or -1 along x), from y_top
+// to y_bottom; a box from x0 to x1, y_top to y_bottom and z0 to z1.
+Quad floor_quad(double x0, double x1, double z0, double z1, double y, uint32_t attr = kAttrPlain);
+Quad ramp_quad(double x0, double x1, double z0, double z1, double y0, double y1);
+Quad cross_wall(double x, double z0, double z1, double y_top, double y_bottom, double dir, uint32_t attr);
+Box box(double x0, double x1, double y_top, double y_bottom, double z0, double z1, int texture, uint32_t attr);
+
 // ---- Stage 1, area 0: the run from the start point to the first link.
 // Route 0: flat 0..1000, then its second segment climbs 200 units (the
 // slope), then flat to 6600. The start point and the link to area 1 lie on
@@ -267,8 +276,9 @@ constexpr int kA2BoardMuki = 3;  // their direction: pad up pushes, right steers
 // Route distance from x on area 2 route 0.
 double a2_route_distance_at_x(double x);
 
-// ---- Stage 1, area 3: a plain long yard (--area 0x0103), route 0 straight
-// along x from 0 to kA3RouteEndX at y 0 over one floor.
+// ---- Stage 1, area 3: the long yard (--area 0x0103), route 0 straight
+// along x from 0 to kA3RouteEndX at y 0; its stretches are described in
+// sample_yard3.h.
 constexpr double kA3RouteEndX = 9600;
 
 // ---- Stage 1, area 4: the wind run (--area 0x0104). One long floor along x

@@ -134,6 +134,16 @@ Bytes light_block(const std::vector<std::vector<rvLgtMNG>>& lists, const std::ve
   return out;
 }
 
+Bytes camera_block_all_routes(int routes, const std::vector<rvCamNOR>& normal) {
+  const std::vector<std::vector<rvCamMNG>> lists(static_cast<size_t>(routes), {rvCamMNG{0, 0, 0, 0, CAMMNG_NORMAL, 0}});
+  return camera_block(lists, normal);
+}
+
+Bytes light_block_all_routes(int routes, const LgtWorkDat& set) {
+  const std::vector<std::vector<rvLgtMNG>> lists(static_cast<size_t>(routes), {rvLgtMNG{0, LGT_NO_HEIGHT, 0, 0, 0, 0}});
+  return light_block(lists, {set});
+}
+
 Bytes route_link_block(const RT_CONN& start, const std::vector<std::vector<RT_CONN>>& areas) {
   Bytes out;
   append_u32(out, RTCONN_VERSION);

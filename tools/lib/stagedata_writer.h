@@ -58,6 +58,10 @@ Bytes camera_block(const std::vector<std::vector<rvCamMNG>>& lists, const std::v
                    const std::vector<rvCamFIX>& fixed = {});
 // Light data: a key list per route and the light sets; end flags set here.
 Bytes light_block(const std::vector<std::vector<rvLgtMNG>>& lists, const std::vector<LgtWorkDat>& sets);
+// The same over `routes` routes that all select normal record 0 (camera)
+// or light set 0 (light) from their start.
+Bytes camera_block_all_routes(int routes, const std::vector<rvCamNOR>& normal);
+Bytes light_block_all_routes(int routes, const LgtWorkDat& set);
 // Route links: the start record and one list per area; the end records of
 // each list and of all lists are added here.
 Bytes route_link_block(const RT_CONN& start, const std::vector<std::vector<RT_CONN>>& areas);
