@@ -245,7 +245,8 @@ TEST_F(Hooks, TheCommonUploadSendsTheResidentPicturesWhenThereAreAny) {
   EXPECT_EQ(bases, (std::vector<int>{lmPalettes[PAL_FONT].cbp, lmPalettes[PAL_PLATE].cbp, lmPalettes[PAL_PLATE_SEL].cbp,
                                      lmPalettes[PAL_WIN0].cbp, lmPalettes[PAL_WIN1].cbp, lmPalettes[PAL_WIN2].cbp,
                                      lmPalettes[PAL_WIN3].cbp, lmPalettes[PAL_WIN4].cbp, lmPalettes[PAL_MARK].cbp,
-                                     lmPalettes[PAL_CAPTION].cbp, lmSheets[SHEET_CMN_A].tbp, lmSheets[SHEET_CMN_B].tbp,
+                                     lmPalettes[PAL_CAPTION].cbp, lmPalettes[PAL_SEL].cbp, lmSheets[SHEET_CMN_A].tbp,
+                                     lmSheets[SHEET_CMN_B].tbp,
                                      // then the HUD's palettes and pictures
                                      HUD_CBP_PANELS, HUD_TBP_PANELS, HUD_CBP_DIGITS, HUD_TBP_PANELS, HUD_CBP_HEART,
                                      HUD_TBP_HEART}));
