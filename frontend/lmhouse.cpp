@@ -93,8 +93,10 @@ void draw_button(DVECTOR at, s32 lit, int gim) { lmGIM_Draw(&at, 0xFFFF, lit ? &
 int lmMom_VedivArea(int plate) { return kVedivArea[plate < 0 ? 0 : plate > 5 ? 5 : plate]; }
 
 bool lmMom_StageOnDisc(int vision) {
+  // The stage's game-flow file, numbered as the load step numbers it;
+  // stage 0 is a scene-table row without a scene.
   const int file = ((vision >> 7) & 0x1fe) + 1;
-  if (yCdGetSize(file) > 0) return true;
+  if ((vision >> 8) != 0 && yCdGetSize(file) > 0) return true;
   std::printf("house: stage %d of area 0x%04x is not on the disc\n", (vision >> 8) & 0xff,
               static_cast<unsigned>(vision));
   return false;

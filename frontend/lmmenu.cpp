@@ -148,7 +148,7 @@ void lmTD_Set_PlateStr(int sel_no, int idx, const s16* str) {
   bool ended = false;
   for (int k = 0; k < 10; ++k) {
     para->str_array[k] = ended ? 0 : str[k];
-    if (k > 0 && str[k] == 0) ended = true;
+    if (!ended && k > 0 && str[k] == 0) ended = true;
   }
   para->str_array[9] = 0;
   FlushCache(0);
