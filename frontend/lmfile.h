@@ -20,8 +20,8 @@ void lmTD_Set_PlateStr_FN(int sel_no);
 constexpr int LM_NAME_CHARS = 8;  // the name field's characters before its end mark
 constexpr int LM_NAME_ROWS = 10, LM_NAME_COLS = 9, LM_NAME_FUNCS = 5;
 
-extern u16* name_array;  // the name's first code (after the font word)
-extern s32 crsB_H;       // characters in the name: where the next one goes
+extern u16* name_array;     // the name's first code (after the font word)
+extern s32 crsB_H;          // characters in the name: where the next one goes
 extern s32 crsS_H, crsS_V;  // grid column and row
 extern s32 crsL_V;          // function row
 extern s32 usecrs;          // 0 the grid, 1 the functions

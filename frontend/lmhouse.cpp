@@ -119,8 +119,7 @@ void lmTD_Job_Mom_Top() {
     if (r != SL_STATUS_WAIT) return;
     const u16 trg = kpd0->trg;
     if (trg & PAD_CROSS) {
-      static constexpr s32 kNext[4] = {TD_JOB_MOM_VEDIV, TD_JOB_MOM_CONCERT, TD_JOB_MOM_PUPPETTOP,
-                                       TD_JOB_MOM_GALLERY};
+      static constexpr s32 kNext[4] = {TD_JOB_MOM_VEDIV, TD_JOB_MOM_CONCERT, TD_JOB_MOM_PUPPETTOP, TD_JOB_MOM_GALLERY};
       td_jobcnt_next0 = kNext[lmTD_Get_IdxPlate(SELECT_MOM_TOP) & 3];
       lmTD_Close_Selector(SELECT_MOM_TOP, 1);
       lmTD_Step_Job(1);

@@ -385,7 +385,7 @@ void draw_music_button(PictureSheet& s, int gim, int symbol) {
         return u >= 0 && u < h * 1.6f && std::fabs(fy) < h - u / 1.6f;
       };
       bool on = false;
-      if (symbol == 0) on = std::fabs(fx) < 9 && std::fabs(fy) < 9;  // stop
+      if (symbol == 0) on = std::fabs(fx) < 9 && std::fabs(fy) < 9;    // stop
       if (symbol == 1) on = tri(-10, 10, false) || tri(2, 10, false);  // forward
       if (symbol == 2) on = tri(-10, 10, true) || tri(2, 10, true);    // rewind
       if (symbol == 3) on = tri(-7, 12, false);                        // play
