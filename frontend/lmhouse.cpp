@@ -44,16 +44,55 @@ void move_cursor(int sel_no, bool sideways) {
   }
 }
 
-// A list that leaves the house for an area: queue idle, fade out, request
-// it; any other queued job follows at once.
-void leave_list(int r, s32 area) {
+// The main and end slots of a list whose choice leaves the house for an
+// area: CROSS takes the current plate's area (refused, the list left
+// open, when the disc lacks its stage), sets the house mode, queues idle
+// and, once the plates are out and the screen dark, requests the area;
+// CIRCLE goes back to `back` at once.
+struct AreaList {
+  int main_slot;
+  s32 mode;
+  s32 back;
+  int (*area_of)(int sel_no);
+};
+
+void area_list(const AreaList& l, int sel_no, s32* chosen) {
+  const int r = lmTD_Draw_Selector(sel_no);
+  if (td_jobcnt == l.main_slot) {
+    if (r != SL_STATUS_WAIT) return;
+    const u16 trg = kpd0->trg;
+    if (trg & PAD_CROSS) {
+      const s32 area = l.area_of(sel_no);
+      if (!lmMom_StageOnDisc(area)) return;
+      *chosen = area;
+      zezora_mode = l.mode;
+      td_jobcnt_next0 = TD_JOB_IDLE;
+      lmTD_Close_Selector(sel_no, 1);
+      lmTD_Step_Job(1);
+    } else if (trg & PAD_CIRCLE) {
+      td_jobcnt_next0 = l.back;
+      lmTD_Close_Selector(sel_no, 0);
+      lmTD_Step_Job(1);
+    } else {
+      move_cursor(sel_no, false);
+    }
+    return;
+  }
   if (r != SL_STATUS_OUT_END) return;
   if (td_jobcnt_next0 == TD_JOB_IDLE) {
     if (lmTD_Set_Fade(FD_MODE_OUT) != FD_STATUS_OUT_END) return;
-    rvChangeArea(area, 0, 0, 0.0f);
+    rvChangeArea(*chosen, 0, 0, 0.0f);
   }
   lmTD_Change_Job();
 }
+
+int vediv_area_of(int sel_no) { return lmMom_VedivArea(lmTD_Get_IdxPlate(sel_no)); }
+// The first row of the plate's pair is the scene played.
+int theater_area_of(int sel_no) { return ts_pflag_get_vs(lmTD_Get_PuppetID(sel_no, 0)); }
+
+constexpr AreaList kVedivList = {TD_JOB_MOM_VEDIV_MAIN, MOM_MODE_VEDIV, TD_JOB_MOM_TOP, vediv_area_of};
+constexpr AreaList kTheaterList = {TD_JOB_MOM_PUPPETGROUP_MAIN, MOM_MODE_THEATER, TD_JOB_MOM_PUPPETTOP,
+                                   theater_area_of};
 
 // Music player, buttons: the highlight of `b` and, when stopped, start.
 void press(s32* b, bool starts) {
@@ -147,30 +186,7 @@ void lmTD_Job_Mom_Vediv() {
     lmTD_Step_Job(1);
     lmTD_Init_Selector(SELECT_MOM_VEDIV, -1, -1);
   }
-  const int r = lmTD_Draw_Selector(SELECT_MOM_VEDIV);
-  if (td_jobcnt == TD_JOB_MOM_VEDIV_MAIN) {
-    if (r != SL_STATUS_WAIT) return;
-    const u16 trg = kpd0->trg;
-    if (trg & PAD_CROSS) {
-      const s32 area = lmMom_VedivArea(lmTD_Get_IdxPlate(SELECT_MOM_VEDIV));
-      // A boss stage the disc does not hold cannot be loaded: the list
-      // stays open.
-      if (!lmMom_StageOnDisc(area)) return;
-      vediv_area = area;
-      zezora_mode = MOM_MODE_VEDIV;
-      td_jobcnt_next0 = TD_JOB_IDLE;
-      lmTD_Close_Selector(SELECT_MOM_VEDIV, 1);
-      lmTD_Step_Job(1);
-    } else if (trg & PAD_CIRCLE) {
-      td_jobcnt_next0 = TD_JOB_MOM_TOP;
-      lmTD_Close_Selector(SELECT_MOM_VEDIV, 0);
-      lmTD_Step_Job(1);
-    } else {
-      move_cursor(SELECT_MOM_VEDIV, false);
-    }
-    return;
-  }
-  leave_list(r, vediv_area);
+  area_list(kVedivList, SELECT_MOM_VEDIV, &vediv_area);
 }
 
 void lmTD_Job_Mom_PuppetTop() {
@@ -209,28 +225,7 @@ void lmTD_Job_Mom_PuppetGroup() {
     group_sel = SELECT_PUP_GROUP00 + g;
     lmTD_Init_Selector(group_sel, -1, -1);
   }
-  const int r = lmTD_Draw_Selector(group_sel);
-  if (td_jobcnt == TD_JOB_MOM_PUPPETGROUP_MAIN) {
-    if (r != SL_STATUS_WAIT) return;
-    const u16 trg = kpd0->trg;
-    if (trg & PAD_CROSS) {
-      const s32 area = ts_pflag_get_vs(lmTD_Get_PuppetID(group_sel, 0));
-      if (!lmMom_StageOnDisc(area)) return;
-      theater_area = area;
-      zezora_mode = MOM_MODE_THEATER;
-      td_jobcnt_next0 = TD_JOB_IDLE;
-      lmTD_Close_Selector(group_sel, 1);
-      lmTD_Step_Job(1);
-    } else if (trg & PAD_CIRCLE) {
-      td_jobcnt_next0 = TD_JOB_MOM_PUPPETTOP;
-      lmTD_Close_Selector(group_sel, 0);
-      lmTD_Step_Job(1);
-    } else {
-      move_cursor(group_sel, false);
-    }
-    return;
-  }
-  leave_list(r, theater_area);
+  area_list(kTheaterList, group_sel, &theater_area);
 }
 
 void lmTD_Job_Mom_Concert() {
