@@ -1,6 +1,6 @@
 // The sample disc's save area and house, by the game's own steps: a save
-// confirmed leads to the title menu, and the house's music player answers
-// its buttons.
+// confirmed leads to the title menu, the house's music player answers its
+// buttons, and the screen offset moves the picture.
 #include <gtest/gtest.h>
 
 #include "frontend/lmhouse.h"
@@ -8,6 +8,7 @@
 #include "frontend/lmmain.h"
 #include "frontend/lmmenu.h"
 #include "platform/console.h"
+#include "system/gamestep.h"
 #include "system/main.h"
 #include "system/pad.h"
 #include "tests/frontend/frontend_fixture.h"
@@ -64,6 +65,28 @@ TEST_F(ScreensRun, TheHouseMusicPlayerAnswersItsButtons) {
   for (int n = 0; n < 10; ++n) frame();
   press(PAD_CIRCLE);
   EXPECT_TRUE(until_waiting(TD_JOB_MOM_TOP_MAIN, SELECT_MOM_TOP));
+}
+
+TEST_F(ScreensRun, TheScreenOffsetsMoveThePicture) {
+  testutil::GlobalsGuard globals{offset_X};
+  boot(0x1F00);
+  ASSERT_TRUE(until_waiting(TD_JOB_FIL_SAVEDATASEL_MAIN, SELECT_FIL_DATASEL));
+  // The left edge of the explanation's panel (x 32) on line 60 of the
+  // picture, once both halves of the double buffer are drawn anew.
+  auto panel_left = [] {
+    for (int n = 0; n < 8; ++n) frame();
+    const display::Image pic = platform::console().display->picture();
+    for (int x = 0; x < pic.width; ++x) {
+      if ((pic.at(x, 60) & 0xffffff) != 0) return x;
+    }
+    return -1;
+  };
+  const int home = panel_left();
+  EXPECT_EQ(home, 32);
+  offset_X = 2048 - 16;
+  EXPECT_EQ(panel_left(), home + 16) << "a smaller X moves the picture right";
+  offset_X = 2048 + 16;
+  EXPECT_EQ(panel_left(), home - 16);
 }
 
 }  // namespace
