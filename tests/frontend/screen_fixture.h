@@ -1,7 +1,7 @@
 // The option, file, name-entry and house screens as a pad plays them: the
 // front end at rest with the common pictures and the menus' sounds, the
-// player settings at their stage-start values, and one frame of the screen
-// jobs with pad 1's pressed and repeating bits.
+// player settings and the menus' places at their stage-start values, and
+// one frame of the screen jobs with pad 1's pressed and repeating bits.
 #pragma once
 
 #include "frontend/lmfile.h"
@@ -22,6 +22,7 @@ class Screens : public FrontEnd {
     lm_Init_McInfo(&lmMcInfo);
     mci = &lmMcInfo;
     offset_X = offset_Y = LM_OFFSET_HOME;
+    lmTD_Clear_LastInfo();  // the menus' remembered places, as a stage start leaves them
   }
   // Enters `job` through the queue with the screen clear (fade -1) or dark.
   static void enter(int job, int fade = -1) {

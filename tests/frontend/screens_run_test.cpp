@@ -10,6 +10,7 @@
 #include "platform/console.h"
 #include "system/gamestep.h"
 #include "system/main.h"
+#include "system/modes.h"
 #include "system/pad.h"
 #include "tests/frontend/frontend_fixture.h"
 #include "tests/system/game_fixture.h"
@@ -20,6 +21,7 @@ class ScreensRun : public testing::Test {
  protected:
   void SetUp() override { platform::reset_console(); }
   static void boot(int vision) {
+    lmTD_Init_All();
     testutil::begin_capture();
     testutil::boot_game(vision);
     testutil::end_capture();
@@ -32,7 +34,8 @@ class ScreensRun : public testing::Test {
   // Runs until the TD machine is in `slot` with selector sel waiting.
   static bool until_waiting(int slot, int sel, int max = 400) {
     for (int n = 0; n < max; ++n) {
-      if (td_jobcnt == slot && testutil::selector_waits(sel)) return true;
+      // In play, so that no screen left by an earlier run counts.
+      if (SysGbl.smode == 2 && td_jobcnt == slot && testutil::selector_waits(sel)) return true;
       frame();
     }
     return false;
