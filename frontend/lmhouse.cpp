@@ -44,6 +44,14 @@ void move_cursor(int sel_no, bool sideways) {
   }
 }
 
+// A decision on a list: the next job queued, the selector closed
+// (confirmed or cancelled) and the end slot entered.
+void decide(int sel_no, s32 next, int confirm) {
+  td_jobcnt_next0 = next;
+  lmTD_Close_Selector(sel_no, confirm);
+  lmTD_Step_Job(1);
+}
+
 // The main and end slots of a list whose choice leaves the house for an
 // area: CROSS takes the current plate's area (refused, the list left
 // open, when the disc lacks its stage), sets the house mode, queues idle
@@ -66,13 +74,9 @@ void area_list(const AreaList& l, int sel_no, s32* chosen) {
       if (!lmMom_StageOnDisc(area)) return;
       *chosen = area;
       zezora_mode = l.mode;
-      td_jobcnt_next0 = TD_JOB_IDLE;
-      lmTD_Close_Selector(sel_no, 1);
-      lmTD_Step_Job(1);
+      decide(sel_no, TD_JOB_IDLE, 1);
     } else if (trg & PAD_CIRCLE) {
-      td_jobcnt_next0 = l.back;
-      lmTD_Close_Selector(sel_no, 0);
-      lmTD_Step_Job(1);
+      decide(sel_no, l.back, 0);
     } else {
       move_cursor(sel_no, false);
     }
@@ -159,13 +163,9 @@ void lmTD_Job_Mom_Top() {
     const u16 trg = kpd0->trg;
     if (trg & PAD_CROSS) {
       static constexpr s32 kNext[4] = {TD_JOB_MOM_VEDIV, TD_JOB_MOM_CONCERT, TD_JOB_MOM_PUPPETTOP, TD_JOB_MOM_GALLERY};
-      td_jobcnt_next0 = kNext[lmTD_Get_IdxPlate(SELECT_MOM_TOP) & 3];
-      lmTD_Close_Selector(SELECT_MOM_TOP, 1);
-      lmTD_Step_Job(1);
+      decide(SELECT_MOM_TOP, kNext[lmTD_Get_IdxPlate(SELECT_MOM_TOP) & 3], 1);
     } else if (trg & PAD_CIRCLE) {
-      td_jobcnt_next0 = TD_JOB_TTL_MENU;
-      lmTD_Close_Selector(SELECT_MOM_TOP, 0);
-      lmTD_Step_Job(1);
+      decide(SELECT_MOM_TOP, TD_JOB_TTL_MENU, 0);
     } else {
       move_cursor(SELECT_MOM_TOP, false);
     }
@@ -201,13 +201,9 @@ void lmTD_Job_Mom_PuppetTop() {
     const u16 trg = kpd0->trg;
     if (trg & PAD_CROSS) {
       puppet_group_no = lmTD_Get_IdxPlate(SELECT_PUP_TOP);
-      td_jobcnt_next0 = TD_JOB_MOM_PUPPETGROUP;
-      lmTD_Close_Selector(SELECT_PUP_TOP, 1);
-      lmTD_Step_Job(1);
+      decide(SELECT_PUP_TOP, TD_JOB_MOM_PUPPETGROUP, 1);
     } else if (trg & PAD_CIRCLE) {
-      td_jobcnt_next0 = TD_JOB_MOM_TOP;
-      lmTD_Close_Selector(SELECT_PUP_TOP, 0);
-      lmTD_Step_Job(1);
+      decide(SELECT_PUP_TOP, TD_JOB_MOM_TOP, 0);
     } else {
       move_cursor(SELECT_PUP_TOP, true);
     }
