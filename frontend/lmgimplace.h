@@ -135,6 +135,14 @@ enum {
   GIM_MOM0010,
   GIM_KUMO1,
   GIM_KUMO2,
+  // The option and name-entry screens' pictures.
+  GIM_OPT_PAD,     // the controller
+  GIM_OPT_MONO,    // one speaker
+  GIM_OPT_STEREO,  // two speakers
+  GIM_NAM_PANEL,   // a character's panel
+  GIM_NAM_CURSOR,  // where the next character goes
+  GIM_NAM_FUNC,    // the function cursor
+  GIM_NAM_GRID,    // the grid cursor
   GIM_NUM
 };
 
@@ -142,19 +150,36 @@ enum {
 enum { FONT_NS, FONT_NM, FONT_JS, FONT_JM, FONT_JN, FONT_JH, FONT_NUM };
 
 // Glyph codes of our fonts: 1 - 10 the digits, 11 - 36 'A' - 'Z', 37 - 62
-// 'a' - 'z'; 0 for any other character.
+// 'a' - 'z'; 0 for any other character. The two name fonts FONT_JN and
+// FONT_JH have 66 more, the characters of lm_name_extra.
 constexpr int LM_DIGIT_GLYPHS = 10;
 constexpr int LM_TEXT_GLYPHS = 62;
+constexpr int LM_NAME_GLYPHS = 128;
+// Codes 63 - 128 of the name fonts: the punctuation, four letters again
+// (the default name's codes 0x5A, 0x7D, 0x6B and 0x53), blanks.
+constexpr char lm_name_extra[LM_NAME_GLYPHS - LM_TEXT_GLYPHS + 1] =
+    "!\"#$%&'()*+,-./:;<=>n?@[\\]^W_`{|}~          e                 r   ";
+static_assert(lm_name_extra[0x5A - 63] == 'W' && lm_name_extra[0x7D - 63] == 'r' && lm_name_extra[0x6B - 63] == 'e' &&
+              lm_name_extra[0x53 - 63] == 'n');
 constexpr s16 lm_glyph_code(char c) {
   if (c >= '0' && c <= '9') return static_cast<s16>(1 + (c - '0'));
   if (c >= 'A' && c <= 'Z') return static_cast<s16>(11 + (c - 'A'));
   if (c >= 'a' && c <= 'z') return static_cast<s16>(37 + (c - 'a'));
   return 0;
 }
+// The code of a character in the name fonts; 0 for one they lack.
+constexpr s16 lm_name_code(char c) {
+  if (const s16 code = lm_glyph_code(c); code != 0) return code;
+  for (int i = 0; c != ' ' && i < LM_NAME_GLYPHS - LM_TEXT_GLYPHS; ++i) {
+    if (lm_name_extra[i] == c) return static_cast<s16>(LM_TEXT_GLYPHS + 1 + i);
+  }
+  return 0;
+}
 constexpr char lm_glyph_char(int code) {
   if (code >= 1 && code <= 10) return static_cast<char>('0' + code - 1);
   if (code >= 11 && code <= 36) return static_cast<char>('A' + code - 11);
   if (code >= 37 && code <= 62) return static_cast<char>('a' + code - 37);
+  if (code > LM_TEXT_GLYPHS && code <= LM_NAME_GLYPHS) return lm_name_extra[code - LM_TEXT_GLYPHS - 1];
   return 0;
 }
 
@@ -288,6 +313,14 @@ constexpr std::array<LM_PLACE, GIM_NUM> places() {
   t[GIM_LOGO] = {SHEET_LOGO, PAL_LOGO, 0, 0, 592, 384};
   t[GIM_PBYORT] = {SHEET_PBYORT, PAL_PBYORT, 0, 0, 384, 96};
   for (int k = 0; k < 4; ++k) t[GIM_MOM0007 + k] = {SHEET_HOUSE, PAL_HOUSE, static_cast<s16>(48 * k), 0, 48, 48};
+  // Below the plate bodies.
+  t[GIM_NAM_PANEL] = a(PAL_SEL, 0, 856, 48, 56);
+  t[GIM_NAM_CURSOR] = a(PAL_SEL, 48, 856, 32, 8);
+  t[GIM_NAM_FUNC] = a(PAL_SEL, 80, 856, 144, 32);
+  t[GIM_NAM_GRID] = a(PAL_SEL, 224, 856, 32, 32);
+  t[GIM_OPT_MONO] = a(PAL_SEL, 256, 856, 64, 64);
+  t[GIM_OPT_STEREO] = a(PAL_SEL, 320, 856, 160, 64);
+  t[GIM_OPT_PAD] = a(PAL_SEL, 0, 920, 176, 96);
   t[GIM_KUMO1] = {SHEET_KUMO1, PAL_KUMO1, 0, 0, 256, 256};
   t[GIM_KUMO2] = {SHEET_KUMO2, PAL_KUMO2, 0, 0, 256, 256};
   return t;
@@ -310,8 +343,8 @@ constexpr LM_FONT_PLACE lmFontPlace[FONT_NUM] = {
     {112, 484, 16, 20, 10, LM_DIGIT_GLYPHS},  // FONT_NM
     {0, 456, 12, 14, 42, LM_TEXT_GLYPHS},     // FONT_JS
     {0, 396, 20, 20, 25, LM_TEXT_GLYPHS},     // FONT_JM
-    {0, 336, 20, 20, 25, LM_TEXT_GLYPHS},     // FONT_JN
-    {0, 0, 48, 48, 10, LM_TEXT_GLYPHS},       // FONT_JH
+    {0, 256, 20, 20, 25, LM_NAME_GLYPHS},     // FONT_JN
+    {0, 0, 32, 32, 16, LM_NAME_GLYPHS},       // FONT_JH
 };
 
 // The glyphs narrower than their font's cell in FONT_JS and FONT_JM.

@@ -143,7 +143,14 @@ void lmTD_Set_PlateDisp(int sel_no, int idx, int flag) {
 
 void lmTD_Set_PlateStr(int sel_no, int idx, const s16* str) {
   auto* para = static_cast<PARA_DC_EX2*>(plate_at(&Selectors[sel_no], idx)->dc_para.get());
-  for (int k = 0; k < 10; ++k) para->str_array[k] = str[k];
+  // The font word, then the codes up to the end mark; a shorter record is
+  // not read past its end, and the rest of the plate's string is cleared.
+  bool ended = false;
+  for (int k = 0; k < 10; ++k) {
+    para->str_array[k] = ended ? 0 : str[k];
+    if (!ended && k > 0 && str[k] == 0) ended = true;
+  }
+  para->str_array[9] = 0;
   FlushCache(0);
 }
 

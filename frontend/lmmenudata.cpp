@@ -101,7 +101,9 @@ std::array<PARA_DC_STD, 6> ParaDcStd_Gam = [] {
 std::array<PLATE_INFO, 6> PlateInfo_Gam = plates_of(FORM_NORMAL, lmTD_Draw_Contents_Std, ParaDcStd_Gam);
 
 // The house menu (Mom_00 - 03) and the rematch list (Mom_04 - 09).
-std::array<PARA_DC_STD, 4> ParaDcStd_Mom = std_paras<4>(STR_MOMTOP_00);
+// The house menu's items: rematches, music, theater, gallery.
+std::array<PARA_DC_STD, 4> ParaDcStd_Mom = {
+    {{kText, STR_ZEZORA_01}, {kText, STR_ZEZORA_03}, {kText, STR_ZEZORA_02}, {kText, STR_ZEZORA_04}}};
 std::array<PARA_DC_EX1, 6> ParaDcEx1_Gjk = std_paras<6>(STR_BOSS_00);
 std::array<PLATE_INFO, 10> PlateInfo_Mom = [] {
   std::array<PLATE_INFO, 10> a{};
@@ -113,9 +115,19 @@ std::array<PLATE_INFO, 10> PlateInfo_Mom = [] {
 // The theater: 25 scene groups (Pup_00 - 24), then the scenes of every
 // group in order (Pup_25 - 87), each naming its scene.
 std::array<PARA_DC_STD, 25> ParaDcStd_Pup = std_paras<25>(STR_PUPPET_00);
+// Each scene plate carries a pair of scene-table rows (the second 0 unless
+// the plate replays two scenes); the first is the one played.
+constexpr s32 kPupRows[63][2] = {
+    {1, 0},  {3, 0},   {4, 0},  {6, 0},  {11, 0}, {26, 0}, {36, 0}, {46, 0}, {7, 0},  {8, 0},   {9, 0},
+    {10, 0}, {12, 0},  {24, 0}, {25, 0}, {13, 0}, {14, 0}, {15, 0}, {16, 0}, {17, 0}, {18, 19}, {20, 0},
+    {21, 0}, {22, 23}, {27, 0}, {32, 0}, {33, 0}, {28, 0}, {29, 0}, {30, 0}, {31, 0}, {34, 0},  {35, 0},
+    {37, 0}, {38, 0},  {39, 0}, {40, 0}, {41, 0}, {42, 0}, {43, 0}, {44, 0}, {45, 0}, {47, 0},  {51, 0},
+    {53, 0}, {56, 0},  {57, 0}, {58, 0}, {59, 0}, {61, 0}, {62, 0}, {63, 0}, {64, 0}, {65, 0},  {66, 0},
+    {67, 0}, {68, 0},  {69, 0}, {70, 0}, {71, 0}, {72, 0}, {73, 0}, {74, 0},
+};
 std::array<PARA_DC_EX3, 63> ParaDcEx3_Pup = [] {
   std::array<PARA_DC_EX3, 63> a{};
-  for (int i = 0; i < 63; ++i) a[i] = {kText, STR_PUPPET_02 + i, {i, 0}};
+  for (int i = 0; i < 63; ++i) a[i] = {kText, STR_PUPPET_02 + i, {kPupRows[i][0], kPupRows[i][1]}};
   return a;
 }();
 std::array<PLATE_INFO, 88> PlateInfo_Pup = [] {

@@ -19,25 +19,17 @@ kPadDATA* kpd0;
 kPadDATA* kpd1;
 
 // Entries PF_SELTITLE_GMS, PF_SELLOGO_GMS, PF_KUMO1_GMS, PF_KUMO2_GMS of
-// the boot stage; PF_SELMAP_GMS and the clouds of the world map; the
-// house's PF_SELMOME_GMS.
+// the boot stage and the save stage; PF_SELMAP_GMS and the clouds of the
+// world map; the house's PF_SELMOME_GMS with the title picture and the
+// clouds that its way back to the title draws.
 const int lmPack0_title[] = {0, 1, 2, 3, -1};
 const int lmPack0_wmap[] = {0, 2, 3, -1};
-const int lmPack0_zezora[] = {0, -1};
+const int lmPack0_zezora[] = {0, 2, 3, 4, -1};
 
 namespace {
 
-// "Nomad"
-constexpr u16 kDefaultName[10] = {static_cast<u16>(lm_glyph_code('N')),
-                                  static_cast<u16>(lm_glyph_code('o')),
-                                  static_cast<u16>(lm_glyph_code('m')),
-                                  static_cast<u16>(lm_glyph_code('a')),
-                                  static_cast<u16>(lm_glyph_code('d')),
-                                  0,
-                                  0,
-                                  0,
-                                  0,
-                                  0};
+// The name font's number, then the name's codes and the end mark.
+constexpr u16 kDefaultName[10] = {FONT_JN, 0x5A, 0x7D, 0x6B, 0x53, 0, 0, 0, 0, 0};
 
 constexpr s32 kFlagNoMap = 1, kFlagNoMapNoObjects = 3;
 
@@ -103,7 +95,7 @@ void lmStageInit0() {
   lmLoadCommonGms();
   const int stage = lm_Get_StageNo();
   if (stage >= 0) {
-    const int* list = stage == 34 ? lmPack0_wmap : stage == 30 ? lmPack0_title : lmPack0_zezora;
+    const int* list = stage == 34 ? lmPack0_wmap : stage == 30 || stage == 31 ? lmPack0_title : lmPack0_zezora;
     u32 size = 0;
     if (u32* pack = yGetDataEntry(DATA_LUMEK, &size)) {
       for (const int* e = list; *e >= 0; ++e) upload_entry(pack, size, *e);

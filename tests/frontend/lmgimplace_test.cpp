@@ -118,7 +118,13 @@ TEST(PicturePlaces, TheFormsAreThePlacesAsTextures) {
   const GIM_FORM* i = FontTables[FONT_JM][lm_glyph_code('i') - 1];
   EXPECT_EQ(i->wh.vx, 10) << "a narrow glyph advances less";
   EXPECT_EQ(FontTables[FONT_JM][lm_glyph_code('W') - 1]->wh.vx, 16);
-  EXPECT_EQ(FontTables[FONT_JH][61]->wh.vx, 48);
+  EXPECT_EQ(FontTables[FONT_JH][LM_NAME_GLYPHS - 1]->wh.vx, 32);
+  EXPECT_EQ(FontGlyphs[FONT_JN], LM_NAME_GLYPHS);
+  // The name fonts' extra codes: punctuation, and the default name's letters.
+  EXPECT_EQ(lm_glyph_char(lm_name_code('?')), '?');
+  EXPECT_GT(lm_name_code('?'), LM_TEXT_GLYPHS);
+  EXPECT_EQ(std::string({lm_glyph_char(0x5A), lm_glyph_char(0x7D), lm_glyph_char(0x6B), lm_glyph_char(0x53)}), "Wren");
+  EXPECT_EQ(lm_name_code(' '), 0);
   EXPECT_EQ(FontTables[FONT_NS][9]->wh.vy, 12);
   for (char c : std::string("09AZaz")) EXPECT_EQ(lm_glyph_char(lm_glyph_code(c)), c);
   EXPECT_EQ(lm_glyph_code(' '), 0);

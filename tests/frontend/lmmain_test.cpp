@@ -242,13 +242,14 @@ TEST_F(Hooks, TheCommonUploadSendsTheResidentPicturesWhenThereAreAny) {
   lmLoadCommonGms();
   std::vector<int> bases;
   for (uint64_t b : t.values_of(SCE_GS_BITBLTBUF)) bases.push_back(static_cast<int>(b >> 32 & 0x3fff));
-  EXPECT_EQ(bases, (std::vector<int>{lmPalettes[PAL_FONT].cbp, lmPalettes[PAL_PLATE].cbp, lmPalettes[PAL_PLATE_SEL].cbp,
-                                     lmPalettes[PAL_WIN0].cbp, lmPalettes[PAL_WIN1].cbp, lmPalettes[PAL_WIN2].cbp,
-                                     lmPalettes[PAL_WIN3].cbp, lmPalettes[PAL_WIN4].cbp, lmPalettes[PAL_MARK].cbp,
-                                     lmPalettes[PAL_CAPTION].cbp, lmSheets[SHEET_CMN_A].tbp, lmSheets[SHEET_CMN_B].tbp,
-                                     // then the HUD's palettes and pictures
-                                     HUD_CBP_PANELS, HUD_TBP_PANELS, HUD_CBP_DIGITS, HUD_TBP_PANELS, HUD_CBP_HEART,
-                                     HUD_TBP_HEART}));
+  EXPECT_EQ(bases,
+            (std::vector<int>{
+                lmPalettes[PAL_FONT].cbp, lmPalettes[PAL_PLATE].cbp, lmPalettes[PAL_PLATE_SEL].cbp,
+                lmPalettes[PAL_WIN0].cbp, lmPalettes[PAL_WIN1].cbp, lmPalettes[PAL_WIN2].cbp, lmPalettes[PAL_WIN3].cbp,
+                lmPalettes[PAL_WIN4].cbp, lmPalettes[PAL_MARK].cbp, lmPalettes[PAL_CAPTION].cbp,
+                lmPalettes[PAL_SEL].cbp, lmSheets[SHEET_CMN_A].tbp, lmSheets[SHEET_CMN_B].tbp,
+                // then the HUD's palettes and pictures
+                HUD_CBP_PANELS, HUD_TBP_PANELS, HUD_CBP_DIGITS, HUD_TBP_PANELS, HUD_CBP_HEART, HUD_TBP_HEART}));
 }
 
 TEST_F(Hooks, TheStandardEnvironmentPutsContext2OnTheFrameWithBlendingAndNoTests) {

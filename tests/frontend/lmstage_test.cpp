@@ -100,9 +100,9 @@ TEST_F(StageSetUp, EachFrontEndStageUploadsTheEntriesOfItsList) {
   const Case cases[] = {
       {30, {0x3800, 0x3840, 0x3880, 0x38C0}},
       {34, {0x3800, 0x3880, 0x38C0}},
-      {31, {0x3800}},
-      {32, {0x3800}},
-      {35, {0x3800}},
+      {31, {0x3800, 0x3840, 0x3880, 0x38C0}},
+      {32, {0x3800, 0x3880, 0x38C0}},  // the fixture's pack has no entry 4
+      {35, {0x3800, 0x3880, 0x38C0}},
       {1, {}},
       {33, {}},
   };
@@ -171,7 +171,10 @@ TEST_F(StageSetUp, EveryStageResetsTheSettingsAndTheMachines) {
     lmStageInit1();
     std::string name;
     for (u16 c : lmMcInfo.name) name += c ? lm_glyph_char(c) : '.';
-    EXPECT_EQ(name, "Nomad.....");
+    // The name font's number, then the default name's codes 0x5A, 0x7D,
+    // 0x6B, 0x53.
+    EXPECT_EQ(lmMcInfo.name[0], FONT_JN);
+    EXPECT_EQ(name.substr(1), "Wren.....");
     EXPECT_EQ(lmMcInfo.pad, 0);
     EXPECT_EQ(lmMcInfo.sound, 1);
     EXPECT_EQ(lmMcInfo.adjust.vx, 0);

@@ -129,12 +129,19 @@ TEST_F(Text, PicturesAndGlyphsDrawAsSpritesOnScreenOrInTheEffectBuffer) {
   EXPECT_EQ(glyphs_drawn(c), (std::vector<Drawn>{{FONT_JH, 62, 100, 60}}));
 }
 
-TEST_F(Text, OnlyTheNamesTheWorldMapsAndTheLoadingTextHoldGlyphs) {
+TEST_F(Text, OnlyTheNamesTheWorldMapsTheMenuScreensAndTheLoadingTextHoldGlyphs) {
   for (int i = 0; i < STR_NUM; ++i) {
     const s16* s = Strings[i];
     const bool world_map =
         i == STR_CHIMEI_25 || (i >= STR_MAP_00 && i <= STR_MAP_02) || (i >= STR_STAGE_00 && i <= STR_STAGE_18);
-    if (i == STR_CHIMEI_00 || i == STR_CHIMEI_03 || i == STR_SYSTEM_00 || world_map) {
+    // The option, file, name-entry and house screens' own texts.
+    const bool screens = (i >= STR_COMMON_00 && i <= STR_COMMON_01) || (i >= STR_OPTION_00 && i <= STR_OPTION_07) ||
+                         (i >= STR_ETC_10 && i <= STR_ETC_17) || i == STR_ETC_16 || i == STR_ETC_05 ||
+                         i == STR_WINDOW_14 || i == STR_WINDOW_20 || i == STR_WINDOW_21 || i == STR_FILE_00 ||
+                         i == STR_OPTION_08 || (i >= STR_DATA_00 && i <= STR_DATA_03) ||
+                         (i >= STR_ZEZORA_01 && i <= STR_ZEZORA_04) || i == 113 || i == 119 || i == 121 || i == 154 ||
+                         (i >= STR_NAME_F0 && i <= STR_NAME_P2);
+    if (i == STR_CHIMEI_00 || i == STR_CHIMEI_03 || i == STR_SYSTEM_00 || world_map || screens) {
       EXPECT_GT(s[1], 0) << i;
       continue;
     }

@@ -98,7 +98,8 @@ TEST(FrontEndPictures, GlyphsAndPlatesHaveTheirShapes) {
         for (int x = 0; x < p.w; ++x) ink += texel(p.u + x, p.v + y) != 0;
         last_column += texel(p.u + p.w - 1, p.v + y);
       }
-      EXPECT_GT(ink, 0) << "font " << font << " glyph " << code;
+      // The name fonts' unused codes are blank.
+      if (lm_glyph_char(code) != ' ') EXPECT_GT(ink, 0) << "font " << font << " glyph " << code;
       EXPECT_EQ(last_column, 0) << "font " << font << " glyph " << code << ": a column apart from the next";
     }
   }

@@ -306,6 +306,125 @@ std::vector<uint32_t> cloud_palette(int r, int g, int b) {
   return c;
 }
 
+// ---- the option, name-entry and house pictures -------------------------
+
+// Index 15 (white) inside a rounded w x h rectangle of the picture at
+// (x, y), with a rim of index 7 (dark) `rim` pixels wide; `hollow` leaves
+// the middle clear.
+void draw_rounded(PictureSheet& s, int gim, float x, float y, float w, float h, float r, float rim, bool hollow) {
+  const LM_PLACE& p = lmGimPlace[gim];
+  for (int py = 0; py < p.h; ++py) {
+    for (int px = 0; px < p.w; ++px) {
+      const float d = rounded_inside(px + 0.5f - x, py + 0.5f - y, w, h, r);
+      if (d < 0.0f) continue;
+      if (d < rim) {
+        s.set(p.u + px, p.v + py, 7);
+      } else if (!hollow) {
+        s.set(p.u + px, p.v + py, 15);
+      } else if (d < rim + 2.0f) {
+        s.set(p.u + px, p.v + py, 15);
+      }
+    }
+  }
+}
+
+// A filled disc of index i.
+void draw_disc(PictureSheet& s, int gim, float cx, float cy, float r, int i) {
+  const LM_PLACE& p = lmGimPlace[gim];
+  for (int py = 0; py < p.h; ++py) {
+    for (int px = 0; px < p.w; ++px) {
+      const float dx = px + 0.5f - cx, dy = py + 0.5f - cy;
+      if (dx * dx + dy * dy <= r * r) s.set(p.u + px, p.v + py, i);
+    }
+  }
+}
+
+// A speaker facing right at x: its box and its cone, with two sound arcs.
+void draw_speaker(PictureSheet& s, int gim, float x) {
+  const LM_PLACE& p = lmGimPlace[gim];
+  for (int py = 0; py < p.h; ++py) {
+    for (int px = 0; px < p.w; ++px) {
+      const float fx = px + 0.5f - x, fy = py + 0.5f - p.h / 2.0f;
+      const bool box = fx >= 4 && fx < 16 && std::fabs(fy) < 9;
+      const bool cone = fx >= 16 && fx < 30 && std::fabs(fy) < 9 + (fx - 16) * 1.2f;
+      const float r = std::sqrt((fx - 30) * (fx - 30) + fy * fy);
+      const bool arc = fx > 30 && (std::fabs(r - 10) < 1.5f || std::fabs(r - 18) < 1.5f) && std::fabs(fy) < r * 0.7f;
+      if (box || cone || arc) s.set(p.u + px, p.v + py, 15);
+    }
+  }
+}
+
+// The controller: a body with two grips, a cross of directions at the
+// left and four buttons at the right.
+void draw_pad(PictureSheet& s) {
+  const LM_PLACE& p = lmGimPlace[GIM_OPT_PAD];
+  draw_rounded(s, GIM_OPT_PAD, 8, 8, 160, 56, 24, 2, false);
+  draw_rounded(s, GIM_OPT_PAD, 8, 40, 48, 52, 22, 2, false);
+  draw_rounded(s, GIM_OPT_PAD, 120, 40, 48, 52, 22, 2, false);
+  for (int py = 0; py < p.h; ++py) {
+    for (int px = 0; px < p.w; ++px) {
+      const float fx = px + 0.5f - 44, fy = py + 0.5f - 36;
+      if ((std::fabs(fx) < 4 && std::fabs(fy) < 14) || (std::fabs(fy) < 4 && std::fabs(fx) < 14))
+        s.set(p.u + px, p.v + py, 7);
+    }
+  }
+  static constexpr float kButton[4][2] = {{132, 24}, {132, 48}, {120, 36}, {144, 36}};
+  for (const auto& b : kButton) draw_disc(s, GIM_OPT_PAD, b[0], b[1], 6, 7);
+}
+
+// The house's music buttons: a round button with a white symbol.
+void draw_music_button(PictureSheet& s, int gim, int symbol) {
+  const LM_PLACE& p = lmGimPlace[gim];
+  draw_disc(s, gim, p.w / 2.0f, p.h / 2.0f, p.w / 2.0f - 1, 1);
+  for (int py = 0; py < p.h; ++py) {
+    for (int px = 0; px < p.w; ++px) {
+      const float fx = px + 0.5f - p.w / 2.0f, fy = py + 0.5f - p.h / 2.0f;
+      // A right-pointing triangle of half height h with its left at x0.
+      const auto tri = [&](float x0, float h, bool left) {
+        const float u = left ? -(fx + x0) : fx - x0;
+        return u >= 0 && u < h * 1.6f && std::fabs(fy) < h - u / 1.6f;
+      };
+      bool on = false;
+      if (symbol == 0) on = std::fabs(fx) < 9 && std::fabs(fy) < 9;    // stop
+      if (symbol == 1) on = tri(-10, 10, false) || tri(2, 10, false);  // forward
+      if (symbol == 2) on = tri(-10, 10, true) || tri(2, 10, true);    // rewind
+      if (symbol == 3) on = tri(-7, 12, false);                        // play
+      if (on) s.set(p.u + px, p.v + py, 2);
+    }
+  }
+}
+
+// The lives mark: a face.
+void draw_lives(PictureSheet& s) {
+  draw_disc(s, GIM_ZANKI, 16, 16, 14, 7);
+  draw_disc(s, GIM_ZANKI, 16, 16, 12, 15);
+  draw_disc(s, GIM_ZANKI, 11, 13, 2, 7);
+  draw_disc(s, GIM_ZANKI, 21, 13, 2, 7);
+}
+
+// The common pictures of the option and name-entry screens.
+void draw_screen_pictures(PictureSheet& a, PictureSheet& b) {
+  draw_rounded(a, GIM_NAM_PANEL, 0, 0, 48, 56, 8, 2, false);
+  draw_rounded(a, GIM_NAM_CURSOR, 0, 0, 32, 8, 3, 1, false);
+  draw_rounded(a, GIM_NAM_FUNC, 0, 0, 144, 32, 8, 2, true);
+  draw_rounded(a, GIM_NAM_GRID, 0, 0, 32, 32, 6, 2, true);
+  draw_speaker(a, GIM_OPT_MONO, 12);
+  draw_speaker(a, GIM_OPT_STEREO, 8);
+  draw_speaker(a, GIM_OPT_STEREO, 100);
+  draw_pad(a);
+  draw_lives(b);
+  draw_caption(b, GIM_SEL0113, "ADJUST");
+}
+
+// The other menu pictures' palette: a dark outline ramp (1 to 7) and a
+// white body ramp (8 to 15), their coverage in alpha.
+std::vector<uint32_t> sel_palette() {
+  std::vector<uint32_t> c = {0};
+  for (int i = 1; i <= 7; ++i) c.push_back(rgba(30, 30, 40, i * 128 / 7));
+  for (int i = 8; i <= 15; ++i) c.push_back(rgba(250, 250, 250, (i - 7) * 128 / 8));
+  return c;
+}
+
 }  // namespace
 
 PictureSheet::PictureSheet(int s) : sheet(s), w(lmSheets[s].w), h(lmSheets[s].h), index(static_cast<size_t>(w) * h) {}
@@ -357,6 +476,7 @@ std::vector<GmsImage> frontend_common_images() {
   draw_triangle(b, GIM_SEL0401, 1.0f, left.h / 2.0f, left.w - 2.0f, 2.0f, left.w - 2.0f, left.h - 2.0f);
   draw_triangle(b, GIM_HANE01, send.w / 2.0f, send.h - 2.0f, 1.0f, 3.0f, send.w - 1.0f, 3.0f);
   draw_slash(b);
+  draw_screen_pictures(a, b);
 
   static constexpr int kPlateHi[3] = {236, 214, 170}, kPlateLo[3] = {180, 140, 92};
   static constexpr int kSelHi[3] = {255, 236, 150}, kSelLo[3] = {236, 160, 60};
@@ -383,8 +503,10 @@ std::vector<GmsImage> frontend_common_images() {
     captions_end = std::max(captions_end, lmGimPlace[c.gim].v + lmGimPlace[c.gim].h);
   }
   out.push_back(palette_image(PAL_CAPTION, caption_palette()));
-  const int plates_end = lmGimPlace[GIM_PLTA05].v + lmGimPlace[GIM_PLTA05].h;
-  const int marks_end = std::max(right.v + right.h, captions_end);
+  out.push_back(palette_image(PAL_SEL, sel_palette()));
+  const int plates_end = lmGimPlace[GIM_OPT_PAD].v + lmGimPlace[GIM_OPT_PAD].h;
+  const int marks_end =
+      std::max({right.v + right.h, captions_end, lmGimPlace[GIM_SEL0113].v + lmGimPlace[GIM_SEL0113].h});
   out.push_back(a.image(plates_end));
   out.push_back(b.image(marks_end));
   return out;
@@ -434,6 +556,22 @@ std::vector<std::vector<GmsImage>> frontend_title_images() {
 std::vector<uint8_t> frontend_title_pack() {
   std::vector<std::vector<uint8_t>> entries;
   for (const auto& images : frontend_title_images()) entries.push_back(build_gms(images));
+  return fhm_pack(entries);
+}
+
+std::vector<GmsImage> frontend_house_images() {
+  PictureSheet house(SHEET_HOUSE);
+  for (int k = 0; k < 4; ++k) draw_music_button(house, GIM_MOM0007 + k, k);
+  std::vector<uint32_t> pal = {0, rgba(60, 90, 150), rgba(255, 255, 255)};
+  pal.resize(16, 0);
+  const int rows = lmGimPlace[GIM_MOM0007].h;
+  return {palette_image(PAL_HOUSE, pal), house.image(rows)};
+}
+
+std::vector<uint8_t> frontend_house_pack() {
+  std::vector<std::vector<uint8_t>> entries;
+  for (const auto& images : frontend_title_images()) entries.push_back(build_gms(images));
+  entries.push_back(build_gms(frontend_house_images()));
   return fhm_pack(entries);
 }
 

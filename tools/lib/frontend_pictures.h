@@ -42,5 +42,10 @@ GmsImage palette256_image(int pal, const std::vector<uint32_t>& colours);
 std::vector<std::vector<GmsImage>> frontend_title_images();
 // The boot stage's 2D pack: one chain of those an entry.
 std::vector<uint8_t> frontend_title_pack();
+// The house's music buttons GIM_MOM0007 to GIM_MOM0010 with their palette.
+std::vector<GmsImage> frontend_house_images();
+// The 2D pack of the other front-end stages (save, vision over, world map,
+// house): the boot stage's entries, then the house pictures in entry 4.
+std::vector<uint8_t> frontend_house_pack();
 
 }  // namespace tools

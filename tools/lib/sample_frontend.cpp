@@ -79,7 +79,7 @@ PackFile phase1(int stage, int areas) {
 
 PackFile phase0() {
   PackFile f;
-  f.set_pack(DATA_LUMEK, frontend_title_pack());
+  f.set_pack(DATA_LUMEK, frontend_house_pack());
   return f;
 }
 
@@ -138,7 +138,7 @@ std::vector<std::vector<Piece>> world_map_pieces() {
 std::map<int, PackFile> frontend_stage_files() {
   std::map<int, PackFile> files;
   for (const auto& [stage, areas] : {std::pair{kWorldMapStage, kWorldMapAreas}, std::pair{kVisionOverStage, 1},
-                                     std::pair{kHouseStage, kHouseAreas}}) {
+                                     std::pair{kHouseStage, kHouseAreas}, std::pair{kSaveStage, 1}}) {
     files[stage_file_no(stage, 0)] = phase0();
     files[stage_file_no(stage, 1)] = phase1(stage, areas);
   }

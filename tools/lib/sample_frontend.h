@@ -1,6 +1,7 @@
 // The sample disc's front-end stages beyond the boot stage: the world map
 // (stage 34: areas 0x2200 to 0x2202), the vision-over stage (32: area
-// 0x2000) and the house (35: areas 0x2300 and 0x2301). Their model data
+// 0x2000), the house (35: areas 0x2300 and 0x2301) and the save stage (31:
+// area 0x1F00). Their model data
 // pack is stage 1's with the front end's box models; the world map's areas
 // carry its object models: piece 0 the island under the hero, pieces 1 to 3
 // the shelves of the racks.
@@ -23,6 +24,7 @@ constexpr int kWorldMapAreas = 3;
 constexpr int kVisionOverStage = 32;
 constexpr int kHouseStage = 35;
 constexpr int kHouseAreas = 2;
+constexpr int kSaveStage = 31;  // the save screens' area 0x1F00
 
 constexpr int kFrontBoxGsFirst = 0x3600;
 constexpr int kFrontBoxGsLast = 0x361B;  // seven textures of four blocks

@@ -18,7 +18,7 @@
 #include "platform/console.h"
 #include "platform/display/image.h"
 #include "platform/gs/gs.h"
-#include "tests/effects/framework/effect_fixture.h"
+#include "tests/effects/framework/pass_fixture.h"
 #include "tests/platform/gs_test_util.h"
 #include "tests/platform/gs_trace.h"
 #include "tests/system/picture_memory.h"
@@ -28,19 +28,16 @@
 
 namespace testutil {
 
-class FireWorld : public EffectWorld {
+class FireWorld : public EffectPass {
  protected:
   void SetUp() override {
-    EffectWorld::SetUp();
-    first_half();
+    EffectPass::SetUp();
     for (int& id : CTexManager::Instance()->m_texID) id = 0;
     cvAreaInit();
     cvexp00::count = 0;
     rndnum = 0;
     look_along_z(-400.0f);
   }
-
-  static void look_along_z(float z) { look_along_z(z); }
 
   // Stage 1's effect pictures in their slots, and the models built on them.
   static void load_sample_textures() {
