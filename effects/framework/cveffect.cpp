@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "effects/environment/cvenv.h"
-#include "effects/fire/cvfire.h"
-#include "effects/framework/cvdata.h"
 #include "effects/feedback/cv_eb_mono_a.h"
 #include "effects/feedback/cv_enemywave_a.h"
 #include "effects/feedback/cv_itemptcl_a.h"
 #include "effects/feedback/cv_kazedama_b.h"
+#include "effects/fire/cvfire.h"
+#include "effects/framework/cvdata.h"
 #include "effects/framework/cvflaer.h"
 #include "effects/framework/cvshadow.h"
 #include "effects/framework/cvsupport.h"
