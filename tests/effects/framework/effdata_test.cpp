@@ -302,7 +302,7 @@ TEST_F(EffectData, WhatPassesTheEntryIsRefused) {
     if (c.patch) c.patch(b, r);
     const std::string out = load(b, c.vision, c.size);
     EXPECT_EQ(out.rfind(c.line, 0), 0u) << c.what << ": " << out;
-    EXPECT_EQ(effect_records() - (c.vision == 0x101 ? 3 : 0), c.fixed_models) << c.what;
+    EXPECT_EQ(effect_records(48), c.fixed_models) << c.what;
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "cvLoadTakiA"), c.taki) << c.what;
   }
 }

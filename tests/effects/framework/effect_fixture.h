@@ -68,10 +68,11 @@ class EffectWorld : public testing::Test {
     return out;
   }
 
-  // Records in use of the effect family.
-  static int effect_records() {
+  // Records in use of the effect family, but the wind-bullet stars' own
+  // (type 20), which every area start claims; or those of one type.
+  static int effect_records(int type = -1) {
     int n = 0;
-    for (const auto& o : ObjWorkBuff) n += o.stat0 == 6;
+    for (const auto& o : ObjWorkBuff) n += o.stat0 == 6 && (type < 0 ? o.stat1 != 20 : o.stat1 == type);
     return n;
   }
 };

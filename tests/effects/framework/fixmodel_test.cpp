@@ -28,12 +28,14 @@ using gs::Psm;
 
 constexpr u32 kModelAt = 0x00300000;
 
-class FixedModels : public testutil::EffectPass {
+class FixedModels : public testutil::DrawingEffectWorld {
  protected:
+  // Only the models draw: the star pool's record of the area start is let
+  // go.
   void SetUp() override {
-    EffectPass::SetUp();
-    cvAreaInit();
-    look_along_z(-200.0f);
+    DrawingEffectWorld::SetUp();
+    for (_objwork& o : ObjWorkBuff)
+      if (o.stat0 == 6 && o.stat1 == 20) o.stat0 = 0;
   }
 
   static CBasicModel::CHeader* in_memory(const std::vector<uint8_t>& bytes) {
