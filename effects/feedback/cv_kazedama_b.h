@@ -10,9 +10,6 @@
 #include "effects/framework/cvtypes.h"
 #include "world/objwork.h"
 
-// A fan disc: the centre, N rim points from angle -pi on, the first again.
-template <int N>
-using CDiskModel = CFlaerModelA<N>;
 static_assert(sizeof(CDiskModel<6>) == 144);
 
 // The last four screen positions of a star, newest at m_tailtop.

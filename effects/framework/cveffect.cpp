@@ -4,15 +4,22 @@
 #include <cstdio>
 
 #include "effects/environment/cvenv.h"
+#include "effects/environment/cvenvpend.h"
 #include "effects/feedback/cv_eb_mono_a.h"
 #include "effects/feedback/cv_enemywave_a.h"
 #include "effects/feedback/cv_itemptcl_a.h"
 #include "effects/feedback/cv_kazedama_b.h"
+#include "effects/feedback/cvfbpend.h"
 #include "effects/fire/cvfire.h"
+#include "effects/fire/cvfirepend.h"
+#include "effects/framework/cvareainit.h"
+#include "effects/framework/cvcontainer.h"
 #include "effects/framework/cvdata.h"
 #include "effects/framework/cvflaer.h"
+#include "effects/framework/cvlensflaer.h"
 #include "effects/framework/cvshadow.h"
 #include "effects/framework/cvsupport.h"
+#include "effects/framework/cvtexmanager.h"
 #include "events/tsevent.h"
 #include "platform/dma/libdma.h"
 #include "render/gspacket.h"
@@ -181,21 +188,100 @@ void cvEffectInit() {
   cvAreaInit();
 }
 
-// The area's effect set-up. The per-area models of the other effects come
-// with them.
+// Pending: the event-script effect table comes with the script effects.
+void cvPtEffectManagerInitialize() {}
+
+// The area's effect set-up: every effect's per-area models rebuilt in fresh
+// main-buffer blocks, singletons forgotten, the area's placed effects
+// started. The end screen keeps no effects: everything the set-up points at
+// is forgotten there, as its blocks belong to the area before.
 void cvAreaInit() {
-  if (end_screen()) return;
+  if (end_screen()) {
+    cvClearAreaPointers();
+    return;
+  }
+  CTexManager& tm = *CTexManager::Instance();
   corvy_sys::Initialize();
-  CObjFlaer::Initialize();
-  cvInitializeShadow();
-  cvInitExp00();
+  CDistortionContainer::Initialize();
+  cvInitLensFlaer(nullptr);
+  cvInitJigen();
   cvInitFireB();
+  cvInitSmokeA();
+  cvMakeModel(CParticleSmokeB::ptclModelData, "CParticleSmokeB", 1, [](auto* m) { m->Init(20, 19); });
+  CObjCoreA::Initialize();
   CObjSonicA::Initialize();
+  cvInitExp00();
+  cvMakeModel(CParticleExp01::ptclModelData, "CParticleExp01", 1, [](auto* m) { m->Init(20, 19); });
+  cvMakeBillBoards(CParticleExp01::ptclModelData2, "CParticleExp01", {23});
+  cvInitHahenA();
+  cvInitShougrdA();
+  cvInitHamonA();
+  cvInitKazedamaA();
   cvInitKazedamaB();
+  cvInitFireSP();
+  cvMakeBillBoards(CParticleHanabiB::ptclModelData, "CParticleHanabiB", {17});
+  cvMakeModel(CObjHanabiA::m_speed_tbl, "CObjHanabiA", CObjHanabiA::N_SPEED, [](CFVector* t) {
+    const int n = cvMakeSpeedTable(t, CObjHanabiA::N_SPEED, 0.2416609f, 0.4833218f);
+    if (fontDispID == 5) std::printf("corvy > CObjHanabiA : particle num..%d\n", n);
+  });
   CObjEbWaveA::Initialize();
   CParticleEbMonoA::Initialize();
+  cvMakeBillBoards(CParticleTsumujiA::ptclModelData, "CParticleTsumujiA", {16});
+  cvMakeBillBoards(CParticleKiryuA::ptclModelData, "CParticleKiryuA", {16});
+  CObjKiryuA::m_objw = nullptr;
+  cvMakeBillBoards(CParticleBosshitA::ptclModelData, "CParticleBosshitA", {16});
+  cvMakeModel(CObjBosshitA::m_speed_tbl, "CObjBosshitA", CObjBosshitA::N_SPEED,
+              [](CFVector* t) { cvMakeSpeedTable(t, CObjBosshitA::N_SPEED, 0.2243994f, 0.4487989f); });
+  cvMakeModel(CParticleSwitchA::ptclModelData, "CParticleSwitchA", 1, [](auto* m) { m->Init(11); });
+  CObjFlaer::Initialize();
   CParticleItemptclA::Initialize();
   CObjItemptclA::Initialize();
+  CObjItemptclB::Initialize();
   CObjBubbleB::Initialize();
+  for (CLightningModel** m :
+       {&CParticleElvilA::ptclModelData, &CParticleElvilC::ptclModelData, &CParticleElvilD::ptclModelData})
+    cvMakeModel(*m, "CParticleElvil", 1, [](auto* l) { l->Init(18); });
+  cvMakeModel(CParticleTakiA::ptclModelData, "CParticleTakiA", 1, [](auto* m) { m->Init(2, 1, 1); });
+  CObjTakiA::m_instance = nullptr;
+  cvMakeBillBoards(CParticleShibukiA::ptclModelData, "CParticleShibukiA", {25});
+  CObjShibukiAManager::Initialize();
+  CObjShibukiBManager::m_instance = nullptr;
+  cvMakeBillBoards(CParticleShibukiC::ptclModelData, "CParticleShibukiC", {16});
+  CObjShibukiC::m_instance = nullptr;
+  cvMakeModel(CParticleJetimoA::ptclModelData, "CParticleJetimoA", 1, [](auto* m) { m->Init(18); });
+  cvMakeBillBoards(CParticleHoushiA::ptclModelData, "CParticleHoushiA", {16});
+  CObjHoushiA::m_objw = nullptr;
+  CParticleLightningA::Initialize();
+  CObjLightningA::Initialize();
+  cvMakeBillBoards(CParticleBubbleA::ptclModelData, "CParticleBubbleA", {0});
+  CObjBubbleAManager::m_instance = nullptr;
+  cvMakeBillBoards(CParticleKazeA::ptclModelTable, "CParticleKazeA", {37, 36, 38, 16});
+  cvMakeStoneTable(CObjRazodStoneA::m_speed_table, CObjRazodStoneA::N_SPEED);
+  cvMakeBillBoards(CParticleAuraA::ptclModelData, "CParticleAuraA", {39, 40});
+  CObjAuraAManager::m_instance = nullptr;
+  cvMakeBillBoards(CParticleOuguA::ptclModelData, "CParticleOuguA", {16});
+  cvMakeBillBoards(CParticleBuppyB::ptclModelData, "CParticleBuppyB", {16});
+  cvMakeBillBoards(CParticleBuppyStoneA::ptclModelTable, "CParticleBuppyStoneA", {47, 48, 49});
+  // The pool's first model: surfaces masked through their own alpha and
+  // clamped to their picture, reflections repeated over theirs.
+  cvMakeModel(CParticlePoolA::ptclModelData, "CParticlePoolA", CParticlePoolA::N_MODEL, [&](auto* m) {
+    static constexpr int kSurface[3] = {51, 60, 61};
+    for (int i = 0; i < 3; ++i) {
+      CReflection& r = m->m_reflection[i];
+      r.Init(kSurface[i], 19);
+      r.CBillBoard::m_tex0 = tm.Tex0(r.CBillBoard::m_texid, 1, 0);
+      r.CBillBoard::m_clamp = tm.RegionClamp(r.CBillBoard::m_texid);
+      r.m_tex0 = tm.Tex0(r.m_texid, 0, 0);
+      r.m_clamp = tm.RegionRepeat(r.m_texid);
+    }
+  });
+  CObjPoolA::m_instance = nullptr;
+  cvMakeBillBoards(CParticleShizukuA::ptclModelData, "CParticleShizukuA", {53}, CParticleShizukuA::N_MODEL);
+  CObjShizukuA::m_instance = nullptr;
+  CObjHamonB::m_instance = nullptr;
+  cvMakeBillBoards(CParticleHamonB::ptclModelData, "CParticleHamonB", {58}, CParticleHamonB::N_MODEL);
+  CObjShabonA::Initialize();
+  cvPtEffectManagerInitialize();
+  cvInitializeShadow();
   if (u32* data = yGetDataAddr(4)) RV_STEP(cvEffectLoad(data));
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "effects/framework/cveffect.h"
+#include "effects/framework/cvsupport.h"
 #include "effects/framework/cvvu0.h"
 #include "platform/dma/libdma.h"
 #include "platform/graph/gstypes.h"
@@ -30,8 +31,8 @@ bool in_u16(int v) { return v >= 0 && v <= 0xffff; }
 }  // namespace
 
 void CObjFlaer::Initialize() {
-  modelData = ee_ptr<CFlaerModelA<16>>(getBuff(1, sizeof(CFlaerModelA<16>), nullptr, nullptr));
-  modelData->Init();
+  modelData = cvAreaBuff<CFlaerModelA<16>>("CObjFlaer");
+  if (modelData != nullptr) modelData->Init();
   if (fontDispID == 5) std::printf("CObjFlaer::SPAD_TYPE size..0x%x\n", static_cast<unsigned>(sizeof(SPAD_TYPE)));
 }
 

@@ -131,8 +131,47 @@ class CLightningModel : public CPrimitive {
   u64 m_tex0;
   s16 m_texid;
 
+  // One bolt: its ends, the jitter of each point (parts of its segment's
+  // length, w 0), the widths at the first and last drawn points, and how
+  // many points are drawn before and after the middle one (0 to 8 each).
+  // The callers build the bolt's matrix from m_posi, m_rotx and m_scale.
+  struct CParam {
+    CFVector m_posi[2];
+    CFVector m_puru[17];
+    float m_width[2];
+    float m_rotx;
+    float m_scale;
+    s8 m_begin;
+    s8 m_end;
+  };
+  // Work of one draw: the caller fills lvm (model to view) and vsm (view to
+  // screen); the rest is scratch.
+  struct CWork {
+    CFMatrix lvm;
+    CFMatrix vsm;
+    CFVector posi[2];
+    CFVector vf0;
+    CFVector vf1[2];
+    CFVector center;
+  };
+  // One strip vertex: ST with Q, RGBAQ, XYZF2.
+  struct REGS {
+    CFVector stq;
+    CIVector rgba;
+    CIVector xyz;
+  };
+
   void Init(int slot);
+  // Appends the drawn part of the bolt to pp as one textured strip facing
+  // the camera: 2 (m_begin + m_end + 1) vertices under one tag, the next
+  // tag reserved. color is R, G, B and the inner vertices' alpha; both ends
+  // fade to alpha 0. Triangles with a vertex out of the GS's range, or
+  // wholly outside the window, are switched off. The caller has set the
+  // texture and blending. Always true.
+  bool MakePacketB(CGifPacket* pp, CParam* param, CIVector* color, CWork* work);
 };
+static_assert(sizeof(CLightningModel::CParam) == 336 && offsetof(CLightningModel::CParam, m_begin) == 320);
+static_assert(sizeof(CLightningModel::REGS) == 48 && sizeof(CLightningModel::CWork) == 2 * 64 + 6 * 16);
 
 // The three passes of a waterfall strip: depth only, then two blends by
 // the frame's alpha.
@@ -169,6 +208,9 @@ class CFlaerModelA : public CPrimitive {
   }
 };
 static_assert(sizeof(CFlaerModelA<16>) == 304);
+// The same fan disc under the name its other users give it.
+template <int N>
+using CDiskModel = CFlaerModelA<N>;
 // The records as the area set-up allocates them: one quadword ahead of the
 // points, the texture words after them.
 static_assert(sizeof(CBillBoard) == 16 + 8 * 16 + 16 + 16 && sizeof(CSonicModel) == 16 + 48 * 16 + 16 &&

@@ -7,6 +7,7 @@
 #include "effects/feedback/cv_itemptcl_a.h"
 #include "effects/feedback/cvfeedback.h"
 #include "effects/fire/cvfire.h"
+#include "effects/framework/cvcontainer.h"
 #include "effects/framework/cvfixmodel.h"
 #include "effects/framework/cvflaera.h"
 #include "effects/framework/cvobject.h"
@@ -22,70 +23,70 @@ namespace cvobjfunc {
 // named.
 // Pending: the rows of the effect classes not written yet.
 void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
-    nullptr,                                                  // 0: none
-    cvObjTest,                                                // 1
-    nullptr,                                                  // 2: none
-    cvObjFireB,                                               // 3
-    cvObjSmokeA,                                              // 4
-    nullptr,                                                  // 5: CObjSmokeB
-    nullptr,                                                  // 6: CObjSmokeC
-    nullptr,                                                  // 7: CObjSmokeD
-    nullptr,                                                  // 8: CObjSmokeE
-    cvObjExpcntA,                                             // 9
-    nullptr,                                                  // 10: CObjCoreA
-    CObjectManager<CObjSonicA, CGlobalContainer>::Update,     // 11
-    cvObjSparcA,                                              // 12
-    cvObjExp00,                                               // 13
-    nullptr,                                                  // 14: CObjExp01
-    nullptr,                                                  // 15: CObjExp02
-    cvObjHahenA,                                              // 16
-    cvObjShougrdA,                                            // 17
-    cvObjHamonA,                                              // 18
-    cvObjKazedamaA,                                           // 19
-    cvObjKazedamaB,                                           // 20
-    cvObjDummy,                                               // 21
-    nullptr,                                                  // 22: CObjHanabiA
-    nullptr,                                                  // 23: CObjHanabitamaA
-    nullptr,                                                  // 24: CObjHanabicntA
-    CObjectManager<CObjEbWaveA, CGlobalContainer>::Update,    // 25
-    CObjectManager<CObjEbMonoA, CGlobalContainer>::Update,    // 26
-    CObjectManager<CObjEcWaveA, CGlobalContainer>::Update,    // 27
-    CObjectManager<CObjEcMonoA, CGlobalContainer>::Update,    // 28
-    nullptr,                                                  // 29: CObjTsumujiA
-    nullptr,                                                  // 30: CObjKiryuA
-    nullptr,                                                  // 31: CObjBosshitA
-    nullptr,                                                  // 32: CObjSwitchA
-    CObjectManager<CObjItemptclA, CGlobalContainer>::Update,  // 33
-    nullptr,                                                  // 34: CObjItemptclB
-    nullptr,                                                  // 35: CObjItemptclC
-    nullptr,                                                  // 36: CObjElvilA
-    nullptr,                                                  // 37: CObjElvilC
-    nullptr,                                                  // 38: CObjElvilD
-    nullptr,                                                  // 39: CObjTakiA
-    nullptr,                                                  // 40: CObjShibukiAManager
-    nullptr,                                                  // 41: CObjShibukiBManager
-    nullptr,                                                  // 42: CObjShibukiC
-    nullptr,                                                  // 43: CObjJetimoA
-    nullptr,                                                  // 44: CObjHoushiA
-    nullptr,                                                  // 45: CObjRainA
-    nullptr,                                                  // 46: CObjLightningA
-    CObjectManager<CObjFlaerA, CGlobalContainer>::Update,     // 47
-    CObjFixedModelManager::Update,                            // 48
-    CObjPt0706_0ModelManager::Update,                         // 49
-    nullptr,                                                  // 50: CObjBubbleAManager
-    nullptr,                                                  // 51: CObjKazeA
-    nullptr,                                                  // 52: CObjRazodStoneA
-    nullptr,                                                  // 53: CObjAuraAManager
-    nullptr,                                                  // 54: CObjOuguA
-    nullptr,                                                  // 55: CObjBuppyB
-    nullptr,                                                  // 56: CObjBuppyStoneA
-    nullptr,                                                  // 57: CObjPoolA
-    nullptr,                                                  // 58: CObjShizukuA
-    nullptr,                                                  // 59: CObjHamonB
-    nullptr,                                                  // 60: CObjTakiB
-    nullptr,                                                  // 61: CObjShabonA
-    nullptr,                                                  // 62: CDistortionContainer
-    nullptr,                                                  // 63: none
+    nullptr,                                                         // 0: none
+    cvObjTest,                                                       // 1
+    nullptr,                                                         // 2: none
+    cvObjFireB,                                                      // 3
+    cvObjSmokeA,                                                     // 4
+    nullptr,                                                         // 5: CObjSmokeB
+    nullptr,                                                         // 6: CObjSmokeC
+    nullptr,                                                         // 7: CObjSmokeD
+    nullptr,                                                         // 8: CObjSmokeE
+    cvObjExpcntA,                                                    // 9
+    nullptr,                                                         // 10: CObjCoreA
+    CObjectManager<CObjSonicA, CGlobalContainer>::Update,            // 11
+    cvObjSparcA,                                                     // 12
+    cvObjExp00,                                                      // 13
+    nullptr,                                                         // 14: CObjExp01
+    nullptr,                                                         // 15: CObjExp02
+    cvObjHahenA,                                                     // 16
+    cvObjShougrdA,                                                   // 17
+    cvObjHamonA,                                                     // 18
+    cvObjKazedamaA,                                                  // 19
+    cvObjKazedamaB,                                                  // 20
+    cvObjDummy,                                                      // 21
+    nullptr,                                                         // 22: CObjHanabiA
+    nullptr,                                                         // 23: CObjHanabitamaA
+    nullptr,                                                         // 24: CObjHanabicntA
+    CObjectManager<CObjEbWaveA, CGlobalContainer>::Update,           // 25
+    CObjectManager<CObjEbMonoA, CGlobalContainer>::Update,           // 26
+    CObjectManager<CObjEcWaveA, CGlobalContainer>::Update,           // 27
+    CObjectManager<CObjEcMonoA, CGlobalContainer>::Update,           // 28
+    nullptr,                                                         // 29: CObjTsumujiA
+    nullptr,                                                         // 30: CObjKiryuA
+    nullptr,                                                         // 31: CObjBosshitA
+    nullptr,                                                         // 32: CObjSwitchA
+    CObjectManager<CObjItemptclA, CGlobalContainer>::Update,         // 33
+    nullptr,                                                         // 34: CObjItemptclB
+    nullptr,                                                         // 35: CObjItemptclC
+    nullptr,                                                         // 36: CObjElvilA
+    nullptr,                                                         // 37: CObjElvilC
+    nullptr,                                                         // 38: CObjElvilD
+    nullptr,                                                         // 39: CObjTakiA
+    nullptr,                                                         // 40: CObjShibukiAManager
+    nullptr,                                                         // 41: CObjShibukiBManager
+    nullptr,                                                         // 42: CObjShibukiC
+    nullptr,                                                         // 43: CObjJetimoA
+    nullptr,                                                         // 44: CObjHoushiA
+    nullptr,                                                         // 45: CObjRainA
+    nullptr,                                                         // 46: CObjLightningA
+    CObjectManager<CObjFlaerA, CGlobalContainer>::Update,            // 47
+    CObjFixedModelManager::Update,                                   // 48
+    CObjPt0706_0ModelManager::Update,                                // 49
+    nullptr,                                                         // 50: CObjBubbleAManager
+    nullptr,                                                         // 51: CObjKazeA
+    nullptr,                                                         // 52: CObjRazodStoneA
+    nullptr,                                                         // 53: CObjAuraAManager
+    nullptr,                                                         // 54: CObjOuguA
+    nullptr,                                                         // 55: CObjBuppyB
+    nullptr,                                                         // 56: CObjBuppyStoneA
+    nullptr,                                                         // 57: CObjPoolA
+    nullptr,                                                         // 58: CObjShizukuA
+    nullptr,                                                         // 59: CObjHamonB
+    nullptr,                                                         // 60: CObjTakiB
+    nullptr,                                                         // 61: CObjShabonA
+    CObjectManager<CDistortionContainer, CGlobalContainer>::Update,  // 62
+    nullptr,                                                         // 63: none
 };
 
 }  // namespace cvobjfunc

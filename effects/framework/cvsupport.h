@@ -32,6 +32,15 @@ class CSound {
   void Volume(float vol);
 };
 
+// A main-buffer block of the running area (released with it) for an effect
+// model of bytes bytes; null, with a console line naming who, when the main
+// buffer has no room left for it. The models' users draw nothing then.
+void* cvAreaBuff(int bytes, const char* who);
+template <class T>
+inline T* cvAreaBuff(const char* who, int count = 1) {
+  return static_cast<T*>(cvAreaBuff(static_cast<int>(sizeof(T)) * count, who));
+}
+
 // The effects' 16-bit generator.
 extern u16 rndnum;
 

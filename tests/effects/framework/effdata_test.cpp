@@ -46,6 +46,8 @@ class EffectData : public testutil::EffectWorld {
  protected:
   void SetUp() override {
     EffectWorld::SetUp();
+    // The block's place lies outside the memory a fresh console clears.
+    std::memset(block_at(), 0, 0x10000);
     calls.clear();
     rvStepTrace = record_call;
   }

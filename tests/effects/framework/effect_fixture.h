@@ -68,11 +68,13 @@ class EffectWorld : public testing::Test {
     return out;
   }
 
-  // Records in use of the effect family, but the wind-bullet stars' own
-  // (type 20), which every area start claims; or those of one type.
+  // Records in use of the effect family, but the two that every area start
+  // claims: the wind-bullet stars' (type 20) and the screen distortion's
+  // (62); or those of one type.
   static int effect_records(int type = -1) {
     int n = 0;
-    for (const auto& o : ObjWorkBuff) n += o.stat0 == 6 && (type < 0 ? o.stat1 != 20 : o.stat1 == type);
+    for (const auto& o : ObjWorkBuff)
+      n += o.stat0 == 6 && (type < 0 ? o.stat1 != 20 && o.stat1 != 62 : o.stat1 == type);
     return n;
   }
 };

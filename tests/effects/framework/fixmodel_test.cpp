@@ -30,12 +30,12 @@ constexpr u32 kModelAt = 0x00300000;
 
 class FixedModels : public testutil::DrawingEffectWorld {
  protected:
-  // Only the models draw: the star pool's record of the area start is let
-  // go.
+  // Only the models draw: the records of the area start, the star pool's
+  // and the screen distortion's, are let go.
   void SetUp() override {
     DrawingEffectWorld::SetUp();
     for (_objwork& o : ObjWorkBuff)
-      if (o.stat0 == 6 && o.stat1 == 20) o.stat0 = 0;
+      if (o.stat0 == 6 && (o.stat1 == 20 || o.stat1 == 62)) o.stat0 = 0;
   }
 
   static CBasicModel::CHeader* in_memory(const std::vector<uint8_t>& bytes) {

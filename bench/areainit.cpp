@@ -1,0 +1,125 @@
+// The area's effect set-up (cvAreaInit: every model, table and singleton of
+// the area rebuilt, with stage 1's effect pictures in their slots) beside a
+// plain memset of the same main-buffer bytes, in the same run. The area
+// memory, block pools and object pool are reset between calls, untimed, as
+// the game's area set-up does before each.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/rate_reporter.h"
+#include "effects/framework/cveffect.h"
+#include "effects/framework/cvtexmanager.h"
+#include "platform/console.h"
+#include "platform/ee/memory.h"
+#include "render/gsenv.h"
+#include "render/packet.h"
+#include "system/gamework.h"
+#include "system/memory.h"
+#include "tools/lib/effect_writer.h"
+#include "tools/lib/sample_stages.h"
+#include "world/objfunc.h"
+
+namespace {
+
+constexpr u32 kTexturesAt = 0x00200000;
+
+u32 g_bytes;  // the main-buffer bytes one area start takes
+
+// The console lines of the memory resets go nowhere while timing.
+class Quiet {
+ public:
+  Quiet() : saved_(dup(1)) {
+    std::fflush(stdout);
+    if (FILE* n = std::fopen("/dev/null", "w")) {
+      dup2(fileno(n), 1);
+      std::fclose(n);
+    }
+  }
+  ~Quiet() {
+    std::fflush(stdout);
+    dup2(saved_, 1);
+    close(saved_);
+  }
+
+ private:
+  int saved_;
+};
+
+void reset_area() {
+  memoryAreaFormat();
+  InitAllObjWork(ObjWorkBuff, OBJ_POOL_SIZE);
+}
+
+void setup() {
+  platform::reset_console();
+  std::memset(static_cast<void*>(&GameGbl), 0, sizeof GameGbl);
+  Quiet q;
+  memorySysFormat();
+  memoryStageptrSet();
+  memoryAreaptrSet();
+  memoryAreaFormat();
+  rvInitDma();
+  rvGsInitEnv();
+  GameGbl.fr = 1;
+  GameGbl.vision = 0x100;
+  SysGbl.objwork = ObjWorkBuff;
+  SysGbl.n_objw = OBJ_POOL_SIZE;
+  InitAllObjWork(ObjWorkBuff, OBJ_POOL_SIZE);
+  corvy_sys::env2 = &GameGbl.db.draw02;
+  const auto block = tools::build_effect_texture_block(tools::sample_effect_textures());
+  std::memcpy(ee_ptr<void>(kTexturesAt), block.data(), block.size());
+  auto* b = ee_ptr<u8>(kTexturesAt);
+  const auto* head = reinterpret_cast<const CVTEXBLOCK*>(b);
+  CTexManager::Instance()->Load(b + head->tex_pack, reinterpret_cast<s8*>(b + head->slot_map));
+  reset_area();
+  const u32 before = buffstartptr;
+  cvAreaInit();
+  g_bytes = buffstartptr - before;
+}
+
+void BM_AreaInit(benchmark::State& state) {
+  setup();
+  Quiet q;
+  for (auto _ : state) {
+    state.PauseTiming();
+    reset_area();
+    state.ResumeTiming();
+    cvAreaInit();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+// The same bytes cleared, from the same place, under the same pauses.
+void BM_MemsetOfItsBytes(benchmark::State& state) {
+  setup();
+  Quiet q;
+  for (auto _ : state) {
+    state.PauseTiming();
+    reset_area();
+    state.ResumeTiming();
+    std::memset(ee_ptr<void>(buffstartptr), 0, g_bytes);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_AreaInit);
+BENCHMARK(BM_MemsetOfItsBytes);
+
+int main(int argc, char** argv) {
+  return bench::run_and_summarise(argc, argv, [](std::map<std::string, double>& r) {
+    const double a = r["BM_AreaInit"], m = r["BM_MemsetOfItsBytes"];
+    bench::print_beside("Area effect set-up beside a memset of the main-buffer bytes it takes:", "area starts", a, m);
+    if (a > 0 && m > 0)
+      std::printf("  %.3f ms per area start (goal under 2 ms), memset of %u bytes %.4f ms\n", 1e3 / a, g_bytes,
+                  1e3 / m);
+  });
+}

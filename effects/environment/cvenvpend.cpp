@@ -1,0 +1,43 @@
+#include "effects/environment/cvenvpend.h"
+
+void cvInitHamonA() {}
+
+CBillBoardSprite* CParticleTsumujiA::ptclModelData;
+
+CBillBoard* CParticleKiryuA::ptclModelData;
+
+_objwork* CObjKiryuA::m_objw;
+
+CTakiModel* CParticleTakiA::ptclModelData;
+
+CObjTakiA* CObjTakiA::m_instance;
+
+CBillBoard* CParticleShibukiA::ptclModelData;
+
+void CObjShibukiAManager::Initialize() {}
+
+CObjShibukiBManager* CObjShibukiBManager::m_instance;
+
+CBillBoardSprite* CParticleShibukiC::ptclModelData;
+
+CObjShibukiC* CObjShibukiC::m_instance;
+
+CBillBoardSprite* CParticleHoushiA::ptclModelData;
+
+_objwork* CObjHoushiA::m_objw;
+
+void CParticleLightningA::Initialize() {}
+
+void CObjLightningA::Initialize() {}
+
+CBillBoardSprite* CParticleBubbleA::ptclModelData;
+
+CObjBubbleAManager* CObjBubbleAManager::m_instance;
+
+CBillBoard* CParticleKazeA::ptclModelTable;
+
+CParticlePoolA::CModel* CParticlePoolA::ptclModelData;
+
+CBillBoard* CParticleShizukuA::ptclModelData;
+
+CBillBoard* CParticleHamonB::ptclModelData;

@@ -1,0 +1,120 @@
+// ---- Pending: least forms of the environment effect classes whose
+// per-area models and singletons the area's effect set-up builds or
+// clears. Each block holds only what that set-up fills or calls; the
+// classes themselves come with the environment effects.
+#pragma once
+
+#include "effects/framework/cvmodel.h"
+#include "effects/framework/cvreflection.h"
+#include "effects/framework/cvtypes.h"
+#include "world/objwork.h"
+
+void cvInitHamonA();
+
+class CParticleTsumujiA {
+ public:
+  static CBillBoardSprite* ptclModelData;
+};
+
+class CParticleKiryuA {
+ public:
+  static CBillBoard* ptclModelData;
+};
+
+class CObjKiryuA {
+ public:
+  static _objwork* m_objw;
+};
+
+class CParticleTakiA {
+ public:
+  static CTakiModel* ptclModelData;
+};
+
+class CObjTakiA {
+ public:
+  static CObjTakiA* m_instance;
+};
+
+class CParticleShibukiA {
+ public:
+  static CBillBoard* ptclModelData;
+};
+
+class CObjShibukiAManager {
+ public:
+  static void Initialize();
+};
+
+class CObjShibukiBManager {
+ public:
+  static CObjShibukiBManager* m_instance;
+};
+
+class CParticleShibukiC {
+ public:
+  static CBillBoardSprite* ptclModelData;
+};
+
+class CObjShibukiC {
+ public:
+  static CObjShibukiC* m_instance;
+};
+
+class CParticleHoushiA {
+ public:
+  static CBillBoardSprite* ptclModelData;
+};
+
+class CObjHoushiA {
+ public:
+  static _objwork* m_objw;
+};
+
+class CParticleLightningA {
+ public:
+  static void Initialize();
+};
+
+class CObjLightningA {
+ public:
+  static void Initialize();
+};
+
+class CParticleBubbleA {
+ public:
+  static CBillBoardSprite* ptclModelData;
+};
+
+class CObjBubbleAManager {
+ public:
+  static CObjBubbleAManager* m_instance;
+};
+
+// Four billboards.
+class CParticleKazeA {
+ public:
+  static CBillBoard* ptclModelTable;
+};
+
+// The pool's reflection models, picked by a patch's tex.
+class CParticlePoolA {
+ public:
+  static constexpr int N_MODEL = 3;
+  struct CModel {
+    CReflection m_reflection[3];
+  };
+  static CModel* ptclModelData;  // room for N_MODEL
+};
+
+class CParticleShizukuA {
+ public:
+  static constexpr int N_MODEL = 3;
+  static CBillBoard* ptclModelData;  // room for N_MODEL
+};
+
+class CParticleHamonB {
+ public:
+  static constexpr int N_MODEL = 3;
+  static CBillBoard* ptclModelData;  // room for N_MODEL
+};

@@ -1,0 +1,53 @@
+// ---- Pending: least forms of the fire, smoke and explosion classes whose
+// per-area models and tables the area's effect set-up builds. Each block
+// holds only what that set-up fills or calls; the classes themselves come
+// with the fire effects.
+#pragma once
+
+#include "effects/framework/cvmodel.h"
+#include "effects/framework/cvtypes.h"
+
+class CParticleSmokeB {
+ public:
+  static CBillBoardTwin<64, 64>* ptclModelData;
+};
+
+class CParticleExp01 {
+ public:
+  static CBillBoardTwin2<64, 64>* ptclModelData;
+  static CBillBoard* ptclModelData2;
+};
+
+class CParticleHanabiB {
+ public:
+  static CBillBoardSprite* ptclModelData;
+};
+
+// The fireworks' burst directions: rings of a unit sphere.
+class CObjHanabiA {
+ public:
+  static constexpr int N_SPEED = 106;
+  static CFVector* m_speed_tbl;
+};
+
+class CParticleBosshitA {
+ public:
+  static CBillBoard* ptclModelData;
+};
+
+// The boss-hit burst's directions.
+class CObjBosshitA {
+ public:
+  static constexpr int N_SPEED = 125;
+  static CFVector* m_speed_tbl;
+};
+
+class CObjCoreA {
+ public:
+  static void Initialize();
+};
+
+void cvInitSmokeA();
+void cvInitHahenA();
+void cvInitShougrdA();
+void cvInitFireSP();
