@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/effect_world.h"
 #include "bench/rate_reporter.h"
 #include "effects/framework/cveffect.h"
 #include "effects/framework/cvtexmanager.h"
@@ -26,8 +27,6 @@
 #include "world/objfunc.h"
 
 namespace {
-
-constexpr u32 kTexturesAt = 0x00200000;
 
 u32 g_bytes;  // the main-buffer bytes one area start takes
 
@@ -57,56 +56,38 @@ void reset_area() {
 }
 
 void setup() {
-  platform::reset_console();
-  std::memset(static_cast<void*>(&GameGbl), 0, sizeof GameGbl);
   Quiet q;
-  memorySysFormat();
-  memoryStageptrSet();
-  memoryAreaptrSet();
-  memoryAreaFormat();
-  rvInitDma();
-  rvGsInitEnv();
-  GameGbl.fr = 1;
-  GameGbl.vision = 0x100;
-  SysGbl.objwork = ObjWorkBuff;
-  SysGbl.n_objw = OBJ_POOL_SIZE;
-  InitAllObjWork(ObjWorkBuff, OBJ_POOL_SIZE);
-  corvy_sys::env2 = &GameGbl.db.draw02;
-  const auto block = tools::build_effect_texture_block(tools::sample_effect_textures());
-  std::memcpy(ee_ptr<void>(kTexturesAt), block.data(), block.size());
-  auto* b = ee_ptr<u8>(kTexturesAt);
-  const auto* head = reinterpret_cast<const CVTEXBLOCK*>(b);
-  CTexManager::Instance()->Load(b + head->tex_pack, reinterpret_cast<s8*>(b + head->slot_map));
+  bench::effect_world();
   reset_area();
   const u32 before = buffstartptr;
   cvAreaInit();
   g_bytes = buffstartptr - before;
 }
 
-void BM_AreaInit(benchmark::State& state) {
+// Runs body once per iteration after an untimed area reset.
+template <class F>
+void area_starts(benchmark::State& state, F body) {
   setup();
   Quiet q;
   for (auto _ : state) {
     state.PauseTiming();
     reset_area();
     state.ResumeTiming();
-    cvAreaInit();
+    body();
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
+void BM_AreaInit(benchmark::State& state) {
+  area_starts(state, [] { cvAreaInit(); });
+}
+
 // The same bytes cleared, from the same place, under the same pauses.
 void BM_MemsetOfItsBytes(benchmark::State& state) {
-  setup();
-  Quiet q;
-  for (auto _ : state) {
-    state.PauseTiming();
-    reset_area();
-    state.ResumeTiming();
+  area_starts(state, [] {
     std::memset(ee_ptr<void>(buffstartptr), 0, g_bytes);
     benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+  });
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "bench/effect_world.h"
 #include "bench/rate_reporter.h"
 #include "effects/fire/cvexp00.h"
 #include "effects/fire/cvfire.h"
@@ -34,40 +35,13 @@ using cvexp00::CParticle;
 using cvexp00::CWork;
 
 constexpr int kParticles = 32;
-constexpr u32 kTexturesAt = 0x00200000;
 
 _objwork* g_blast;
 
 // An effect with 32 small flashes spread over the middle of the screen, the
 // camera 400 units back looking along +z, the sample effect pictures loaded.
 void setup(bool one_pixel = false) {
-  platform::reset_console();
-  std::memset(static_cast<void*>(&GameGbl), 0, sizeof GameGbl);
-  memorySysFormat();
-  memoryStageptrSet();
-  memoryAreaptrSet();
-  memoryAreaFormat();
-  rvInitDma();
-  rvGsInitEnv();
-  if (one_pixel) {
-    sceGsScissor& sc = GameGbl.db.draw02.scissor2;
-    sc.SCAX1 = sc.SCAX0;
-    sc.SCAY1 = sc.SCAY0;
-  }
-  sceGsPutDrawEnv(&GameGbl.db.giftag0);
-  sceGsSyncPath(0, 0);
-  GameGbl.fr = 1;
-  GameGbl.vision = 0x100;
-  SysGbl.objwork = ObjWorkBuff;
-  SysGbl.n_objw = OBJ_POOL_SIZE;
-  InitAllObjWork(ObjWorkBuff, OBJ_POOL_SIZE);
-  corvy_sys::env2 = &GameGbl.db.draw02;
-
-  const auto block = tools::build_effect_texture_block(tools::sample_effect_textures());
-  std::memcpy(ee_ptr<void>(kTexturesAt), block.data(), block.size());
-  auto* b = ee_ptr<u8>(kTexturesAt);
-  const auto* head = reinterpret_cast<const CVTEXBLOCK*>(b);
-  CTexManager::Instance()->Load(b + head->tex_pack, reinterpret_cast<s8*>(b + head->slot_map));
+  bench::effect_world(one_pixel);
   cvInitExp00();
 
   alignas(16) FMATRIX wvm, vsm;

@@ -30,19 +30,11 @@ class AreaInit : public testutil::EffectWorld {
   void SetUp() override {
     EffectWorld::SetUp();
     for (int& id : CTexManager::Instance()->m_texID) id = 0;
-    // Slot 51, the pool's first surface: a 32 x 32 picture at (32, 0) of
-    // a 64 x 64 page in table row 5; slot 19, its reflection, row 6.
-    picture(51, 5, 32, 0, 32, 32);
-    picture(19, 6, 0, 0, 64, 64);
+    // Slot 51, the pool's first surface, in table row 5; slot 19, its
+    // reflection, in row 6.
+    picture(51, 5, 32, 0, 32, 32, 1);
+    picture(19, 6, 0, 0, 64, 64, 1);
     texinfo[0].tex0 = 0x1234;  // what a slot without a picture reads
-  }
-  static void picture(int slot, int row, int x, int y, int w, int h) {
-    texinfo[row].tex0 = gspk::tex0(0x2000 + row, 1, SCE_GS_PSMCT32, 6, 6, 1, 1, 0, 0, 0, 0, 0);
-    texinfo[row].px = x;
-    texinfo[row].py = y;
-    texdeb[row].pw = static_cast<s16>(w);
-    texdeb[row].ph = static_cast<s16>(h);
-    CTexManager::Instance()->m_texID[slot] = row;
   }
   // The next area start, as the game's area set-up makes it: area memory,
   // block pools and object pool reset first.
@@ -174,18 +166,10 @@ TEST_F(AreaInit, PoolSurfacesAreClampedAndTheirReflectionsRepeat) {
   next_area();
   const CTexManager& tm = *CTexManager::Instance();
   const CReflection& r = CParticlePoolA::ptclModelData->m_reflection[0];
-  const sceGsTex0 surface = std::bit_cast<sceGsTex0>(r.CBillBoard::m_tex0);
-  const sceGsTex0 mirror = std::bit_cast<sceGsTex0>(r.m_tex0);
-  EXPECT_EQ(surface.TCC, 1u);
-  EXPECT_EQ(mirror.TCC, 0u);
-  for (const sceGsTex0& t : {surface, mirror}) {
-    EXPECT_EQ(t.TFX, 0u);
-    EXPECT_EQ(t.CSM, 0u);
-    EXPECT_EQ(t.CSA, 1u);
-    EXPECT_EQ(t.CLD, 1u);
-  }
-  EXPECT_EQ(surface.TBP0, 0x2005u);
-  EXPECT_EQ(mirror.TBP0, 0x2006u);
+  // Both reload their CLUT at every draw; the surface keeps its alpha.
+  EXPECT_EQ(r.CBillBoard::m_tex0, tm.Tex0(51, 1, 0));
+  EXPECT_EQ(r.m_tex0, tm.Tex0(19, 0, 0));
+  EXPECT_EQ(std::bit_cast<sceGsTex0>(r.CBillBoard::m_tex0).TBP0, 0x2005u);
   EXPECT_EQ(r.CBillBoard::m_clamp, tm.RegionClamp(51));
   EXPECT_EQ(r.m_clamp, tm.RegionRepeat(19));
   EXPECT_EQ(CParticlePoolA::ptclModelData->m_reflection[2].CBillBoard::m_texid, 61);

@@ -8,13 +8,17 @@
 #include <string>
 
 #include "effects/framework/cveffect.h"
+#include "effects/framework/cvtexmanager.h"
 #include "platform/ee/memory.h"
+#include "platform/graph/gstypes.h"
 #include "platform/graph/libgraph.h"
 #include "platform/vu/libvu0.h"
 #include "render/gsenv.h"
+#include "render/gspacket.h"
 #include "render/packet.h"
 #include "system/debugtext.h"
 #include "system/gamework.h"
+#include "system/hostfile.h"
 #include "system/memory.h"
 #include "tests/common/console_capture.h"
 #include "tests/common/game_memory.h"
@@ -57,6 +61,18 @@ class EffectWorld : public testing::Test {
     sceVu0ViewScreenMatrix(GameGbl.vsm, 582.0f, 1.0f, 0.5f, 2048.0f, 2048.0f, 1.0f, 65535.0f, 1.0f, 65535.0f);
     sceVu0MulMatrix(GameGbl.wsm, GameGbl.vsm, GameGbl.wvm);
     GameGbl.cam.posi[2] = z;
+  }
+
+  // Texture table row `row` as a w x h picture at (x, y) of a 256 x 256
+  // page at 0x2000 + row, drawn with its alpha when tcc is 1, filling
+  // effect texture slot `slot`.
+  static void picture(int slot, int row, int x, int y, int w, int h, int tcc) {
+    texinfo[row].tex0 = gspk::tex0(0x2000 + row, 4, SCE_GS_PSMCT32, 8, 8, tcc, 1, 0x3000, 0, 1, 9, 5);
+    texinfo[row].px = x;
+    texinfo[row].py = y;
+    texdeb[row].pw = static_cast<s16>(w);
+    texdeb[row].ph = static_cast<s16>(h);
+    CTexManager::Instance()->m_texID[slot] = row;
   }
 
   // The text of debug screen `id` at row `row` from column `col` on.

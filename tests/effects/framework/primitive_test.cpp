@@ -26,14 +26,6 @@ class PrimitiveModels : public testutil::EffectWorld {
     picture(3, 6, 0, 64, 64, 64, 1);
     picture(8, 7, 128, 0, 32, 16, 0);
   }
-  static void picture(int slot, int row, int x, int y, int w, int h, int tcc) {
-    texinfo[row].tex0 = gspk::tex0(0x2000 + row, 4, SCE_GS_PSMCT32, 8, 8, tcc, 1, 0x3000, 0, 1, 9, 5);
-    texinfo[row].px = x;
-    texinfo[row].py = y;
-    texdeb[row].pw = static_cast<s16>(w);
-    texdeb[row].ph = static_cast<s16>(h);
-    CTexManager::Instance()->m_texID[slot] = row;
-  }
   static void expect_xy(const CFVector& v, float x, float y, const char* what) {
     EXPECT_FLOAT_EQ(v.x, x) << what;
     EXPECT_FLOAT_EQ(v.y, y) << what;
