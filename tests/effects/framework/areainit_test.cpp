@@ -32,8 +32,8 @@ class AreaInit : public testutil::EffectWorld {
     for (int& id : CTexManager::Instance()->m_texID) id = 0;
     // Slot 51, the pool's first surface, in table row 5; slot 19, its
     // reflection, in row 6.
-    picture(51, 5, 32, 0, 32, 32, 1);
-    picture(19, 6, 0, 0, 64, 64, 1);
+    texture_row(51, 5, 32, 0, 32, 32, 1);
+    texture_row(19, 6, 0, 0, 64, 64, 1);
     texinfo[0].tex0 = 0x1234;  // what a slot without a picture reads
   }
   // The next area start, as the game's area set-up makes it: area memory,

@@ -66,7 +66,7 @@ class EffectWorld : public testing::Test {
   // Texture table row `row` as a w x h picture at (x, y) of a 256 x 256
   // page at 0x2000 + row, drawn with its alpha when tcc is 1, filling
   // effect texture slot `slot`.
-  static void picture(int slot, int row, int x, int y, int w, int h, int tcc) {
+  static void texture_row(int slot, int row, int x, int y, int w, int h, int tcc) {
     texinfo[row].tex0 = gspk::tex0(0x2000 + row, 4, SCE_GS_PSMCT32, 8, 8, tcc, 1, 0x3000, 0, 1, 9, 5);
     texinfo[row].px = x;
     texinfo[row].py = y;

@@ -23,8 +23,8 @@ class PrimitiveModels : public testutil::EffectWorld {
     for (int& id : CTexManager::Instance()->m_texID) id = 0;
     // Slot 3: a 64 x 64 picture at (0, 64) of a 256 x 256 page, drawn with
     // its alpha; slot 8: 32 x 16 at (128, 0) of the same page.
-    picture(3, 6, 0, 64, 64, 64, 1);
-    picture(8, 7, 128, 0, 32, 16, 0);
+    texture_row(3, 6, 0, 64, 64, 64, 1);
+    texture_row(8, 7, 128, 0, 32, 16, 0);
   }
   static void expect_xy(const CFVector& v, float x, float y, const char* what) {
     EXPECT_FLOAT_EQ(v.x, x) << what;
