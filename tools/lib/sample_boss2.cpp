@@ -66,8 +66,9 @@ std::vector<BoxPart> armour_boxes(bool with_body) {
 }
 
 Bytes clown_model(int tex, const int* frames, int n) {
+  // The body is drawn as condition 1 and 4: three records.
   return boss_box_model(kOneJoint, kClown, tex, {0x80c0c0e0u, 0x80d0b0a0u, 0x804040e0u, 0x80e0e0e0u},
-                        bob_actions(frames, n));
+                        bob_actions(frames, n), 3);
 }
 
 Bytes armour_model(int tex, bool with_body, const int* frames, int n) {
