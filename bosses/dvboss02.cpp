@@ -229,6 +229,17 @@ int fall_frames(OBJWORK* objw, float v0) {
   return dvCalcInterPoint2RouteByY(v0, work(objw)->fall_g, objw->posi[1], route_y(objw));
 }
 
+void drop_to_route(OBJWORK* objw, float v0) {
+  dvBoss02Data* w = work(objw);
+  objw->spd[1] = v0;
+  objw->reg0 = fall_frames(objw, v0);
+  FVECTOR p;
+  route_point(objw, p);
+  const float n = objw->reg0 > 0 ? static_cast<float>(objw->reg0) : 1.0f;
+  w->tar_pos[0] = (p[0] - objw->posi[0]) / n;
+  w->tar_pos[2] = (p[2] - objw->posi[2]) / n;
+}
+
 void body_motion(OBJWORK* objw, int mot, bool ip) {
   dvBoss02Data* w = work(objw);
   w->mot_num = mot;
@@ -445,13 +456,7 @@ void dvBoss02CreateDummy(OBJWORK* objw) {
   w->bunsin[1] = dvBoss02BunsinSet(objw, wrapped(r + len / 4));
   w->bunsin[2] = dvBoss02BunsinSet(objw, wrapped(r + 3 * (len / 4)));
   w->flg_bunsin = 3;
-  objw->spd[1] = 3.0f;
-  objw->reg0 = fall_frames(objw, 3.0f);
-  FVECTOR p;
-  route_point(objw, p);
-  const float n = objw->reg0 > 0 ? static_cast<float>(objw->reg0) : 1.0f;
-  w->tar_pos[0] = (p[0] - objw->posi[0]) / n;
-  w->tar_pos[2] = (p[2] - objw->posi[2]) / n;
+  drop_to_route(objw, 3.0f);
   sound(objw, DV_B2_SE_CLONES0);
   sound(objw, DV_B2_SE_CLONES1);
   set_row(objw, dv2SET_DUMMY);
@@ -511,17 +516,12 @@ OBJWORK* dvSetBoss02() {
   OBJWORK* objw = dvGetObjworkMem(DV_B2_BLOCK);
   if (objw == nullptr) return nullptr;
   dvBoss02Data* w = work(objw);
-  const auto model = [](EEPtr<SFXOBJ>* p, int no) {
-    *p = GetSfxObjectData(no);
-    SetObjClipFlag(*p, 0);
-    SetActIp(*p, 1);
-  };
-  model(&w->sfx_boss, DV_B2_MODEL_BODY);
-  model(&w->sfx_boss_armor, DV_B2_MODEL_ARMORED);
-  model(&w->sfx_armor, DV_B2_MODEL_ARMOR);
-  model(&w->sfx_armor_no, DV_B2_MODEL_SHELL);
-  model(&w->sfx_anchor, DV_B2_MODEL_ANCHOR);
-  model(&w->sfx_chain, DV_B2_MODEL_CHAIN);
+  w->sfx_boss = dvGetSfxModel(DV_B2_MODEL_BODY);
+  w->sfx_boss_armor = dvGetSfxModel(DV_B2_MODEL_ARMORED);
+  w->sfx_armor = dvGetSfxModel(DV_B2_MODEL_ARMOR);
+  w->sfx_armor_no = dvGetSfxModel(DV_B2_MODEL_SHELL);
+  w->sfx_anchor = dvGetSfxModel(DV_B2_MODEL_ANCHOR);
+  w->sfx_chain = dvGetSfxModel(DV_B2_MODEL_CHAIN);
   if (dvLoadTexture2(DV_B2_SMOKE_SLOT) <= 0) {
     dvDelBoss02(objw);
     return nullptr;
@@ -571,8 +571,8 @@ void dvJigenControl(OBJWORK* objw) {
 
 void dvDelBoss02(OBJWORK* objw) {
   dvBoss02Data* w = work(objw);
-  for (EEPtr<SFXOBJ>* m : {&w->sfx_boss, &w->sfx_boss_armor, &w->sfx_armor, &w->sfx_armor_no, &w->sfx_anchor,
-                           &w->sfx_chain}) {
+  for (EEPtr<SFXOBJ>* m :
+       {&w->sfx_boss, &w->sfx_boss_armor, &w->sfx_armor, &w->sfx_armor_no, &w->sfx_anchor, &w->sfx_chain}) {
     if (*m) EraseSfxObject(*m);
     *m = nullptr;
   }
@@ -1379,24 +1379,65 @@ void dvBoss02Explosion(OBJWORK* objw) {
 }  // namespace
 
 void (*const dvboss02::ObjBoss02Tbl[DV_B2_ROWS])(OBJWORK*) = {
-    dvBoss02Null,            dvBoss02Init,           dvBoss02RocketWait,       dvBoss02Rocket,
-    dvBoss02RocketStop,      dvBoss02CreateDummy,    dvBoss02SetDummy,         dvBoss02SetDummy2,
-    dvBoss02SetDummyEnd,     dvBoss02SetDummyEnd2,   dvBoss02MainInit,         dvBoss02Main,
-    dvBoss02InitHit,         dvBoss02BurstHit,       dvBoss02RollingInit,      dvBoss02Rolling,
-    dvBoss02Rolling3,        dvBoss02InitStarting,   dvBoss02WaitStarting,     dvBoss02MoveStarting,
-    dvBoss02ClownInit,       dvBoss02Clown,          dvBoss02ClownWait,        dvBoss02ShuffleInit,
-    dvBoss02Shuffle,         dvBoss02FirstEndInit,   dvBoss02FirstEnd,         dvBoss02Init2,
-    dvBoss02ComeonArmorWait, dvBoss02ComeonArmorInit, dvBoss02ComeonArmor,     dvBoss02ComeonArmorEnd,
-    dvBoss02ComeonArmorEnd2, dvBoss02ComeonArmorEnd3, dvBoss02Main2Select,     dvBoss02Main2Init,
-    dvBoss02Main2,           dvBoss02InitHit2,       dvBoss02BurstHit2,        dvBoss02RollingInit2,
-    dvBoss02Rolling2,        dvBoss02StandUpInit,    dvBoss02StandUp,          dvBoss02StandUp2,
-    dvBoss02StandUp3,        dvBoss02ButtobiInit,    dvBoss02Buttobi,          dvBoss02Buttobi2,
-    dvBoss02ReturnInit,      dvBoss02Return,         dvBoss02WaveAttackInit,   dvBoss02WaveAttack,
-    dvBoss02WaveAttackEnd,   dvBoss02ExplosionInit,  dvBoss02Explosion,
+    dvBoss02Null,
+    dvBoss02Init,
+    dvBoss02RocketWait,
+    dvBoss02Rocket,
+    dvBoss02RocketStop,
+    dvBoss02CreateDummy,
+    dvBoss02SetDummy,
+    dvBoss02SetDummy2,
+    dvBoss02SetDummyEnd,
+    dvBoss02SetDummyEnd2,
+    dvBoss02MainInit,
+    dvBoss02Main,
+    dvBoss02InitHit,
+    dvBoss02BurstHit,
+    dvBoss02RollingInit,
+    dvBoss02Rolling,
+    dvBoss02Rolling3,
+    dvBoss02InitStarting,
+    dvBoss02WaitStarting,
+    dvBoss02MoveStarting,
+    dvBoss02ClownInit,
+    dvBoss02Clown,
+    dvBoss02ClownWait,
+    dvBoss02ShuffleInit,
+    dvBoss02Shuffle,
+    dvBoss02FirstEndInit,
+    dvBoss02FirstEnd,
+    dvBoss02Init2,
+    dvBoss02ComeonArmorWait,
+    dvBoss02ComeonArmorInit,
+    dvBoss02ComeonArmor,
+    dvBoss02ComeonArmorEnd,
+    dvBoss02ComeonArmorEnd2,
+    dvBoss02ComeonArmorEnd3,
+    dvBoss02Main2Select,
+    dvBoss02Main2Init,
+    dvBoss02Main2,
+    dvBoss02InitHit2,
+    dvBoss02BurstHit2,
+    dvBoss02RollingInit2,
+    dvBoss02Rolling2,
+    dvBoss02StandUpInit,
+    dvBoss02StandUp,
+    dvBoss02StandUp2,
+    dvBoss02StandUp3,
+    dvBoss02ButtobiInit,
+    dvBoss02Buttobi,
+    dvBoss02Buttobi2,
+    dvBoss02ReturnInit,
+    dvBoss02Return,
+    dvBoss02WaveAttackInit,
+    dvBoss02WaveAttack,
+    dvBoss02WaveAttackEnd,
+    dvBoss02ExplosionInit,
+    dvBoss02Explosion,
 };
 
 // The clone's rows 1 to 5 and 15 are the boss's.
 namespace dvboss02 {
-void (*const shared_rows[6])(OBJWORK*) = {dvBoss02SetDummy,    dvBoss02SetDummy2, dvBoss02SetDummyEnd,
+void (*const shared_rows[6])(OBJWORK*) = {dvBoss02SetDummy,     dvBoss02SetDummy2, dvBoss02SetDummyEnd,
                                           dvBoss02SetDummyEnd2, dvBoss02MainInit,  dvBoss02Shuffle};
 }  // namespace dvboss02

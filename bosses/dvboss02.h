@@ -31,9 +31,9 @@ struct dvDelaySetData {
 static_assert(sizeof(dvDelaySetData) == 16);
 
 struct dvBoss02Data {
-  FVECTOR tar_pos;   // per-frame step (x, z) of a jump, or a start offset
-  FVECTOR teki_vec;  // unit vector from the hit point to the last enemy tested
-  int flg_bunsin;    // live clones
+  FVECTOR tar_pos;           // per-frame step (x, z) of a jump, or a start offset
+  FVECTOR teki_vec;          // unit vector from the hit point to the last enemy tested
+  int flg_bunsin;            // live clones
   EEPtr<OBJWORK> bunsin[3];  // the clones; in a clone, [0] is the boss
   int n_rolling;             // hits of the current series of rolls
   int b2_bunri;              // armour drawing mode, 0 to 4
@@ -55,7 +55,7 @@ struct dvBoss02Data {
   int bunsin_tenmetu_flg, bunsin_tenmetu;
   int zaz_crush;  // 1: the rolling armour crushes walkers
   int cam_set, cam_now;
-  int tex_smoke;  // never set: 0
+  int tex_smoke;           // never set: 0
   FVECTOR b2_pos, b2_rot;  // the body when drawn apart from the armour
   int rt_se_walk;          // route distance since the last rolling sound
   FVECTOR jigen_pos;       // never set
@@ -308,6 +308,9 @@ void route_point(OBJWORK* objw, float* p);
 void on_route(OBJWORK* objw, bool clear);
 // The frames of a fall from posi.y to the route point with speed v0.
 int fall_frames(OBJWORK* objw, float v0);
+// A drop from posi to the route point at vertical speed v0: reg0 its frames,
+// tar_pos its per-frame step in x and z.
+void drop_to_route(OBJWORK* objw, float v0);
 void body_motion(OBJWORK* objw, int mot, bool ip = false);
 void body_motion_next(OBJWORK* objw, int by = 1, bool ip = false);
 bool body_motion_end(OBJWORK* objw);

@@ -352,13 +352,7 @@ void dvBoss02BunsinInit(OBJWORK* objw) {
   w->fall_g = 0.07f;
   body_motion(objw, 11);
   w->now_height = objw->freg0;
-  objw->spd[1] = 3.0f;
-  objw->reg0 = fall_frames(objw, 3.0f);
-  FVECTOR p;
-  route_point(objw, p);
-  const float n = objw->reg0 > 0 ? static_cast<float>(objw->reg0) : 1.0f;
-  w->tar_pos[0] = (p[0] - objw->posi[0]) / n;
-  w->tar_pos[2] = (p[2] - objw->posi[2]) / n;
+  drop_to_route(objw, 3.0f);
 }
 
 void dvBoss02BunsinMain(OBJWORK* objw) {
@@ -426,39 +420,73 @@ void clone_shuffle(OBJWORK* objw) { shared_row(objw, 5); }
 
 void (*const dvboss02::ObjBoss02SubTbl[DV_B2_SUB_ROWS])(OBJWORK*) = {
     dvBoss02SubNull,  // 0
-    dvBoss02SubJumpSet,       dvBoss02SubJumpSet2,     dvBoss02SubJumpNow,      dvBoss02SubJumpEnd,
+    dvBoss02SubJumpSet,
+    dvBoss02SubJumpSet2,
+    dvBoss02SubJumpNow,
+    dvBoss02SubJumpEnd,
     dvBoss02SubJumpEnd2,  // 5
-    dvBoss02SubClown2BossSet, dvBoss02SubClown2Boss,   dvBoss02SubClown2BossEnd,
+    dvBoss02SubClown2BossSet,
+    dvBoss02SubClown2Boss,
+    dvBoss02SubClown2BossEnd,
     // 9 to 14: the boss's longer clown routine, which no state selects.
-    dvBoss02SubNull,          dvBoss02SubNull,         dvBoss02SubNull,         dvBoss02SubNull,
-    dvBoss02SubNull,          dvBoss02SubNull,
+    dvBoss02SubNull,
+    dvBoss02SubNull,
+    dvBoss02SubNull,
+    dvBoss02SubNull,
+    dvBoss02SubNull,
+    dvBoss02SubNull,
     dvBoss02SubClown2Set,  // 15
-    dvBoss02SubClown2,        dvBoss02SubClown2End,    dvBoss02SubClown2End2,
+    dvBoss02SubClown2,
+    dvBoss02SubClown2End,
+    dvBoss02SubClown2End2,
     // 19 to 22: the clones' longer routine, which no state selects.
-    dvBoss02SubNull,          dvBoss02SubNull,         dvBoss02SubNull,         dvBoss02SubNull,
+    dvBoss02SubNull,
+    dvBoss02SubNull,
+    dvBoss02SubNull,
+    dvBoss02SubNull,
     dvBoss02SubClownWait,  // 23
     // 24 to 28: likewise.
-    dvBoss02SubNull,          dvBoss02SubNull,         dvBoss02SubNull,         dvBoss02SubNull,
+    dvBoss02SubNull,
+    dvBoss02SubNull,
+    dvBoss02SubNull,
+    dvBoss02SubNull,
     dvBoss02SubNull,
     dvBoss02SubShuffleSet,  // 29
-    dvBoss02SubShuffleSet2,   dvBoss02SubShuffle,      dvBoss02SubShuffleEnd,   dvBoss02SubShuffleEnd2,
-    dvBoss02SubShuffleEnd3,   dvBoss02SubShuffleEnd4,
+    dvBoss02SubShuffleSet2,
+    dvBoss02SubShuffle,
+    dvBoss02SubShuffleEnd,
+    dvBoss02SubShuffleEnd2,
+    dvBoss02SubShuffleEnd3,
+    dvBoss02SubShuffleEnd4,
     dvBoss02SubReturnJump,  // 36
-    dvBoss02SubReturnFall,    armor_step,              armor_step,              dvBoss02SubReturnEnd2,
+    dvBoss02SubReturnFall,
+    armor_step,
+    armor_step,
+    dvBoss02SubReturnEnd2,
     dvBoss02SubJump2Set0,  // 41
-    armor_step,               dvBoss02SubJump2Set2,    dvBoss02SubJump2Set3,    dvBoss02SubJump2Set2,
-    dvBoss02SubJump2Set5,     dvBoss02SubJump2Set6,    dvBoss02SubJump2Set7,    dvBoss02SubJump2Set6,
-    dvBoss02SubJump2Set9,     dvBoss02SubJump2Set10,
+    armor_step,
+    dvBoss02SubJump2Set2,
+    dvBoss02SubJump2Set3,
+    dvBoss02SubJump2Set2,
+    dvBoss02SubJump2Set5,
+    dvBoss02SubJump2Set6,
+    dvBoss02SubJump2Set7,
+    dvBoss02SubJump2Set6,
+    dvBoss02SubJump2Set9,
+    dvBoss02SubJump2Set10,
     // 52 to 56: the rolling armour's, which the rolling steps never run.
-    dvBoss02SubNull,          dvBoss02SubNull,         dvBoss02SubNull,         dvBoss02SubNull,
+    dvBoss02SubNull,
+    dvBoss02SubNull,
+    dvBoss02SubNull,
+    dvBoss02SubNull,
     dvBoss02SubNull,
 };
 
 void (*const dvboss02::ObjBoss02BunsinTbl[DV_B2_CLONE_ROWS])(OBJWORK*) = {
-    dvBoss02BunsinInit,        clone_set_dummy,           clone_set_dummy2,       clone_set_dummy_end,
-    clone_set_dummy_end2,      clone_main_init,           dvBoss02BunsinMain,     dvBoss02BunsinHit,
-    dvBoss02BunsinBurstInit,   dvBoss02BunsinBurst,       dvBoss02BunsinClownInit, dvBoss02BunsinClown,
-    dvBoss02ClownWaitB,        dvBoss02BunsinShuffleInit, dvBoss02BunsinShuffleWait, clone_shuffle,
+    dvBoss02BunsinInit,      clone_set_dummy,           clone_set_dummy2,          clone_set_dummy_end,
+    clone_set_dummy_end2,    clone_main_init,           dvBoss02BunsinMain,        dvBoss02BunsinHit,
+    dvBoss02BunsinBurstInit, dvBoss02BunsinBurst,       dvBoss02BunsinClownInit,   dvBoss02BunsinClown,
+    dvBoss02ClownWaitB,      dvBoss02BunsinShuffleInit, dvBoss02BunsinShuffleWait, clone_shuffle,
 };
 
 void dvBoss02Sub(OBJWORK* objw) {
@@ -476,9 +504,7 @@ OBJWORK* dvBoss02BunsinSet(OBJWORK* boss, int michinori) {
   if (objw == nullptr) return nullptr;
   dvBoss02Data* w = work(objw);
   dvBoss02Data* bw = work(boss);
-  w->sfx_boss = GetSfxObjectData(DV_B2_MODEL_BODY);
-  SetObjClipFlag(w->sfx_boss, 0);
-  SetActIp(w->sfx_boss, 1);
+  w->sfx_boss = dvGetSfxModel(DV_B2_MODEL_BODY);
   body_motion(objw, 1);
   objw->stat0 = DV_FAMILY;
   objw->stat1 = dvBOSS_02_BUNSIN;
@@ -506,9 +532,7 @@ float dvBoss02SubJumpSub(OBJWORK* objw) {
   return w->now_height;
 }
 
-void dvBoss02SubRotSub(OBJWORK* objw) {
-  objw->rot[1] = wrap(objw->rot[1] + (is_boss(objw) ? kBossSpin : kCloneSpin));
-}
+void dvBoss02SubRotSub(OBJWORK* objw) { objw->rot[1] = wrap(objw->rot[1] + (is_boss(objw) ? kBossSpin : kCloneSpin)); }
 
 void dvBoss02SubRot2Sub(OBJWORK* objw, float step) { objw->rot[1] = wrap(objw->rot[1] + step); }
 

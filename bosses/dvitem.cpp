@@ -29,7 +29,7 @@ constexpr float kPi = 3.141592f;
 constexpr float kPi2 = 6.283184f;
 constexpr float kItemSpin = 0.031415920f;  // pi / 100
 constexpr float kItemRise = -5.0f, kItemBounce = -8.0f;
-constexpr int kItemStep = 8192;  // 2 route units a frame
+constexpr int kItemStep = 8192;             // 2 route units a frame
 constexpr float kYukaCircle = 0.00392699f;  // pi / 800
 constexpr float kYukaTurn = 0.00785398f;    // pi / 400
 constexpr float kYukaBob = 2.0f;
@@ -45,7 +45,7 @@ float wrap(float a) {
 // ---- The item.
 
 void (*const dvitem::ObjItemTbl[DV_ITEM_ROWS])(OBJWORK*) = {dvItemNull, dvItemInit, dvItemMainInit, dvItemMain,
-                                                             dvItemDel};
+                                                            dvItemDel};
 
 OBJWORK* dvSetItem() {
   ROUTE* route = GetMichiAdrs(0);

@@ -74,7 +74,7 @@ TEST_F(Boss2Arena, WithNoInputItRocketsAndFallsBackWithThreeHoppingClones) {
   play(720);
   ASSERT_NE(boss, nullptr);
   // The boss is found after its first frame (step 1).
-  const std::vector<int> want = {dv2WAIT_RKT,   dv2RKT,         dv2RKT_STOP,  dv2CRT_DUMMY, dv2SET_DUMMY,
+  const std::vector<int> want = {dv2WAIT_RKT,   dv2RKT,        dv2RKT_STOP,    dv2CRT_DUMMY, dv2SET_DUMMY,
                                  dv2SET_DUMMY2, dv2SET_DUMMYE, dv2SET_DUMMYE2, dv2MAIN_INIT, dv2MAIN};
   ASSERT_GE(rows.size(), want.size());
   EXPECT_EQ(std::vector<int>(rows.begin(), rows.begin() + static_cast<long>(want.size())), want);

@@ -196,8 +196,8 @@ TEST_F(Boss2, TheRollingArmourIsHurtOnlyFromOutsideWithTheHeroAway) {
   w->rt_leng = GetRouteLength(GetMichiAdrs(0)) * 4096;
   const int len = w->rt_leng;
   struct Case {
-    int hero_at;  // eighths of the route from the hero forward to the boss
-    float outward;   // the throw's speed along the radial direction
+    int hero_at;    // eighths of the route from the hero forward to the boss
+    float outward;  // the throw's speed along the radial direction
     bool knocks;
   };
   const Case cases[] = {{4, 6.0f, true}, {4, -6.0f, false}, {1, 6.0f, false}, {5, 6.0f, true}, {7, 6.0f, false}};
@@ -222,6 +222,40 @@ TEST_F(Boss2, TheRollingArmourIsHurtOnlyFromOutsideWithTheHeroAway) {
       InitObjWork(b);
     }
   }
+}
+
+TEST_F(Boss2, PhaseTwoArmourIsKnockedOverThenLosesPiecesFromOutside) {
+  ASSERT_NE(spawn(), nullptr);
+  dvBoss02(boss);
+  boss->bun0 = dv2INIT2;
+  ASSERT_LT(until_row(dv2MAIN2_SELECT, 3000), 3000) << "the armour arrives and the boss stands up";
+  EXPECT_EQ(w->hit_damage, 7);
+  // A walk: a throw at the walking armour knocks it over into a roll.
+  w->num_bound = 1;
+  until_row(dv2MAIN2, 5);
+  ASSERT_EQ(boss->bun1, dv2SUB_JUMP2_SET0);
+  throw_at(boss, 65.0f);
+  frame();
+  ASSERT_EQ(boss->bun0, dv2HIT2_INIT);
+  ASSERT_LT(until_row(dv2MOV_ROLL2, 500), 500);
+  EXPECT_EQ(std::abs(w->walk_spd), 12288);
+  // Half the loop away, a throw outward at the rolling armour knocks pieces
+  // off and the body flies, falls through the floor and jumps back.
+  SetMichinori(&hero->rtw, (at(boss) + w->rt_leng / 2) % w->rt_leng);
+  MichiPosi(&hero->rtw, hero->posi);
+  const float l = std::hypot(boss->posi[0], boss->posi[2]);
+  const float rx = boss->posi[0] / l, rz = boss->posi[2] / l;
+  OBJWORK* b = captured_at(boss->posi[0] + rx * 70.0f, boss->posi[1], boss->posi[2] + rz * 70.0f);
+  b->spd[0] = rx * 6.0f;
+  b->spd[2] = rz * 6.0f;
+  frame();
+  ASSERT_EQ(boss->bun0, dv2BUTTOBI_INIT);
+  frame();
+  EXPECT_EQ(w->hit_damage, 8);
+  EXPECT_EQ(w->b2_bunri, 3);
+  EXPECT_EQ(count_type(dvB2_EFF), 20) << "ten anchor and ten chain pieces";
+  ASSERT_LT(until_row(dv2RETURN, 3000), 3000);
+  EXPECT_LT(until_row(dv2STANDUP_INIT, 3000), 3000);
 }
 
 TEST_F(Boss2, WaveAttacksNeverComeTwiceInARowAndGrowWithDistance) {

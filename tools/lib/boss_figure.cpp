@@ -5,8 +5,7 @@
 namespace tools {
 
 Bytes boss_box_model(const std::vector<MotionJoint>& joints, const std::vector<BoxPart>& boxes, int tbp,
-                     const std::array<uint32_t, 4>& colours, const std::vector<ActionData>& actions,
-                     int records) {
+                     const std::array<uint32_t, 4>& colours, const std::vector<ActionData>& actions, int records) {
   TextureSet tex;
   tex.images = {band_texture(tbp, colours)};
   SubModel s;

@@ -45,18 +45,18 @@ std::vector<ActionData> bob_actions(const int* frames, int n) {
 // The clown: a round body, a head with a ruff and a pointed hat, arms and
 // big shoes; its origin at its feet.
 const std::vector<BoxPart> kClown = {
-    {0, {0, -45, 0}, {30, 25, 24}, 0},   // body
-    {0, {0, -78, 0}, {36, 5, 30}, 3},    // ruff
-    {0, {0, -95, 0}, {16, 14, 16}, 1},   // head
-    {0, {0, -118, 0}, {9, 12, 9}, 2},    // hat
-    {0, {38, -50, 0}, {10, 18, 8}, 0},   {0, {-38, -50, 0}, {10, 18, 8}, 0},  // arms
-    {0, {14, -8, -6}, {10, 8, 16}, 2},   {0, {-14, -8, -6}, {10, 8, 16}, 2},  // shoes
+    {0, {0, -45, 0}, {30, 25, 24}, 0},                                      // body
+    {0, {0, -78, 0}, {36, 5, 30}, 3},                                       // ruff
+    {0, {0, -95, 0}, {16, 14, 16}, 1},                                      // head
+    {0, {0, -118, 0}, {9, 12, 9}, 2},                                       // hat
+    {0, {38, -50, 0}, {10, 18, 8}, 0}, {0, {-38, -50, 0}, {10, 18, 8}, 0},  // arms
+    {0, {14, -8, -6}, {10, 8, 16}, 2}, {0, {-14, -8, -6}, {10, 8, 16}, 2},  // shoes
 };
 
 // The armour: a barrel of plates around the body, with a visor.
 std::vector<BoxPart> armour_boxes(bool with_body) {
   std::vector<BoxPart> b = {
-      {0, {0, -60, 0}, {48, 50, 42}, 0},  // the barrel
+      {0, {0, -60, 0}, {48, 50, 42}, 0},   // the barrel
       {0, {0, -60, -44}, {30, 10, 3}, 3},  // the visor slit
       {0, {0, -112, 0}, {34, 6, 30}, 1},   // the rim
       {0, {0, -8, 0}, {52, 8, 46}, 2},     // the foot ring

@@ -41,7 +41,7 @@ constexpr int kBoss2GsLast = 0x367B;
 // clones wait for the shuffle before the boss starts it; the armour's arrival
 // (32) lasts past 150 frames; the big jump's actions 8 and 9 end while it
 // rises and 11 before it lands.
-constexpr int kBoss2BodyFrames[34] = {0,  40, 20, 24, 41, 45, 16, 30, 18,  36, 50, 61, 22, 48, 28, 26, 19,
+constexpr int kBoss2BodyFrames[34] = {0,  40,  20, 24, 41, 45, 16, 30, 18, 36, 50, 61, 22, 48, 28, 26,  19,
                                       84, 110, 33, 35, 29, 37, 43, 47, 21, 23, 25, 31, 27, 60, 34, 170, 38};
 constexpr int kBoss2ArmoredFrames[31] = {0,  40, 42, 44, 12, 14, 15, 13, 20, 26, 17, 30, 19, 24, 11, 9,
                                          10, 8,  21, 27, 18, 31, 23, 25, 35, 29, 32, 36, 33, 37, 34};

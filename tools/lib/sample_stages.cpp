@@ -300,8 +300,8 @@ PackFile boss2_phase1() {
 // Stage 26: the same arena, its boss's moving floor's pieces in pack
 // DATA_DORVA (texture images, object model, hit grid).
 PackFile boss6_phase1() {
-  PackFile f = single_area_phase1(kSampleBoss6Stage, sample::kArenaStartCnt, sample_arena_area(),
-                                  sample_arena_placement());
+  PackFile f =
+      single_area_phase1(kSampleBoss6Stage, sample::kArenaStartCnt, sample_arena_area(), sample_arena_placement());
   f.set_pack(DATA_DORVA, yuka_pack());
   return f;
 }
