@@ -728,17 +728,12 @@ OBJWORK* dvSetBoss03() {
   OBJWORK* objw = dvGetObjworkMem(static_cast<int>(sizeof(dvBoss03Data)));
   if (objw == nullptr) return nullptr;
   dvBoss03Data* w = work(objw);
-  const auto model = [](EEPtr<SFXOBJ>* p, int no) {
-    *p = GetSfxObjectData(no);
-    SetObjClipFlag(*p, 0);
-    SetActIp(*p, 1);
-  };
-  model(&w->p_boss, DV_B3_MODEL_BODY);
-  model(&w->p_core, DV_B3_MODEL_CORE);
-  model(&w->p_vernier, DV_B3_MODEL_VERNIER);
-  model(&w->p_tire, DV_B3_MODEL_TIRES);
-  model(&w->p_tire_only, DV_B3_MODEL_TIRE);
-  model(&w->p_homing, DV_B3_MODEL_HOMING);
+  w->p_boss = dvGetSfxModel(DV_B3_MODEL_BODY);
+  w->p_core = dvGetSfxModel(DV_B3_MODEL_CORE);
+  w->p_vernier = dvGetSfxModel(DV_B3_MODEL_VERNIER);
+  w->p_tire = dvGetSfxModel(DV_B3_MODEL_TIRES);
+  w->p_tire_only = dvGetSfxModel(DV_B3_MODEL_TIRE);
+  w->p_homing = dvGetSfxModel(DV_B3_MODEL_HOMING);
   w->tex_smoke = dvLoadTexture2(DV_B3_SMOKE_SLOT);
   objw->stat0 = DV_FAMILY;
   objw->stat1 = dvBOSS_03;

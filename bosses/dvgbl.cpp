@@ -12,6 +12,7 @@
 #include "devtools/pages/deb2p.h"
 #include "effects/framework/cveffect.h"
 #include "platform/hostfs/hostfs.h"
+#include "render/sfxmot.h"
 #include "system/debugtext.h"
 #include "system/gamework.h"
 #include "system/hostfile.h"
@@ -236,3 +237,10 @@ int dvLoadTexture(char* fnam) {
 }
 
 int dvLoadTexture2(int i_tex) { return cvGetTexIndex(i_tex); }
+
+SFXOBJ* dvGetSfxModel(int no) {
+  SFXOBJ* m = GetSfxObjectData(no);
+  SetObjClipFlag(m, 0);
+  SetActIp(m, 1);
+  return m;
+}

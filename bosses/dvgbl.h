@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/vu/libvu0.h"
+#include "render/sfxobj.h"
 #include "world/objwork.h"
 
 // Object types of family 7 (stat1).
@@ -95,5 +96,8 @@ void dvDeleteObjwork(OBJWORK* objw);
 int dvReadFile(char* fnam, void* buf, int buf_size);
 // The texture-table index of the host picture fnam, or -1.
 int dvLoadTexture(char* fnam);
+// Model no of the stage's model data with clipping off and action 1
+// (interpolated) set; null when the stage has none.
+SFXOBJ* dvGetSfxModel(int no);
 // The texture held in effect texture slot i_tex.
 int dvLoadTexture2(int i_tex);

@@ -11,6 +11,7 @@
 #include "tools/lib/disc_layout.h"
 #include "tools/lib/fhm.h"
 #include "tools/lib/iso_writer.h"
+#include "tools/lib/sample_boss2.h"
 #include "tools/lib/sample_boss3.h"
 #include "tools/lib/sample_sounds.h"
 #include "tools/lib/sample_stages.h"
@@ -25,6 +26,7 @@ void add_stage_data(std::map<int, std::vector<uint8_t>>& files) {
   std::map<int, tools::PackFile> stages = tools::sample_stage_files();
   stages[tools::stage_file_no(tools::kSampleStage, 0)].set_pack(DATA_YELNIK, tools::stage1_bank_pack());
   stages[tools::stage_file_no(tools::kSampleBoss3Stage, 0)].set_pack(DATA_YELNIK, tools::boss3_bank_pack());
+  stages[tools::stage_file_no(tools::kSampleBoss2Stage, 0)].set_pack(DATA_YELNIK, tools::boss2_bank_pack());
   for (const auto& [number, file] : stages) files[number] = file.build();
   files[kFileSysData] = tools::sys_data_file();
 }

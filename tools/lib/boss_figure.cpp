@@ -5,14 +5,18 @@
 namespace tools {
 
 Bytes boss_box_model(const std::vector<MotionJoint>& joints, const std::vector<BoxPart>& boxes, int tbp,
-                     const std::array<uint32_t, 4>& colours, const std::vector<ActionData>& actions) {
+                     const std::array<uint32_t, 4>& colours, const std::vector<ActionData>& actions, int records) {
   TextureSet tex;
   tex.images = {band_texture(tbp, colours)};
   SubModel s;
   s.geometry = box_geometry({boxes_part(boxes, tbp)});
   s.textures = build_texture_container(tex);
   s.motion = build_motion_container(joints, actions);
-  return build_model({build_sub_model(s)});
+  std::vector<Bytes> subs = {build_sub_model(s)};
+  SubModel shared;
+  shared.geometry = s.geometry;
+  for (int i = 1; i < records; ++i) subs.push_back(build_sub_model(shared));
+  return build_model(subs);
 }
 
 ActionData box_spin(const char* name, int frames, double wobble, int axis) {

@@ -9,6 +9,7 @@
 #include "render/gspacket.h"
 #include "render/vpa.h"
 #include "tools/lib/message_font.h"
+#include "tools/lib/sample_boss2.h"
 #include "tools/lib/sample_boss3.h"
 #include "tools/lib/sample_mechanisms.h"
 #include "tools/lib/sample_mirror.h"
@@ -493,10 +494,12 @@ Bytes sample_map_pack(int stage, int areas, const std::map<int, Bytes>& object_m
     textures.push_back(build_texture_pack(bg_gms, {}, {}));
     const bool day = stage == kSampleStage || stage == kSampleSecondStage || stage == kSampleStage2 ||
                      stage == kMechStage4 || stage == kMechStage7 || stage == kMechStage9;
-    views.push_back(day                                                       ? sample_map_view(a)
-                    : stage == kSampleDarkStage                               ? sample_dark_map_view()
-                    : stage == kSampleBossStage || stage == kSampleBoss3Stage ? sample_arena_map_view()
-                                                                              : MAPVWORK{});
+    const bool arena = stage == kSampleBossStage || stage == kSampleBoss2Stage || stage == kSampleBoss3Stage ||
+                       stage == kSampleBoss6Stage;
+    views.push_back(day                         ? sample_map_view(a)
+                    : stage == kSampleDarkStage ? sample_dark_map_view()
+                    : arena                     ? sample_arena_map_view()
+                                                : MAPVWORK{});
   }
 
   // Stage 1's animation sets and object models bring their textures.

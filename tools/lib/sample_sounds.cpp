@@ -7,6 +7,7 @@
 #include "tools/lib/adpcm_encoder.h"
 #include "tools/lib/fhm.h"
 #include "tools/lib/music_pack.h"
+#include "tools/lib/sample_boss2.h"
 #include "tools/lib/sample_boss3.h"
 #include "tools/lib/sample_world.h"
 #include "tools/lib/sndbank_writer.h"
@@ -379,6 +380,30 @@ std::vector<uint8_t> boss3_bank_pack() {
   for (int n = 0; n < kBoss3SoundNotes; ++n) programs[0].splits.push_back(on(n, n));
   std::vector<int16_t> table(kBoss3SoundProgram + 1, -1);
   table[kBoss3SoundProgram] = 0;
+  return stage_bank_pack(write_bank(tones, programs), table);
+}
+
+std::vector<uint8_t> boss2_bank_pack() {
+  // Program 37's notes: hops, bursts, rolls and waves; 38's: the voices.
+  std::vector<BankTone> tones;
+  for (int n = 0; n < kBoss2SoundNotes; ++n) {
+    BankTone t = one_shot(sweep(300.0 + 60.0 * n, 120.0 + 40.0 * n, 0.2 + 0.02 * n, 10000.0));
+    t.base_note = static_cast<uint8_t>(n);
+    tones.push_back(t);
+  }
+  for (int n = 0; n < kBoss2SoundNotes; ++n) {
+    BankTone t = one_shot(warble(500.0 + 45.0 * n, 60.0, 9.0, 0.35, 8000.0));
+    t.base_note = static_cast<uint8_t>(n);
+    tones.push_back(t);
+  }
+  std::vector<BankProgram> programs(2);
+  for (int n = 0; n < kBoss2SoundNotes; ++n) {
+    programs[0].splits.push_back(on(n, n));
+    programs[1].splits.push_back(on(n, kBoss2SoundNotes + n));
+  }
+  std::vector<int16_t> table(kBoss2SoundProgramB + 1, -1);
+  table[kBoss2SoundProgramA] = 0;
+  table[kBoss2SoundProgramB] = 1;
   return stage_bank_pack(write_bank(tones, programs), table);
 }
 

@@ -35,6 +35,10 @@ std::vector<uint8_t> stage1_bank_pack();
 // the rolling charge loop until keyed off.
 std::vector<uint8_t> boss3_bank_pack();
 
+// The stage bank of stage 22 (sample_boss2.h): the second boss's sounds on
+// stage programs 37 and 38, one tone a note 0 to 11 on each.
+std::vector<uint8_t> boss2_bank_pack();
+
 // The music pack: the game's 8 songs made of two short tunes (song 2's
 // second pair plays the first tune an octave up).
 std::vector<uint8_t> sample_music_pack();

@@ -18,6 +18,7 @@
 #include "tools/lib/route_writer.h"
 #include "tools/lib/sample_area_effects.h"
 #include "tools/lib/sample_boss1.h"
+#include "tools/lib/sample_boss2.h"
 #include "tools/lib/sample_boss3.h"
 #include "tools/lib/sample_events.h"
 #include "tools/lib/sample_feedback.h"
@@ -285,6 +286,24 @@ PackFile boss3_phase1() {
   add_boss3_models(models);
   return single_area_phase1(kSampleBoss3Stage, sample::kArenaStartCnt, sample_arena_area(), sample_arena_placement(),
                             build_model_pack(models));
+}
+
+// Stage 22: the same arena with the second boss's models and stage 23's
+// smoke in slot 28.
+PackFile boss2_phase1() {
+  std::map<int, PackModel> models = sample_pack_models();
+  add_boss2_models(models);
+  return single_area_phase1(kSampleBoss2Stage, sample::kArenaStartCnt, sample_arena_area(), sample_arena_placement(),
+                            build_model_pack(models));
+}
+
+// Stage 26: the same arena, its boss's moving floor's pieces in pack
+// DATA_DORVA (texture images, object model, hit grid).
+PackFile boss6_phase1() {
+  PackFile f =
+      single_area_phase1(kSampleBoss6Stage, sample::kArenaStartCnt, sample_arena_area(), sample_arena_placement());
+  f.set_pack(DATA_DORVA, yuka_pack());
+  return f;
 }
 
 // Stage 2: entered at area 0's route 0, or at area 3's own start; nothing
@@ -666,8 +685,12 @@ std::map<int, PackFile> sample_stage_files() {
   files[stage_file_no(kSampleDarkStage, 1)] = dark_phase1();
   files[stage_file_no(kSampleBossStage, 0)] = boss_phase0();
   files[stage_file_no(kSampleBossStage, 1)] = boss_phase1();
+  files[stage_file_no(kSampleBoss2Stage, 0)] = boss3_phase0();
+  files[stage_file_no(kSampleBoss2Stage, 1)] = boss2_phase1();
   files[stage_file_no(kSampleBoss3Stage, 0)] = boss3_phase0();
   files[stage_file_no(kSampleBoss3Stage, 1)] = boss3_phase1();
+  files[stage_file_no(kSampleBoss6Stage, 0)] = stage_phase0();
+  files[stage_file_no(kSampleBoss6Stage, 1)] = boss6_phase1();
   files.merge(frontend_stage_files());
   files.merge(sample_mechanism_files());
   return files;
