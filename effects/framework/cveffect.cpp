@@ -8,7 +8,9 @@
 #include "effects/feedback/cv_enemywave_a.h"
 #include "effects/feedback/cv_itemptcl_a.h"
 #include "effects/feedback/cv_kazedama_b.h"
+#include "effects/fire/cvexp01.h"
 #include "effects/fire/cvfire.h"
+#include "effects/fire/cvsmokeb.h"
 #include "effects/framework/cvdata.h"
 #include "effects/framework/cvflaer.h"
 #include "effects/framework/cvshadow.h"
@@ -190,6 +192,17 @@ void cvAreaInit() {
   cvInitializeShadow();
   cvInitExp00();
   cvInitFireB();
+  // Smoke and blasts: the smoke source's model, the puffs' and the blasts'.
+  cvInitSmokeA(0);
+  CParticleSmokeB::ptclModelData =
+      ee_ptr<CBillBoardTwin<64, 64>>(getBuff(1, sizeof(CBillBoardTwin<64, 64>), nullptr, nullptr));
+  CParticleSmokeB::ptclModelData->Init(20, 19);
+  CParticleExp01::ptclModelData =
+      ee_ptr<CBillBoardTwin2<64, 64>>(getBuff(1, sizeof(CBillBoardTwin2<64, 64>), nullptr, nullptr));
+  CParticleExp01::ptclModelData->Init(20, 19);
+  CParticleExp01::ptclModelData2 = ee_ptr<CBillBoard>(getBuff(1, sizeof(CBillBoard), nullptr, nullptr));
+  CParticleExp01::ptclModelData2->Init(23, 1.0f);
+  // End of smoke and blasts.
   CObjSonicA::Initialize();
   cvInitKazedamaB();
   CObjEbWaveA::Initialize();

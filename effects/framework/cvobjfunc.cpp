@@ -6,7 +6,9 @@
 #include "effects/feedback/cv_enemywave_a.h"
 #include "effects/feedback/cv_itemptcl_a.h"
 #include "effects/feedback/cvfeedback.h"
+#include "effects/fire/cvexp01.h"
 #include "effects/fire/cvfire.h"
+#include "effects/fire/cvsmokeb.h"
 #include "effects/framework/cvfixmodel.h"
 #include "effects/framework/cvflaera.h"
 #include "effects/framework/cvobject.h"
@@ -27,17 +29,17 @@ void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
     nullptr,                                                  // 2: none
     cvObjFireB,                                               // 3
     cvObjSmokeA,                                              // 4
-    nullptr,                                                  // 5: CObjSmokeB
-    nullptr,                                                  // 6: CObjSmokeC
-    nullptr,                                                  // 7: CObjSmokeD
-    nullptr,                                                  // 8: CObjSmokeE
+    CObjectManager<CObjSmokeB, CGlobalContainer>::Update,     // 5
+    CObjectManager<CObjSmokeC, CGlobalContainer>::Update,     // 6
+    CObjectManager<CObjSmokeD, CGlobalContainer>::Update,     // 7
+    CObjectManager<CObjSmokeE, CGlobalContainer>::Update,     // 8
     cvObjExpcntA,                                             // 9
     nullptr,                                                  // 10: CObjCoreA
     CObjectManager<CObjSonicA, CGlobalContainer>::Update,     // 11
     cvObjSparcA,                                              // 12
     cvObjExp00,                                               // 13
-    nullptr,                                                  // 14: CObjExp01
-    nullptr,                                                  // 15: CObjExp02
+    CObjectManager<CObjExp01, CGlobalContainer>::Update,      // 14
+    CObjectManager<CObjExp02, CGlobalContainer>::Update,      // 15
     cvObjHahenA,                                              // 16
     cvObjShougrdA,                                            // 17
     cvObjHamonA,                                              // 18
