@@ -196,7 +196,7 @@ void CObjSmokeD::OnMain(_objwork* objw) {
   sceVu0RotMatrixX(lsm, lsm, rx);
   for (int n = 0; n < LOOP; ++n) {
     const float a = -kPi + static_cast<float>(n) * kRingStep;
-    alignas(16) float u[4] = {_sin(a), _cos(a), 0.0f, 1.0f};
+    alignas(16) float u[4] = {std::sin(a), std::cos(a), 0.0f, 1.0f};  // a round ring
     alignas(16) CFVector speed;
     sceVu0ApplyMatrix(speed, lsm, u);
     speed.w = 0.0f;

@@ -39,13 +39,13 @@ class FireWorld : public EffectPass {
     look_along_z(-400.0f);
   }
 
-  // Stage 1's effect pictures in their slots, and the models built on them.
+  // Stage 1's effect pictures in their slots, and the area's models built
+  // on them.
   static void load_sample_textures() {
     auto* block = reinterpret_cast<u8*>(in_memory(tools::build_effect_texture_block(tools::sample_effect_textures())));
     const auto* head = reinterpret_cast<const CVTEXBLOCK*>(block);
     CTexManager::Instance()->Load(block + head->tex_pack, reinterpret_cast<s8*>(block + head->slot_map));
-    cvInitExp00();
-    cvInitFireB();
+    cvAreaInit();
   }
 
   static void run(_objwork* objw, int frames) {
