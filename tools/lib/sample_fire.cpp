@@ -56,13 +56,14 @@ std::vector<EffectTexture> sample_smoke_textures() {
     c[2] = 60.0f + 40.0f * t;
     c[3] = t * t * (3.0f - 2.0f * t);
   });
-  // The glow: white-hot in the middle, orange out to the rim.
+  // The glow: orange, white-hot in the middle, fading to nothing at the
+  // rim in its colour as in its alpha (it may be drawn without the alpha).
   const auto glow = disc([](float r, float, float* c) {
-    const float t = std::max(0.0f, 1.0f - r);
-    c[0] = 255.0f;
-    c[1] = 120.0f + 110.0f * t * t;
-    c[2] = 40.0f + 150.0f * t * t * t;
-    c[3] = t * t;
+    const float t = std::max(0.0f, 1.0f - r), k = t * t;
+    c[0] = 255.0f * k;
+    c[1] = (120.0f + 110.0f * k) * k;
+    c[2] = (40.0f + 150.0f * k * t) * k;
+    c[3] = k;
   });
   return {{21, puff}, {23, glow}};
 }
