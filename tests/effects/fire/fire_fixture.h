@@ -42,6 +42,7 @@ class FireWorld : public EffectPass {
   // Stage 1's effect pictures in their slots, and the area's models built
   // on them.
   static void load_sample_textures() {
+    load_debug_font();  // a fresh texture table: loads do not pile up over the tests
     auto* block = reinterpret_cast<u8*>(in_memory(tools::build_effect_texture_block(tools::sample_effect_textures())));
     const auto* head = reinterpret_cast<const CVTEXBLOCK*>(block);
     CTexManager::Instance()->Load(block + head->tex_pack, reinterpret_cast<s8*>(block + head->slot_map));
