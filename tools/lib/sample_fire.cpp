@@ -48,13 +48,14 @@ EffectPosition sample_smoke_position() {
 }
 
 std::vector<EffectTexture> sample_smoke_textures() {
-  // The puff: what it takes from the picture, a soft lumpy edge.
+  // The puff: what it takes from the picture (the smoke subtracts it), a
+  // soft lumpy edge.
   const auto puff = disc([](float r, float a, float* c) {
     const float lumps = 1.0f + 0.12f * std::sin(5.0f * a) + 0.08f * std::sin(9.0f * a + 1.0f);
     const float t = std::max(0.0f, 1.0f - r * lumps);
-    c[0] = c[1] = 70.0f + 40.0f * t;
-    c[2] = 60.0f + 40.0f * t;
-    c[3] = t * t * (3.0f - 2.0f * t);
+    c[0] = c[1] = 56.0f + 24.0f * t;
+    c[2] = 48.0f + 24.0f * t;
+    c[3] = 0.7f * t * t * (3.0f - 2.0f * t);
   });
   // The glow: orange, white-hot in the middle, fading to nothing at the
   // rim in its colour as in its alpha (it may be drawn without the alpha).
