@@ -11,22 +11,13 @@
 #include <map>
 #include <string>
 
+#include "bench/effect_bench.h"
 #include "bench/rate_reporter.h"
 #include "effects/fire/cvexp00.h"
 #include "effects/fire/cvfire.h"
-#include "effects/framework/cveffect.h"
 #include "effects/framework/cvsupport.h"
-#include "effects/framework/cvtexmanager.h"
-#include "platform/console.h"
-#include "platform/ee/memory.h"
 #include "platform/vu/libvu0.h"
-#include "render/gsenv.h"
-#include "render/packet.h"
 #include "system/gamework.h"
-#include "system/memory.h"
-#include "tools/lib/effect_writer.h"
-#include "tools/lib/sample_stages.h"
-#include "world/objfunc.h"
 
 namespace {
 
@@ -34,48 +25,12 @@ using cvexp00::CParticle;
 using cvexp00::CWork;
 
 constexpr int kParticles = 32;
-constexpr u32 kTexturesAt = 0x00200000;
 
 _objwork* g_blast;
 
-// An effect with 32 small flashes spread over the middle of the screen, the
-// camera 400 units back looking along +z, the sample effect pictures loaded.
+// An effect with 32 small flashes spread over the middle of the screen.
 void setup(bool one_pixel = false) {
-  platform::reset_console();
-  std::memset(static_cast<void*>(&GameGbl), 0, sizeof GameGbl);
-  memorySysFormat();
-  memoryStageptrSet();
-  memoryAreaptrSet();
-  memoryAreaFormat();
-  rvInitDma();
-  rvGsInitEnv();
-  if (one_pixel) {
-    sceGsScissor& sc = GameGbl.db.draw02.scissor2;
-    sc.SCAX1 = sc.SCAX0;
-    sc.SCAY1 = sc.SCAY0;
-  }
-  sceGsPutDrawEnv(&GameGbl.db.giftag0);
-  sceGsSyncPath(0, 0);
-  GameGbl.fr = 1;
-  GameGbl.vision = 0x100;
-  SysGbl.objwork = ObjWorkBuff;
-  SysGbl.n_objw = OBJ_POOL_SIZE;
-  InitAllObjWork(ObjWorkBuff, OBJ_POOL_SIZE);
-  corvy_sys::env2 = &GameGbl.db.draw02;
-
-  const auto block = tools::build_effect_texture_block(tools::sample_effect_textures());
-  std::memcpy(ee_ptr<void>(kTexturesAt), block.data(), block.size());
-  auto* b = ee_ptr<u8>(kTexturesAt);
-  const auto* head = reinterpret_cast<const CVTEXBLOCK*>(b);
-  CTexManager::Instance()->Load(b + head->tex_pack, reinterpret_cast<s8*>(b + head->slot_map));
-  cvInitExp00();
-
-  alignas(16) FMATRIX wvm, vsm;
-  alignas(16) FVECTOR p = {0, 0, -400, 1}, zd = {0, 0, 1, 0}, yd = {0, 1, 0, 0};
-  sceVu0CameraMatrix(wvm, p, zd, yd);
-  sceVu0ViewScreenMatrix(vsm, 582.0f, 1.0f, 0.5f, 2048.0f, 2048.0f, 1.0f, 65535.0f, 1.0f, 65535.0f);
-  sceVu0MulMatrix(GameGbl.wsm, vsm, wvm);
-
+  bench::effect_world(one_pixel);
   alignas(16) float at[4] = {0, 0, 0, 1};
   cvSetExp00(at, 200.0f, 100);
   for (_objwork& o : ObjWorkBuff)
@@ -110,20 +65,7 @@ void BM_CornerProjections(benchmark::State& state) {
   alignas(16) CFMatrix m[kParticles];
   int i = 0;
   for (CParticle* q = pw.Begin(); q; q = pw.Next(q)) cvFaceCameraMatrix(&m[i++], q->m_zoom, q->m_posi);
-  alignas(16) CFVector corner[2];
-  corner[0].Set(-0.5f, -0.5f, 0.0f, 1.0f);
-  corner[1].Set(0.5f, 0.5f, 0.0f, 1.0f);
-  alignas(16) int out[kParticles][2][4];
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(m);
-    for (int k = 0; k < kParticles; ++k) {
-      cvVu0RotTransPers(out[k][0], m[k], corner[0], 0);
-      cvVu0RotTransPers(out[k][1], m[k], corner[1], 0);
-    }
-    benchmark::DoNotOptimize(out);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kParticles);
+  bench::corner_projections(state, m, kParticles);
 }
 
 }  // namespace

@@ -6,12 +6,15 @@
 // matrix, the screen window and the packet sends.
 #pragma once
 
+#include <bit>
+
 #include "effects/framework/cvgifpacket.h"
 #include "effects/framework/cvmodel.h"
 #include "effects/framework/cvobject.h"
 #include "effects/framework/cvobjwork.h"
 #include "effects/framework/cvtexmanager.h"
 #include "effects/framework/cvtypes.h"
+#include "platform/ee/memory.h"
 #include "world/objwork.h"
 
 typedef void (*CvPhaseFunc)(_objwork*);
@@ -68,7 +71,30 @@ void cvDrawTwinParticles(const CBillBoardTwin<64, 64>* data, CBillBoardTwin<64, 
 // the picture repeating in its rectangle), which give the picture's
 // rectangle; and the end of a layer (the alpha test off again, so the next
 // layer also clears the mask).
-void cvTwinVertex(CGifPacket* pk, float s, float t, const CIVector& c, int a, const CIVector& xy);
+inline void cvTwinVertex(CGifPacket* pk, float s, float t, const CIVector& c, int a, const CIVector& xy) {
+  CGifPacket::CData* d = pk->Buffer();
+  // The three quadwords at once where they stay inside the scratchpad; the
+  // packet's own writes (which drop what would not) otherwise.
+  if (ee_addr(d) >= ee::kScratchBase && ee_addr(d) + 48 <= ee::kScratchBase + ee::kScratchSize) {
+    d[0].f[0] = s;
+    d[0].f[1] = t;
+    d[0].f[2] = 1.0f;
+    d[0].ui[3] = 0;
+    d[1].si[0] = c.r;
+    d[1].si[1] = c.g;
+    d[1].si[2] = c.b;
+    d[1].si[3] = a;
+    d[2].si[0] = xy.x;
+    d[2].si[1] = xy.y;
+    d[2].si[2] = xy.z;
+    d[2].ui[3] = 0;
+    pk->Advance(3);
+    return;
+  }
+  pk->Put(std::bit_cast<u32>(s), std::bit_cast<u32>(t), std::bit_cast<u32>(1.0f), 0);
+  pk->Put(c.r, c.g, c.b, a);
+  pk->Put(xy.x, xy.y, xy.z, 0);
+}
 void cvTwinMaskEnv(CGifPacket* pk, u64 tex0, int slot);
 CTexManager::FENV cvTwinLayerEnv(CGifPacket* pk, u64 alpha, u64 tex0, int slot);
 void cvTwinLayerEnd(CGifPacket* pk);

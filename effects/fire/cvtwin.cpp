@@ -12,12 +12,6 @@ constexpr u64 kSpriteRegs = SCE_GS_ST | SCE_GS_RGBAQ << 4 | SCE_GS_XYZF2 << 8;
 
 }  // namespace
 
-void cvTwinVertex(CGifPacket* pk, float s, float t, const CIVector& c, int a, const CIVector& xy) {
-  pk->Put(gspk::fbits(s), gspk::fbits(t), gspk::fbits(1.0f), 0);
-  pk->Put(c.r, c.g, c.b, a);
-  pk->Put(xy.x, xy.y, xy.z, 0);
-}
-
 void cvTwinMaskEnv(CGifPacket* pk, u64 tex0, int slot) {
   pk->Add(SCE_GS_ALPHA_2, 0x4a);
   pk->Add(SCE_GS_ZBUF_2, 0x10a00008cull);
