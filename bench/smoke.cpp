@@ -81,7 +81,6 @@ int main(int argc, char** argv) {
   return bench::run_and_summarise(argc, argv, [](std::map<std::string, double>& r) {
     bench::print_beside("Smoke-puff packets beside the plain projections of their corners (goal >= 0.3x):", "puffs",
                         r["BM_SmokePackets"], r["BM_CornerProjections"]);
-    bench::print_beside("The whole puff draw, sent and filled:", "puffs", r["BM_SmokeDraw"],
-                        r["BM_CornerProjections"]);
+    bench::print_beside("The whole puff draw, sent and filled:", "puffs", r["BM_SmokeDraw"], r["BM_CornerProjections"]);
   });
 }

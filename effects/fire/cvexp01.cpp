@@ -44,7 +44,8 @@ struct Flash {
 // The board dust by material: the puff's colour and the flash's (none for
 // the last).
 constexpr int kDustMaterials = 4;
-const int kDustColor[kDustMaterials][4] = {{255, 255, 255, 40}, {255, 255, 255, 40}, {255, 255, 128, 40}, {255, 255, 255, 24}};
+const int kDustColor[kDustMaterials][4] = {
+    {255, 255, 255, 40}, {255, 255, 255, 40}, {255, 255, 128, 40}, {255, 255, 255, 24}};
 constexpr int kFlashColor[kDustMaterials - 1][3] = {{48, 48, 48}, {24, 24, 24}, {32, 32, 16}};
 
 template <class T>
@@ -148,8 +149,8 @@ void CObjExp02::OnMain(_objwork* objw) {
     m_create = kCreate;
     if (CParticleExp01* p = Search(m_begin)) {
       const float rx = cvRandf() - 0.5f, ry = cvRandf() - 0.5f, rz = cvRandf() - 0.5f;
-      p->m_posi[0].Set(objw->posi[0] + rx * m_area.x, objw->posi[1] + ry * m_area.y,
-                       objw->posi[2] + rz * m_area.z, objw->posi[3]);
+      p->m_posi[0].Set(objw->posi[0] + rx * m_area.x, objw->posi[1] + ry * m_area.y, objw->posi[2] + rz * m_area.z,
+                       objw->posi[3]);
       for (int i = 0; i < 4; ++i) p->m_posi[1][i] = p->m_posi[0][i] + m_direction[i];
       p->m_color = m_color;
       p->m_zoom = m_zoom;
@@ -234,8 +235,7 @@ void cvSetExp01(float* posi, float* area, float, int life) {
 
 void cvSetExp02(float* posi, float* direction) {
   cvSetSmokeD(posi, direction);
-  const Flash f = {
-      {0, 0, 0, 0}, {direction[0], direction[1], direction[2], 0}, {255, 96, 64}, 0.0f, 8.0f, -0.3f, 1};
+  const Flash f = {{0, 0, 0, 0}, {direction[0], direction[1], direction[2], 0}, {255, 96, 64}, 0.0f, 8.0f, -0.3f, 1};
   start<CObjExp02>(posi, f);
 }
 

@@ -151,10 +151,10 @@ void ObjDelete(_objwork* objw) {
 
 void ObjDraw(_objwork* objw) {
   CParticleWork& pw = work_of(objw);
-  pw.m_clip = cvBoxSeen(objw->posi, cvsmokea::vMin, cvsmokea::vMax) ||
-                      cvBoxSeen(objw->posi, cvsmokea::vMin2, cvsmokea::vMax2)
-                  ? 1
-                  : 0;
+  pw.m_clip =
+      cvBoxSeen(objw->posi, cvsmokea::vMin, cvsmokea::vMax) || cvBoxSeen(objw->posi, cvsmokea::vMin2, cvsmokea::vMax2)
+          ? 1
+          : 0;
   if (pw.m_clip == 0 || cvsmokea::ptclModelData == nullptr) return;
   cvsmokea::DrawPuffs(pw);
 }

@@ -33,7 +33,7 @@ struct CParticle : CObject {
 static_assert(sizeof(CParticle) == 96 && offsetof(CParticle, m_zoom) == 64 && offsetof(CParticle, m_life) == 80);
 
 struct CParticleWork : CObjwork<CParticle> {
-  alignas(16) int m_color[4];  // r, g, b; w the shift of the life that fades a puff out
+  alignas(16) int m_color[4];        // r, g, b; w the shift of the life that fades a puff out
   float m_speed0[4], m_speed1[4];    // launch speed and its random part
   float m_dspeed0[4], m_dspeed1[4];  // acceleration and its random part
   s16 m_life0, m_life1;              // life and its random spread

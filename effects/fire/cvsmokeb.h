@@ -99,7 +99,7 @@ class CObjSmokeE : public CObjSmokeB {
   static const CvUpdateRow<CObjSmokeE> UpdateTable[CV_PHASES];
 
   alignas(16) EEPtr<CFVector> m_posi;  // after the whole base, as the record lies
-  s16 m_count;  // frames to the next birth
+  s16 m_count;                         // frames to the next birth
   // The record the source started in: a handle whose record was freed and
   // taken again is told apart by it.
   EEPtr<_objwork> m_owner;

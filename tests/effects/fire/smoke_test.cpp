@@ -92,7 +92,7 @@ TEST_F(Smoke, APuffLivesTillItsOpacityIsOneStep) {
     int updates;
   };
   // 1 would wrap below zero and come back opaque: it ends at once as 2 does.
-  const Case cases[] = {{1, 288, 1}, {2, 288, 1}, {24, 288, 21}, {40, 288, 35},
+  const Case cases[] = {{1, 288, 1},   {2, 288, 1},     {24, 288, 21},  {40, 288, 35},
                         {96, 288, 85}, {128, 288, 113}, {128, 96, 341}, {128, 287, 114}};
   for (const Case& c : cases) {
     CParticleSmokeB p = puff(c.alpha, c.dalpha);
@@ -101,8 +101,7 @@ TEST_F(Smoke, APuffLivesTillItsOpacityIsOneStep) {
     while (p.m_stat0 && n < 1000) {
       p.Func();
       ++n;
-      for (const CFVector& l : p.m_stq)
-        wrapped = wrapped && l.x >= 1.0f && l.x <= 2.0f && l.y >= 1.0f && l.y <= 2.0f;
+      for (const CFVector& l : p.m_stq) wrapped = wrapped && l.x >= 1.0f && l.x <= 2.0f && l.y >= 1.0f && l.y <= 2.0f;
     }
     EXPECT_EQ(n, c.updates) << c.alpha << " by " << c.dalpha;
     EXPECT_TRUE(wrapped) << "the scroll stays in 1 to 2";

@@ -79,8 +79,8 @@ TEST_F(SmokeSource, SpawnRateFallsWithTheCameraDistance) {
     float x, y, z;
     int rate;
   };
-  const Case cases[] = {{0, 0, 0, 16},    {999.9f, 0, 0, 16}, {400, -300, 300, 16}, {5000, 0, 0, 8},
-                        {8999, 0, 0, 1},  {4500, 0, 4500, 0}, {9000.5f, 0, 0, 0},   {0, 0, -20000, -22}};
+  const Case cases[] = {{0, 0, 0, 16},   {999.9f, 0, 0, 16}, {400, -300, 300, 16}, {5000, 0, 0, 8},
+                        {8999, 0, 0, 1}, {4500, 0, 4500, 0}, {9000.5f, 0, 0, 0},   {0, 0, -20000, -22}};
   _objwork* objw = cvSetSmokeA(at(0, 0, 0));
   for (const Case& c : cases) {
     camera_at(c.x, c.y, c.z);

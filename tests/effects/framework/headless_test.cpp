@@ -82,9 +82,8 @@ TEST(EffectAreaData, StageOneAreaZeroLoadsItsSections) {
   testutil::load_stage();
   fontDispID = 0;
   const std::vector<std::string> lines = testutil::lines_of(testutil::end_capture());
-  EXPECT_TRUE(testutil::in_order(
-      lines, {"effect data load start[0]", "obj load start", "fire b load start", "smoke a load start",
-              "shibuki a load start"}));
+  EXPECT_TRUE(testutil::in_order(lines, {"effect data load start[0]", "obj load start", "fire b load start",
+                                         "smoke a load start", "shibuki a load start"}));
   int gates = 0, smokes = 0;
   for (const auto& o : ObjWorkBuff) {
     gates += o.stat0 == 6 && o.stat1 == CObjFixedModel::STAT1;
