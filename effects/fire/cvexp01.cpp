@@ -132,15 +132,6 @@ void CParticleExp01::Func() {
   cvScrollLayer(&m_stq[1]);
 }
 
-int CObjExp02::Update() {
-  int alive = 0;
-  for (CParticleExp01* p = Begin(); p; p = Next(p)) {
-    p->Func();
-    alive += p->m_stat0 != 0;
-  }
-  return alive;
-}
-
 void CObjExp02::OnInit(_objwork* objw) { objw->bun0 = 1; }
 
 void CObjExp02::OnMain(_objwork* objw) {
@@ -168,15 +159,10 @@ void CObjExp02::OnMain(_objwork* objw) {
     m_life = static_cast<s16>(m_life - 1);
     if (m_life < 0) objw->bun0 = 2;
   }
-  Update();
+  cvProcUpdate(*this);
 }
 
-void CObjExp02::OnDelete(_objwork* objw) {
-  if (Update() != 0) return;
-  free();
-  Delete(Heap(), this);
-  cvEraseObjwork(objw);
-}
+void CObjExp02::OnDelete(_objwork* objw) { cvProcFinish(this, objw); }
 
 void CObjExp01::OnMain(_objwork* objw) {
   CObjExp02::OnMain(objw);

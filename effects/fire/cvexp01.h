@@ -54,8 +54,6 @@ class CObjExp02 : public CObjwork<CParticleExp01> {
   // object and the record.
   void OnDelete(_objwork* objw);
   void OnDrEff(_objwork* objw);
-  // Every live particle's frame; how many stay alive.
-  int Update();
 };
 static_assert(sizeof(CObjExp02) == 80 && offsetof(CObjExp02, m_color) == 48 && offsetof(CObjExp02, m_life) == 76);
 

@@ -103,6 +103,29 @@ void cvTwinLayerEnd(CGifPacket* pk);
 // screen window in front of the camera.
 bool cvBoxSeen(const float* posi, const float* bmin, const float* bmax);
 
+// One frame of every live particle of pool (their Func); how many stay
+// alive.
+template <class P>
+inline int cvProcUpdate(CObjwork<P>& pool) {
+  int alive = 0;
+  for (P* p = pool.Begin(); p; p = pool.Next(p)) {
+    p->Func();
+    alive += p->m_stat0 != 0;
+  }
+  return alive;
+}
+
+// The finish phase of an effect object that is its own particle pool: its
+// particles live out their time, and the frame without one frees the pool,
+// the object and the record.
+template <class T>
+inline void cvProcFinish(T* obj, _objwork* objw) {
+  if (cvProcUpdate(*obj) != 0) return;
+  obj->free();
+  Delete(Heap(), obj);
+  cvEraseObjwork(objw);
+}
+
 // A pool of n elements; false when a block of at least one element could
 // not be had.
 template <class P>

@@ -137,15 +137,6 @@ CParticleSmokeB* CObjSmokeB::Birth(const float* source, const CFVector* ring, co
   return p;
 }
 
-int CObjSmokeB::Update() {
-  int alive = 0;
-  for (CParticleSmokeB* p = Begin(); p; p = Next(p)) {
-    p->Func();
-    alive += p->m_stat0 != 0;
-  }
-  return alive;
-}
-
 void CObjSmokeB::OnInit(_objwork* objw) { objw->bun0 = 1; }
 
 void CObjSmokeB::OnMain(_objwork* objw) {
@@ -156,15 +147,10 @@ void CObjSmokeB::OnMain(_objwork* objw) {
     m_life = static_cast<s16>(m_life - 1);
     if (m_life < 0) objw->bun0 = 2;
   }
-  Update();
+  cvProcUpdate(*this);
 }
 
-void CObjSmokeB::OnDelete(_objwork* objw) {
-  if (Update() != 0) return;
-  free();
-  Delete(Heap(), this);
-  cvEraseObjwork(objw);
-}
+void CObjSmokeB::OnDelete(_objwork* objw) { cvProcFinish(this, objw); }
 
 void CObjSmokeB::OnDrEff(_objwork*) {
   if (CParticleSmokeB::ptclModelData == nullptr) return;  // no area set-up yet
@@ -213,7 +199,7 @@ void CObjSmokeE::OnMain(_objwork* objw) {
     m_count = COUNT;
     Birth(m_posi ? &m_posi->x : objw->posi, nullptr, m_speed, BIG_ZOOM, true);
   }
-  Update();
+  cvProcUpdate(*this);
 }
 
 void cvSetSmokeB(float* posi, float* area, float scale, int life) {

@@ -65,8 +65,6 @@ class CObjSmokeB : public CObjwork<CParticleSmokeB> {
   // the block is full. E's puffs (endless) slow down and fade at a random
   // rate.
   CParticleSmokeB* Birth(const float* source, const CFVector* ring, const CFVector& speed, float zoom, bool endless);
-  // Every live puff's frame; how many stay alive.
-  int Update();
 };
 static_assert(sizeof(CObjSmokeB) == 112 && offsetof(CObjSmokeB, m_area) == 16 &&
               offsetof(CObjSmokeB, m_gs_alpha) == 64 && offsetof(CObjSmokeB, m_speed) == 80 &&

@@ -12,6 +12,7 @@
 #include "effects/fire/cvfireb.h"
 #include "effects/fire/cvsparca.h"
 #include "effects/framework/cveffect.h"
+#include "effects/framework/cvmfifo.h"
 #include "effects/framework/cvobjfunc.h"
 #include "effects/framework/cvsupport.h"
 #include "effects/framework/cvtexmanager.h"
@@ -73,6 +74,25 @@ class FireWorld : public EffectPass {
     p[2] = z;
     p[3] = 1.0f;
     return p;
+  }
+
+  // The record's draw sends the same GS writes through the memory FIFO as
+  // on the GIF channel.
+  static void expect_same_through_the_ring(_objwork* objw) {
+    std::vector<testutil::GsWrite> direct;
+    {
+      testutil::GsTrace gs;
+      objw->DrEff(objw);
+      direct = gs.writes;
+    }
+    testutil::GsTrace gs;
+    cvMfifoInit();
+    cvMfifoBegin();
+    MfifoOn = 1;
+    objw->DrEff(objw);
+    MfifoOn = 0;
+    cvMfifoEnd(ee_ptr<void>(0x70003000u));
+    EXPECT_EQ(gs.writes, direct);
   }
 
   // 160 x 112 pixels around the centre (320, 112) of the half drawn.

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "effects/fire/cvsmokea.h"
-#include "effects/framework/cvmfifo.h"
 #include "platform/graph/gstypes.h"
 #include "render/gspacket.h"
 #include "tests/effects/fire/fire_fixture.h"
@@ -190,20 +189,7 @@ TEST_F(SmokeSource, OutOfSightItFreezesAndTheSmallBoxSeesFromInside) {
 TEST_F(SmokeSource, TheRingPathSendsTheSamePackets) {
   load_sample_textures();
   _objwork* objw = row_of(12);
-  std::vector<testutil::GsWrite> direct;
-  {
-    testutil::GsTrace gs;
-    objw->DrEff(objw);
-    direct = gs.writes;
-  }
-  testutil::GsTrace gs;
-  cvMfifoInit();
-  cvMfifoBegin();
-  MfifoOn = 1;
-  objw->DrEff(objw);
-  MfifoOn = 0;
-  cvMfifoEnd(ee_ptr<void>(0x70003000u));
-  EXPECT_EQ(gs.writes, direct);
+  expect_same_through_the_ring(objw);
 }
 
 TEST_F(SmokeSource, AColumnAtFrame120) {
