@@ -15,19 +15,9 @@
 #include "bench/rate_reporter.h"
 #include "effects/fire/cvexp00.h"
 #include "effects/fire/cvfire.h"
-#include "effects/framework/cveffect.h"
 #include "effects/framework/cvsupport.h"
-#include "effects/framework/cvtexmanager.h"
-#include "platform/console.h"
-#include "platform/ee/memory.h"
 #include "platform/vu/libvu0.h"
-#include "render/gsenv.h"
-#include "render/packet.h"
 #include "system/gamework.h"
-#include "system/memory.h"
-#include "tools/lib/effect_writer.h"
-#include "tools/lib/sample_stages.h"
-#include "world/objfunc.h"
 
 namespace {
 
@@ -38,18 +28,9 @@ constexpr int kParticles = 32;
 
 _objwork* g_blast;
 
-// An effect with 32 small flashes spread over the middle of the screen, the
-// camera 400 units back looking along +z, the sample effect pictures loaded.
+// An effect with 32 small flashes spread over the middle of the screen.
 void setup(bool one_pixel = false) {
   bench::effect_world(one_pixel);
-  cvInitExp00();
-
-  alignas(16) FMATRIX wvm, vsm;
-  alignas(16) FVECTOR p = {0, 0, -400, 1}, zd = {0, 0, 1, 0}, yd = {0, 1, 0, 0};
-  sceVu0CameraMatrix(wvm, p, zd, yd);
-  sceVu0ViewScreenMatrix(vsm, 582.0f, 1.0f, 0.5f, 2048.0f, 2048.0f, 1.0f, 65535.0f, 1.0f, 65535.0f);
-  sceVu0MulMatrix(GameGbl.wsm, vsm, wvm);
-
   alignas(16) float at[4] = {0, 0, 0, 1};
   cvSetExp00(at, 200.0f, 100);
   for (_objwork& o : ObjWorkBuff)
@@ -84,20 +65,7 @@ void BM_CornerProjections(benchmark::State& state) {
   alignas(16) CFMatrix m[kParticles];
   int i = 0;
   for (CParticle* q = pw.Begin(); q; q = pw.Next(q)) cvFaceCameraMatrix(&m[i++], q->m_zoom, q->m_posi);
-  alignas(16) CFVector corner[2];
-  corner[0].Set(-0.5f, -0.5f, 0.0f, 1.0f);
-  corner[1].Set(0.5f, 0.5f, 0.0f, 1.0f);
-  alignas(16) int out[kParticles][2][4];
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(m);
-    for (int k = 0; k < kParticles; ++k) {
-      cvVu0RotTransPers(out[k][0], m[k], corner[0], 0);
-      cvVu0RotTransPers(out[k][1], m[k], corner[1], 0);
-    }
-    benchmark::DoNotOptimize(out);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kParticles);
+  bench::corner_projections(state, m, kParticles);
 }
 
 }  // namespace

@@ -4,4 +4,3 @@
 
 UG_PENDING int UgZHitJob(OBJWORK*, ZAKO_COMMON*, ZAKO_BORN*) { return 1; }
 UG_PENDING int UgOnikInovol(OBJWORK*, int) { return 0; }
-UG_PENDING void cvSetBoardEffectA(float*, float*, int) {}

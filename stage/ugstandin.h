@@ -11,5 +11,5 @@ int UgZHitJob(OBJWORK* objw, ZAKO_COMMON* zakow, ZAKO_BORN* zakom);
 // The fuse enemy's explosion in its frame timer.
 int UgOnikInovol(OBJWORK* objw, int timer);
 
-// Effects: the board dust puff.
+// Effects: the board dust puff (its owner is effects/fire/cvfire.h).
 void cvSetBoardEffectA(float* pos, float* dir, int kind);

@@ -71,13 +71,7 @@ void ObjMain(_objwork* objw) { work_of(objw)->m_pwork.Func(objw); }
 // releases everything.
 void ObjDelete(_objwork* objw) {
   CWork* w = work_of(objw);
-  CParticleWork& pw = w->m_pwork;
-  int alive = 0;
-  for (CParticle* p = pw.Begin(); p; p = pw.Next(p)) {
-    p->Func();
-    alive += p->m_stat0 != 0;
-  }
-  if (alive == 0) cvProcRelease(objw, w, &pw);
+  if (cvProcUpdate(w->m_pwork) == 0) cvProcRelease(objw, w, &w->m_pwork);
 }
 
 void ObjDraw(_objwork* objw) {

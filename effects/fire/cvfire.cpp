@@ -1,18 +1,8 @@
 #include "effects/fire/cvfire.h"
 
-// Pending: the smoke, explosion controller, blast, boss-hit and fragment
-// effects.
-void cvObjSmokeA(_objwork*) {}
+// Pending: the explosion controller, boss-hit, fragment and strip effects.
 void cvObjExpcntA(_objwork*) {}
 void cvObjHahenA(_objwork*) {}
 void cvObjShougrdA(_objwork*) {}
-_objwork* cvSetSmokeA(float*) { return nullptr; }
-_objwork* cvSetSmokeE2(float*, float*, float*) { return nullptr; }
-_objwork* cvSetSmokeE(float*) { return nullptr; }
-void cvSetSmokeC(float*) {}
-void cvSetExp02(float*, float*) {}
 void cvSetBosshitA(float*) {}
 void cvSetExplosion(int, float*) {}
-
-// Pending: the board-dust puff.
-void cvSetBoardEffectA(float*, float*, int) {}

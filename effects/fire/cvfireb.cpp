@@ -230,23 +230,9 @@ void ObjDelete(_objwork* objw) {
   cvProcRelease(objw, w, &w->m_pwork0);
 }
 
-// Some corner of the box around the emitter lands in the window in front of
-// the camera.
-bool box_seen(const float* posi) {
-  for (int i = 0; i < 8; ++i) {
-    alignas(16) float c[4] = {posi[0] + (i & 1 ? cvfireb::vMax : cvfireb::vMin)[0],
-                              posi[1] + (i & 2 ? cvfireb::vMax : cvfireb::vMin)[1],
-                              posi[2] + (i & 4 ? cvfireb::vMax : cvfireb::vMin)[2], 1.0f};
-    alignas(16) CIVector s;
-    cvVu0RotTransPers(s, GameGbl.wsm, c, 0);
-    if (cvInWindow(s.x, s.y) && s.w > 0) return true;
-  }
-  return false;
-}
-
 void ObjDraw(_objwork* objw) {
   CParticleWork0& pw = work_of(objw)->m_pwork0;
-  pw.m_clip = box_seen(objw->posi) ? 1 : 0;
+  pw.m_clip = cvBoxSeen(objw->posi, cvfireb::vMin, cvfireb::vMax) ? 1 : 0;
   if (pw.m_clip == 0 || cvfireb::ptclModelData == nullptr) return;
   cvDrawTwinParticles(cvfireb::ptclModelData, &cvfireb::ptclModel, pw, [](const CParticle0* p, CIVector* rgba) {
     *rgba = p->m_color;

@@ -1,10 +1,5 @@
 #include "effects/fire/cvfirepend.h"
 
-CBillBoardTwin<64, 64>* CParticleSmokeB::ptclModelData;
-
-CBillBoardTwin2<64, 64>* CParticleExp01::ptclModelData;
-CBillBoard* CParticleExp01::ptclModelData2;
-
 CBillBoardSprite* CParticleHanabiB::ptclModelData;
 
 CFVector* CObjHanabiA::m_speed_tbl;
@@ -14,8 +9,6 @@ CBillBoard* CParticleBosshitA::ptclModelData;
 CFVector* CObjBosshitA::m_speed_tbl;
 
 void CObjCoreA::Initialize() {}
-
-void cvInitSmokeA() {}
 
 void cvInitHahenA() {}
 

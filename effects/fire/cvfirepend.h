@@ -7,17 +7,6 @@
 #include "effects/framework/cvmodel.h"
 #include "effects/framework/cvtypes.h"
 
-class CParticleSmokeB {
- public:
-  static CBillBoardTwin<64, 64>* ptclModelData;
-};
-
-class CParticleExp01 {
- public:
-  static CBillBoardTwin2<64, 64>* ptclModelData;
-  static CBillBoard* ptclModelData2;
-};
-
 class CParticleHanabiB {
  public:
   static CBillBoardSprite* ptclModelData;
@@ -47,7 +36,6 @@ class CObjCoreA {
   static void Initialize();
 };
 
-void cvInitSmokeA();
 void cvInitHahenA();
 void cvInitShougrdA();
 void cvInitFireSP();

@@ -4,6 +4,7 @@
 
 #include "effects/framework/cveffect.h"
 #include "effects/framework/cvmfifo.h"
+#include "effects/framework/cvsupport.h"
 #include "platform/dma/libdma.h"
 #include "platform/vu/libvu0.h"
 #include "system/gamework.h"
@@ -52,10 +53,22 @@ CBillBoardTwin<64, 64>* cvTwinModelToSPAD(const CBillBoardTwin<64, 64>* data) {
   return model;
 }
 
-void cvFaceCameraMatrix(CFMatrix* m, float scale, const float* at) {
+bool cvBoxSeen(const float* posi, const float* bmin, const float* bmax) {
+  for (int i = 0; i < 8; ++i) {
+    alignas(16) float c[4] = {posi[0] + (i & 1 ? bmax : bmin)[0], posi[1] + (i & 2 ? bmax : bmin)[1],
+                              posi[2] + (i & 4 ? bmax : bmin)[2], 1.0f};
+    alignas(16) CIVector s;
+    cvVu0RotTransPers(s, GameGbl.wsm, c, 0);
+    if (cvInWindow(s.x, s.y) && s.w > 0) return true;
+  }
+  return false;
+}
+
+void cvFaceCameraMatrix(CFMatrix* m, float scale, const float* at, float spin) {
   const FVECTOR& ang = GameGbl.cam.ang;
   sceVu0UnitMatrix(*m);
   m->m[0][0] = m->m[1][1] = m->m[2][2] = scale;
+  if (spin != 0.0f) sceVu0RotMatrixZ(*m, *m, spin);
   sceVu0RotMatrixX(*m, *m, -ang[0]);
   sceVu0RotMatrixY(*m, *m, -ang[1]);
   sceVu0RotMatrixZ(*m, *m, -ang[2]);

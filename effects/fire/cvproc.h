@@ -6,11 +6,15 @@
 // matrix, the screen window and the packet sends.
 #pragma once
 
+#include <bit>
+
 #include "effects/framework/cvgifpacket.h"
 #include "effects/framework/cvmodel.h"
 #include "effects/framework/cvobject.h"
 #include "effects/framework/cvobjwork.h"
+#include "effects/framework/cvtexmanager.h"
 #include "effects/framework/cvtypes.h"
+#include "platform/ee/memory.h"
 #include "world/objwork.h"
 
 typedef void (*CvPhaseFunc)(_objwork*);
@@ -52,24 +56,89 @@ CBillBoardTwin<64, 64>* cvNewTwinModel(int mask_slot, int fire_slot);
 // Draws every live particle of pool (in pool order) as a masked flash of
 // the twin model `data`, copied to the scratchpad first (*in_use points at
 // the copy): scale and colour from look(particle, &rgba), which returns the
-// side; the particle's m_posi and m_stq place and scroll it. Ends with the
-// effect pass's environment.
+// side; the particle's m_posi and m_stq place and scroll it, and `alpha`
+// blends the colour layers (additive by default). Ends with the effect
+// pass's environment.
 CBillBoardTwin<64, 64>* cvTwinModelToSPAD(const CBillBoardTwin<64, 64>* data);
 template <class P, class F>
 void cvDrawTwinParticles(const CBillBoardTwin<64, 64>* data, CBillBoardTwin<64, 64>** in_use, const CObjwork<P>& pool,
-                         F look);
+                         F look, u64 alpha = 0x58);
 
-// A pool of n elements; false when its block could not be had.
+// The passes of a masked flash (the twin models' draws): one vertex (ST,
+// RGBAQ with alpha a, XYZF2); the mask pass's registers (the frame's alpha
+// takes the mask, colour and depth stay) for the picture of `slot`; a
+// colour layer's registers (blend `alpha` through the mask, colour only,
+// the picture repeating in its rectangle), which give the picture's
+// rectangle; and the end of a layer (the alpha test off again, so the next
+// layer also clears the mask).
+inline void cvTwinVertex(CGifPacket* pk, float s, float t, const CIVector& c, int a, const CIVector& xy) {
+  CGifPacket::CData* d = pk->Buffer();
+  // The three quadwords at once where they stay inside the scratchpad; the
+  // packet's own writes (which drop what would not) otherwise.
+  if (ee_addr(d) >= ee::kScratchBase && ee_addr(d) + 48 <= ee::kScratchBase + ee::kScratchSize) {
+    d[0].f[0] = s;
+    d[0].f[1] = t;
+    d[0].f[2] = 1.0f;
+    d[0].ui[3] = 0;
+    d[1].si[0] = c.r;
+    d[1].si[1] = c.g;
+    d[1].si[2] = c.b;
+    d[1].si[3] = a;
+    d[2].si[0] = xy.x;
+    d[2].si[1] = xy.y;
+    d[2].si[2] = xy.z;
+    d[2].ui[3] = 0;
+    pk->Advance(3);
+    return;
+  }
+  pk->Put(std::bit_cast<u32>(s), std::bit_cast<u32>(t), std::bit_cast<u32>(1.0f), 0);
+  pk->Put(c.r, c.g, c.b, a);
+  pk->Put(xy.x, xy.y, xy.z, 0);
+}
+void cvTwinMaskEnv(CGifPacket* pk, u64 tex0, int slot);
+CTexManager::FENV cvTwinLayerEnv(CGifPacket* pk, u64 alpha, u64 tex0, int slot);
+void cvTwinLayerEnd(CGifPacket* pk);
+
+// Some corner of the box posi + bmin .. posi + bmax projects into the
+// screen window in front of the camera.
+bool cvBoxSeen(const float* posi, const float* bmin, const float* bmax);
+
+// One frame of every live particle of pool (their Func); how many stay
+// alive.
+template <class P>
+inline int cvProcUpdate(CObjwork<P>& pool) {
+  int alive = 0;
+  for (P* p = pool.Begin(); p; p = pool.Next(p)) {
+    p->Func();
+    alive += p->m_stat0 != 0;
+  }
+  return alive;
+}
+
+// The finish phase of an effect object that is its own particle pool: its
+// particles live out their time, and the frame without one frees the pool,
+// the object and the record.
+template <class T>
+inline void cvProcFinish(T* obj, _objwork* objw) {
+  if (cvProcUpdate(*obj) != 0) return;
+  obj->free();
+  Delete(Heap(), obj);
+  cvEraseObjwork(objw);
+}
+
+// A pool of n elements; false when a block of at least one element could
+// not be had.
 template <class P>
 inline bool cvProcReset(CObjwork<P>* pool, int n) {
   pool->Reset(n);
-  return pool->m_begin.get() != nullptr;
+  return n <= 0 || pool->m_begin.get() != nullptr;
 }
 
 // Model to screen for a square particle of side `scale` at `at`: scaled,
-// turned by minus the camera angles x, y, z in that order so that it faces
-// the camera, moved to `at` and projected with the world-to-screen matrix.
-void cvFaceCameraMatrix(CFMatrix* m, float scale, const float* at);
+// spun by `spin` in its own plane, turned by minus the camera angles x, y, z
+// in that order so that it faces the camera, moved to `at` and projected
+// with the world-to-screen matrix.
+void cvFaceCameraMatrix(CFMatrix* m, float scale, const float* at, float spin = 0.0f);
 
 // The screen window of the effect draws (12.4): the 640 x 224 picture
 // centred on 2048 with a 64-pixel margin.
@@ -117,7 +186,7 @@ inline void cvScrollLayer(CFVector* l) {
 
 template <class P, class F>
 void cvDrawTwinParticles(const CBillBoardTwin<64, 64>* data, CBillBoardTwin<64, 64>** in_use, const CObjwork<P>& pool,
-                         F look) {
+                         F look, u64 alpha) {
   CBillBoardTwin<64, 64>* model = cvTwinModelToSPAD(data);
   *in_use = model;
   CvPacketPair pair(CV_SPAD_BUF0, CV_SPAD_BUF1);
@@ -125,7 +194,7 @@ void cvDrawTwinParticles(const CBillBoardTwin<64, 64>* data, CBillBoardTwin<64, 
   alignas(16) CIVector rgba;
   for (P* p = pool.Begin(); p; p = pool.Next(p)) {
     cvFaceCameraMatrix(&m, look(p, &rgba), p->m_posi);
-    if (model->MakePacket2(&pair.Packet(), &m, &rgba, p->m_stq, 0x58)) pair.Send();
+    if (model->MakePacket2(&pair.Packet(), &m, &rgba, p->m_stq, alpha)) pair.Send();
   }
   pair.Close();
 }

@@ -10,13 +10,34 @@ namespace {
 constexpr u64 kSpritePrim = 0x256;  // sprite, textured, blended, ST, context 2
 constexpr u64 kSpriteRegs = SCE_GS_ST | SCE_GS_RGBAQ << 4 | SCE_GS_XYZF2 << 8;
 
-void vertex(CGifPacket* pk, float s, float t, const CIVector& c, int a, const CIVector& xy) {
-  pk->Put(gspk::fbits(s), gspk::fbits(t), gspk::fbits(1.0f), 0);
-  pk->Put(c.r, c.g, c.b, a);
-  pk->Put(xy.x, xy.y, xy.z, 0);
+}  // namespace
+
+void cvTwinMaskEnv(CGifPacket* pk, u64 tex0, int slot) {
+  pk->Add(SCE_GS_ALPHA_2, 0x4a);
+  pk->Add(SCE_GS_ZBUF_2, 0x10a00008cull);
+  pk->Add(SCE_GS_TEST_2, 0x70000);
+  pk->Add(SCE_GS_TEX0_2, tex0);
+  pk->Add(SCE_GS_TEX1_2, 0x60);
+  pk->Add(SCE_GS_CLAMP_2, CTexManager::Instance()->RegionClamp(slot));
+  pk->Terminate(gspk::GIF_AD, 1, 0);
 }
 
-}  // namespace
+CTexManager::FENV cvTwinLayerEnv(CGifPacket* pk, u64 alpha, u64 tex0, int slot) {
+  const CTexManager* tm = CTexManager::Instance();
+  pk->Add(SCE_GS_ALPHA_2, alpha);
+  pk->Add(SCE_GS_TEST_2, 0x73001);
+  pk->Add(SCE_GS_TEX0_2, tex0);
+  pk->Add(SCE_GS_CLAMP_2, tm->RegionRepeat(slot));
+  pk->Terminate(gspk::GIF_AD, 1, 0);
+  CTexManager::FENV e;
+  tm->Get(&e, slot);
+  return e;
+}
+
+void cvTwinLayerEnd(CGifPacket* pk) {
+  pk->Add(SCE_GS_TEST_2, 0x70000);
+  pk->Terminate(gspk::GIF_AD, 1, 0);
+}
 
 template <int W, int H>
 int CBillBoardTwin<W, H>::MakePacket2(CGifPacket* pk, CFMatrix* m, CIVector* rgba, CFVector* stq, u64 alpha) {
@@ -30,30 +51,16 @@ int CBillBoardTwin<W, H>::MakePacket2(CGifPacket* pk, CFMatrix* m, CIVector* rgb
     for (int cy = 0; cy < 2; ++cy) seen = seen || cvInWindow(xy[cx].x, xy[cy].y);
   if (!seen) return 0;
 
-  const CTexManager* tm = CTexManager::Instance();
-  pk->Add(SCE_GS_ALPHA_2, 0x4a);
-  pk->Add(SCE_GS_ZBUF_2, 0x10a00008cull);
-  pk->Add(SCE_GS_TEST_2, 0x70000);
-  pk->Add(SCE_GS_TEX0_2, m_tex0[0]);
-  pk->Add(SCE_GS_TEX1_2, 0x60);
-  pk->Add(SCE_GS_CLAMP_2, tm->RegionClamp(m_texid[0]));
-  pk->Terminate(gspk::GIF_AD, 1, 0);
-  for (int k = 0; k < 2; ++k) vertex(pk, m_texel[0][k].s, m_texel[0][k].t, *rgba, rgba->a, xy[k]);
+  cvTwinMaskEnv(pk, m_tex0[0], m_texid[0]);
+  for (int k = 0; k < 2; ++k) cvTwinVertex(pk, m_texel[0][k].s, m_texel[0][k].t, *rgba, rgba->a, xy[k]);
   pk->Terminate(kSpriteRegs, 3, kSpritePrim);
 
-  pk->Add(SCE_GS_ALPHA_2, alpha);
-  pk->Add(SCE_GS_TEST_2, 0x73001);
-  pk->Add(SCE_GS_TEX0_2, m_tex0[1]);
-  pk->Add(SCE_GS_CLAMP_2, tm->RegionRepeat(m_texid[1]));
-  pk->Terminate(gspk::GIF_AD, 1, 0);
-  CTexManager::FENV e;
-  tm->Get(&e, m_texid[1]);
+  const CTexManager::FENV e = cvTwinLayerEnv(pk, alpha, m_tex0[1], m_texid[1]);
   for (int i = 0; i < 2; ++i) {
     const float ds = stq[i].s * e.w, dt = stq[i].t * e.h;
-    for (int k = 0; k < 2; ++k) vertex(pk, m_texel[1][k].s + ds, m_texel[1][k].t + dt, *rgba, 0, xy[k]);
+    for (int k = 0; k < 2; ++k) cvTwinVertex(pk, m_texel[1][k].s + ds, m_texel[1][k].t + dt, *rgba, 0, xy[k]);
     pk->Terminate(kSpriteRegs, 3, kSpritePrim);
-    pk->Add(SCE_GS_TEST_2, 0x70000);
-    pk->Terminate(gspk::GIF_AD, 1, 0);
+    cvTwinLayerEnd(pk);
   }
   return 1;
 }

@@ -10,10 +10,12 @@
 #include "effects/feedback/cv_itemptcl_a.h"
 #include "effects/feedback/cv_kazedama_b.h"
 #include "effects/feedback/cvfbpend.h"
+#include "effects/fire/cvexp01.h"
 #include "effects/fire/cvfire.h"
 #include "effects/fire/cvfirepend.h"
 #include "effects/framework/cvareainit.h"
 #include "effects/framework/cvcontainer.h"
+#include "effects/fire/cvsmokeb.h"
 #include "effects/framework/cvdata.h"
 #include "effects/framework/cvflaer.h"
 #include "effects/framework/cvlensflaer.h"
@@ -206,7 +208,7 @@ void cvAreaInit() {
   cvInitLensFlaer(nullptr);
   cvInitJigen();
   cvInitFireB();
-  cvInitSmokeA();
+  cvInitSmokeA(0);
   cvMakeModel(CParticleSmokeB::ptclModelData, "CParticleSmokeB", 1, [](auto* m) { m->Init(20, 19); });
   CObjCoreA::Initialize();
   CObjSonicA::Initialize();

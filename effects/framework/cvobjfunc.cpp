@@ -6,7 +6,9 @@
 #include "effects/feedback/cv_enemywave_a.h"
 #include "effects/feedback/cv_itemptcl_a.h"
 #include "effects/feedback/cvfeedback.h"
+#include "effects/fire/cvexp01.h"
 #include "effects/fire/cvfire.h"
+#include "effects/fire/cvsmokeb.h"
 #include "effects/framework/cvcontainer.h"
 #include "effects/framework/cvfixmodel.h"
 #include "effects/framework/cvflaera.h"
@@ -28,17 +30,17 @@ void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
     nullptr,                                                         // 2: none
     cvObjFireB,                                                      // 3
     cvObjSmokeA,                                                     // 4
-    nullptr,                                                         // 5: CObjSmokeB
-    nullptr,                                                         // 6: CObjSmokeC
-    nullptr,                                                         // 7: CObjSmokeD
-    nullptr,                                                         // 8: CObjSmokeE
+    CObjectManager<CObjSmokeB, CGlobalContainer>::Update,  // 5
+    CObjectManager<CObjSmokeC, CGlobalContainer>::Update,  // 6
+    CObjectManager<CObjSmokeD, CGlobalContainer>::Update,  // 7
+    CObjectManager<CObjSmokeE, CGlobalContainer>::Update,  // 8
     cvObjExpcntA,                                                    // 9
     nullptr,                                                         // 10: CObjCoreA
-    CObjectManager<CObjSonicA, CGlobalContainer>::Update,            // 11
+    CObjectManager<CObjSonicA, CGlobalContainer>::Update,  // 11
     cvObjSparcA,                                                     // 12
     cvObjExp00,                                                      // 13
-    nullptr,                                                         // 14: CObjExp01
-    nullptr,                                                         // 15: CObjExp02
+    CObjectManager<CObjExp01, CGlobalContainer>::Update,  // 14
+    CObjectManager<CObjExp02, CGlobalContainer>::Update,  // 15
     cvObjHahenA,                                                     // 16
     cvObjShougrdA,                                                   // 17
     cvObjHamonA,                                                     // 18
@@ -48,15 +50,15 @@ void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
     nullptr,                                                         // 22: CObjHanabiA
     nullptr,                                                         // 23: CObjHanabitamaA
     nullptr,                                                         // 24: CObjHanabicntA
-    CObjectManager<CObjEbWaveA, CGlobalContainer>::Update,           // 25
-    CObjectManager<CObjEbMonoA, CGlobalContainer>::Update,           // 26
-    CObjectManager<CObjEcWaveA, CGlobalContainer>::Update,           // 27
-    CObjectManager<CObjEcMonoA, CGlobalContainer>::Update,           // 28
+    CObjectManager<CObjEbWaveA, CGlobalContainer>::Update,  // 25
+    CObjectManager<CObjEbMonoA, CGlobalContainer>::Update,  // 26
+    CObjectManager<CObjEcWaveA, CGlobalContainer>::Update,  // 27
+    CObjectManager<CObjEcMonoA, CGlobalContainer>::Update,  // 28
     nullptr,                                                         // 29: CObjTsumujiA
     nullptr,                                                         // 30: CObjKiryuA
     nullptr,                                                         // 31: CObjBosshitA
     nullptr,                                                         // 32: CObjSwitchA
-    CObjectManager<CObjItemptclA, CGlobalContainer>::Update,         // 33
+    CObjectManager<CObjItemptclA, CGlobalContainer>::Update,  // 33
     nullptr,                                                         // 34: CObjItemptclB
     nullptr,                                                         // 35: CObjItemptclC
     nullptr,                                                         // 36: CObjElvilA
@@ -70,9 +72,9 @@ void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
     nullptr,                                                         // 44: CObjHoushiA
     nullptr,                                                         // 45: CObjRainA
     nullptr,                                                         // 46: CObjLightningA
-    CObjectManager<CObjFlaerA, CGlobalContainer>::Update,            // 47
-    CObjFixedModelManager::Update,                                   // 48
-    CObjPt0706_0ModelManager::Update,                                // 49
+    CObjectManager<CObjFlaerA, CGlobalContainer>::Update,  // 47
+    CObjFixedModelManager::Update,  // 48
+    CObjPt0706_0ModelManager::Update,  // 49
     nullptr,                                                         // 50: CObjBubbleAManager
     nullptr,                                                         // 51: CObjKazeA
     nullptr,                                                         // 52: CObjRazodStoneA

@@ -75,12 +75,20 @@ TEST(GameSteps, PlayableStageLoadsOverFramesAndPlays) {
   // The hero, the wind bullet, the area's scene trigger list and struck
   // tree, the item manager and the carried-enemy restorer of the enemy
   // system, the screen distortion's and the wind-bullet stars' records,
-  // the gate and the fire of the area's effect data and the area's fade-in
-  // filter.
-  EXPECT_EQ(
-      live_slots(),
-      (std::vector<Slot>{
-          {1, 1}, {1, 2}, {5, 2}, {5, 6}, {2, 0x1000}, {2, 2}, {6, 62}, {6, 20}, {6, 48}, {6, 3}, {1, OBJR_FILTER}}));
+  // the gate, the fire and the smoke of the area's effect data and the
+  // area's fade-in filter.
+  EXPECT_EQ(live_slots(), (std::vector<Slot>{{1, 1},
+                                             {1, 2},
+                                             {5, 2},
+                                             {5, 6},
+                                             {2, 0x1000},
+                                             {2, 2},
+                                             {6, 62},
+                                             {6, 20},
+                                             {6, 48},
+                                             {6, 3},
+                                             {6, 4},
+                                             {1, OBJR_FILTER}}));
   EXPECT_EQ(GameGbl.pirwen.get(), &SysGbl.objwork[0]);
   EXPECT_EQ(GameGbl.kazd.get(), &SysGbl.objwork[1]);
 

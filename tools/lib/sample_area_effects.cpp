@@ -6,6 +6,7 @@
 #include "effects/framework/cvxsi.h"
 #include "platform/graph/gstypes.h"
 #include "tools/lib/picture.h"
+#include "tools/lib/sample_fire.h"
 #include "tools/lib/sample_world.h"
 #include "tools/lib/strip_writer.h"
 
@@ -107,6 +108,7 @@ std::vector<uint8_t> sample_area_effect_block(int areas) {
   AreaEffects& a0 = rows.at(0);
   a0.models = {sample_gate_model(), sample_banner_model()};
   a0.fire = {{static_cast<float>(kA0FirePos[0]), static_cast<float>(kA0FirePos[1]), static_cast<float>(kA0FirePos[2])}};
+  a0.smoke = {sample_smoke_position()};
   a0.splash = {
       {static_cast<float>(kA0SplashPos[0]), static_cast<float>(kA0SplashPos[1]), static_cast<float>(kA0SplashPos[2])}};
   return build_area_effect_block(rows);

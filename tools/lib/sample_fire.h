@@ -3,7 +3,10 @@
 // attract demo never reaches it.
 #pragma once
 
+#include <vector>
+
 #include "stage/ugdata.h"
+#include "tools/lib/effect_writer.h"
 
 namespace tools {
 
@@ -15,5 +18,15 @@ constexpr s16 kA0FireIndex = 2;        // its out-flag
 // Its placement record, at a fixed point (no route), the ranges derived at
 // spawn.
 ZAKO_SHUTUGEN sample_fire_record();
+
+// The smoke source beside the flame, in area 0's effect data: above the
+// top stretch at the flame's route distance, a little further back.
+constexpr double kA0SmokeBehind = 160;  // z beside the route
+constexpr double kA0SmokeLift = 60;     // above the top stretch
+EffectPosition sample_smoke_position();
+
+// The pictures of the smoke and the blasts: a dark, soft smoke puff (slot
+// 21) and a round orange glow (slot 23).
+std::vector<EffectTexture> sample_smoke_textures();
 
 }  // namespace tools

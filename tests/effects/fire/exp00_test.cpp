@@ -5,6 +5,7 @@
 
 #include "platform/graph/gstypes.h"
 #include "system/memory.h"
+#include "system/sound.h"
 #include "tests/common/console_capture.h"
 #include "tests/effects/fire/fire_fixture.h"
 
@@ -117,6 +118,7 @@ TEST_F(Blasts, TextureLayersWrapIntoOneToTwo) {
 }
 
 TEST_F(Blasts, OnlyEveryTenthParticleOverAllBlastsSounds) {
+  SndData.stageBank = 0;  // as a boot earlier in the run may have left it
   _objwork* a = blast(30.0f, 1000);
   _objwork* b = blast(30.0f, 1000);
   cvObjFunc(a);

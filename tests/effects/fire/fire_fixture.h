@@ -12,6 +12,7 @@
 #include "effects/fire/cvfireb.h"
 #include "effects/fire/cvsparca.h"
 #include "effects/framework/cveffect.h"
+#include "effects/framework/cvmfifo.h"
 #include "effects/framework/cvobjfunc.h"
 #include "effects/framework/cvsupport.h"
 #include "effects/framework/cvtexmanager.h"
@@ -39,13 +40,14 @@ class FireWorld : public EffectPass {
     look_along_z(-400.0f);
   }
 
-  // Stage 1's effect pictures in their slots, and the models built on them.
+  // Stage 1's effect pictures in their slots, and the area's models built
+  // on them.
   static void load_sample_textures() {
+    load_debug_font();  // a fresh texture table: loads do not pile up over the tests
     auto* block = reinterpret_cast<u8*>(in_memory(tools::build_effect_texture_block(tools::sample_effect_textures())));
     const auto* head = reinterpret_cast<const CVTEXBLOCK*>(block);
     CTexManager::Instance()->Load(block + head->tex_pack, reinterpret_cast<s8*>(block + head->slot_map));
-    cvInitExp00();
-    cvInitFireB();
+    cvAreaInit();
   }
 
   static void run(_objwork* objw, int frames) {
@@ -72,6 +74,25 @@ class FireWorld : public EffectPass {
     p[2] = z;
     p[3] = 1.0f;
     return p;
+  }
+
+  // The record's draw sends the same GS writes through the memory FIFO as
+  // on the GIF channel.
+  static void expect_same_through_the_ring(_objwork* objw) {
+    std::vector<testutil::GsWrite> direct;
+    {
+      testutil::GsTrace gs;
+      objw->DrEff(objw);
+      direct = gs.writes;
+    }
+    testutil::GsTrace gs;
+    cvMfifoInit();
+    cvMfifoBegin();
+    MfifoOn = 1;
+    objw->DrEff(objw);
+    MfifoOn = 0;
+    cvMfifoEnd(ee_ptr<void>(0x70003000u));
+    EXPECT_EQ(gs.writes, direct);
   }
 
   // 160 x 112 pixels around the centre (320, 112) of the half drawn.

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "effects/framework/cvmfifo.h"
 #include "platform/graph/gstypes.h"
 #include "stage/ugdata.h"
 #include "stage/ugout.h"
@@ -176,20 +175,7 @@ TEST_F(Fires, TheRingPathSendsTheSamePackets) {
   _objwork* objw = cvSetFireB(at(0, 0, 0));
   work(objw).m_create = 256;
   run(objw, 5);
-  std::vector<testutil::GsWrite> direct;
-  {
-    testutil::GsTrace gs;
-    objw->DrEff(objw);
-    direct = gs.writes;
-  }
-  testutil::GsTrace gs;
-  cvMfifoInit();
-  cvMfifoBegin();
-  MfifoOn = 1;
-  objw->DrEff(objw);
-  MfifoOn = 0;
-  cvMfifoEnd(ee_ptr<void>(0x70003000u));
-  EXPECT_EQ(gs.writes, direct);
+  expect_same_through_the_ring(objw);
 }
 
 TEST_F(Fires, DefaultFireAtFrameSixty) {

@@ -353,8 +353,10 @@ TEST_F(EffectData, AModelWithoutGroupsStillStartsItsObject) {
 TEST_F(EffectData, PptModelsArePreparedAndKeptForTheScenes) {
   AreaEffects a;
   a.models = {model(XSI_TAG_PPT), model(XSI_TAG_OBJ), model(XSI_TAG_PPT), model(XSI_TAG_PPT), model(XSI_TAG_PPT)};
+  const Bytes block = tools::build_area_effect_block({a});
+  testutil::in_memory(block, kBlockAt);                       // not what an earlier test left there
   CXsiManager::Instance()->m_data[0] = model_in_block(0, 0);  // whatever a previous area left
-  load(tools::build_area_effect_block({a}), 0x200);
+  load(block, 0x200);
   const CXsiManager& m = *CXsiManager::Instance();
   EXPECT_EQ(m.Data(0), nullptr);
   EXPECT_EQ(m.Data(3), model_in_block(0, 0));

@@ -82,12 +82,15 @@ TEST(EffectAreaData, StageOneAreaZeroLoadsItsSections) {
   testutil::load_stage();
   fontDispID = 0;
   const std::vector<std::string> lines = testutil::lines_of(testutil::end_capture());
-  EXPECT_TRUE(testutil::in_order(
-      lines, {"effect data load start[0]", "obj load start", "fire b load start", "shibuki a load start"}));
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "smoke a load start"), 0);
-  int gates = 0;
-  for (const auto& o : ObjWorkBuff) gates += o.stat0 == 6 && o.stat1 == CObjFixedModel::STAT1;
+  EXPECT_TRUE(testutil::in_order(lines, {"effect data load start[0]", "obj load start", "fire b load start",
+                                         "smoke a load start", "shibuki a load start"}));
+  int gates = 0, smokes = 0;
+  for (const auto& o : ObjWorkBuff) {
+    gates += o.stat0 == 6 && o.stat1 == CObjFixedModel::STAT1;
+    smokes += o.stat0 == 6 && o.stat1 == 4;
+  }
   EXPECT_EQ(gates, 1);
+  EXPECT_EQ(smokes, 1) << "the smoke beside the flame";
   const CBasicModel::CHeader* banner = CXsiManager::Instance()->Data(3);
   ASSERT_NE(banner, nullptr);
   EXPECT_EQ(banner->m_type, XSI_TAG_PPT);

@@ -112,7 +112,7 @@ TEST_F(EffectRecords, TypeTableRunsTheRowOfStat1) {
 
   _objwork* objw = cvSetFlaerA(nullptr);
   ASSERT_NE(objw, nullptr);
-  for (s16 type : {0, 2, 63, 64, -1, 5}) {
+  for (s16 type : {0, 2, 63, 64, -1}) {
     objw->stat1 = type;
     cvObjFunc(objw);
     EXPECT_EQ(objw->bun0, 0) << type << " runs nothing";
