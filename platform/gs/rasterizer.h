@@ -87,6 +87,15 @@ struct Bands {
   static constexpr int kShift = 3;
   int count = 1, index = 0;
   bool owns(int y) const { return count == 1 || ((y >> kShift) % count) == index; }
+  // Whether any of lines y0 .. y1 is owned.
+  bool any(int y0, int y1) const {
+    if (count == 1) return y0 <= y1;
+    // Any count bands in a row from band 0 on hold one of each drawer's.
+    const int first = y0 >> kShift, from = first < 0 ? 0 : first;
+    for (int b = first; b <= (y1 >> kShift); ++b)
+      if (b % count == index || b - from + 1 >= count) return true;
+    return false;
+  }
 };
 
 // One primitive as the drawers replay it: the state and texture it was
@@ -177,7 +186,8 @@ class Rasterizer {
   // vertices whose coordinates reach it) and says whether to draw it now:
   // false when it has been recorded for the pool instead.
   bool begin(PrimType type, const Vertex* v, int n, const Vertex* tv, int x0, int y0, int x1, int y1);
-  void span(int y, int x0, int x1, const Span& at);
+  // Draws pixels x0 .. x1 - 1 of line y from at (which it may advance).
+  void span(int y, int x0, int x1, Span& at);
   bool fill_sprite_fast(int x0, int y0, int x1, int y1, const Vertex& c);
 
   LocalMemory& mem_;
