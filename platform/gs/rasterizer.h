@@ -85,15 +85,26 @@ struct DrawState {
 // line 8 b) belongs to drawer b % count.
 struct Bands {
   static constexpr int kShift = 3;
+  static constexpr int kTable = 2048 >> kShift;  // the bands a scissor can reach
   int count = 1, index = 0;
-  bool owns(int y) const { return count == 1 || ((y >> kShift) % count) == index; }
+  bool mine[kTable] = {};  // whether band b is owned, b < kTable
+
+  Bands() = default;
+  Bands(int count_, int index_) : count(count_), index(index_) {
+    for (int b = 0; b < kTable; ++b) mine[b] = b % count == index;
+  }
+  bool owns(int y) const {
+    if (count == 1) return true;
+    const int b = y >> kShift;
+    return static_cast<unsigned>(b) < kTable ? mine[b] : b % count == index;
+  }
   // Whether any of lines y0 .. y1 is owned.
   bool any(int y0, int y1) const {
     if (count == 1) return y0 <= y1;
     // Any count bands in a row from band 0 on hold one of each drawer's.
     const int first = y0 >> kShift, from = first < 0 ? 0 : first;
     for (int b = first; b <= (y1 >> kShift); ++b)
-      if (b % count == index || b - from + 1 >= count) return true;
+      if (owns(b << kShift) || b - from + 1 >= count) return true;
     return false;
   }
 };
