@@ -135,6 +135,19 @@ bool DrawBatch::claim(Psm psm, uint32_t bp, uint32_t bw, int x0, int y0, int x1,
   return true;
 }
 
+bool Rasterizer::pending_write(Psm psm, uint32_t bp, uint32_t bw, uint32_t x0, uint32_t y0, uint32_t x1,
+                               uint32_t y1) const {
+  if (batch_.records.empty()) return false;
+  // The pages under the box are those of a texture of its format there.
+  Tex0 t;
+  t.raw = uint64_t{bp & 0x3fff} | uint64_t{bw & 0x3f} << 14 | static_cast<uint64_t>(psm) << 20;
+  bool written = false;
+  for_each_tile(t, 2048, 2048, x0, y0, x1, y1, [&](uint32_t, uint32_t, uint32_t p0, uint32_t p1) {
+    written = written || batch_.touches(p0) || batch_.touches(p1);
+  });
+  return written;
+}
+
 void Rasterizer::finish() {
   if (!pool_ || batch_.records.empty()) return;
   pixels_ += pool_->run(batch_);
@@ -221,6 +234,7 @@ bool Rasterizer::begin(PrimType type, const Vertex* v, int n, const Vertex* tv, 
     batch_.states.push_back(s_);
     state_recorded_ = true;
   }
+  ++recorded_;
   DrawRecord& r = batch_.records.emplace_back();
   r.type = type;
   r.state = static_cast<uint32_t>(batch_.states.size() - 1);

@@ -164,6 +164,11 @@ class Rasterizer {
   // Whether recorded primitives may write this page (of local memory's
   // 512: the page number wraps).
   bool pending_write(uint32_t page) const { return !batch_.records.empty() && batch_.touches(page % 512); }
+  // Whether they may write local memory under pixels x0 .. x1, y0 .. y1
+  // of a buffer (at most 2047).
+  bool pending_write(Psm psm, uint32_t bp, uint32_t bw, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const;
+  // Primitives recorded so far, ever.
+  uint64_t recorded() const { return recorded_; }
   // A drawer of the pool: takes a recorded state, then draws recorded
   // primitives with it.
   void load_state(const DrawState& s);
@@ -215,6 +220,7 @@ class Rasterizer {
   bool replaying_ = false;
   DrawBatch batch_;
   bool state_recorded_ = false;  // s_ is the batch's last state
+  uint64_t recorded_ = 0;
 };
 
 }  // namespace gs
