@@ -214,7 +214,7 @@ class Rasterizer {
   TextureCache::View tex_{};
   uint64_t pixels_ = 0;
 
-  static constexpr size_t kBatchRecords = 2048;
+  static constexpr size_t kBatchRecords = 8192;
   Bands bands_;
   BandPool* pool_ = nullptr;
   bool replaying_ = false;
