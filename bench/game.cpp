@@ -5,12 +5,13 @@
 // all of the machine's threads (--gs-threads), side by side at the end.
 //
 // Where a field's time goes (perf, one core, eight-pixel spans): a field
-// draws about 425,000 pixels (the 640 x 224 frame with its overdraw, and
-// the area's curved mirror drawing the map once more into the effect
-// buffer). Texturing (perspective, bilinear; texel gathers) ~30%, tests and
-// stores ~25% (mostly waiting on frame and depth lines), triangle setup
-// ~9%, buffer clears, texture decoding and span set-up a few % each; game
-// logic, VU kernels, the model transform and lights stay under 1% each.
+// draws about 700,000 pixels in some 11,000 triangles (the water's and the
+// map's), 32,000 spans of 21 pixels on average, with the area's curved
+// mirror drawing the map once more into the effect buffer. Texturing
+// (perspective, bilinear; texel gathers) ~28%, tests and stores ~20%,
+// triangle set-up ~13% (a few rows a triangle), span and texture set-up a
+// few % each; the water's vertices and the map planes ~4% each.
+// cpu_ms_field is what a field costs on all threads together.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,6 +20,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "bench/rate_reporter.h"
@@ -80,6 +82,13 @@ void steer() {
   }
 }
 
+// CPU time of every thread of the process.
+double process_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // The game boots once; each run goes on from where the last one left it.
 bool booted = false;
 
@@ -97,14 +106,16 @@ void BM_Stage1HeroRunning(benchmark::State& state) {
   const int threads = static_cast<int>(state.range(0));
   platform::console().gs->set_threads(threads);
   for (int f = 0; f < 10; ++f) field();
-  double seconds = 0;
+  double seconds = 0, cpu_seconds = 0;
   long fields = 0;
   for (auto _ : state) {
     const auto t0 = std::chrono::steady_clock::now();
+    const double c0 = process_cpu_seconds();
     for (int f = 0; f < 60; ++f) {
       steer();
       field();
     }
+    cpu_seconds += process_cpu_seconds() - c0;
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     fields += 60;
   }
@@ -116,6 +127,9 @@ void BM_Stage1HeroRunning(benchmark::State& state) {
   const double per_second = static_cast<double>(fields) / seconds;
   state.counters["fields_per_s"] = per_second;
   state.counters["x_real_time"] = per_second / kConsoleFields;
+  // What a field costs on all threads together: on a busy machine the
+  // fields a second say little, this still compares builds.
+  state.counters["cpu_ms_field"] = cpu_seconds * 1000.0 / static_cast<double>(fields);
 }
 
 // All the machine's threads: the game's and the default drawers.

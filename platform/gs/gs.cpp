@@ -251,8 +251,11 @@ void Gs::run_reg(uint32_t reg, uint64_t v) {
       return;
     case kTrxdir:
       regs_.trxdir.raw = v;
-      raster_.finish();
+      // Copies and reads see what was drawn before; an upload waits for
+      // the drawers only where its image goes (run_image).
+      if (regs_.trxdir.xdir() != XDir::HostToLocal) raster_.finish();
       transfer_.start(regs_, mem_);
+      upload_checked_ = UINT64_MAX;
       return;
     case kHwreg: {
       uint8_t bytes[8];
@@ -365,7 +368,15 @@ void Gs::write_hwreg(const void* data, size_t bytes) {
 
 void Gs::run_image(const uint8_t* data, size_t bytes) {
   if (transfer_.direction() != XDir::HostToLocal) return;
-  raster_.finish();
+  // Primitives held back for the drawers that may draw where the image
+  // goes are drawn first (checked again whenever more were recorded).
+  if (raster_.recorded() != upload_checked_) {
+    Psm psm;
+    uint32_t bp, bw, x0, y0, x1, y1;
+    transfer_.area(psm, bp, bw, x0, y0, x1, y1);
+    if (raster_.pending_write(psm, bp, bw, x0, y0, x1, y1)) raster_.finish();
+    upload_checked_ = raster_.recorded();
+  }
   transfer_.write(mem_, data, bytes);
 }
 

@@ -118,6 +118,7 @@ class Gs {
   TextureCache cache_;
   Rasterizer raster_{mem_, clut_, cache_};
   Transfer transfer_;
+  uint64_t upload_checked_ = UINT64_MAX;  // raster_.recorded() when the upload's area was last checked
   bool state_dirty_ = true;
 
   // The vertex queue: up to three vertices of the primitive being built.

@@ -135,6 +135,19 @@ bool DrawBatch::claim(Psm psm, uint32_t bp, uint32_t bw, int x0, int y0, int x1,
   return true;
 }
 
+bool Rasterizer::pending_write(Psm psm, uint32_t bp, uint32_t bw, uint32_t x0, uint32_t y0, uint32_t x1,
+                               uint32_t y1) const {
+  if (batch_.records.empty()) return false;
+  // The pages under the box are those of a texture of its format there.
+  Tex0 t;
+  t.raw = uint64_t{bp & 0x3fff} | uint64_t{bw & 0x3f} << 14 | static_cast<uint64_t>(psm) << 20;
+  bool written = false;
+  for_each_tile(t, 2048, 2048, x0, y0, x1, y1, [&](uint32_t, uint32_t, uint32_t p0, uint32_t p1) {
+    written = written || batch_.touches(p0) || batch_.touches(p1);
+  });
+  return written;
+}
+
 void Rasterizer::finish() {
   if (!pool_ || batch_.records.empty()) return;
   pixels_ += pool_->run(batch_);
@@ -221,6 +234,7 @@ bool Rasterizer::begin(PrimType type, const Vertex* v, int n, const Vertex* tv, 
     batch_.states.push_back(s_);
     state_recorded_ = true;
   }
+  ++recorded_;
   DrawRecord& r = batch_.records.emplace_back();
   r.type = type;
   r.state = static_cast<uint32_t>(batch_.states.size() - 1);
@@ -357,11 +371,10 @@ void skip(Rasterizer::Span& at, int n) {
 
 }  // namespace
 
-void Rasterizer::span(int y, int x0, int x1, const Span& at0) {
+void Rasterizer::span(int y, int x0, int x1, Span& at) {
   if (y < s_.scissor_y0 || y > s_.scissor_y1) return;
   if ((s_.scanmsk == 2 && (y & 1) == 0) || (s_.scanmsk == 3 && (y & 1) == 1)) return;
   if (!bands_.owns(y)) return;
-  Span at = at0;
   if (x0 < s_.scissor_x0) {
     skip(at, s_.scissor_x0 - x0);
     x0 = s_.scissor_x0;
@@ -396,7 +409,8 @@ Rasterizer::Span flat_span(const Vertex& c, const Vertex& tex) {
 void Rasterizer::point(const Vertex& v) {
   const int x = (v.x + 8) >> 4, y = (v.y + 8) >> 4;
   if (!begin(PrimType::Point, &v, 1, &v, x, y, x, y)) return;
-  span(y, x, x + 1, flat_span(v, v));
+  Span at = flat_span(v, v);
+  span(y, x, x + 1, at);
 }
 
 void Rasterizer::line(const Vertex& a, const Vertex& b) {
@@ -449,10 +463,12 @@ void Rasterizer::triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
   const int32_t ymin = std::min({a.y, b.y, c.y}), ymax = std::max({a.y, b.y, c.y});
   const int py0 = std::max<int64_t>(ceil_div(ymin, 16), s_.scissor_y0);
   const int py1 = std::min<int64_t>(floor_div(ymax, 16), s_.scissor_y1);
-  if (py0 > py1) return;
+  if (py0 > py1 || !bands_.any(py0, py1)) return;
   {
-    const Vertex vs[3] = {a, b, c};
+    // Every pixel drawn lies within the vertices' box.
     const int x0 = (std::min({a.x, b.x, c.x}) >> 4) - 1, x1 = (std::max({a.x, b.x, c.x}) >> 4) + 1;
+    if (x1 < s_.scissor_x0 || x0 > s_.scissor_x1) return;
+    const Vertex vs[3] = {a, b, c};
     if (!begin(PrimType::Triangle, vs, 3, vs, x0, py0, x1, py1)) return;
   }
 
@@ -538,6 +554,7 @@ void Rasterizer::triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
     }
   }
   const bool use_z = s_.zwrite || s_.ztst == ZTest::GEqual || s_.ztst == ZTest::Greater;
+  Span at = flat;
   for (int py = py0; py <= py1; ++py) {
     int64_t xl = s_.scissor_x0, xr = s_.scissor_x1;
     bool empty = false;
@@ -561,15 +578,25 @@ void Rasterizer::triangle(const Vertex& a, const Vertex& b, const Vertex& c) {
     }
     if (empty || xl > xr || !bands_.owns(py)) continue;
     const int ix = static_cast<int>(xl);
-    Span at = flat;
+    // Every start value is set again: span() advances them.
     if (s_.iip) {
       at.r = to_fixed(pr.at(ix, py), 32);
       at.g = to_fixed(pg.at(ix, py), 32);
       at.b = to_fixed(pb.at(ix, py), 32);
       at.a = to_fixed(pa.at(ix, py), 32);
+    } else {
+      at.r = flat.r;
+      at.g = flat.g;
+      at.b = flat.b;
+      at.a = flat.a;
     }
-    if (use_z) at.z = to_fixed(pz.at(ix, py), 16);
-    if (s_.fge) at.f = to_fixed(pf.at(ix, py), 32);
+    at.z = use_z ? to_fixed(pz.at(ix, py), 16) : flat.z;
+    at.f = s_.fge ? to_fixed(pf.at(ix, py), 32) : flat.f;
+    at.u = flat.u;
+    at.v = flat.v;
+    at.s = flat.s;
+    at.t = flat.t;
+    at.q = flat.q;
     if (s_.tme) {
       if (s_.fst) {
         at.u = to_fixed(pu.at(ix, py), 32);
@@ -602,7 +629,7 @@ void Rasterizer::sprite(const Vertex& a, const Vertex& b) {
   const int px1 = std::min<int64_t>(ceil_div(q.x, 16) - 1, s_.scissor_x1);
   const int py0 = std::max<int64_t>(ceil_div(p.y, 16), s_.scissor_y0);
   const int py1 = std::min<int64_t>(ceil_div(q.y, 16) - 1, s_.scissor_y1);
-  if (px0 > px1 || py0 > py1) return;
+  if (px0 > px1 || py0 > py1 || !bands_.any(py0, py1)) return;
 
   // A sprite takes colour, Z, fog and Q from its second vertex.
   Vertex tv[2] = {p, q};
@@ -616,10 +643,14 @@ void Rasterizer::sprite(const Vertex& a, const Vertex& b) {
   const double dv = (q.v - p.v) / h * 16.0, dt = (q.t - p.t) / h * 16.0;
   at.du = to_fixed(du, 32);
   at.ds = static_cast<float>(ds);
-  at.u = to_fixed(p.u + du * (px0 - p.x / 16.0), 32);
-  at.s = static_cast<float>(p.s + ds * (px0 - p.x / 16.0));
+  const Span row = at;
+  const int64_t u0 = to_fixed(p.u + du * (px0 - p.x / 16.0), 32);
+  const float s0 = static_cast<float>(p.s + ds * (px0 - p.x / 16.0));
   for (int py = py0; py <= py1; ++py) {
     if (!bands_.owns(py)) continue;
+    at = row;  // span() advances it
+    at.u = u0;
+    at.s = s0;
     at.v = to_fixed(p.v + dv * (py - p.y / 16.0), 32);
     at.t = static_cast<float>(p.t + dt * (py - p.y / 16.0));
     span(py, px0, px1 + 1, at);

@@ -85,8 +85,28 @@ struct DrawState {
 // line 8 b) belongs to drawer b % count.
 struct Bands {
   static constexpr int kShift = 3;
+  static constexpr int kTable = 2048 >> kShift;  // the bands a scissor can reach
   int count = 1, index = 0;
-  bool owns(int y) const { return count == 1 || ((y >> kShift) % count) == index; }
+  bool mine[kTable] = {};  // whether band b is owned, b < kTable
+
+  Bands() = default;
+  Bands(int count_, int index_) : count(count_), index(index_) {
+    for (int b = 0; b < kTable; ++b) mine[b] = b % count == index;
+  }
+  bool owns(int y) const {
+    if (count == 1) return true;
+    const int b = y >> kShift;
+    return static_cast<unsigned>(b) < kTable ? mine[b] : b % count == index;
+  }
+  // Whether any of lines y0 .. y1 is owned.
+  bool any(int y0, int y1) const {
+    if (count == 1) return y0 <= y1;
+    // Any count bands in a row from band 0 on hold one of each drawer's.
+    const int first = y0 >> kShift, from = first < 0 ? 0 : first;
+    for (int b = first; b <= (y1 >> kShift); ++b)
+      if (owns(b << kShift) || b - from + 1 >= count) return true;
+    return false;
+  }
 };
 
 // One primitive as the drawers replay it: the state and texture it was
@@ -144,6 +164,11 @@ class Rasterizer {
   // Whether recorded primitives may write this page (of local memory's
   // 512: the page number wraps).
   bool pending_write(uint32_t page) const { return !batch_.records.empty() && batch_.touches(page % 512); }
+  // Whether they may write local memory under pixels x0 .. x1, y0 .. y1
+  // of a buffer (at most 2047).
+  bool pending_write(Psm psm, uint32_t bp, uint32_t bw, uint32_t x0, uint32_t y0, uint32_t x1, uint32_t y1) const;
+  // Primitives recorded so far, ever.
+  uint64_t recorded() const { return recorded_; }
   // A drawer of the pool: takes a recorded state, then draws recorded
   // primitives with it.
   void load_state(const DrawState& s);
@@ -177,7 +202,8 @@ class Rasterizer {
   // vertices whose coordinates reach it) and says whether to draw it now:
   // false when it has been recorded for the pool instead.
   bool begin(PrimType type, const Vertex* v, int n, const Vertex* tv, int x0, int y0, int x1, int y1);
-  void span(int y, int x0, int x1, const Span& at);
+  // Draws pixels x0 .. x1 - 1 of line y from at (which it may advance).
+  void span(int y, int x0, int x1, Span& at);
   bool fill_sprite_fast(int x0, int y0, int x1, int y1, const Vertex& c);
 
   LocalMemory& mem_;
@@ -188,12 +214,13 @@ class Rasterizer {
   TextureCache::View tex_{};
   uint64_t pixels_ = 0;
 
-  static constexpr size_t kBatchRecords = 2048;
+  static constexpr size_t kBatchRecords = 8192;
   Bands bands_;
   BandPool* pool_ = nullptr;
   bool replaying_ = false;
   DrawBatch batch_;
   bool state_recorded_ = false;  // s_ is the batch's last state
+  uint64_t recorded_ = 0;
 };
 
 }  // namespace gs

@@ -62,12 +62,10 @@ TextureCache::View TextureCache::get(LocalMemory& mem, const Clut& clut, const T
   key.w = w;
   key.h = h;
 
-  Entry* e = nullptr;
-  for (Entry& c : entries_)
-    if (c.key == key) {
-      e = &c;
-      break;
-    }
+  // Primitives mostly come in runs of one texture.
+  Entry* e = last_ < entries_.size() && entries_[last_].key == key ? &entries_[last_] : nullptr;
+  for (size_t i = 0; !e && i < entries_.size(); ++i)
+    if (entries_[i].key == key) e = &entries_[i];
   if (!e) {
     if (entries_.size() < kEntries) {
       entries_.reserve(kEntries);  // the images stay where they are
@@ -86,13 +84,18 @@ TextureCache::View TextureCache::get(LocalMemory& mem, const Clut& clut, const T
     e->tile_stamp.assign(static_cast<size_t>(e->tiles_x) * e->tiles_y, 0);
   }
   e->last_use = ++use_clock_;
-  e->batch = batch_;
+  last_ = static_cast<size_t>(e - entries_.data());
 
   for_each_tile(t, w, h, u0, v0, u1, v1, [&](uint32_t tx, uint32_t ty, uint32_t p0, uint32_t p1) {
     const uint64_t stamp = e->tile_stamp[ty * e->tiles_x + tx];
-    if (stamp == 0 || mem.page_stamp(p0) >= stamp || mem.page_stamp(p1) >= stamp)
+    if (stamp == 0 || mem.page_stamp(p0) >= stamp || mem.page_stamp(p1) >= stamp) {
+      // Primitives held back may still read the tile as it was (memory
+      // under it changed since, by an upload).
+      if (stamp != 0 && e->batch == batch_ && guard_) guard_(guard_ctx_);
       decode_tile(*e, mem, clut, t, texa, tx, ty);
+    }
   });
+  e->batch = batch_;
   return View{e->texels.data(), w, w * h};
 }
 

@@ -66,7 +66,10 @@ class TextureCache {
   // inclusive box (u0, v0)-(u1, v1) up to date.
   View get(LocalMemory& mem, const Clut& clut, const Tex0& tex0, const Texa& texa, uint32_t w, uint32_t h, uint32_t u0,
            uint32_t v0, uint32_t u1, uint32_t v1);
-  void clear() { entries_.clear(); }
+  void clear() {
+    entries_.clear();
+    last_ = 0;
+  }
 
   // While primitives drawn later use the images handed out (by View),
   // get() calls guard(ctx) before it replaces an image handed out since
@@ -101,6 +104,7 @@ class TextureCache {
 
   static constexpr size_t kEntries = 48;
   std::vector<Entry> entries_;
+  size_t last_ = 0;  // the entry get() returned last
   uint64_t use_clock_ = 0;
   uint64_t decoded_tiles_ = 0;
   uint64_t batch_ = 1;

@@ -58,6 +58,18 @@ void Transfer::start(const RegisterFile& r, LocalMemory& mem) {
   bits_ = transfer_bits(psm_);
 }
 
+void Transfer::area(Psm& psm, uint32_t& bp, uint32_t& bw, uint32_t& x0, uint32_t& y0, uint32_t& x1,
+                    uint32_t& y1) const {
+  psm = psm_;
+  bp = bp_;
+  bw = bw_;
+  const bool wraps = x0_ + w_ > 2048 || y0_ + h_ > 2048;
+  x0 = wraps ? 0 : x0_;
+  y0 = wraps ? 0 : y0_;
+  x1 = wraps ? 2047 : x0_ + w_ - 1;
+  y1 = wraps ? 2047 : y0_ + h_ - 1;
+}
+
 bool Transfer::next_pixel() {
   if (++x_ < w_) return true;
   x_ = 0;

@@ -26,6 +26,9 @@ class Transfer {
   void read(const LocalMemory& mem, uint8_t* out, size_t bytes);
 
   bool active() const { return dir_ != XDir::Off; }
+  // The buffer and the pixels (inclusive, at most 2047) a host-to-local
+  // transfer stores into: the whole 2048 x 2048 where it wraps.
+  void area(Psm& psm, uint32_t& bp, uint32_t& bw, uint32_t& x0, uint32_t& y0, uint32_t& x1, uint32_t& y1) const;
   XDir direction() const { return dir_; }
 
  private:

@@ -46,6 +46,8 @@ class Stream {
         texture(r_.below(2));
       } else if (pick < 45) {
         frame_as_texture();
+      } else if (pick < 48) {
+        texture_replaced();
       } else if (pick < 95) {
         primitives();
       } else if (pick < 96) {
@@ -198,6 +200,30 @@ class Stream {
     reg(gs::kTex0_1 + ctx, t.raw());
     reg(gs::kTex1_1 + ctx, tex1(r_.chance(50), r_.below(2)));
     reg(gs::kClamp_1 + ctx, clamp(gs::Wrap::Clamp, gs::Wrap::Repeat));
+    primitives(ctx, true);
+  }
+
+  // Primitives with a texture, an upload over part of it and more with the
+  // same texture: the first ones sample it as it was.
+  void texture_replaced() {
+    const uint32_t ctx = r_.below(2);
+    Tex0Reg t;
+    t.psm = Psm::CT32;
+    t.tbp = 320 * 32 + r_.below(8) * 32;
+    t.tbw = 1;
+    t.tw = t.th = 6;
+    t.tcc = r_.chance(50);
+    reg(gs::kTex0_1 + ctx, t.raw());
+    reg(gs::kTex1_1 + ctx, tex1(r_.chance(50), r_.below(2)));
+    reg(gs::kClamp_1 + ctx, clamp(gs::Wrap::Repeat, gs::Wrap::Repeat));
+    primitives(ctx, true);
+    reg(gs::kBitbltbuf, bitbltbuf(0, 0, Psm::CT32, t.tbp, 1, Psm::CT32));
+    reg(gs::kTrxpos, trxpos(0, 0, r_.below(8) * 8, r_.below(32)));
+    reg(gs::kTrxreg, trxreg(r_.range(1, 8) * 8, r_.range(1, 32)));
+    reg(gs::kTrxdir, 0);
+    Op op{Op::Image, 0, 0, std::vector<uint8_t>(64 * 32 * 4)};
+    for (uint8_t& b : op.data) b = static_cast<uint8_t>(r_.word());
+    ops_.push_back(std::move(op));
     primitives(ctx, true);
   }
 
