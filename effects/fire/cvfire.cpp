@@ -10,6 +10,7 @@ _objwork* cvSetSmokeA(float*) { return nullptr; }
 _objwork* cvSetSmokeE2(float*, float*, float*) { return nullptr; }
 _objwork* cvSetSmokeE(float*) { return nullptr; }
 void cvSetSmokeC(float*) {}
+void cvSetSmokeF(float*, float) {}
 void cvSetExp02(float*, float*) {}
 void cvSetBosshitA(float*) {}
 void cvSetExplosion(int, float*) {}

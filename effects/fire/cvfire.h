@@ -25,6 +25,8 @@ _objwork* cvSetSmokeE2(float* posi, float* ref, float* speed);
 _objwork* cvSetSmokeE(float* posi);
 // One smoke puff at posi.
 void cvSetSmokeC(float* posi);
+// The smoke where a jump stand throws the hero, at posi of size.
+void cvSetSmokeF(float* posi, float size);
 // The cannon's launch blast at posi along direction.
 void cvSetExp02(float* posi, float* direction);
 // num sparks (at most 32) at vf: alpha step, colour, gravity.
