@@ -284,8 +284,19 @@ int stand_model(int type, const OBJWORK* hero) {
 
 ITEM_WORK3* stand_work(OBJWORK* objw) { return static_cast<ITEM_WORK3*>(objw->Work.get()); }
 
+// No draw callbacks and a state that does nothing.
+void make_inert(OBJWORK* objw, s16 state) {
+  objw->Draw = nullptr;
+  objw->DrMir = nullptr;
+  objw->bun0 = state;
+}
+
 void stand_setup(OBJWORK* objw, GIMM_COMMON* w, const ITEM_JUMP00* r) {
   UgModelSetT(objw, stand_model(r->type, UgGetPirPtr()), UgDrawGeneralT, UgDrawGeneralMirT);
+  if (ug_holder(objw) == nullptr) {
+    make_inert(objw, JMP_INERT);
+    return;
+  }
   OBJWORK* gmp = w->gmp.get();
   if (ug_is_unresolved(gmp)) gmp = nullptr;
   UgRoute2World2(gmp, &objw->rtw, objw->posi, objw->reg6, objw->reg7, 1);
@@ -486,6 +497,7 @@ void IT_Jumpdai(OBJWORK* objw) {
   if (r == nullptr) return;
   w->movetbl = const_cast<ITEM_JUMP00*>(r);
   if (objw->bun0 == JMP_SETUP) stand_setup(objw, w, r);
+  if (objw->bun0 == JMP_INERT) return;
   if (objw->bun0 == JMP_TAIKI || objw->bun0 == JMP_NORI) Move_Sub[objw->bun0](objw, w, r);
   if (OBJWORK* gmp = w->gmp.get(); gmp != nullptr && !ug_is_unresolved(gmp)) WalkAndMapHit4(objw);
   if (UgDisappearChk(objw) == -1) {
@@ -515,7 +527,7 @@ void G_Door00(OBJWORK* objw) {
   const GIMM_DOOR00* r = row_of(objw, tekidata.gimm_door00, TS_GIMM_DOOR00);
   if (r == nullptr) return;
   auto* zw = reinterpret_cast<ZAKO_WORK*>(w);
-  if (objw->bun0 == 0) {
+  if (objw->bun0 == DOOR_SETUP) {
     OBJWORK* gmp = w->gmp.get();
     if (ug_is_unresolved(gmp)) gmp = nullptr;
     UgRoute2World2(gmp, &objw->rtw, objw->posi, objw->reg6, objw->reg7, 0);
@@ -524,9 +536,11 @@ void G_Door00(OBJWORK* objw) {
     UgDebPrintf("%f %f %f\n", static_cast<double>(objw->posi[0]), static_cast<double>(objw->posi[1]),
                 static_cast<double>(objw->posi[2]));
     UgPolHitInit(objw);
-    objw->bun0 = 1;
-    if (UggetSwitchFlag2(r->swid)) UgSetMotStat(zw, DOOR_MOT_OPEN);
+    if (ug_holder(objw) == nullptr || GimWorkOf(objw) == nullptr) make_inert(objw, DOOR_INERT);
+    else objw->bun0 = DOOR_ACTIVE;
+    if (objw->bun0 == DOOR_ACTIVE && UggetSwitchFlag2(r->swid)) UgSetMotStat(zw, DOOR_MOT_OPEN);
   }
+  if (objw->bun0 != DOOR_ACTIVE) return;
   if (UggetSwitchFlag(r->swid)) {
     const u32 mot = static_cast<u32>(UgGetMotStat(zw));
     // Once opening (or found open) it stays so.

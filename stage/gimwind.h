@@ -73,7 +73,11 @@ constexpr float WND_NO_FLOOR = 28672.0f;
 constexpr u32 WND_MOT_IDLE = 0x80000110u, WND_MOT_PULL = 0x80000111u, WND_MOT_THROW = 0x80000112u;
 
 // Jump stand states and values.
-enum : s16 { JMP_SETUP = 0, JMP_TAIKI = 1, JMP_NORI = 2 };
+// A stand or door whose set-up found no free model holder (or, for the
+// door, no hit map record) stays in JMP_INERT / DOOR_INERT: it draws and
+// does nothing.
+enum : s16 { JMP_SETUP = 0, JMP_TAIKI = 1, JMP_NORI = 2, JMP_INERT = 3 };
+enum : s16 { DOOR_SETUP = 0, DOOR_ACTIVE = 1, DOOR_INERT = 2 };
 constexpr int JMP_HOP_AT = 12;
 constexpr float JMP_HOP_SPEED = -6.4999f;
 constexpr float JMP_LIFT = 0.0001f;
