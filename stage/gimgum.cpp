@@ -4,8 +4,8 @@
 
 #include "stage/gimwind.h"
 #include "stage/ugdraw.h"
-#include "stage/uggim.h"
 #include "stage/ugentry.h"
+#include "stage/uggim.h"
 #include "stage/ugmichi.h"
 #include "stage/ugmodel.h"
 #include "stage/ugout.h"
@@ -116,10 +116,9 @@ void Gum00AcceleSub(OBJWORK* objw, GUM_WORK* w, const GIMM_GUM00* r) {
 }
 
 typedef void (*GUMSUB)(OBJWORK*, GUM_WORK*, const GIMM_GUM00*);
-constexpr GUMSUB WMove_Sub[] = {nullptr,          Gum00_Stanby_Sub,      Gum00_Wait_Sub, Gum00_RouteFly_Sub,
-                                Gum00_Stanby_Sub, Gum00_Wait_Sub,        Gum00_RouteCircle_Sub,
-                                Gum00_Stanby_Sub, Gum00StopSub,          Gum00MoveSub,   Gum00BreakeSub,
-                                Gum00AcceleSub};
+constexpr GUMSUB WMove_Sub[] = {nullptr,          Gum00_Stanby_Sub, Gum00_Wait_Sub,        Gum00_RouteFly_Sub,
+                                Gum00_Stanby_Sub, Gum00_Wait_Sub,   Gum00_RouteCircle_Sub, Gum00_Stanby_Sub,
+                                Gum00StopSub,     Gum00MoveSub,     Gum00BreakeSub,        Gum00AcceleSub};
 constexpr int kStates = sizeof(WMove_Sub) / sizeof(WMove_Sub[0]);
 static_assert(kStates == 12);
 
@@ -157,7 +156,7 @@ void gum_setup(OBJWORK* objw, GUM_WORK* w, const GIMM_GUM00* r) {
     default:
       break;
   }
-  static constexpr s16 kFirst[8] = {GUM_STANBY, GUM_FLY,  GUM_STANBY2, GUM_CIRCLE,
+  static constexpr s16 kFirst[8] = {GUM_STANBY,  GUM_FLY,  GUM_STANBY2, GUM_CIRCLE,
                                     GUM_STANBY3, GUM_MOVE, GUM_STANBY,  GUM_STANBY};
   s16 first = kFirst[r->move & 7];
   if (first == GUM_MOVE) UgDebPrintf("start!!!!!!!!!!!!!\n");
@@ -332,8 +331,10 @@ void G_Gum00(OBJWORK* objw) {
   const GIMM_GUM00* r = row_of(objw);
   if (r == nullptr) return;
   w->movetbl = const_cast<GIMM_GUM00*>(r);
-  if (objw->bun0 == GUM_SETUP) gum_setup(objw, w, r);
-  else if (objw->bun0 > 0 && objw->bun0 < kStates) WMove_Sub[objw->bun0](objw, w, r);
+  if (objw->bun0 == GUM_SETUP)
+    gum_setup(objw, w, r);
+  else if (objw->bun0 > 0 && objw->bun0 < kStates)
+    WMove_Sub[objw->bun0](objw, w, r);
   const float bob = static_cast<float>(objw->reg4 & (kBobPeriod - 1)) * 64.0f / 4096.0f;
   objw->freg0 = 2.0f * std::sin(bob * UG_PI2);
   bounce(objw, w);

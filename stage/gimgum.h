@@ -36,16 +36,16 @@ static_assert(offsetof(GIMM_GUM00, dcnt) == 60);
 // The ball's view of its work block.
 struct GUM_WORK {
   ZAKO_WORK_HEAD;
-  s32 sdis;         // placement position - mcn1, 20.12
-  s32 rofs;         // route offset of the frame
-  float frac;       // shuttle fraction
-  float fspd;       // its change a frame
-  float fbrk;       // the fraction the braking covers
-  s32 start;        // start route position, 20.12
-  s32 move;         // pattern
-  s32 caught;       // set when the hero has been pulled up
-  s32 cnt;          // frames in the stand-by and wait states
-  float scale[3];   // model scale
+  s32 sdis;        // placement position - mcn1, 20.12
+  s32 rofs;        // route offset of the frame
+  float frac;      // shuttle fraction
+  float fspd;      // its change a frame
+  float fbrk;      // the fraction the braking covers
+  s32 start;       // start route position, 20.12
+  s32 move;        // pattern
+  s32 caught;      // set when the hero has been pulled up
+  s32 cnt;         // frames in the stand-by and wait states
+  float scale[3];  // model scale
   float blend;
 };
 static_assert(sizeof(GUM_WORK) <= ZAKO_WORK_BLOCK);

@@ -5,9 +5,9 @@
 
 #include "effects/environment/cvenv.h"
 #include "effects/fire/cvfire.h"
-#include "stage/uggim.h"
 #include "stage/ugdraw.h"
 #include "stage/ugentry.h"
+#include "stage/uggim.h"
 #include "stage/ugmichi.h"
 #include "stage/ugmodel.h"
 #include "stage/ugout.h"
@@ -91,7 +91,6 @@ void print(int x, int y, const char* fmt, double v) {
 
 }  // namespace
 
-
 void pwW_Slider(_objwork* objw, HERO_WORK* herow) {
   if (!in_slider_zone(objw)) {
     herow->gimm_flag &= ~PIR_GIMM_WINDSLIDE;
@@ -149,8 +148,9 @@ void pwWindsBlowUp(_objwork* objw, HERO_WORK*) {
 // ---- The whirlwind, the updraft zone, the jump stand and the door.
 
 const WHR_WRK WhrWrk[WHR_ROWS] = {
-    {-0.0380859375f, -32768, 2.3561940f, 0},   {-5.85f, -65536, kPi / 2.0f, 2048}, {-14.625f, -32768, kPi / 4.0f, 512},
-    {-14.625f, 0, 0.0f, 0},                    {-14.625f, 32768, kPi / 4.0f, -512}, {-5.85f, 65536, kPi / 2.0f, -2048},
+    {-0.0380859375f, -32768, 2.3561940f, 0}, {-5.85f, -65536, kPi / 2.0f, 2048},
+    {-14.625f, -32768, kPi / 4.0f, 512},     {-14.625f, 0, 0.0f, 0},
+    {-14.625f, 32768, kPi / 4.0f, -512},     {-5.85f, 65536, kPi / 2.0f, -2048},
     {-0.0380859375f, 32768, 2.3561940f, 0},
 };
 
@@ -536,8 +536,10 @@ void G_Door00(OBJWORK* objw) {
     UgDebPrintf("%f %f %f\n", static_cast<double>(objw->posi[0]), static_cast<double>(objw->posi[1]),
                 static_cast<double>(objw->posi[2]));
     UgPolHitInit(objw);
-    if (ug_holder(objw) == nullptr || GimWorkOf(objw) == nullptr) make_inert(objw, DOOR_INERT);
-    else objw->bun0 = DOOR_ACTIVE;
+    if (ug_holder(objw) == nullptr || GimWorkOf(objw) == nullptr)
+      make_inert(objw, DOOR_INERT);
+    else
+      objw->bun0 = DOOR_ACTIVE;
     if (objw->bun0 == DOOR_ACTIVE && UggetSwitchFlag2(r->swid)) UgSetMotStat(zw, DOOR_MOT_OPEN);
   }
   if (objw->bun0 != DOOR_ACTIVE) return;

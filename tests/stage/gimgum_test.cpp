@@ -118,7 +118,7 @@ TEST_F(Ball, ItsFirstStateFollowsMoveAndStop) {
     int move, stop;
     s16 first;
   };
-  const Case cases[] = {{0, 0, GUM_STANBY}, {1, 0, GUM_FLY},    {1, 5, GUM_STANBY}, {2, 0, GUM_STANBY2},
+  const Case cases[] = {{0, 0, GUM_STANBY}, {1, 0, GUM_FLY},     {1, 5, GUM_STANBY},  {2, 0, GUM_STANBY2},
                         {3, 0, GUM_CIRCLE}, {3, 5, GUM_STANBY2}, {4, 0, GUM_STANBY3}, {5, 0, GUM_MOVE},
                         {6, 0, GUM_STANBY}, {7, 9, GUM_STANBY}};
   for (const Case& c : cases) {

@@ -8,16 +8,16 @@
 
 #include "render/sfxobj.h"
 #include "render/sfxsys.h"
-#include "system/stageinit.h"
 #include "stage/gimwind.h"
 #include "stage/uggim.h"
 #include "stage/ugout.h"
 #include "stage/ugswitch.h"
 #include "stage/ugzmot.h"
 #include "system/gamework.h"
+#include "system/stageinit.h"
 #include "tests/stage/gimmick_fixture.h"
-#include "world/gimsys.h"
 #include "tools/lib/sample_models.h"
+#include "world/gimsys.h"
 #include "world/route.h"
 
 namespace {
@@ -119,8 +119,8 @@ TEST_F(WindGim, TheThrowsRouteSpeedFollowsItsRow) {
   };
   // Row 3 is straight up; rows 1 and 5 decay to 0 in 32 frames; row 6 (and
   // a type past the table) keeps its speed.
-  const Case cases[] = {{3, 0, 0, 0}, {1, -65536 + 2048, 2048, 31}, {5, 65536 - 2048, -2048, 31},
-                        {6, 32768, 0, 40}, {9, 32768, 0, 40}};
+  const Case cases[] = {
+      {3, 0, 0, 0}, {1, -65536 + 2048, 2048, 31}, {5, 65536 - 2048, -2048, 31}, {6, 32768, 0, 40}, {9, 32768, 0, 40}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     OBJWORK* o = whirlwind(c.type);
@@ -158,9 +158,8 @@ TEST(Updraft, ItNeverLowersTheHeroAndLiftsAtMostEightAFrame) {
   };
   // Toward height -300; irqc 16 is the flutter's top (+16), 48 its bottom.
   const Case cases[] = {
-      {0.0f, 0.0f, 0, -8.0f},       {-296.0f, 0.0f, 0, -4.0f},  {-296.0f, -6.0f, 0, -6.0f},
-      {-300.0f, 0.0f, 16, 0.0f},    {-300.0f, 0.0f, 48, -8.0f}, {-310.0f, 3.0f, 0, 3.0f},
-      {-310.0f, 12.0f, 0, 10.0f},   {-290.0f, -1.0f, 0, -8.0f},
+      {0.0f, 0.0f, 0, -8.0f},     {-296.0f, 0.0f, 0, -4.0f}, {-296.0f, -6.0f, 0, -6.0f}, {-300.0f, 0.0f, 16, 0.0f},
+      {-300.0f, 0.0f, 48, -8.0f}, {-310.0f, 3.0f, 0, 3.0f},  {-310.0f, 12.0f, 0, 10.0f}, {-290.0f, -1.0f, 0, -8.0f},
   };
   const u32 saved = SysGbl.irqc;
   for (const Case& c : cases) {

@@ -40,8 +40,8 @@ bool has_line(const std::string& text, const std::string& line) {
 TEST(Yard3Winds, TheHeroCrossesTheWindsStretch) {
   platform::reset_console();
   std::string error;
-  ASSERT_TRUE(platform::console().pads->load_script_file(std::string(PW_SOURCE_DIR) + "/tests/data/yard3-winds.input",
-                                                        &error))
+  ASSERT_TRUE(
+      platform::console().pads->load_script_file(std::string(PW_SOURCE_DIR) + "/tests/data/yard3-winds.input", &error))
       << error;
   testutil::begin_capture();
   testutil::boot_game(0x103);

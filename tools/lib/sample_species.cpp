@@ -234,12 +234,26 @@ ActionData species_action(int n) {
   }
 }
 
+namespace {
+
+// The door's opening (the action its motion handler starts for 0x121): it
+// sinks into the ground and stays there.
+constexpr int kDoorActOpen = 2;
+ActionData door_open() {
+  return box_action("open", 40, true, species_joints(), [](double t) {
+    return pose_of({0, 0, 0}, {0, 0, 0}, 0, 0, -150 * t);
+  });
+}
+
+}  // namespace
+
 Bytes species_model(const SpeciesModel& s, int tex_block) {
   const int last = *std::max_element(s.actions.begin(), s.actions.end());
   std::vector<ActionData> actions;
   for (int n = 1; n <= last; ++n) {
     const bool keyed = std::find(s.actions.begin(), s.actions.end(), n) != s.actions.end();
-    actions.push_back(species_action(keyed ? n : 0));
+    actions.push_back(s.shape == SpeciesShape::kDoor && n == kDoorActOpen ? door_open()
+                                                                          : species_action(keyed ? n : 0));
   }
   TextureSet tex;
   tex.images = {band_texture(tex_block, s.colours)};

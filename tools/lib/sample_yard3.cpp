@@ -32,7 +32,8 @@ Area make_yard3() {
   r0.points.push_back({kA3RouteEndX, 0, 0});
   a.routes.push_back(r0);
   // The ground between the gaps, left open over them.
-  std::vector<std::array<double, 2>> gaps = {{kY3Pit0X0, kY3Pit0X1}, {kY3Pit1X0, kY3Pit1X1}, {kY3TrenchX0, kY3TrenchX1}};
+  std::vector<std::array<double, 2>> gaps = {
+      {kY3Pit0X0, kY3Pit0X1}, {kY3Pit1X0, kY3Pit1X1}, {kY3TrenchX0, kY3TrenchX1}};
   for (const auto& g : kY3WindGaps) gaps.push_back({g[0], g[1]});
   double x = -100;
   for (const auto& g : gaps) {

@@ -36,8 +36,7 @@ constexpr int kY3BallCnt = 4100, kY3BallEnd1 = 4250, kY3BallEnd0 = 3950;
 constexpr float kY3BallY = -80.0f;
 constexpr int kY3BallTime = 40, kY3BallWait = 10;
 // Species of the stretch's models.
-constexpr int kY3WhirlSpecies = 64, kY3HopSpecies = 65, kY3ThrowSpecies = 71, kY3DoorSpecies = 88,
-              kY3BallSpecies = 69;
+constexpr int kY3WhirlSpecies = 64, kY3HopSpecies = 65, kY3ThrowSpecies = 71, kY3DoorSpecies = 88, kY3BallSpecies = 69;
 
 // The stretch's gaps in the ground, in order along x.
 constexpr double kY3WindGaps[][2] = {{kY3UpFrom, kY3UpTo}, {kY3BallPitX0, kY3BallPitX1}};
