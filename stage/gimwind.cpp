@@ -183,7 +183,7 @@ void request(GIMM_COMMON* w, u32 mot) { w->motno = static_cast<s32>(mot); }
 
 void wnd_setup(OBJWORK* objw, GIMM_COMMON* w, const GIMM_WND00* r) {
   UgSetPosition(objw);
-  UgModelSetT(objw, w->tekipic, UgDrawGeneralT, UgDrawGeneralMirT);
+  UgModelSetT(objw, WND_MODEL, UgDrawGeneralT, UgDrawGeneralMirT);
   request(w, WND_MOT_IDLE);
   const int row = UgWhrRow(r->type);
   const WHR_WRK& t = WhrWrk[row];
@@ -203,7 +203,7 @@ void wnd_setup(OBJWORK* objw, GIMM_COMMON* w, const GIMM_WND00* r) {
 
 void wnd_idle(OBJWORK* objw, GIMM_COMMON* w) {
   if (GameGbl.pirLife[0] == 0) return;
-  OBJWORK* hero = UgChkPirHit(objw, UgZakoDefHITTBL2(w->tekipic));
+  OBJWORK* hero = UgChkPirHit(objw, UgZakoDefHITTBL2(WND_MODEL));
   HERO_WORK* h = hero_work(hero);
   if (h == nullptr) return;
   objw->reg1 = static_cast<s32>(EEPtr<OBJWORK>(hero).raw());
@@ -458,8 +458,8 @@ void G_Wnd00(OBJWORK* objw) {
   }
   UgPoseZako1(objw, UgZakoPoseCheck(r->zgene.bake, r->zgene.nbake, objw, reinterpret_cast<ZAKO_WORK*>(w)));
   if (objw->stat0 == 0) return;
-  UgZSe(objw, w->tekipic);
-  UgZMot(objw, w->tekipic);
+  UgZSe(objw, WND_MODEL);
+  UgZMot(objw, WND_MODEL);
 }
 
 void UgGupWndSub(OBJWORK* hero, float height) {

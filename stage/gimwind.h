@@ -67,6 +67,7 @@ int UgWhrRow(int type);
 // Whirlwind states (bun0).
 enum : s16 { WND_SETUP = 0, WND_IDLE = 1, WND_PULL = 2, WND_THROW = 3, WND_SETTLE = 4 };
 constexpr s16 WND_HERO_ACTION = 41;  // the hero's action while the throw lasts
+constexpr int WND_MODEL = 64;
 constexpr s32 WND_PULL_STEP = 1024;
 constexpr int WND_SETTLE_FRAMES = 15;
 constexpr float WND_NO_FLOOR = 28672.0f;

@@ -8,13 +8,9 @@
 #include <cstring>
 #include <vector>
 
-#include "render/sfxobj.h"
-#include "render/sfxsys.h"
 #include "stage/ugout.h"
 #include "system/gamework.h"
-#include "system/stageinit.h"
 #include "tests/stage/gimmick_fixture.h"
-#include "tools/lib/sample_models.h"
 #include "world/route.h"
 
 namespace {
@@ -29,13 +25,7 @@ struct Ball : GimmickStage {
   void SetUp() override {
     GimmickStage::SetUp();
     sound_ready();
-    testutil::begin_capture();
-    SfxSystemInit(PsfxWorkBuff);
-    testutil::end_capture();
-    static const tools::Bytes pack = tools::sample_model_pack();
-    const u32 at = getBuff(1, static_cast<int>(pack.size()), nullptr, nullptr);
-    std::memcpy(ee_ptr<void>(at), pack.data(), pack.size());
-    SetSfxData(ee_ptr<u8>(at));
+    load_sample_models();
     bullet = &ObjWorkBuff[1];
     InitObjWork(bullet);
     bullet->stat0 = 1;
@@ -44,7 +34,6 @@ struct Ball : GimmickStage {
   }
   void TearDown() override {
     GameGbl.kazd = nullptr;
-    SetSfxData(nullptr);
     GimmickStage::TearDown();
   }
 

@@ -6,17 +6,13 @@
 #include <cstring>
 #include <vector>
 
-#include "render/sfxobj.h"
-#include "render/sfxsys.h"
 #include "stage/gimwind.h"
 #include "stage/uggim.h"
 #include "stage/ugout.h"
 #include "stage/ugswitch.h"
 #include "stage/ugzmot.h"
 #include "system/gamework.h"
-#include "system/stageinit.h"
 #include "tests/stage/gimmick_fixture.h"
-#include "tools/lib/sample_models.h"
 #include "world/gimsys.h"
 #include "world/route.h"
 
@@ -33,17 +29,9 @@ struct WindGim : GimmickStage {
     saved_life = GameGbl.pirLife[0];
     GameGbl.pirLife[0] = 3;
     sound_ready();
-    // The models of stage 1's pack.
-    testutil::begin_capture();
-    SfxSystemInit(PsfxWorkBuff);
-    testutil::end_capture();
-    static const tools::Bytes pack = tools::sample_model_pack();
-    const u32 at = getBuff(1, static_cast<int>(pack.size()), nullptr, nullptr);
-    std::memcpy(ee_ptr<void>(at), pack.data(), pack.size());
-    SetSfxData(ee_ptr<u8>(at));
+    load_sample_models();
   }
   void TearDown() override {
-    SetSfxData(nullptr);
     GameGbl.pirLife[0] = saved_life;
     GimmickStage::TearDown();
   }
@@ -181,6 +169,7 @@ TEST_F(WindGim, TheUpdraftZoneLiftsOnlyInsideItsStretchAndStaysFarAway) {
   r.tg1 = 1100;
   table(r, &tekidata.gimm_wnd10);
   OBJWORK* o = gimmick(0x2008, 0, kAt, 0.0f, 100);
+  const u32 saved = SysGbl.irqc;
   SysGbl.irqc = 0;
   for (const int at : {899, 1101, 5000}) {
     hero_at(0, at);
@@ -195,6 +184,7 @@ TEST_F(WindGim, TheUpdraftZoneLiftsOnlyInsideItsStretchAndStaysFarAway) {
     G_Wnd10(o);
     EXPECT_EQ(hero->spd[1], -8.0f) << at;
   }
+  SysGbl.irqc = saved;
   UgKillObj(o, nullptr);
 }
 
@@ -207,6 +197,14 @@ struct Stand : WindGim {
     table(r, &tekidata.item_jump00);
     return gimmick(0x2000, 65, kAt);
   }
+  // A stand set up while the hero is away, then the hero at it.
+  OBJWORK* ready(s16 type, float spd = -9.0f) {
+    OBJWORK* o = stand(type, spd);
+    hero_at(0, kAt + 500);
+    IT_Jumpdai(o);
+    hero_at(0, kAt);
+    return o;
+  }
   // One frame with the hero standing on the stand (the foot test's mark).
   static void stood(OBJWORK* o) {
     o->reg2 = 1;
@@ -215,11 +213,8 @@ struct Stand : WindGim {
 };
 
 TEST_F(Stand, TypeZeroHopsTheHeroOnlyAfterTwelveFramesOfStanding) {
-  OBJWORK* o = stand(0);
-  hero_at(0, kAt + 500);
-  IT_Jumpdai(o);  // set-up
+  OBJWORK* o = ready(0);
   ASSERT_EQ(o->bun0, JMP_TAIKI);
-  hero_at(0, kAt);
   hero->spd[1] = 0.0f;
   stood(o);
   ASSERT_EQ(o->bun0, JMP_NORI);
@@ -240,10 +235,7 @@ TEST_F(Stand, TypeZeroHopsTheHeroOnlyAfterTwelveFramesOfStanding) {
 }
 
 TEST_F(Stand, TypeOneThrowsAtOnceAndTypeThreeTowardItsPoint) {
-  OBJWORK* o = stand(1, -9.0f);
-  hero_at(0, kAt + 500);
-  IT_Jumpdai(o);
-  hero_at(0, kAt);
+  OBJWORK* o = ready(1, -9.0f);
   stood(o);
   stood(o);
   EXPECT_FLOAT_EQ(hero->spd[1], -9.0f + JMP_LIFT);
@@ -251,10 +243,7 @@ TEST_F(Stand, TypeOneThrowsAtOnceAndTypeThreeTowardItsPoint) {
   EXPECT_EQ(o->bun0, JMP_TAIKI);
   UgKillObj(o, nullptr);
 
-  OBJWORK* t = stand(3, -12.0f);
-  hero_at(0, kAt + 500);
-  IT_Jumpdai(t);
-  hero_at(0, kAt);
+  OBJWORK* t = ready(3, -12.0f);
   stood(t);
   stood(t);
   EXPECT_FLOAT_EQ(hero->spd[1], -12.0f + JMP_LIFT);
@@ -278,6 +267,11 @@ TEST_F(Stand, WalkingIntoTheStandCountsAsStandingOnIt) {
 
 struct Door : WindGim {
   static constexpr int kId = 0x14;
+  void TearDown() override {
+    ugitemSwitchID = 0;  // the switch event word the flags set
+    hmpp5 = nullptr;
+    WindGim::TearDown();
+  }
   OBJWORK* door(int species = 88) {
     GIMM_DOOR00 r{};
     r.zgene.bake = -1;

@@ -11,6 +11,7 @@
 #include "platform/pad/pads.h"
 #include "stage/gimgum.h"
 #include "stage/gimwind.h"
+#include "stage/ugswitch.h"
 #include "stage/ugzmot.h"
 #include "system/gamework.h"
 #include "tests/system/game_fixture.h"
@@ -91,6 +92,7 @@ TEST(Yard3Winds, TheHeroCrossesTheWindsStretch) {
   EXPECT_GT(released_x, s::kY3BallEnd1 - 20.0f);
   EXPECT_GT(h->posi[0], s::kY3BallPitX1 + 50.0);
   EXPECT_EQ(h->posi[1], 0.0f);
+  ugitemSwitchID = 0;  // the struck switch's event word, for the plays after this one
 }
 
 }  // namespace
