@@ -6,12 +6,9 @@
 #include <cstring>
 
 #include "render/sfxobj.h"
-#include "render/sfxsys.h"
 #include "stage/ugdata.h"
-#include "system/stageinit.h"
 #include "tests/stage/zako_fixture.h"
 #include "tools/lib/sample_items.h"
-#include "tools/lib/sample_models.h"
 
 namespace testutil {
 
@@ -26,17 +23,6 @@ struct GimmickStage : ZakoStage {
     SetSfxData(nullptr);
     tekidata = saved_tekidata;
     ZakoStage::TearDown();
-  }
-
-  // Stage 1's model pack, for the kinds whose set-up fills a model holder.
-  static void load_sample_models() {
-    begin_capture();  // the model system's start-up line
-    SfxSystemInit(PsfxWorkBuff);
-    end_capture();
-    static const tools::Bytes pack = tools::sample_model_pack();
-    const u32 at = getBuff(1, static_cast<int>(pack.size()), nullptr, nullptr);
-    std::memcpy(ee_ptr<void>(at), pack.data(), pack.size());
-    SetSfxData(ee_ptr<u8>(at));
   }
 
   // A record of type R in the main buffer, for table `slot` of tekidata.
