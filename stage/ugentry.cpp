@@ -15,10 +15,5 @@ void Z_Walk10(OBJWORK*) {}
 void Z_Walk05(OBJWORK*) {}
 void Z_Walk06(OBJWORK*) {}
 void Z_Walk34(OBJWORK*) {}
-void IT_Jumpdai(OBJWORK*) {}
-void G_Wnd00(OBJWORK*) {}
-void G_Gum00(OBJWORK*) {}
-void G_Wnd10(OBJWORK*) {}
-void G_Door00(OBJWORK*) {}
 void G_Fix00(OBJWORK*) {}
 void M_Msil00(OBJWORK*) {}

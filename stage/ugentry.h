@@ -1,6 +1,6 @@
 // The group's object steps and services that the frame, the type tables and
 // the basic services call. The kinds that are written have files of their
-// own (zwalk00, zballoon, ugchip, gimbase, gimgun); ugentry.cpp holds the rest as empty
+// own (zwalk00, zballoon, ugchip, gimbase, gimgun, gimwind, gimgum); ugentry.cpp holds the rest as empty
 // steps until they are.
 #pragma once
 

@@ -336,6 +336,7 @@ void UgZMot(OBJWORK* objw, int tekipic) {
     case 227:
       setGullMotion(objw);
       break;
+    case 88:  // the switch door of the sample yard
     case 229:
     case 230:
     case 231:

@@ -1,12 +1,21 @@
 #include "effects/environment/cvenv.h"
 
+#include <cstdio>
 #include <cstring>
+
+#include "system/debugtext.h"
 
 // Pending: the rain and the ripples.
 void cvDeleteRainA() {}
 void cvInitCameraEffect() {}
 void cvSetKiryuA() {}
 int cvDeleteKiryuA() { return 2; }
+// Pending: the whirlwind and the updraft's wind; no whirlwind record is made.
+void cvSetTsumujiA(_objwork*) {}
+void cvDeleteTsumujiA(_objwork*) {
+  if (fontDispID == 5) std::printf("Can't delete TsumujiA\n");
+}
+void cvSetKazeA(float*, float, float) {}
 void cvObjHamonA(_objwork*) {}
 void cvAttachPoolA_Sfxobj(tagSFXOBJ*, int, float, float) {}
 void cvDetachPoolA_Sfxobj(tagSFXOBJ*, int) {}

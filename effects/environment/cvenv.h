@@ -16,6 +16,13 @@ void cvSetKiryuA();
 // Lets the running streaks finish; 2.
 int cvDeleteKiryuA();
 
+// A whirlwind effect on the object tsumuji; the end lets the one of that
+// object finish ("Can't delete TsumujiA" on the effect console when none).
+void cvSetTsumujiA(_objwork* tsumuji);
+void cvDeleteTsumujiA(_objwork* tsumuji);
+// The wind particles of an updraft around point, width across and height up.
+void cvSetKazeA(float* point, float width, float height);
+
 // Makes the water pool watch part num of a model with offset and power (at
 // most 32 watchers); stops the watchers of part num of a model.
 struct tagSFXOBJ;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "render/sfxobj.h"
 #include "stage/ugdata.h"
 #include "tests/stage/zako_fixture.h"
 #include "tools/lib/sample_items.h"
@@ -19,6 +20,7 @@ struct GimmickStage : ZakoStage {
     saved_tekidata = tekidata;
   }
   void TearDown() override {
+    SetSfxData(nullptr);
     tekidata = saved_tekidata;
     ZakoStage::TearDown();
   }

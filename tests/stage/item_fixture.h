@@ -25,13 +25,7 @@ class ItemStage : public BalloonStage {
  protected:
   void SetUp() override {
     BalloonStage::SetUp();
-    begin_capture();  // the model system's start-up line
-    SfxSystemInit(PsfxWorkBuff);
-    end_capture();
-    static const tools::Bytes pack = tools::sample_model_pack();
-    const u32 at = getBuff(1, static_cast<int>(pack.size()), nullptr, nullptr);
-    std::memcpy(ee_ptr<void>(at), pack.data(), pack.size());
-    SetSfxData(ee_ptr<u8>(at));
+    load_sample_models();
     GameGbl.pirLife[0] = 2;
     ugitemSwitchID = 0;
     ugitemKeyflag = 0;

@@ -11,6 +11,7 @@
 
 #include "platform/ee/memory.h"
 #include "render/packet.h"
+#include "render/sfxsys.h"
 #include "stage/ugdata.h"
 #include "stage/ugmichi.h"
 #include "stage/ugrestart.h"
@@ -23,10 +24,12 @@
 #include "system/sndrpc.h"
 #include "system/sound.h"
 #include "system/stagedata.h"
+#include "system/stageinit.h"
 #include "tests/common/console_capture.h"
 #include "tests/common/game_memory.h"
 #include "tools/lib/placement_writer.h"
 #include "tools/lib/route_writer.h"
+#include "tools/lib/sample_models.h"
 #include "tools/lib/stagedata_writer.h"
 #include "world/objfunc.h"
 #include "world/objpir0.h"
@@ -122,6 +125,17 @@ class ZakoStage : public testing::Test {
   // A block of one area whose section is s.
   static tools::Bytes one_area(const tools::PlacementSection& s) {
     return tools::build_placement_block({{tools::build_placement_section(s), {}, {}}});
+  }
+
+  // Stage 1's model pack, for the kinds whose set-up fills a model holder.
+  static void load_sample_models() {
+    begin_capture();  // the model system's start-up line
+    SfxSystemInit(PsfxWorkBuff);
+    end_capture();
+    static const tools::Bytes pack = tools::sample_model_pack();
+    const u32 at = getBuff(1, static_cast<int>(pack.size()), nullptr, nullptr);
+    std::memcpy(ee_ptr<void>(at), pack.data(), pack.size());
+    SetSfxData(ee_ptr<u8>(at));
   }
 
   // Voice groups and sound objects free, the sound packet empty: what

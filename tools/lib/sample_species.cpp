@@ -62,6 +62,29 @@ std::vector<BoxPart> still_boxes(SpeciesShape shape) {
       return {{kSpeciesBody, {0, 5.2, 0}, {13, 10.4, 13}, kBody},
               {kSpeciesHead, {0, -10.4, -8}, {6.2, 6.2, 15.6}, kHead},
               {kSpeciesHead, {0, -10.4, -24}, {7, 7, 1}, kEyes}};
+    case SpeciesShape::kWhirl:
+      // A funnel widening upward, some 60 units high at 1.1.
+      return {{kSpeciesBody, {0, -6, 0}, {5, 6, 5}, kBody},
+              {kSpeciesHead, {0, -20, 0}, {10, 8, 10}, kHead},
+              {kSpeciesFootL, {0, -36, 0}, {15, 8, 15}, kBody},
+              {kSpeciesFootR, {0, -50, 0}, {20, 6, 20}, kHead}};
+    case SpeciesShape::kJumpStand:
+      // A base, a spring and a pad whose top stands 45 units up at 1.1.
+      return {{kSpeciesBody, {0, -12, 0}, {12, 12, 12}, kBody},
+              {kSpeciesHead, {0, -30, 0}, {4, 6, 4}, kFeet},
+              {kSpeciesFootL, {0, -38.5, 0}, {14, 2.5, 14}, kHead},
+              {kSpeciesFootR, {0, -40.5, 0}, {4, 0.5, 4}, kEyes}};
+    case SpeciesShape::kDoor:
+      // A slab 40 thick along the route, 160 high and 120 across at 1.1.
+      return {{kSpeciesBody, {0, -72.7, 0}, {9.1, 72.7, 27.3}, kBody},
+              {kSpeciesHead, {0, -140, 0}, {9.5, 5.5, 27.8}, kHead},
+              {kSpeciesHead, {-9.6, -70, 0}, {0.5, 4, 8}, kEyes}};
+    case SpeciesShape::kBall:
+      // A ball some 20 across above its origin at 1.2, with a knot below.
+      return {{kSpeciesBody, {0, -8, 0}, {8, 8, 8}, kBody},
+              {kSpeciesHead, {0, -8, 0}, {9, 5, 5}, kHead},
+              {kSpeciesHead, {0, -8, 0}, {5, 5, 9}, kHead},
+              {kSpeciesFootL, {0, 1, 0}, {2, 1, 2}, kFeet}};
     default:
       return {};
   }
@@ -165,6 +188,19 @@ const std::vector<SpeciesModel>& sample_species() {
   return s;
 }
 
+const std::vector<SpeciesModel>& sample_wind_species() {
+  // Actions: the whirlwind's 4 to 6, the ball's 2 to 4, the door's 2.
+  static const std::vector<SpeciesModel> s = {
+      {64, {0x80e0d0b0u, 0x80f0e8d0u, 0x80303030u, 0x80f0f0f0u}, {4, 5, 6}, SpeciesShape::kWhirl},
+      {65, {0x8030a040u, 0x8060d070u, 0x80606060u, 0x80f0f0f0u}, {1, 2, 3}, SpeciesShape::kJumpStand},
+      {71, {0x802060e0u, 0x806090f0u, 0x80606060u, 0x80f0f0f0u}, {1, 2, 3}, SpeciesShape::kJumpStand},
+      {70, {0x80e06020u, 0x80f0a060u, 0x80606060u, 0x80f0f0f0u}, {1, 2, 3}, SpeciesShape::kJumpStand},
+      {88, {0x80406080u, 0x8060a0c0u, 0x80303030u, 0x8020d0f0u}, {1, 2}, SpeciesShape::kDoor},
+      {69, {0x80c040c0u, 0x80e080e0u, 0x80603060u, 0x80f0f0f0u}, {2, 3, 4}, SpeciesShape::kBall},
+  };
+  return s;
+}
+
 std::vector<MotionJoint> species_joints() {
   const int parent[kSpeciesJoints] = {-1, kSpeciesBody, kSpeciesBody, kSpeciesBody};
   std::vector<MotionJoint> out;
@@ -198,12 +234,26 @@ ActionData species_action(int n) {
   }
 }
 
+namespace {
+
+// The door's opening (the action its motion handler starts for 0x121): it
+// sinks into the ground and stays there.
+constexpr int kDoorActOpen = 2;
+ActionData door_open() {
+  return box_action("open", 40, true, species_joints(), [](double t) {
+    return pose_of({0, 0, 0}, {0, 0, 0}, 0, 0, -150 * t);
+  });
+}
+
+}  // namespace
+
 Bytes species_model(const SpeciesModel& s, int tex_block) {
   const int last = *std::max_element(s.actions.begin(), s.actions.end());
   std::vector<ActionData> actions;
   for (int n = 1; n <= last; ++n) {
     const bool keyed = std::find(s.actions.begin(), s.actions.end(), n) != s.actions.end();
-    actions.push_back(species_action(keyed ? n : 0));
+    actions.push_back(s.shape == SpeciesShape::kDoor && n == kDoorActOpen ? door_open()
+                                                                          : species_action(keyed ? n : 0));
   }
   TextureSet tex;
   tex.images = {band_texture(tex_block, s.colours)};
@@ -221,14 +271,23 @@ Bytes species_model(const SpeciesModel& s, int tex_block) {
   return build_model(subs);
 }
 
-void add_species_models(std::map<int, PackModel>& models) {
-  int block = kSpeciesGsFirst;
-  for (const SpeciesModel& s : sample_species()) {
-    if (block + kBlocksPerSpecies - 1 > kSpeciesGsLast) throw std::length_error("species textures");
+namespace {
+
+void add_models(std::map<int, PackModel>& models, const std::vector<SpeciesModel>& list, int first, int last) {
+  int block = first;
+  for (const SpeciesModel& s : list) {
+    if (block + kBlocksPerSpecies - 1 > last) throw std::length_error("species textures");
     models[UgGetZmodelIdx(s.species)] = {species_model(s, block),
                                          {-15.0f, 30.0f, kGroundShadow, 14.0f, kShadowSearch, kShadowDepth}};
     block += kBlocksPerSpecies;
   }
+}
+
+}  // namespace
+
+void add_species_models(std::map<int, PackModel>& models) {
+  add_models(models, sample_species(), kSpeciesGsFirst, kSpeciesGsLast);
+  add_models(models, sample_wind_species(), kWindSpeciesGsFirst, kWindSpeciesGsLast);
 }
 
 }  // namespace tools

@@ -52,6 +52,10 @@ enum class SpeciesShape {
   kPlatform,
   kBlock,
   kCannon,
+  kWhirl,
+  kJumpStand,
+  kDoor,
+  kBall,
 };
 
 struct SpeciesModel {
@@ -63,6 +67,11 @@ struct SpeciesModel {
 
 // The species written, in the order of their texture blocks.
 const std::vector<SpeciesModel>& sample_species();
+// The long yard's winds, jump stands, door and rubber ball, in blocks of
+// their own from kWindSpeciesGsFirst.
+constexpr int kWindSpeciesGsFirst = 0x3580;
+constexpr int kWindSpeciesGsLast = 0x359F;  // 8 species of 4 blocks
+const std::vector<SpeciesModel>& sample_wind_species();
 std::vector<MotionJoint> species_joints();
 // Action n of a creature (a stand-in pose when n has no keys of its own).
 ActionData species_action(int n);

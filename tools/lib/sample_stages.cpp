@@ -33,6 +33,7 @@
 #include "tools/lib/sample_water.h"
 #include "tools/lib/sample_world.h"
 #include "tools/lib/sample_yard3.h"
+#include "tools/lib/sample_yard3_winds.h"
 
 namespace tools {
 
@@ -429,6 +430,8 @@ Bytes sample_gimmick_pack() {
       w.add(sample_yard3_floor_hit_map());
     else if (e == UG_GIM_PACK_RADR)
       w.add(sample_yard3_floor_route());
+    else if (e == UG_GIM_PACK_HPO1 + 4)  // hmpp5, the door's
+      w.add(sample_yard3_door_hit_map());
     else
       w.add_empty();
   }

@@ -6,6 +6,7 @@
 #include "tools/lib/route_writer.h"
 #include "tools/lib/sample_items.h"
 #include "tools/lib/sample_vpa.h"
+#include "tools/lib/sample_yard3_winds.h"
 #include "tools/lib/vpa_writer.h"
 
 namespace tools::sample {
@@ -14,14 +15,13 @@ namespace {
 
 constexpr double kW = kRouteHalfWidth;
 
-// A pit from x0 to x1 of depth d: its floor and the two walls down to it.
-void add_pit(Area& a, double x0, double x1, double d, uint32_t attr) {
+}  // namespace
+
+void add_yard3_pit(Area& a, double x0, double x1, double d, uint32_t attr) {
   a.floors.push_back(floor_quad(x0, x1, -kW, kW, d, attr));
   a.floors.push_back(cross_wall(x0, -kW, kW, 0, d, +1, kAttrWall));
   a.floors.push_back(cross_wall(x1, -kW, kW, 0, d, -1, kAttrWall));
 }
-
-}  // namespace
 
 Area make_yard3() {
   Area a;
@@ -32,16 +32,19 @@ Area make_yard3() {
   r0.points.push_back({kA3RouteEndX, 0, 0});
   a.routes.push_back(r0);
   // The ground between the gaps, left open over them.
-  const double gaps[][2] = {{kY3Pit0X0, kY3Pit0X1}, {kY3Pit1X0, kY3Pit1X1}, {kY3TrenchX0, kY3TrenchX1}};
+  std::vector<std::array<double, 2>> gaps = {
+      {kY3Pit0X0, kY3Pit0X1}, {kY3Pit1X0, kY3Pit1X1}, {kY3TrenchX0, kY3TrenchX1}};
+  for (const auto& g : kY3WindGaps) gaps.push_back({g[0], g[1]});
   double x = -100;
   for (const auto& g : gaps) {
     a.floors.push_back(floor_quad(x, g[0], -kW, kW, 0));
     x = g[1];
   }
   a.floors.push_back(floor_quad(x, kA3RouteEndX + 100, -kW, kW, 0));
-  add_pit(a, kY3Pit0X0, kY3Pit0X1, kY3PitDepth, kAttrPit);
-  add_pit(a, kY3Pit1X0, kY3Pit1X1, kY3PitDepth, kAttrPit);
-  add_pit(a, kY3TrenchX0, kY3TrenchX1, kY3TrenchDepth, kAttrPlain);
+  add_yard3_pit(a, kY3Pit0X0, kY3Pit0X1, kY3PitDepth, kAttrPit);
+  add_yard3_pit(a, kY3Pit1X0, kY3Pit1X1, kY3PitDepth, kAttrPit);
+  add_yard3_pit(a, kY3TrenchX0, kY3TrenchX1, kY3TrenchDepth, kAttrPlain);
+  add_yard3_wind_pits(a);
   a.boxes.push_back(
       box(kY3LowWallX, kY3LowWallX + kY3LowWallThick, -kY3LowWallHeight, 0, -kW, kW, kTexWall, kAttrWall));
   return a;
@@ -96,6 +99,15 @@ GIMM_BASE10 floor10(int lo, int hi, float y0, float y1, s16 type, s16 id) {
   r.id = id;
   return r;
 }
+
+}  // namespace
+
+ZAKO_SHUTUGEN yard3_record(u16 stat, int species, int cnt, s16 row, s16 index, float y) {
+  return record(stat, species, cnt, row, index, y);
+}
+ZAKO_BORN yard3_at_once() { return at_once(); }
+
+namespace {
 
 // A box of the given size with its top at the origin (y down).
 std::vector<Piece> slab(const std::array<double, 3>& size, uint32_t top, uint32_t side) {
@@ -161,6 +173,7 @@ PlacementSection sample_yard3_placement() {
                              record(0x2003, kY3CannonSpecies, kY3CannonCnt, 0, 5, kY3CannonY),
                          });
   s.lists[0] = {0, 1, 2, 3, 4, 5};
+  add_yard3_winds(s);
   return s;
 }
 

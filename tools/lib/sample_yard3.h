@@ -12,7 +12,9 @@
 //   carries its own route (the area's object model 1, its hit map and route
 //   in the stage's gimmick pack entries 12 and 17);
 // - a cannon of species 66 that lands the hero on route 0 at kY3LandCnt.
-// The rest of the yard, to kA3RouteEndX, is plain floor.
+// From kY3WindsFrom to kY3WindsTo it holds the winds, the jump stands, the
+// door and the rubber ball (sample_yard3_winds.h). The rest of the yard, to
+// kA3RouteEndX, is plain floor.
 #pragma once
 
 #include <array>
@@ -62,12 +64,20 @@ constexpr std::array<double, 3> kY3FloorSize = {100, 20, 160};
 constexpr int kY3ShuttleSpecies = 87, kY3BlockSpecies = 46, kY3CannonSpecies = 66;
 
 Area make_yard3();
+// A pit from x0 to x1 of depth d: its floor (attr) and the walls down to it.
+void add_yard3_pit(Area& a, double x0, double x1, double d, uint32_t attr);
 
 }  // namespace tools::sample
 
 namespace tools {
 
 PlacementSection sample_yard3_placement();
+// A placement record of the yard: type stat, species, at cnt on route 0
+// (spawned a little before the hero gets there), row of its kind's table,
+// placement number index, height y.
+ZAKO_SHUTUGEN yard3_record(u16 stat, int species, int cnt, s16 row, s16 index, float y = 0.0f);
+// A placement head with no hero-route test and no re-typing.
+ZAKO_BORN yard3_at_once();
 // The area's object models (0 the slab, 1 the route floor), textured by
 // area 0's object-model texture.
 Bytes sample_yard3_vpo_pack();
