@@ -316,10 +316,8 @@ void ts_rov_dummyVK() {
   GameGbl.pirwen = o;
 }
 
-int ts_packet_used() {
-  const u32 now = ee_addr(p1_packet) & 0x0fffffffu;
-  return static_cast<int>(now - ee_addr(p1_packet_top));
-}
+// The write pointer is the uncached alias of the half: the same memory here.
+int ts_packet_used() { return static_cast<int>(16 * (p1_packet - p1_packet_top)); }
 
 void ts_packet_afure() {
   const int used = ts_packet_used();
