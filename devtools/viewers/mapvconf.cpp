@@ -1,10 +1,14 @@
 #include "devtools/viewers/mapvconf.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "devtools/devprint.h"
+#include "platform/graph/libgraph.h"
 #include "platform/hostfs/hostfs.h"
 #include "render/map.h"
+#include "render/packet.h"
+#include "render/vpm.h"
 #include "system/gamework.h"
 #include "world/camera.h"
 
@@ -102,6 +106,19 @@ void MapvTitle(int screen, const char* name) {
   DevPrint(screen, 1, 1, "MapViewer");
   DevPrint(screen, 1, 2, "IRQC = %d", SysGbl.irqc);
   DevPrint(screen, 12, 1, "< %s >", name);
+}
+
+void MapvStartView(void (*atr)(), s32* msw, s32* menu) {
+  CamInit(&GameGbl.cam);
+  draw_id = 0;
+  std::memset(VpmInfo.block_list, 0, sizeof VpmInfo.block_list);
+  rvPathReset();
+  atr();
+  sceGsSyncPath(0, 0);
+  rvDebFlush();
+  rvPathFlush();
+  *msw = 0;
+  *menu = 0;
 }
 
 bool MapvWriteFile(const char* name, const void* data, int size, bool create) {

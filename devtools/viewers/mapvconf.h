@@ -23,6 +23,10 @@ bool MapvConfEdit(int row, int d, CAM_WORK* cam, MapvFogRule fog);
 void MapvCamMonitor(int screen, const CAM_WORK* cam);
 // "MapViewer", "IRQC = %d" and "< name >".
 void MapvTitle(int screen, const char* name);
+// The start both viewers share after loading: the camera's defaults, an
+// empty block list, the map programs' attribute block (atr) sent, the
+// page closed on row 0.
+void MapvStartView(void (*atr)(), s32* msw, s32* menu);
 // Writes size bytes to a host file (created and truncated when create,
 // else only truncated) with the console line of either outcome; true when
 // written.

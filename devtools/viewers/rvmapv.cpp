@@ -91,16 +91,7 @@ int MapvInit(SYSGBL* sys) {
   rvMapFileRead();
   UgSetIDprofile();
   UgPrintSysInit(kScreen, 640, 224, 10, 6);
-  CamInit(&GameGbl.cam);
-  draw_id = 0;
-  std::memset(VpmInfo.block_list, 0, sizeof VpmInfo.block_list);
-  rvPathReset();
-  rvInitAtrMain();
-  sceGsSyncPath(0, 0);
-  rvDebFlush();
-  rvPathFlush();
-  MapVMenu = 0;
-  MapVMsw = 0;
+  MapvStartView(rvInitAtrMain, &MapVMsw, &MapVMenu);
   MapConfFileRead();
   ts_set_vpmfog(&VpmInfo);
   GameGbl.fr = 0;

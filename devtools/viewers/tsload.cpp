@@ -98,23 +98,22 @@ void load_bg_layers() {
   }
 }
 
-void load_mirrors() {
+// One mirror data file of the map stem: its address and bytes, or 0.
+void load_mirror(const char* ext, const char* line, u32* addr, u32* bytes) {
   char name[kNameBytes];
   s32 size;
-  hfm_addr = hfm_size = 0;
-  tsHostName(name, "/map", ".mrf");
-  if (const u32 a = load(name, &size); a != TS_NONE) {
-    std::printf("FlatMirror %s Read\n", name);
-    hfm_addr = a;
-    hfm_size = static_cast<u32>(size);
-  }
-  hcm_addr = hcm_size = 0;
-  tsHostName(name, "/map", ".mrc");
-  if (const u32 a = load(name, &size); a != TS_NONE) {
-    std::printf("CurveMirror %s Read\n", name);
-    hcm_addr = a;
-    hcm_size = static_cast<u32>(size);
-  }
+  *addr = *bytes = 0;
+  tsHostName(name, "/map", ext);
+  const u32 a = load(name, &size);
+  if (a == TS_NONE) return;
+  std::printf(line, name);
+  *addr = a;
+  *bytes = static_cast<u32>(size);
+}
+
+void load_mirrors() {
+  load_mirror(".mrf", "FlatMirror %s Read\n", &hfm_addr, &hfm_size);
+  load_mirror(".mrc", "CurveMirror %s Read\n", &hcm_addr, &hcm_size);
 }
 
 // Area 0x0B00's two mirror maps.

@@ -631,16 +631,7 @@ int MapvInit(SYSGBL*) {
   UgSetIDprofile();
   UgDefaultSysInit(640, 224, 16, 8);
   UgPrintSysInit(S, 640, 224, 10, 6);
-  CamInit(&GameGbl.cam);
-  draw_id = 0;
-  std::memset(VpmInfo.block_list, 0, sizeof VpmInfo.block_list);
-  rvPathReset();
-  tsInitAtrMain();
-  sceGsSyncPath(0, 0);
-  rvDebFlush();
-  rvPathFlush();
-  MapVMenu = 0;
-  MapVMsw = 0;
+  MapvStartView(tsInitAtrMain, &MapVMsw, &MapVMenu);
   GameGbl.fr = 0;
   ts_set_vpmfog(&VpmInfo);
 

@@ -530,3 +530,76 @@ TEST_F(Viewers, ThePacketCheckSaysWhenTheBudgetIsPassed) {
 }
 
 }  // namespace
+
+namespace {
+
+// One green pane at depth 1000 drawn through a map viewer draw mode.
+class DrawModes : public testing::Test {
+ protected:
+  static constexpr int kW = 160, kH = 112;
+  static constexpr int kTexBlock = 0x3000;
+  void SetUp() override {
+    testutil::map_picture(d_, kW, kH);
+    const FVECTOR eye = {0, 0, 0, 1}, dir = {0, 0, 1, 0};
+    testutil::set_view(eye, dir, 140);
+    y_vp_init(&cvpm, 0, 140, 1.0f, 65536.0f, 1024, 1024, 1024);
+    rvLoadGms(testutil::place_bytes(
+        tools::build_gms({tools::ct32_16x16(kTexBlock, [](int, int) { return gstest::rgba(40, 200, 40); })}), 1));
+    sceGsSyncPath(0, 0);
+    std::memset(&viewer_, 0, sizeof viewer_);
+    tsmvb = &viewer_;
+    ts_scrst_init(&tsmapst);
+  }
+  // The pane with vertex colour rgba, drawn in mode m, fogged from near 2000
+  // to far 20000 towards magenta; the picture's centre.
+  u32 draw(int m, u32 rgba, const float fogcpos[3]) {
+    std::vector<tools::MapBlock> blocks(1);
+    blocks[0].opaque.quads.push_back(testutil::wall_quad(-300, -200, 300, 200, 1000, rgba));
+    blocks[0].opaque.tex0 = tools::ct32_16x16_tex0(kTexBlock);
+    DecodeVpm2(testutil::place_bytes(tools::build_vpm(blocks)), &VpmInfo);
+    VpmInfo.fog_near = 2000;
+    VpmInfo.fog_far = 20000;
+    VpmInfo.fog_col[0] = 250, VpmInfo.fog_col[1] = 10, VpmInfo.fog_col[2] = 250;
+    MAPDM& mode = viewer_.mdmbuf[m];
+    mode.mpg = m == TSMV_DRAW_IOFF ? ts_vu1m_ioff : ts_vu1m_fogc;
+    std::memcpy(&mode.tag0, fogcpos, 12);
+    viewer_.mdm = m;
+    rvPathReset();
+    tsInitAtrMain();
+    rvDebFlush();
+    rvPathFlush();
+    rvPathReset();
+    tsSetMapREG();
+    tsDrawMap_VO();
+    rvPathFlush();
+    sceGsSyncPath(0, 0);
+    return d_.pixel(kW / 2, kH / 2) & 0xffffff;
+  }
+  gstest::Drawer d_{*platform::console().gs};
+  alignas(16) static inline TS_MAPVS viewer_;
+  testutil::GlobalsGuard guard_{GameGbl, VpmInfo, tsmvb, tsmapst, cvpm};
+};
+
+bool close_to(u32 got, u32 want) {
+  for (int k = 0; k < 24; k += 8)
+    if (std::abs(static_cast<int>((got >> k) & 0xff) - static_cast<int>((want >> k) & 0xff)) > 3) return false;
+  return true;
+}
+
+TEST_F(DrawModes, IOffDrawsEveryVertexInTheConstantColour) {
+  const float far[3] = {0, 0, 0};
+  // A dark vertex colour: "i off" leaves it out (918's 128 grey); the pane
+  // lies nearer than the fog.
+  const u32 lit = draw(TSMV_DRAW_IOFF, 0x80202020u, far);
+  EXPECT_TRUE(close_to(lit, gstest::rgba(40, 200, 40) & 0xffffff)) << std::hex << lit;
+}
+
+TEST_F(DrawModes, FogcFogsByTheDistanceToItsPoint) {
+  const float at_pane[3] = {0, 0, 1000}, far_away[3] = {0, 0, -90000};
+  const u32 clear = draw(TSMV_DRAW_FOGC, 0x80808080u, at_pane);
+  EXPECT_TRUE(close_to(clear, gstest::rgba(40, 200, 40) & 0xffffff)) << std::hex << clear;
+  const u32 fogged = draw(TSMV_DRAW_FOGC, 0x80808080u, far_away);
+  EXPECT_TRUE(close_to(fogged, gstest::rgba(250, 10, 250) & 0xffffff)) << std::hex << fogged;
+}
+
+}  // namespace
