@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "devtools/devprint.h"
+#include "devtools/viewers/tsload.h"
 #include "platform/graph/libgraph.h"
 #include "platform/hostfs/hostfs.h"
 #include "render/map.h"
@@ -119,6 +120,12 @@ void MapvStartView(void (*atr)(), s32* msw, s32* menu) {
   rvPathFlush();
   *msw = 0;
   *menu = 0;
+}
+
+void MapvSaveView() {
+  char name[128];
+  tsHostName(name, "/map", ".mvc");
+  MapvWriteFile(name, &mapvw, sizeof mapvw, true);
 }
 
 bool MapvWriteFile(const char* name, const void* data, int size, bool create) {

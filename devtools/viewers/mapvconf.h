@@ -27,6 +27,8 @@ void MapvTitle(int screen, const char* name);
 // empty block list, the map programs' attribute block (atr) sent, the
 // page closed on row 0.
 void MapvStartView(void (*atr)(), s32* msw, s32* menu);
+// Writes mapvw to the area's "/mapSSAA.mvc".
+void MapvSaveView();
 // Writes size bytes to a host file (created and truncated when create,
 // else only truncated) with the console line of either outcome; true when
 // written.

@@ -55,11 +55,7 @@ char MapName[256];
 s32 MapVMsw;
 s32 MapVMenu;
 
-void MapConfFileWrite() {
-  char name[128];
-  tsHostName(name, "/map", ".mvc");
-  MapvWriteFile(name, &mapvw, sizeof mapvw, true);
-}
+void MapConfFileWrite() { MapvSaveView(); }
 
 void CamMonitor(CAM_WORK* cam) { MapvCamMonitor(kScreen, cam); }
 

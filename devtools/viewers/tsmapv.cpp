@@ -553,11 +553,10 @@ s32 MapVMsw;
 s32 MapVMenu;
 
 void MapConfFileWrite() {
-  char name[128];
-  tsHostName(name, "/map", ".mvc");
-  MapvWriteFile(name, &mapvw, sizeof mapvw, true);
+  MapvSaveView();
   TS_MAPVS* w = tsmvb.get();
   if (w->mir_fg && mirror_ver1()) {
+    char name[128];
     tsHostName(name, "/map", ".mrc");
     MapvWriteFile(name, ee_ptr<void>(hcm_addr), static_cast<int>(hcm_size), false);
   }
