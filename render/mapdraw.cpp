@@ -282,6 +282,9 @@ void tsDrawMTex() {
   tsSetClipRoadPacket(&ts_mtexi, 1);
 }
 
+void rvVT_InitWave() {}
+void rvVT_Exec() {}
+
 void ts_dmavif(u32 c1, u32 c2) {
   if (!rvP1Room(2)) return;
   u_long128* q = dma_tag(p1_packet, DMA_CNT, 1);

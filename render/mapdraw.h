@@ -8,11 +8,7 @@
 #include "render/map.h"
 #include "render/vpclip.h"
 #include "render/vpm.h"
-
-// The map draw's GIF tag template: NLOOP 1, EOP, PACKED, NREG 10; PRIM,
-// RGBAQ, then ST and XYZF2 four times.
-constexpr u64 TS_MAP_GIFTAG_LO = 0xA000000000008001ull;
-constexpr u64 TS_MAP_GIFTAG_HI = 0x0000004242424210ull;
+#include "render/vu/vpmblock.h"
 
 extern s32 tsmaxlcnt;  // visible blocks found by the last list, before the 2048 cap
 extern s32 tsmapoff;   // set: the main map's blocks are not linked
@@ -47,6 +43,10 @@ void ts_set_vpmblockM(mINFO* info);
 void tsSetClipRoadPacket(vpmINFO* info, int mode);
 void tsDrawMap();
 void tsDrawMTex();
+// The movie-texture map work of the developer viewers: nothing to set up
+// or run.
+void rvVT_InitWave();
+void rvVT_Exec();
 // A CNT of one quadword (NOP, NOP, c1, c2).
 void ts_dmavif(u32 c1, u32 c2);
 

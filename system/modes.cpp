@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "devtools/menus/menu.h"
+#include "devtools/viewers/rvmapv.h"
 #include "system/gamestep.h"
 
 namespace {
@@ -19,8 +20,7 @@ const MODEFUNC lmFuncTbl[] = {lmInit, lmMain};
 const MODEFUNC MenuFuncTbl[] = {MenuInit, MenuMain};
 const MODEFUNC GameFuncTbl[] = {GameInit, GameLoad, GameMain};
 const MODEFUNC VRamFuncTbl[] = {nullptr, nullptr};
-// The old map viewer is not built: its row returns to the top menu.
-const MODEFUNC MapVFuncTbl[] = {DevToolPending, DevToolPending};
+const MODEFUNC MapVFuncTbl[] = {rvmapv::MapvInit, rvmapv::MapvMain};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "devtools/sound/ypacket.h"
 #include "devtools/sound/ytest.h"
 #include "devtools/tests/pmtest.h"
+#include "devtools/viewers/tsmapv.h"
 #include "events/tspall.h"
 #include "events/tspflag.h"
 #include "platform/graph/libgraph.h"
@@ -31,6 +32,7 @@ const MODEFUNC lmMenuFuncTbl[] = {lmMenuInit, lmMenuMain};
 const MODEFUNC PendingFuncTbl[] = {DevToolPending, DevToolPending};
 const MODEFUNC yTestFuncTbl[] = {yTestInit, yTestMain};
 const MODEFUNC pmTitleFuncTbl[] = {TitleInit, TitleDraw};
+const MODEFUNC tsMapVFuncTbl[] = {tsmapv::MapvInit, tsmapv::MapvMain};
 const MODEFUNC pmSampleFuncTbl[] = {SampleInit, SampleMain};
 
 constexpr FUNCTBL kEmpty = {nullptr, -1};
@@ -39,7 +41,7 @@ constexpr FUNCTBL kPending = {PendingFuncTbl, -1};
 const FUNCTBL UgMainFuncTbl[] = {{UgMenuFuncTbl, -1}, kEmpty, kEmpty, kEmpty, kEmpty};
 const FUNCTBL yMainFuncTbl[] = {{yMenuFuncTbl, -1}, {yTestFuncTbl, -1}, kEmpty};
 // Map viewer, -, puppet viewer, object-model viewer.
-const FUNCTBL tsMainFuncTbl[] = {{tsMenuFuncTbl, -1}, kPending, kEmpty, kPending, kPending};
+const FUNCTBL tsMainFuncTbl[] = {{tsMenuFuncTbl, -1}, {tsMapVFuncTbl, -1}, kEmpty, kPending, kPending};
 // Rows 1 to 3 the effect tool, 4 the effect sample.
 const FUNCTBL cvMainFuncTbl[] = {{cvMenuFuncTbl, -1}, kPending, kPending, kPending, kPending};
 const FUNCTBL dvMainFuncTbl[] = {{dvMenuFuncTbl, -1}, kEmpty, kEmpty, kEmpty, kEmpty};

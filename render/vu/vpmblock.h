@@ -98,6 +98,11 @@ enum {
   VU1M_GIFTAG = 942,
 };
 
+// The map draw's GIF tag template (942): NLOOP 1, EOP, PACKED, NREG 10;
+// PRIM, RGBAQ, then ST and XYZF2 four times.
+constexpr u64 TS_MAP_GIFTAG_LO = 0xA000000000008001ull;
+constexpr u64 TS_MAP_GIFTAG_HI = 0x0000004242424210ull;
+
 // The MSCAL entry of the map programs, and where the pass loop stops.
 constexpr int VU1M_ENTRY_SETUP = 6;
 constexpr int VU1M_ENTRY_PASS = 16;

@@ -8,6 +8,13 @@
 #include "tools/lib/fhm.h"
 #include "tools/lib/frontend_pictures.h"
 #include "tools/lib/mech_host.h"
+#include "tools/lib/route_writer.h"
+#include "tools/lib/sample_map.h"
+#include "tools/lib/sample_mirror.h"
+#include "tools/lib/sample_scenes.h"
+#include "tools/lib/sample_stages.h"
+#include "tools/lib/sample_vpa.h"
+#include "tools/lib/vpm_writer.h"
 
 namespace tools {
 
@@ -49,11 +56,34 @@ std::vector<HostFile> devtools_host_files() {
   };
 }
 
+std::vector<HostFile> viewer_area_host_files() {
+  std::vector<HostFile> files;
+  const auto add = [&files](const std::string& name, std::vector<uint8_t> data) {
+    if (!data.empty()) files.push_back({"dat/st01/" + name, std::move(data)});
+  };
+  for (int area = 0; area < 2; ++area) {
+    const std::string ssaa = area == 0 ? "0100" : "0101";
+    add("map" + ssaa + ".gms", build_gms(sample_area_textures(area)));
+    add("map" + ssaa + ".vpm", sample_map(area));
+    add("map" + ssaa + ".rt", build_route_table(sample_routes(area)));
+    add("map" + ssaa + ".mrc", sample_curved_mirrors(area));
+    add("map" + ssaa + ".mrf", sample_flat_mirrors(area));
+  }
+  const auto layers = sample_bg_layers(0);
+  for (size_t i = 0; i < layers.size(); ++i) add("bg" + std::to_string(i) + "0100.vpm", layers[i]);
+  add("bg00100.gms", build_gms(sample_bg_textures(0)));
+  add("anm0100.gms", sample_vpa_gms(0));
+  add("anm0100.vpa", sample_vpa_set(0));
+  add("tsp0100.fhm", sample_puppet_pack(0x0100));
+  add("map0100.mvc", mapv_record(sample_map_view(0)));
+  return files;
+}
+
 namespace {
 
 // Each writer adds its part of the folder.
 using HostWriter = std::vector<HostFile> (*)();
-constexpr HostWriter kHostWriters[] = {devtools_host_files, test_floor_host_files};
+constexpr HostWriter kHostWriters[] = {devtools_host_files, test_floor_host_files, viewer_area_host_files};
 
 }  // namespace
 

@@ -26,6 +26,14 @@ std::vector<uint8_t> gms_container(const std::vector<GmsImage>& images);
 // font ("debugfont.gim").
 std::vector<HostFile> devtools_host_files();
 
+// Stage 1's area files for the map viewers under "dat/st01/", from the
+// disc's writers: area 0's "map0100" .gms, .vpm, .rt and .mrc (its curved
+// mirror), its background layers "bg00100.vpm" and "bg10100.vpm" with their
+// textures "bg00100.gms", its animation set "anm0100.gms" and ".vpa", its
+// puppet pack "tsp0100.fhm" and its view configuration "map0100.mvc"; area
+// 1's "map0101" .gms, .vpm, .rt and .mrf (its flat mirror).
+std::vector<HostFile> viewer_area_host_files();
+
 // Every file of the host folder.
 std::vector<HostFile> host_folder_files();
 
