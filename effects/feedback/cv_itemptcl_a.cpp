@@ -38,7 +38,6 @@ constexpr int kSparkleSlot = 17, kBubbleSlot = 0;
 constexpr int kWhite = 6;
 constexpr float kSparkleSpeed = 3.0f, kBubbleSpeed = 2.5f;
 constexpr float kZoom = 20.0f;
-constexpr u64 kPrimSprite = 0x256;  // sprite, textured, alpha blending, ST, context 2
 
 // A step of the effects' generator around 0, times scale.
 float centred(float scale) { return (cvRandf() - 0.5f) * scale; }
@@ -104,27 +103,11 @@ int CParticleItemptclA::MakePacket(CCommand*, CBillBoardSprite* model, CGifPacke
   const int a = m_color.a;
   CIVector c;
   c.Set(std::min(m_color.r + a, 255), std::min(m_color.g + a, 255), std::min(m_color.b + a, 255), a);
-  CFMatrix m;
-  cvScaleMatrix(&m, m_zoom, m_zoom, m_zoom);
-  cvFacingMatrix(&m, m_posi, m);
-  CBillBoardSprite::REGS* r = model->m_regs;
-  bool range = true, screen = false;
-  for (int i = 0; i < 2; ++i, ++r) {
-    r->stq = model->m_texel[i];
-    r->rgba = c;
-    cvVu0RotTransPers(r->xyz, m, model->m_point[i], 0);
-    range = range && cvInRange(r->xyz);
-    screen = screen || cvOnScreen(r->xyz);
-    r->xyz.w = i == 1 && range && screen ? 0 : static_cast<int>(CPacketStrip::ADC);
-  }
-  model->m_regs = r;
+  cvPutFacingSprite(model, m_posi, m_zoom, c);
   return 1;
 }
 
-void CParticleItemptclA::ClosePacket(CGifPacket* pp, CBillBoardSprite* model, int) {
-  pp->Advance(static_cast<int>((model->m_regs.raw() - ee_addr(pp->Buffer())) / 16));
-  pp->Terminate(CPacketStrip::GIF_REGS, CPacketStrip::GIF_NREG, kPrimSprite);
-}
+void CParticleItemptclA::ClosePacket(CGifPacket* pp, CBillBoardSprite* model, int) { cvCloseSprites(pp, model); }
 
 void CObjItemptclA::Initialize() { m_instance = nullptr; }
 void CObjBubbleB::Initialize() { m_instance = nullptr; }

@@ -13,6 +13,7 @@
 #include "effects/framework/cvflaer.h"
 #include "effects/framework/cvshadow.h"
 #include "effects/framework/cvsupport.h"
+#include "effects/framework/cvtexmanager.h"
 #include "events/tsevent.h"
 #include "platform/dma/libdma.h"
 #include "render/gspacket.h"
@@ -20,6 +21,7 @@
 #include "stage/ugswitch.h"
 #include "system/debugtext.h"
 #include "system/gamework.h"
+#include "system/memory.h"
 #include "system/stagedata.h"
 #include "system/steptrace.h"
 
@@ -197,5 +199,32 @@ void cvAreaInit() {
   CParticleItemptclA::Initialize();
   CObjItemptclA::Initialize();
   CObjBubbleB::Initialize();
+  // ---- The water effects' models and singletons (the pool, its ripples,
+  // the small splashes and the drops).
+  {
+    CParticleShibukiC::ptclModelData = ee_ptr<CBillBoardSprite>(getBuff(1, sizeof(CBillBoardSprite), nullptr, nullptr));
+    CParticleShibukiC::ptclModelData->Init(16, 1.0f);
+    CObjShibukiC::m_instance = nullptr;
+    CTexManager* tm = CTexManager::Instance();
+    CParticlePoolA::ptclModelData =
+        ee_ptr<CParticlePoolA::CModel>(getBuff(1, 3 * sizeof(CParticlePoolA::CModel), nullptr, nullptr));
+    const int masks[CParticlePoolA::TEX_NUM] = {51, 60, 61};
+    for (int i = 0; i < CParticlePoolA::TEX_NUM; ++i) {
+      CReflection& r = CParticlePoolA::ptclModelData->m_data[i];
+      r.Init(masks[i], 19);
+      r.CBillBoard::m_tex0 = tm->Tex0(r.CBillBoard::m_texid, 1, 0);
+      r.CBillBoard::m_clamp = tm->RegionClamp(r.CBillBoard::m_texid);
+      r.m_tex0 = tm->Tex0(r.m_texid, 0, 0);
+      r.m_clamp = tm->RegionRepeat(r.m_texid);
+    }
+    CObjPoolA::m_instance = nullptr;
+    CParticleShizukuA::ptclModelData = ee_ptr<CBillBoard>(getBuff(1, 3 * sizeof(CBillBoard), nullptr, nullptr));
+    CParticleShizukuA::ptclModelData->Init(53, 1.0f);
+    CObjShizukuA::m_instance = nullptr;
+    CObjHamonB::m_instance = nullptr;
+    CParticleHamonB::ptclModelData = ee_ptr<CBillBoard>(getBuff(1, 3 * sizeof(CBillBoard), nullptr, nullptr));
+    CParticleHamonB::ptclModelData->Init(58, 1.0f);
+  }
+  // ---- End of the water effects' block.
   if (u32* data = yGetDataAddr(4)) RV_STEP(cvEffectLoad(data));
 }

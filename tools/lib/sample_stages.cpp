@@ -453,6 +453,7 @@ std::vector<EffectTexture> sample_effect_textures() {
   }
   std::vector<EffectTexture> out = {{16, dot}, {17, sparkle}, {20, write_tim(square)}, {19, fire}, {20, mask}};
   for (EffectTexture& t : sample_water_textures()) out.push_back(std::move(t));
+  for (EffectTexture& t : sample_pool_textures()) out.push_back(std::move(t));
   for (EffectTexture& t : sample_area_effect_textures()) out.push_back(std::move(t));
   for (EffectTexture& t : sample_feedback_textures()) out.push_back(std::move(t));
   return out;
