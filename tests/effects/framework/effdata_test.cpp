@@ -49,6 +49,7 @@ class EffectData : public testutil::EffectWorld {
     EffectWorld::SetUp();
     calls.clear();
     rvStepTrace = record_call;
+    CParticlePoolA::ptclModelData = nullptr;  // no area start here: the patches place the unit square
   }
   void TearDown() override { rvStepTrace = nullptr; }
 
@@ -79,7 +80,7 @@ class EffectData : public testutil::EffectWorld {
 
   testutil::GlobalsGuard guard_{CXsiManager::m_instance,  CObjPoolA::m_instance, CObjPoolA::m_objw,
                                 CObjShizukuA::m_instance, CObjShizukuA::m_objw,  CObjHamonB::m_instance,
-                                CObjHamonB::m_objw};
+                                CObjHamonB::m_objw,       CParticlePoolA::ptclModelData};
 };
 
 // ---- Placement tables.
