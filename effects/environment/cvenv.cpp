@@ -15,4 +15,3 @@ _objwork* cvSetTakiB(CBasicModel::CHeader*) { return nullptr; }
 void cvSetHoushiA() {}
 void cvSetRainA() {}
 void cvSetLightningA() {}
-

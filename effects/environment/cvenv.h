@@ -55,4 +55,3 @@ _objwork* cvSetTakiB(CBasicModel::CHeader* header);
 void cvSetHoushiA();
 void cvSetRainA();
 void cvSetLightningA();
-

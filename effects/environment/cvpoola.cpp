@@ -21,10 +21,10 @@ const CvUpdateRow<CObjPoolA> CObjPoolA::UpdateTable[CV_PHASES] = {
 
 namespace {
 
-constexpr float kReach = 0.45f;       // of the side: the contact radius
-constexpr float kFast = 5.0f;         // a crossing at least this fast throws the big splash
+constexpr float kReach = 0.45f;         // of the side: the contact radius
+constexpr float kFast = 5.0f;           // a crossing at least this fast throws the big splash
 constexpr float kObjectSpread = 30.0f;  // the extra splashes of an object watcher
-constexpr u32 kSoundGap = 11;         // frames between splash sounds
+constexpr u32 kSoundGap = 11;           // frames between splash sounds
 constexpr long kSplashSe[2] = {0x000000C802A09905, 0x000000C802A09904};  // by the draw's low bit
 constexpr int kStartAlpha = 128;
 
@@ -154,8 +154,7 @@ bool CObjPoolA::Init() {
   SetColor(80, 80, 80, 64);
   m_command.m_monitor.Reset(CParticlePoolA::N_MONITOR);
   m_clipbox.m_enable = 0;
-  if (m_command.m_monitor.capacity() == CParticlePoolA::N_MONITOR &&
-      cvEnvReset(this, N_ALLOC, CParticlePoolA::N_DRAW))
+  if (m_command.m_monitor.capacity() == CParticlePoolA::N_MONITOR && cvEnvReset(this, N_ALLOC, CParticlePoolA::N_DRAW))
     return true;
   m_command.m_monitor.free();
   return false;

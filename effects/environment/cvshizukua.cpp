@@ -29,8 +29,8 @@ constexpr float kSplashArea = 5.0f;
 constexpr float kSplashSpeed = 0.065f;
 constexpr float kSide = 20.0f;  // of the drawn drop
 constexpr int kRippleTop = 192;
-constexpr u64 kBlend = 0x44;          // (Cs - Cd) As + Cd
-constexpr u64 kColourOnly = 0x73001;  // alpha test NEVER keeping colour; Z GREATER
+constexpr u64 kBlend = 0x44;                                           // (Cs - Cd) As + Cd
+constexpr u64 kColourOnly = 0x73001;                                   // alpha test NEVER keeping colour; Z GREATER
 constexpr long kDripSe[2] = {0x0000025802A09903, 0x0000025802A09902};  // by the draw's low bit
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "tests/common/globals_guard.h"
 #include "tests/effects/environment/water_helpers.h"
 #include "tests/system/game_fixture.h"
 #include "tools/lib/sample_world.h"
@@ -14,6 +15,8 @@ using water::live;
 // basins, and the drops that fall around the hero splash, leave puddles
 // that fade and ripple the pool.
 TEST(WaterArea, StageOneAreaOneDripsAroundTheHero) {
+  // The stage's sound bank is not left to the tests that count sounds.
+  testutil::GlobalsGuard bank{SndData.stageBank};
   testutil::start_stage_area(0x101);
   ASSERT_NE(CObjPoolA::m_instance, nullptr);
   ASSERT_NE(CObjShizukuA::m_instance, nullptr);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "effects/environment/cvenv.h"
+#include "system/sound.h"
 #include "tests/common/console_capture.h"
 
 namespace water {
@@ -19,11 +20,15 @@ std::vector<T*> live(CObjworkS<T>* set) {
   return out;
 }
 
-// The sound effects f keys: with no stage bank each says so on the console.
+// The sound effects f keys: with the stage bank taken away for the call,
+// each says so on the console.
 template <class F>
 int sounds(F f) {
+  const auto bank = SndData.stageBank;
+  SndData.stageBank = 0;
   testutil::begin_capture();
   f();
+  SndData.stageBank = bank;
   int n = 0;
   for (const std::string& l : testutil::lines_of(testutil::end_capture())) n += l == "NO STAGEBANK";
   return n;

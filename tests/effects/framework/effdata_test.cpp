@@ -78,8 +78,8 @@ class EffectData : public testutil::EffectWorld {
     return static_cast<CBasicModel::CHeader*>(pack->at(i));
   }
 
-  testutil::GlobalsGuard guard_{CXsiManager::m_instance,  CObjPoolA::m_instance, CObjPoolA::m_objw,
-                                CObjShizukuA::m_instance, CObjShizukuA::m_objw,  CObjHamonB::m_instance,
+  testutil::GlobalsGuard guard_{CXsiManager::m_instance,  CObjPoolA::m_instance,        CObjPoolA::m_objw,
+                                CObjShizukuA::m_instance, CObjShizukuA::m_objw,         CObjHamonB::m_instance,
                                 CObjHamonB::m_objw,       CParticlePoolA::ptclModelData};
 };
 
