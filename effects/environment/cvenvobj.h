@@ -1,57 +1,15 @@
-// Pieces the water effects share: their singleton records, the state packet
+// Pieces the water effects share: the blocks of their singletons, the state packet
 // of a textured particle draw, the billboard quad of one particle, a
 // segment's crossing of a plane and the turn of a model's z axis onto a
 // normal.
 #pragma once
 
-#include <new>
-
 #include "effects/framework/cvgifpacket.h"
 #include "effects/framework/cvmodel.h"
 #include "effects/framework/cvobject.h"
 #include "effects/framework/cvobjwork.h"
+#include "effects/framework/cvsingleton.h"
 #include "effects/framework/cvtypes.h"
-
-// The singleton of effect class T in instance, its record in record. A
-// pointer whose record no longer holds it (the object pool is emptied at
-// every area start) is forgotten and a new one made: a free record, the
-// object from the block pool, the draw callback bound and T::Init run.
-// Null, with nothing kept, when no record or memory was free or Init could
-// not have its blocks.
-template <class T>
-T* cvEnvSingleton(T*& instance, _objwork*& record) {
-  if (instance != nullptr && record != nullptr && record->stat0 == CV_EFFECT_FAMILY && record->stat1 == T::STAT1 &&
-      record->Work.get() == instance)
-    return instance;
-  instance = nullptr;
-  record = nullptr;
-  alignas(16) static float origin[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-  _objwork* objw;
-  T* obj;
-  if (!CObjectManager<T, CGlobalContainer>::Build(objw, obj, origin)) return nullptr;
-  new (obj) T;
-  CObjectManager<T, CGlobalContainer>::SetDrEff(objw);
-  if (!obj->Init()) {
-    obj->free();
-    Delete(Heap(), obj);
-    cvEraseObjwork(objw);
-    return nullptr;
-  }
-  instance = obj;
-  record = objw;
-  return obj;
-}
-
-// The singleton when its record still holds it, else null (and forgotten).
-template <class T>
-T* cvEnvLive(T*& instance, _objwork*& record) {
-  if (instance != nullptr && (record == nullptr || record->stat0 != CV_EFFECT_FAMILY || record->stat1 != T::STAT1 ||
-                              record->Work.get() != instance)) {
-    instance = nullptr;
-    record = nullptr;
-  }
-  return instance;
-}
 
 // Builds the blocks of a particle set and tells whether all total particles
 // were had.

@@ -47,7 +47,7 @@ int CParticleHamonB::MakePacket(CCommand*, CBillBoard* model, CGifPacket* pp) {
   return cvEnvQuad(pp, model, m, c);
 }
 
-CObjHamonB* CObjHamonB::Instance() { return cvEnvSingleton(m_instance, m_objw); }
+CObjHamonB* CObjHamonB::Instance() { return cvSingleton(m_instance, m_objw); }
 
 bool CObjHamonB::Init() {
   m_command.m_color.Set(kGrey, kGrey, kGrey, 0);

@@ -136,11 +136,11 @@ int CParticlePoolA::MakePacket(CCommand* cmd, CModel* model, CGifPacket* pp) {
 
 // ---- The pool.
 
-CObjPoolA* CObjPoolA::Live(CObjPoolA*& instance) { return cvEnvLive(instance, m_objw); }
+CObjPoolA* CObjPoolA::Live(CObjPoolA*& instance) { return cvSingletonLive(instance, m_objw); }
 
 CObjPoolA* CObjPoolA::Make() {
   m_instance = nullptr;
-  CObjPoolA* pool = cvEnvSingleton(m_instance, m_objw);
+  CObjPoolA* pool = cvSingleton(m_instance, m_objw);
   if (pool != nullptr) CObjHamonB::Enable();
   return pool;
 }

@@ -43,7 +43,7 @@ int CParticleShibukiC::MakePacket(CCommand* cmd, CBillBoardSprite* model, CGifPa
 
 void CParticleShibukiC::ClosePacket(CGifPacket* pp, CBillBoardSprite* model, int) { cvCloseSprites(pp, model); }
 
-CObjShibukiC* CObjShibukiC::Instance() { return cvEnvSingleton(m_instance, m_objw); }
+CObjShibukiC* CObjShibukiC::Instance() { return cvSingleton(m_instance, m_objw); }
 
 bool CObjShibukiC::Init() {
   m_command.m_color.Set(kGrey, kGrey, kGrey, 0);

@@ -113,7 +113,7 @@ int CParticleShizukuA::MakePacket(CCommand* cmd, CBillBoard* model, CGifPacket* 
   return cvEnvQuad(pp, model, m, c);
 }
 
-CObjShizukuA* CObjShizukuA::Instance() { return cvEnvSingleton(m_instance, m_objw); }
+CObjShizukuA* CObjShizukuA::Instance() { return cvSingleton(m_instance, m_objw); }
 
 bool CObjShizukuA::Init() {
   m_command.m_color.Set(kGrey, kGrey, kGrey, kAlpha);

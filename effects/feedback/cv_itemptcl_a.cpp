@@ -7,6 +7,7 @@
 #include "effects/feedback/cvfbdraw.h"
 #include "effects/feedback/cvfeedback.h"
 #include "effects/feedback/cvptcldraw.h"
+#include "effects/framework/cvsingleton.h"
 #include "effects/framework/cvsupport.h"
 #include "effects/framework/cvtexmanager.h"
 #include "platform/graph/gstypes.h"
@@ -112,31 +113,8 @@ void CParticleItemptclA::ClosePacket(CGifPacket* pp, CBillBoardSprite* model, in
 void CObjItemptclA::Initialize() { m_instance = nullptr; }
 void CObjBubbleB::Initialize() { m_instance = nullptr; }
 
-template <class S>
-S* CObjItemptclA::Make(S*& instance, _objwork*& record, float grav, int texture) {
-  if (instance && record->stat0 == CV_EFFECT_FAMILY && record->stat1 == STAT1 && record->Work.get() == instance)
-    return instance;
-  instance = nullptr;
-  alignas(16) static float origin[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-  _objwork* objw;
-  S* obj;
-  if (!CObjectManager<S, CGlobalContainer>::Build(objw, obj, origin)) return nullptr;
-  new (obj) S;
-  CObjectManager<S, CGlobalContainer>::SetDrEff(objw);
-  if (!obj->Init(grav, texture)) {
-    // Not made half-built: as if no record had been free.
-    obj->free();
-    Delete(Heap(), obj);
-    cvEraseObjwork(objw);
-    return nullptr;
-  }
-  instance = obj;
-  record = objw;
-  return obj;
-}
-
-CObjItemptclA* CObjItemptclA::Instance() { return Make(m_instance, m_record, GRAV, 0); }
-CObjBubbleB* CObjBubbleB::Instance() { return Make(m_instance, m_record, GRAV, 1); }
+CObjItemptclA* CObjItemptclA::Instance() { return cvSingleton(m_instance, m_record, GRAV, 0); }
+CObjBubbleB* CObjBubbleB::Instance() { return cvSingleton(m_instance, m_record, GRAV, 1); }
 
 bool CObjItemptclA::Init(float grav, int texture) {
   m_command.m_grav = grav;
