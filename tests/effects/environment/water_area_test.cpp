@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "system/sound.h"
 #include "tests/common/globals_guard.h"
 #include "tests/effects/environment/water_helpers.h"
 #include "tests/system/game_fixture.h"
@@ -33,6 +34,11 @@ TEST(WaterArea, StageOneAreaOneDripsAroundTheHero) {
       EXPECT_LT(std::abs(c.z - b.z), tools::sample::kA1BasinHalf) << i;
     }
   }
+
+  int watchers = 0;
+  CObjwork<CParticlePoolA::CMonitor>& w = CObjPoolA::m_instance->m_command.m_monitor;
+  for (CParticlePoolA::CMonitor* m = w.Begin(); m; m = w.Next(m)) watchers += m->m_type == 0;
+  EXPECT_EQ(watchers, 2) << "the hero's two parts";
 
   size_t most_drops = 0, most_droplets = 0, most_patches = 0;
   for (int f = 0; f < 600; ++f) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "effects/environment/cvenv.h"
-#include "system/sound.h"
 #include "tests/common/console_capture.h"
 
 namespace water {
@@ -20,15 +19,12 @@ std::vector<T*> live(CObjworkS<T>* set) {
   return out;
 }
 
-// The sound effects f keys: with the stage bank taken away for the call,
+// The sound effects f keys: with no stage bank (the effect world has none)
 // each says so on the console.
 template <class F>
 int sounds(F f) {
-  const auto bank = SndData.stageBank;
-  SndData.stageBank = 0;
   testutil::begin_capture();
   f();
-  SndData.stageBank = bank;
   int n = 0;
   for (const std::string& l : testutil::lines_of(testutil::end_capture())) n += l == "NO STAGEBANK";
   return n;
