@@ -18,10 +18,6 @@ void CObjShibukiAManager::Initialize() {}
 
 CObjShibukiBManager* CObjShibukiBManager::m_instance;
 
-CBillBoardSprite* CParticleShibukiC::ptclModelData;
-
-CObjShibukiC* CObjShibukiC::m_instance;
-
 CBillBoardSprite* CParticleHoushiA::ptclModelData;
 
 _objwork* CObjHoushiA::m_objw;
@@ -35,9 +31,3 @@ CBillBoardSprite* CParticleBubbleA::ptclModelData;
 CObjBubbleAManager* CObjBubbleAManager::m_instance;
 
 CBillBoard* CParticleKazeA::ptclModelTable;
-
-CParticlePoolA::CModel* CParticlePoolA::ptclModelData;
-
-CBillBoard* CParticleShizukuA::ptclModelData;
-
-CBillBoard* CParticleHamonB::ptclModelData;

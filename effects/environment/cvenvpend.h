@@ -51,16 +51,6 @@ class CObjShibukiBManager {
   static CObjShibukiBManager* m_instance;
 };
 
-class CParticleShibukiC {
- public:
-  static CBillBoardSprite* ptclModelData;
-};
-
-class CObjShibukiC {
- public:
-  static CObjShibukiC* m_instance;
-};
-
 class CParticleHoushiA {
  public:
   static CBillBoardSprite* ptclModelData;
@@ -95,26 +85,4 @@ class CObjBubbleAManager {
 class CParticleKazeA {
  public:
   static CBillBoard* ptclModelTable;
-};
-
-// The pool's reflection models, picked by a patch's tex.
-class CParticlePoolA {
- public:
-  static constexpr int N_MODEL = 3;
-  struct CModel {
-    CReflection m_reflection[3];
-  };
-  static CModel* ptclModelData;  // room for N_MODEL
-};
-
-class CParticleShizukuA {
- public:
-  static constexpr int N_MODEL = 3;
-  static CBillBoard* ptclModelData;  // room for N_MODEL
-};
-
-class CParticleHamonB {
- public:
-  static constexpr int N_MODEL = 3;
-  static CBillBoard* ptclModelData;  // room for N_MODEL
 };

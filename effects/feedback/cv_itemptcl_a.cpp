@@ -7,6 +7,7 @@
 #include "effects/feedback/cvfbdraw.h"
 #include "effects/feedback/cvfeedback.h"
 #include "effects/feedback/cvptcldraw.h"
+#include "effects/framework/cvsingleton.h"
 #include "effects/framework/cvsupport.h"
 #include "effects/framework/cvtexmanager.h"
 #include "platform/graph/gstypes.h"
@@ -38,7 +39,6 @@ constexpr int kSparkleSlot = 17, kBubbleSlot = 0;
 constexpr int kWhite = 6;
 constexpr float kSparkleSpeed = 3.0f, kBubbleSpeed = 2.5f;
 constexpr float kZoom = 20.0f;
-constexpr u64 kPrimSprite = 0x256;  // sprite, textured, alpha blending, ST, context 2
 
 // A step of the effects' generator around 0, times scale.
 float centred(float scale) { return (cvRandf() - 0.5f) * scale; }
@@ -104,56 +104,17 @@ int CParticleItemptclA::MakePacket(CCommand*, CBillBoardSprite* model, CGifPacke
   const int a = m_color.a;
   CIVector c;
   c.Set(std::min(m_color.r + a, 255), std::min(m_color.g + a, 255), std::min(m_color.b + a, 255), a);
-  CFMatrix m;
-  cvScaleMatrix(&m, m_zoom, m_zoom, m_zoom);
-  cvFacingMatrix(&m, m_posi, m);
-  CBillBoardSprite::REGS* r = model->m_regs;
-  bool range = true, screen = false;
-  for (int i = 0; i < 2; ++i, ++r) {
-    r->stq = model->m_texel[i];
-    r->rgba = c;
-    cvVu0RotTransPers(r->xyz, m, model->m_point[i], 0);
-    range = range && cvInRange(r->xyz);
-    screen = screen || cvOnScreen(r->xyz);
-    r->xyz.w = i == 1 && range && screen ? 0 : static_cast<int>(CPacketStrip::ADC);
-  }
-  model->m_regs = r;
+  cvPutFacingSprite(model, m_posi, m_zoom, c);
   return 1;
 }
 
-void CParticleItemptclA::ClosePacket(CGifPacket* pp, CBillBoardSprite* model, int) {
-  pp->Advance(static_cast<int>((model->m_regs.raw() - ee_addr(pp->Buffer())) / 16));
-  pp->Terminate(CPacketStrip::GIF_REGS, CPacketStrip::GIF_NREG, kPrimSprite);
-}
+void CParticleItemptclA::ClosePacket(CGifPacket* pp, CBillBoardSprite* model, int) { cvCloseSprites(pp, model); }
 
 void CObjItemptclA::Initialize() { m_instance = nullptr; }
 void CObjBubbleB::Initialize() { m_instance = nullptr; }
 
-template <class S>
-S* CObjItemptclA::Make(S*& instance, _objwork*& record, float grav, int texture) {
-  if (instance && record->stat0 == CV_EFFECT_FAMILY && record->stat1 == STAT1 && record->Work.get() == instance)
-    return instance;
-  instance = nullptr;
-  alignas(16) static float origin[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-  _objwork* objw;
-  S* obj;
-  if (!CObjectManager<S, CGlobalContainer>::Build(objw, obj, origin)) return nullptr;
-  new (obj) S;
-  CObjectManager<S, CGlobalContainer>::SetDrEff(objw);
-  if (!obj->Init(grav, texture)) {
-    // Not made half-built: as if no record had been free.
-    obj->free();
-    Delete(Heap(), obj);
-    cvEraseObjwork(objw);
-    return nullptr;
-  }
-  instance = obj;
-  record = objw;
-  return obj;
-}
-
-CObjItemptclA* CObjItemptclA::Instance() { return Make(m_instance, m_record, GRAV, 0); }
-CObjBubbleB* CObjBubbleB::Instance() { return Make(m_instance, m_record, GRAV, 1); }
+CObjItemptclA* CObjItemptclA::Instance() { return cvSingleton(m_instance, m_record, GRAV, 0); }
+CObjBubbleB* CObjBubbleB::Instance() { return cvSingleton(m_instance, m_record, GRAV, 1); }
 
 bool CObjItemptclA::Init(float grav, int texture) {
   m_command.m_grav = grav;

@@ -73,12 +73,6 @@ class CObjItemptclA : public CObjParticle<CParticleItemptclA> {
   void CreateParticle(CFVector* posi, float area, CIVector* color, CFVector* speed, float zoom);
   void OnMain(_objwork* objw);
   void OnDrEff(_objwork* objw);
-
- protected:
-  // The singleton in instance, made when there is none or its record has
-  // been taken by something else.
-  template <class S>
-  static S* Make(S*& instance, _objwork*& record, float grav, int texture);
 };
 
 class CObjBubbleB : public CObjItemptclA {

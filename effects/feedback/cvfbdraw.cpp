@@ -26,6 +26,29 @@ void cvScaleMatrix(CFMatrix* out, float sx, float sy, float sz) {
   out->m[2][2] = sz;
 }
 
+void cvPutFacingSprite(CBillBoardSprite* model, const float* pos, float zoom, const CIVector& c) {
+  CFMatrix m;
+  cvScaleMatrix(&m, zoom, zoom, zoom);
+  cvFacingMatrix(&m, pos, m);
+  CBillBoardSprite::REGS* r = model->m_regs;
+  bool range = true, screen = false;
+  for (int i = 0; i < 2; ++i, ++r) {
+    r->stq = model->m_texel[i];
+    r->rgba = c;
+    cvVu0RotTransPers(r->xyz, m, model->m_point[i], 0);
+    range = range && cvInRange(r->xyz);
+    screen = screen || cvOnScreen(r->xyz);
+    r->xyz.w = i == 1 && range && screen ? 0 : static_cast<int>(CPacketStrip::ADC);
+  }
+  model->m_regs = r;
+}
+
+void cvCloseSprites(CGifPacket* pp, CBillBoardSprite* model) {
+  constexpr u64 kPrimSprite = 0x256;  // sprite, textured, blended, context 2
+  pp->Advance(static_cast<int>((model->m_regs.raw() - ee_addr(pp->Buffer())) / 16));
+  pp->Terminate(CPacketStrip::GIF_REGS, CPacketStrip::GIF_NREG, kPrimSprite);
+}
+
 void cvFollowHeld(_objwork* objw, EEPtr<CFVector>* posi, EEPtr<_objwork>* held) {
   _objwork* now = cvGetMochifuku();
   if (*held && now == nullptr) {

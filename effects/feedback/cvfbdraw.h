@@ -4,6 +4,7 @@
 #pragma once
 
 #include "effects/framework/cvgifpacket.h"
+#include "effects/framework/cvmodel.h"
 #include "effects/framework/cvstrip.h"
 #include "effects/framework/cvtypes.h"
 #include "effects/framework/cvvu0.h"
@@ -29,6 +30,14 @@ inline void cvPutColor(CGifPacket* pp, const CIVector& c) {
 inline void cvPutXyz(CGifPacket* pp, const CIVector& v, bool kick) {
   pp->Put(static_cast<u32>(v.x), static_cast<u32>(v.y), static_cast<u32>(v.z), kick ? 0u : CPacketStrip::ADC);
 }
+
+// A camera-facing sprite of side zoom at pos in colour c: its two corners
+// written at model->m_regs, which moves past them. The first corner never
+// kicks the drawing; the second does when both fit the GS's range and one
+// lies in the window.
+void cvPutFacingSprite(CBillBoardSprite* model, const float* pos, float zoom, const CIVector& c);
+// Closes the sprites written since model->Open(pp) under one sprite tag.
+void cvCloseSprites(CGifPacket* pp, CBillBoardSprite* model);
 
 // The release check of an effect that follows what the hero carries: on
 // the first update that finds the hero holding nothing after holding

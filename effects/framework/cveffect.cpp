@@ -29,6 +29,7 @@
 #include "stage/ugswitch.h"
 #include "system/debugtext.h"
 #include "system/gamework.h"
+#include "system/memory.h"
 #include "system/stagedata.h"
 #include "system/steptrace.h"
 
@@ -269,7 +270,7 @@ void cvAreaInit() {
   cvMakeModel(CParticlePoolA::ptclModelData, "CParticlePoolA", CParticlePoolA::N_MODEL, [&](auto* m) {
     static constexpr int kSurface[3] = {51, 60, 61};
     for (int i = 0; i < 3; ++i) {
-      CReflection& r = m->m_reflection[i];
+      CReflection& r = m->m_data[i];
       r.Init(kSurface[i], 19);
       r.CBillBoard::m_tex0 = tm.Tex0(r.CBillBoard::m_texid, 1, 0);
       r.CBillBoard::m_clamp = tm.RegionClamp(r.CBillBoard::m_texid);

@@ -67,7 +67,7 @@ void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
     nullptr,                                                         // 39: CObjTakiA
     nullptr,                                                         // 40: CObjShibukiAManager
     nullptr,                                                         // 41: CObjShibukiBManager
-    nullptr,                                                         // 42: CObjShibukiC
+    CObjectManager<CObjShibukiC, CGlobalContainer>::Update,  // 42
     nullptr,                                                         // 43: CObjJetimoA
     nullptr,                                                         // 44: CObjHoushiA
     nullptr,                                                         // 45: CObjRainA
@@ -82,9 +82,9 @@ void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
     nullptr,                                                         // 54: CObjOuguA
     nullptr,                                                         // 55: CObjBuppyB
     nullptr,                                                         // 56: CObjBuppyStoneA
-    nullptr,                                                         // 57: CObjPoolA
-    nullptr,                                                         // 58: CObjShizukuA
-    nullptr,                                                         // 59: CObjHamonB
+    CObjectManager<CObjPoolA, CGlobalContainer>::Update,  // 57
+    CObjectManager<CObjShizukuA, CGlobalContainer>::Update,  // 58
+    CObjectManager<CObjHamonB, CGlobalContainer>::Update,  // 59
     nullptr,                                                         // 60: CObjTakiB
     nullptr,                                                         // 61: CObjShabonA
     CObjectManager<CDistortionContainer, CGlobalContainer>::Update,  // 62

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "effects/environment/cvshizukua.h"
 #include "platform/console.h"
 #include "platform/display/display.h"
 #include "platform/display/image.h"
@@ -190,6 +191,9 @@ TEST_F(MapFrame, StageOneSkyTurnsBehindTheHillsAndTheMap) {
 
 TEST_F(AreaFrame, StageOneAreaOneShowsTheGradientOfItsViewRecord) {
   begin(0x101);
+  // The area's falling drops would streak across the top row: their record
+  // is stopped.
+  if (CObjShizukuA::m_objw != nullptr) cvEraseObjwork(CObjShizukuA::m_objw);
   const display::Image& pic = play_with_camera(600, -300, 0, 0.0f, -kPi / 2, "stage1_area1_gradient");
   EXPECT_EQ(tscntbg, 0);
   EXPECT_EQ(tscntdrawbg, 0);

@@ -333,15 +333,24 @@ std::vector<uint8_t> stage1_bank_pack() {
   // 13 and 14: the blasts' short noise bursts, a dull and a bright one.
   tones.push_back(one_shot(burst(0.35, 0.08, 1)));
   tones.push_back(one_shot(burst(0.25, 0.4, 2)));
-  std::vector<BankProgram> programs(4);
+  // 15-18: the falling drops' two drips (short plinks falling in pitch) and
+  // the pool's two splashes (soft bursts), each on the note its word plays.
+  tones.push_back(one_shot(sweep(2200.0, 900.0, 0.12, 9000.0), kDropNote0));
+  tones.push_back(one_shot(sweep(1800.0, 700.0, 0.15, 9000.0), kDropNote0 + 1));
+  tones.push_back(one_shot(burst(0.3, 0.3, 3), kDropNote0 + 2));
+  tones.push_back(one_shot(burst(0.4, 0.15, 4), kDropNote0 + 3));
+  std::vector<BankProgram> programs(5);
   programs[0].splits = {on(0, 2), on(2, 5), on(3, 0), on(4, 1), on(5, 3), on(6, 4), on(sample::kStage1ChimeNote, 6)};
   programs[1].splits = {every(7)};
   programs[2].splits = {on(kBoardRollingNote, 8), on(1, 9), on(2, 10), on(3, 11), on(kBoardJumpNote, 12)};
   programs[3].splits = {on(0, 13), on(1, 14)};
+  programs[4].splits = {on(kDropNote0, 15), on(kDropNote0 + 1, 16), on(kDropNote0 + 2, 17), on(kDropNote0 + 3, 18)};
   // Sound words name stage programs 23 (the ambient loops and the chime),
-  // 26 (the wind slider), 31 (the boards) and 36 (the blasts).
+  // 25 (the drops and the pool), 26 (the wind slider), 31 (the boards) and
+  // 36 (the blasts).
   std::vector<int16_t> table(kBlastProgram + 1, -1);
   table[23] = 0;
+  table[kDropProgram] = 4;
   table[kSliderWindProgram] = 1;
   table[kBoardProgram] = 2;
   table[kBlastProgram] = 3;

@@ -21,7 +21,11 @@ std::vector<uint8_t> main_bank_pack();
 // for its event scenes on stage program 23, and the wind slider's loop on
 // stage program 26, note 5; the boards' rolling, their slide over three
 // kinds of ground (notes 1-3) and their jump on stage program 31; the
-// blasts' two noise bursts on stage program 36, notes 0 and 1.
+// blasts' two noise bursts on stage program 36, notes 0 and 1; the falling
+// drops' two drips (notes 2 and 3) and the pool's two splashes (notes 4
+// and 5) on stage program 25.
+constexpr int kDropProgram = 25;
+constexpr int kDropNote0 = 2;
 constexpr int kSliderWindProgram = 26;
 constexpr int kSliderWindNote = 5;
 constexpr int kBoardProgram = 31;

@@ -445,7 +445,13 @@ std::vector<GmsImage> sample_area_textures(int area) { return sample_map_texture
 GmsImage sample_stage_texture() { return checker(kStageTextureBlock, 0xffc0c0c0u, 0xff404040u); }
 
 std::vector<EffectTexture> sample_effect_textures() {
-  const auto dot = round_picture([](float dx, float dy) { return rgba(255, 255, 255, falloff(dx, dy, 16.0f)); });
+  // The soft dot; its colour fades with its alpha, so the draws that ignore
+  // the alpha (the small splashes) still show a round dot.
+  const auto dot = round_picture([](float dx, float dy) {
+    const float k = falloff(dx, dy, 16.0f);
+    const int c = static_cast<int>(255.0f * std::sqrt(k));
+    return rgba(c, c, c, k);
+  });
   const auto sparkle = round_picture([](float dx, float dy) {
     // The rays lie in the colour too: the sparkles draw without the alpha.
     const float rays = falloff(dx, dy, 16.0f) * 4.0f / (1.0f + std::fabs(dx * dy) * 0.25f);
@@ -475,6 +481,7 @@ std::vector<EffectTexture> sample_effect_textures() {
   }
   std::vector<EffectTexture> out = {{16, dot}, {17, sparkle}, {20, write_tim(square)}, {19, fire}, {20, mask}};
   for (EffectTexture& t : sample_water_textures()) out.push_back(std::move(t));
+  for (EffectTexture& t : sample_pool_textures()) out.push_back(std::move(t));
   for (EffectTexture& t : sample_area_effect_textures()) out.push_back(std::move(t));
   for (EffectTexture& t : sample_feedback_textures()) out.push_back(std::move(t));
   for (EffectTexture& t : sample_smoke_textures()) out.push_back(std::move(t));

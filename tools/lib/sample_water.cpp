@@ -133,4 +133,37 @@ std::vector<EffectTexture> sample_water_textures() {
   return {{54, droplet}, {55, foam}, {56, overlay}, {57, base}};
 }
 
+std::vector<EffectTexture> sample_pool_textures() {
+  // A patch mask: opaque inside a shape, fading over its rim; d is the
+  // distance from the centre in the shape's own measure, 1 at its edge.
+  const auto mask = [](auto shape) {
+    return picture32([shape](int x, int y) {
+      const float d = shape((x - 15.5f) / 16.0f, (y - 15.5f) / 16.0f);
+      const float a = std::clamp((1.0f - d) / 0.3f, 0.0f, 1.0f);
+      return pack(255, 255, 255, a * 128);
+    });
+  };
+  const auto round = mask([](float u, float v) { return std::hypot(u, v) / 0.95f; });
+  const auto oval = mask([](float u, float v) { return std::hypot(u / 0.95f, v / 0.6f); });
+  const auto ragged = mask([](float u, float v) {
+    const float r = std::hypot(u, v);
+    const float a = std::atan2(v, u);
+    return r / (0.8f + 0.1f * std::sin(5.0f * a) + 0.05f * std::cos(9.0f * a + 1.0f));
+  });
+  // A falling streak: a thin bright line, brightest low down.
+  const auto streak = picture32([](int x, int y) {
+    const float across = std::fabs(x - 15.5f) / 3.0f;
+    const float along = (y + 0.5f) / 32.0f;
+    const float a = across < 1.0f ? (1.0f - across) * (1.0f - across) * along : 0.0f;
+    return pack(220, 235, 255, a * 128);
+  });
+  // A thin ring near the picture's edge.
+  const auto ring = picture32([](int x, int y) {
+    const float r = std::hypot(x - 15.5f, y - 15.5f) / 16.0f;
+    const float a = std::exp(-std::pow((r - 0.8f) / 0.07f, 2.0f));
+    return pack(255, 255, 255, a * 128);
+  });
+  return {{51, round}, {60, oval}, {61, ragged}, {53, streak}, {58, ring}};
+}
+
 }  // namespace tools

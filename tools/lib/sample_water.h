@@ -33,4 +33,9 @@ std::vector<uint8_t> sample_spray_data(int area);
 // (fixed water base).
 std::vector<EffectTexture> sample_water_textures();
 
+// The pool and its drops: the patch masks round, oval and ragged (slots 51,
+// 60 and 61, alpha only), the falling drop's streak (53) and the ripple's
+// thin ring (58).
+std::vector<EffectTexture> sample_pool_textures();
+
 }  // namespace tools

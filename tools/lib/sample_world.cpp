@@ -112,6 +112,10 @@ Area make_area1() {
   a.floors.push_back(floor_quad(kA1PitX1, kA1RouteEndX + 100, -kW, kW, 0));
 
   a.boxes.push_back(box(kA1WallX, kA1WallX + kA0WallThick, -kA0WallHeight, 0, -kW, kW, kTexWall, kAttrWall));
+  for (const A1Basin& b : kA1Basins) {
+    a.boxes.push_back(box(b.x - kA1BasinHalf, b.x + kA1BasinHalf, b.top_y, 0, b.z - kA1BasinHalf, b.z + kA1BasinHalf,
+                          kTexWall, kAttrWall));
+  }
   return a;
 }
 

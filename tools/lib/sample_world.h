@@ -216,6 +216,14 @@ constexpr double kA1PitX0 = 800;    // a pit across the route
 constexpr double kA1PitX1 = 880;
 constexpr double kA1PitDepth = 300;  // its floor (kAttrPit) this far down
 constexpr double kA1WallX = 1600;
+// Two stone basins in front of route 0 whose tops carry the first and the
+// fourth water patch the area's fixed effects place (their water 1.0 above
+// the tops).
+struct A1Basin {
+  double x, z, top_y;
+};
+constexpr A1Basin kA1Basins[] = {{707, -181, -99}, {1033, -207, -270}};
+constexpr double kA1BasinHalf = 55;
 // Area 1's placed objects on route 0, at these route distances, each in
 // spawn list 0 from kA1PlaceLead before it: a key, a walker to catch and
 // throw, an item box, a bubble holding a heart, an item that changes when

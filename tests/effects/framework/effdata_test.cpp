@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -50,6 +51,7 @@ class EffectData : public testutil::EffectWorld {
     std::memset(block_at(), 0, 0x10000);
     calls.clear();
     rvStepTrace = record_call;
+    CParticlePoolA::ptclModelData = nullptr;  // no area start here: the patches place the unit square
   }
   void TearDown() override { rvStepTrace = nullptr; }
 
@@ -68,14 +70,19 @@ class EffectData : public testutil::EffectWorld {
     std::memcpy(&r, block_at() + CVEFF_ROW_TOP + sizeof r * a, sizeof r);
     return r;
   }
+  static std::vector<CParticlePoolA*> patches(CObjPoolA* pool) {
+    std::vector<CParticlePoolA*> out;
+    for (CParticlePoolA* p = pool->Begin(); p; p = pool->Next(p)) out.push_back(p);
+    return out;
+  }
   static CBasicModel::CHeader* model_in_block(int a, int i) {
     auto* pack = reinterpret_cast<CFhmObj*>(block_at() + row(a).model);
     return static_cast<CBasicModel::CHeader*>(pack->at(i));
   }
 
-  testutil::GlobalsGuard guard_{CXsiManager::m_instance,  CObjPoolA::m_instance, CObjPoolA::m_objw,
-                                CObjShizukuA::m_instance, CObjShizukuA::m_objw,  CObjHamonB::m_instance,
-                                CObjHamonB::m_objw};
+  testutil::GlobalsGuard guard_{CXsiManager::m_instance,  CObjPoolA::m_instance,        CObjPoolA::m_objw,
+                                CObjShizukuA::m_instance, CObjShizukuA::m_objw,         CObjHamonB::m_instance,
+                                CObjHamonB::m_objw,       CParticlePoolA::ptclModelData};
 };
 
 // ---- Placement tables.
@@ -164,16 +171,22 @@ TEST_F(EffectData, PoolsOfArea0x101And0x104) {
   ASSERT_NE(pool, nullptr);
   const CIVector& c = pool->m_command.m_color;
   EXPECT_EQ((std::vector<int>{c.r, c.g, c.b, c.a}), (std::vector<int>{80, 80, 80, 40}));
-  ASSERT_EQ(pool->m_patch_num, 5);
-  const CObjPoolA::CPatch& p = pool->m_patch[0];
-  EXPECT_EQ((std::vector<float>{p.m_posi.x, p.m_posi.y, p.m_posi.z, p.m_posi.w}),
+  const std::vector<CParticlePoolA*> patch = patches(pool);
+  ASSERT_EQ(patch.size(), 5u);
+  const CParticlePoolA& p = *patch[0];
+  EXPECT_EQ((std::vector<float>{p.m_center.x, p.m_center.y, p.m_center.z, p.m_center.w}),
             (std::vector<float>{707, -99, -181, 1.0f}));
-  EXPECT_EQ((std::vector<float>{p.m_normal.x, p.m_normal.y, p.m_normal.z, p.m_normal.w}),
-            (std::vector<float>{0.63f, -10.0f, -0.78f, 0.0f}));
+  // The patch faces the given normal, turned over, as nearly as the series
+  // angles turn it.
+  const float len = std::sqrt(0.63f * 0.63f + 100.0f + 0.78f * 0.78f);
+  EXPECT_NEAR(p.m_param.m_plane.x, -0.63f / len, 0.02f);
+  EXPECT_NEAR(p.m_param.m_plane.y, 10.0f / len, 0.02f);
+  EXPECT_NEAR(p.m_param.m_plane.z, 0.78f / len, 0.02f);
   EXPECT_EQ(p.m_scale, 80.0f);
   EXPECT_EQ(p.m_tex, 1);
   EXPECT_EQ(p.m_alpha_spd, 0);
-  EXPECT_EQ(pool->m_patch[4].m_scale, 40.0f);
+  EXPECT_EQ(p.m_alpha, 40 << 4);
+  EXPECT_EQ(patch[4]->m_scale, 40.0f);
   EXPECT_EQ(CObjPoolA::m_objw->DrEff, (&CObjectManager<CObjPoolA, CGlobalContainer>::DrEff));
   EXPECT_NE(CObjShizukuA::m_instance, nullptr);
   EXPECT_NE(CObjHamonB::m_instance, nullptr);
@@ -185,7 +198,7 @@ TEST_F(EffectData, PoolsOfArea0x101And0x104) {
   GameGbl.vision = 0x104;
   cvEffectLoad(nullptr, 0);
   ASSERT_NE(CObjPoolA::m_instance, nullptr);
-  EXPECT_EQ(CObjPoolA::m_instance->m_patch_num, 2);
+  EXPECT_EQ(patches(CObjPoolA::m_instance).size(), 2u);
   EXPECT_EQ(CObjPoolA::m_instance->m_command.m_color.a, 64);
   EXPECT_EQ(effect_records(), 2) << "a new pool and its ripples";
 }
@@ -214,7 +227,8 @@ TEST_F(EffectData, DebugLinesOfEverySectionInOrder) {
   std::snprintf(taki, sizeof taki, "taki a load start[0x%x]\n", kBlockAt);
   EXPECT_EQ(out, std::string("effect data load start[1]\nobj load start\nfire b load start\nsmoke a load start\n"
                              "shibuki a load start\n") +
-                     taki);
+                     taki + "HamonB:SPAD size..0x34c0\n")
+      << "the fixed list's pool makes the ripples, which report their scratchpad";
   EXPECT_EQ(calls.front(), "cvSetFixedModel");
   EXPECT_NE(std::find(calls.begin(), calls.end(), "cvLoadTakiA"), calls.end());
 }

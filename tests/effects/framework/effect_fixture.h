@@ -20,6 +20,7 @@
 #include "system/gamework.h"
 #include "system/hostfile.h"
 #include "system/memory.h"
+#include "system/sound.h"
 #include "tests/common/console_capture.h"
 #include "tests/common/game_memory.h"
 #include "world/objfunc.h"
@@ -42,6 +43,9 @@ class EffectWorld : public testing::Test {
     fontDispID = 0;
     GameGbl.vision = 0x100;
     corvy_sys::env2 = &GameGbl.db.draw02;
+    // No stage sound bank, whatever a stage loaded before left: each stage
+    // sound says so on the console.
+    SndData.stageBank = 0;
   }
 
   // The GS in the first half's environments (colour clamp on), drawing

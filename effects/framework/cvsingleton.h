@@ -1,0 +1,48 @@
+// Singleton effect objects: one record and object per area, made on first
+// use. The object pool is emptied at every area start, so a pointer whose
+// record no longer holds it is forgotten and a new one made.
+#pragma once
+
+#include <new>
+
+#include "effects/framework/cvobject.h"
+
+// The singleton of effect class T in instance, its record in record; made
+// when there is none: a free record, the object from the block pool, the
+// draw callback bound and T::Init(args...) run. Null, with nothing kept,
+// when no record or memory was free or Init could not have its blocks (the
+// object is then not left half-built: as if no record had been free).
+template <class T, class... A>
+T* cvSingleton(T*& instance, _objwork*& record, A... args) {
+  if (instance != nullptr && record != nullptr && record->stat0 == CV_EFFECT_FAMILY && record->stat1 == T::STAT1 &&
+      record->Work.get() == instance)
+    return instance;
+  instance = nullptr;
+  record = nullptr;
+  alignas(16) static float origin[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  _objwork* objw;
+  T* obj;
+  if (!CObjectManager<T, CGlobalContainer>::Build(objw, obj, origin)) return nullptr;
+  new (obj) T;
+  CObjectManager<T, CGlobalContainer>::SetDrEff(objw);
+  if (!obj->Init(args...)) {
+    obj->free();
+    Delete(Heap(), obj);
+    cvEraseObjwork(objw);
+    return nullptr;
+  }
+  instance = obj;
+  record = objw;
+  return obj;
+}
+
+// The singleton when its record still holds it, else null (and forgotten).
+template <class T>
+T* cvSingletonLive(T*& instance, _objwork*& record) {
+  if (instance != nullptr && (record == nullptr || record->stat0 != CV_EFFECT_FAMILY || record->stat1 != T::STAT1 ||
+                              record->Work.get() != instance)) {
+    instance = nullptr;
+    record = nullptr;
+  }
+  return instance;
+}
