@@ -167,15 +167,15 @@ TEST_F(AreaInit, ModelsReadTheirSlotsAndEmptySlotsReadRowZero) {
 TEST_F(AreaInit, PoolSurfacesAreClampedAndTheirReflectionsRepeat) {
   next_area();
   const CTexManager& tm = *CTexManager::Instance();
-  const CReflection& r = CParticlePoolA::ptclModelData->m_reflection[0];
+  const CReflection& r = CParticlePoolA::ptclModelData->m_data[0];
   // Both reload their CLUT at every draw; the surface keeps its alpha.
   EXPECT_EQ(r.CBillBoard::m_tex0, tm.Tex0(51, 1, 0));
   EXPECT_EQ(r.m_tex0, tm.Tex0(19, 0, 0));
   EXPECT_EQ(std::bit_cast<sceGsTex0>(r.CBillBoard::m_tex0).TBP0, 0x2005u);
   EXPECT_EQ(r.CBillBoard::m_clamp, tm.RegionClamp(51));
   EXPECT_EQ(r.m_clamp, tm.RegionRepeat(19));
-  EXPECT_EQ(CParticlePoolA::ptclModelData->m_reflection[2].CBillBoard::m_texid, 61);
-  EXPECT_EQ(CParticlePoolA::ptclModelData[1].m_reflection[0].m_texid, 0) << "room for two more models";
+  EXPECT_EQ(CParticlePoolA::ptclModelData->m_data[2].CBillBoard::m_texid, 61);
+  EXPECT_EQ(CParticlePoolA::ptclModelData[1].m_data[0].m_texid, 0) << "room for two more models";
 }
 
 TEST_F(AreaInit, AModelWithoutRoomIsLeftOutAndSaysSo) {
