@@ -29,6 +29,7 @@
 #include "render/vu/vu1m_view.h"
 #include "system/debugtext.h"
 #include "system/main.h"
+#include "system/memory.h"
 #include "system/pad.h"
 #include "tests/common/console_capture.h"
 #include "tests/common/globals_guard.h"
@@ -501,6 +502,8 @@ TEST_F(Viewers, TheWireModeDrawsLineStripsOnly) {
 
 TEST_F(Viewers, TheObjectPassWaitsWhilePaused) {
   rvInitPS2();
+  memorySysFormat();  // the hero's blocks come from a fresh main buffer
+  ts_ugmem_reset();
   ts_rov_init_allobj();
   ts_rov_dummyVK();
   ASSERT_TRUE(GameGbl.pirwen);

@@ -223,7 +223,7 @@ struct A1Basin {
   double x, z, top_y;
 };
 constexpr A1Basin kA1Basins[] = {{707, -181, -99}, {1033, -207, -270}};
-constexpr double kA1BasinHalf = 55;
+constexpr double kA1BasinHalf = 60;  // wider than a turned 80-unit patch (40 sqrt 2)
 // Area 1's placed objects on route 0, at these route distances, each in
 // spawn list 0 from kA1PlaceLead before it: a key, a walker to catch and
 // throw, an item box, a bubble holding a heart, an item that changes when
