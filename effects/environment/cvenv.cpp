@@ -19,6 +19,7 @@ void cvAttachPoolA_Pirwen(_objwork*, tagSFXOBJ*) {}
 void cvRegistShibukiA(float*, float, float, float) {}
 void cvLoadTakiA(char*) {}
 _objwork* cvSetTakiB(CBasicModel::CHeader*) { return nullptr; }
+void cvSetShibukiB(float*) {}
 void cvSetHoushiA() {}
 void cvSetRainA() {}
 void cvSetLightningA() {}

@@ -49,6 +49,8 @@ _objwork* cvSetTakiB(CBasicModel::CHeader* header);
 // One water-surface patch of the pool at posi facing normal; tex 0 to 2
 // picks its reflection model. The pool is made on first use.
 void cvSetPoolA(float* posi, float* normal, float scale, int alpha_spd, int tex);
+// A splash burst at pos.
+void cvSetShibukiB(float* pos);
 // The area's drifting particles, its rain (once) and its thunderstorm.
 void cvSetHoushiA();
 void cvSetRainA();
