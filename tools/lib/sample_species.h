@@ -18,7 +18,7 @@
 namespace tools {
 
 constexpr int kSpeciesGsFirst = 0x3540;
-constexpr int kSpeciesGsLast = 0x357F;  // 16 species of 4 blocks
+constexpr int kSpeciesGsLast = 0x35BF;  // 32 species of 4 blocks
 
 // The joints: the body (root), the head and the feet.
 enum { kSpeciesBody = 0, kSpeciesHead = 1, kSpeciesFootL = 2, kSpeciesFootR = 3, kSpeciesJoints = 4 };
@@ -52,6 +52,8 @@ enum class SpeciesShape {
   kPlatform,
   kBlock,
   kCannon,
+  kCactus,
+  kBrokenCactus,
 };
 
 struct SpeciesModel {

@@ -6,6 +6,7 @@
 #include "tools/lib/route_writer.h"
 #include "tools/lib/sample_items.h"
 #include "tools/lib/sample_vpa.h"
+#include "tools/lib/sample_yard3_fliers.h"
 #include "tools/lib/vpa_writer.h"
 
 namespace tools::sample {
@@ -161,6 +162,7 @@ PlacementSection sample_yard3_placement() {
                              record(0x2003, kY3CannonSpecies, kY3CannonCnt, 0, 5, kY3CannonY),
                          });
   s.lists[0] = {0, 1, 2, 3, 4, 5};
+  add_yard3_fliers(s);
   return s;
 }
 
