@@ -212,7 +212,7 @@ void JalcLandSub(OBJWORK* objw, ZAKO_JALC_WORK* w) {
 }
 
 typedef void (*JSUB)(OBJWORK*, ZAKO_JALC_WORK*);
-constexpr JSUB Jalc_Move_Sub[7] = {nullptr,     JalcAlocSub, JalcWaitSub, JalcJumpSub,
+constexpr JSUB Jalc_Move_Sub[7] = {nullptr,      JalcAlocSub, JalcWaitSub, JalcJumpSub,
                                    JalcSJumpSub, JalcPoseSub, JalcLandSub};
 
 void jalc_start(OBJWORK* objw, ZAKO_JALC_WORK* w) {
@@ -413,9 +413,9 @@ void walker_row(OBJWORK* objw, ZAKO_COMMON* w) { UgWalk00Row(objw->bun0, objw, w
 
 typedef void (*WSUB)(OBJWORK*, ZAKO_COMMON*);
 constexpr WSUB Walc_Move_Sub[16] = {
-    nullptr,          Whai11_Walk_Sub,   walker_row,       walker_row,      walker_row,        Whai11_Taiki_Sub2,
-    Whai11_Taiki_Sub1, Whai11_Taiki_Sub3, Whai11_Nap_Sub,   Whai11_Wake_Sub, Whai11_Sleep_Sub,  Whai11_Getup_Sub,
-    Whai11_Scare_Sub, Whai11_Kyoro_Sub,  Whai11_WalkWait_Sub, walker_row,
+    nullptr,           Whai11_Walk_Sub,   walker_row,          walker_row,      walker_row,       Whai11_Taiki_Sub2,
+    Whai11_Taiki_Sub1, Whai11_Taiki_Sub3, Whai11_Nap_Sub,      Whai11_Wake_Sub, Whai11_Sleep_Sub, Whai11_Getup_Sub,
+    Whai11_Scare_Sub,  Whai11_Kyoro_Sub,  Whai11_WalkWait_Sub, walker_row,
 };
 
 void walc_muki(OBJWORK* objw, ZAKO_COMMON* w) {

@@ -45,9 +45,7 @@ int row_wait(OBJWORK* objw, ZAKO_WORK3* w) {
                               : static_cast<ZAKO_FLY01*>(w->movetbl.get())->wait;
 }
 
-float phase(int count, int t) {
-  return static_cast<float>(count - 2 * t) * UG_PI / static_cast<float>(2 * t);
-}
+float phase(int count, int t) { return static_cast<float>(count - 2 * t) * UG_PI / static_cast<float>(2 * t); }
 
 void new_state(OBJWORK* objw, ZAKO_WORK3* w, int state) {
   objw->bun0 = static_cast<s16>(state);
@@ -132,10 +130,8 @@ void Fly00_RouteCircle_Sub(OBJWORK* objw, ZAKO_WORK3* w) {
   path_end(objw, w);
 }
 
-constexpr MOVESUB Move_Sub00[5] = {nullptr, Fly00_Stop_Sub, Fly00_Wait_Sub, Fly00_WorldFly_Sub,
-                                   Fly00_WorldCircle_Sub};
-constexpr MOVESUB Move_Sub01[5] = {nullptr, Fly00_Stop_Sub, Fly00_Wait_Sub, Fly00_RouteFly_Sub,
-                                   Fly00_RouteCircle_Sub};
+constexpr MOVESUB Move_Sub00[5] = {nullptr, Fly00_Stop_Sub, Fly00_Wait_Sub, Fly00_WorldFly_Sub, Fly00_WorldCircle_Sub};
+constexpr MOVESUB Move_Sub01[5] = {nullptr, Fly00_Stop_Sub, Fly00_Wait_Sub, Fly00_RouteFly_Sub, Fly00_RouteCircle_Sub};
 
 // ---- The bump of species 41.
 

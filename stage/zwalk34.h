@@ -8,12 +8,12 @@
 
 struct ZAKO_WALK34 {
   ZAKO_BORN zgene;
-  s16 tbl;   // first entry of the child list (zakoshutugen2)
-  s16 ntbl;  // entries of the list; 0 bears nothing
-  s16 nage;  // the child index runs 0 .. nage - 1
-  s16 wait;  // frames between two births
-  s16 time;  // frames before the first birth of a cycle
-  s16 res0;  // any bit: the warp effect; 1: a 30-frame opening; bit 1: starts stopped
+  s16 tbl;          // first entry of the child list (zakoshutugen2)
+  s16 ntbl;         // entries of the list; 0 bears nothing
+  s16 nage;         // the child index runs 0 .. nage - 1
+  s16 wait;         // frames between two births
+  s16 time;         // frames before the first birth of a cycle
+  s16 res0;         // any bit: the warp effect; 1: a 30-frame opening; bit 1: starts stopped
   s16 tbl2, ntbl2;  // the hero scope: entries of hero_root_hani
   s32 res1;         // most children alive
   s32 dummy;

@@ -23,8 +23,7 @@ namespace s = tools::sample;
 
 _objwork* find(int stat1, int species = -1) {
   for (_objwork& o : ObjWorkBuff)
-    if (o.stat0 == 3 && o.stat1 == stat1 &&
-        (species < 0 || static_cast<ZAKO_WORK*>(o.Work.get())->tekipic == species))
+    if (o.stat0 == 3 && o.stat1 == stat1 && (species < 0 || static_cast<ZAKO_WORK*>(o.Work.get())->tekipic == species))
       return &o;
   return nullptr;
 }

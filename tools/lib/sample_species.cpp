@@ -64,12 +64,9 @@ std::vector<BoxPart> still_boxes(SpeciesShape shape) {
               {kSpeciesHead, {0, -10.4, -24}, {7, 7, 1}, kEyes}};
     case SpeciesShape::kCactus:
       // A column with two arms, 40 high (320 at its scale of 8).
-      return {{kSpeciesBody, {0, -20, 0}, {5, 20, 5}, kBody},
-              {kSpeciesHead, {-8, -24, 0}, {3, 2, 2.5}, kBody},
-              {kSpeciesHead, {-10, -29, 0}, {2, 5, 2}, kHead},
-              {kSpeciesFootL, {8, -16, 0}, {3, 2, 2.5}, kBody},
-              {kSpeciesFootL, {10, -21, 0}, {2, 5, 2}, kHead},
-              {kSpeciesBody, {0, -40.5, 0}, {3, 0.5, 3}, kEyes}};
+      return {{kSpeciesBody, {0, -20, 0}, {5, 20, 5}, kBody},  {kSpeciesHead, {-8, -24, 0}, {3, 2, 2.5}, kBody},
+              {kSpeciesHead, {-10, -29, 0}, {2, 5, 2}, kHead}, {kSpeciesFootL, {8, -16, 0}, {3, 2, 2.5}, kBody},
+              {kSpeciesFootL, {10, -21, 0}, {2, 5, 2}, kHead}, {kSpeciesBody, {0, -40.5, 0}, {3, 0.5, 3}, kEyes}};
     case SpeciesShape::kBrokenCactus:
       // The column in three pieces.
       return {{kSpeciesBody, {0, -6, 0}, {5, 6, 5}, kBody},
@@ -182,12 +179,15 @@ const std::vector<SpeciesModel>& sample_species() {
       {41, {0x80a040c0u, 0x80d080f0u, 0x80502060u, 0x80f0f0f0u}, {1, 2}},
       item_model(72, 0x8030a040u, 0x8050d070u, SpeciesShape::kCactus),
       item_model(73, 0x8030a040u, 0x8050d070u, SpeciesShape::kBrokenCactus),
-      {21, {0x802080c0u, 0x8060b0e0u, 0x80204060u, 0x80f0f0f0u},
+      {21,
+       {0x802080c0u, 0x8060b0e0u, 0x80204060u, 0x80f0f0f0u},
        {kSpeciesActStand, kSpeciesActWalk, kSpeciesActJump, kSpeciesActLand, kSpeciesActStop0, kSpeciesActStop1,
         kSpeciesActStop2}},
-      {43, {0x80c0c040u, 0x80f0f080u, 0x80606020u, 0x80101010u},
+      {43,
+       {0x80c0c040u, 0x80f0f080u, 0x80606020u, 0x80101010u},
        {kSpeciesActFloat, kSpeciesActStand, kSpeciesActWalk, kSpeciesActJump, kSpeciesActLand}},
-      {44, {0x804040e0u, 0x808080ffu, 0x80202070u, 0x80f0f0f0u},
+      {44,
+       {0x804040e0u, 0x808080ffu, 0x80202070u, 0x80f0f0f0u},
        {kSpeciesActStand, kSpeciesActWalk, kSpeciesActJump, kSpeciesActLand}},
   };
   return s;
