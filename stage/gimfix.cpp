@@ -132,14 +132,9 @@ void UgCactusBrk(OBJWORK*) {}
 void G_Fix00(OBJWORK* objw) {
   auto* w = static_cast<ZAKO_WORK*>(objw->Work.get());
   if (w == nullptr || objw->bun0 == GF_HELD) return;
-  if (objw->bun0 == GF_START || objw->bun0 == GF_RESTART) {
-    if (!has_row(objw)) {
-      objw->bun0 = GF_HELD;
-      return;
-    }
-    fix_start(objw, w);
+  if (ug_set_up(
+          objw, w, [objw] { return has_row(objw); }, fix_start))
     return;
-  }
   if (objw->bun0 > 0 && objw->bun0 < 7) Move_Sub[objw->bun0](objw, w);
   if (UgZHitJob(objw, reinterpret_cast<ZAKO_COMMON*>(w), &row(w)->zgene) == -1) return;
   UgPoseZako1(objw, w->flag2);

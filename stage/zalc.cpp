@@ -509,14 +509,10 @@ void SetTekiJump2(OBJWORK* teki, float* pos, ZAKO_JALC00* zakom, float* acc) {
 void Z_FAlc00(OBJWORK* objw) {
   auto* w = static_cast<ZAKO_FALC_WORK*>(objw->Work.get());
   if (w == nullptr || objw->bun0 == ZC_HELD) return;
-  if (objw->bun0 == 0 || objw->bun0 == ZC_RESTART) {
-    if (!on_row(objw, tekidata.zako_falc00.get(), TS_ZAKO_FALC00, sizeof(ZAKO_FALC00))) {
-      objw->bun0 = ZC_HELD;
-      return;
-    }
-    falc_start(objw, w);
+  if (ug_set_up(
+          objw, w, [objw] { return on_row(objw, tekidata.zako_falc00.get(), TS_ZAKO_FALC00, sizeof(ZAKO_FALC00)); },
+          falc_start))
     return;
-  }
   ZAKO_WORK* z = &w->z;
   const s32 m0 = UgObjMcn(objw);
   if (objw->bun0 > 0 && objw->bun0 < 6) Falc_Move_Sub[objw->bun0](objw, w);
@@ -543,14 +539,10 @@ void Z_FAlc00(OBJWORK* objw) {
 void Z_JAlc00(OBJWORK* objw) {
   auto* w = static_cast<ZAKO_JALC_WORK*>(objw->Work.get());
   if (w == nullptr || held_or_blast(objw)) return;
-  if (objw->bun0 == 0 || objw->bun0 == ZC_RESTART) {
-    if (!on_row(objw, tekidata.zako_jalc00.get(), TS_ZAKO_JALC00, sizeof(ZAKO_JALC00))) {
-      objw->bun0 = ZC_HELD;
-      return;
-    }
-    jalc_start(objw, w);
+  if (ug_set_up(
+          objw, w, [objw] { return on_row(objw, tekidata.zako_jalc00.get(), TS_ZAKO_JALC00, sizeof(ZAKO_JALC00)); },
+          jalc_start))
     return;
-  }
   ZAKO_WORK* z = &w->z;
   ZAKO_JALC00* r = jrow(w);
   if (objw->bun0 > 0 && objw->bun0 < 7) Jalc_Move_Sub[objw->bun0](objw, w);
@@ -573,14 +565,10 @@ void Z_JAlc00(OBJWORK* objw) {
 void Z_WAlc00(OBJWORK* objw) {
   auto* w = static_cast<ZAKO_COMMON*>(objw->Work.get());
   if (w == nullptr || held_or_blast(objw)) return;
-  if (objw->bun0 == 0 || objw->bun0 == ZC_RESTART) {
-    if (!on_row(objw, tekidata.zako_walc00.get(), TS_ZAKO_WALC00, sizeof(ZAKO_WALC00))) {
-      objw->bun0 = ZC_HELD;
-      return;
-    }
-    walc_start(objw, w);
+  if (ug_set_up(
+          objw, w, [objw] { return on_row(objw, tekidata.zako_walc00.get(), TS_ZAKO_WALC00, sizeof(ZAKO_WALC00)); },
+          walc_start))
     return;
-  }
   const s32 m0 = w->michinori;
   if (objw->bun0 > 0 && objw->bun0 < 16) Walc_Move_Sub[objw->bun0](objw, w);
   if (objw->bun0 == 2) w->michinori += w->wspd;

@@ -285,14 +285,9 @@ int UgZHitJobKeep(OBJWORK* objw, void* work, ZAKO_BORN* zakom) {
 void Z_Fly00(OBJWORK* objw) {
   ZAKO_WORK3* w = work(objw);
   if (w == nullptr) return;
-  if (objw->bun0 == ZF_START || objw->bun0 == ZF_RESTART) {
-    if (!table_row(objw, true)) {
-      objw->bun0 = ZF_HELD;
-      return;
-    }
-    fly00_start(objw, w);
+  if (ug_set_up(
+          objw, w, [objw] { return table_row(objw, true); }, fly00_start))
     return;
-  }
   if (objw->bun0 == ZF_HELD) return;
   if (objw->bun0 > 0 && objw->bun0 < 5) Move_Sub00[objw->bun0](objw, w);
   if (UgZHitJobKeep(objw, w, static_cast<ZAKO_BORN*>(w->movetbl.get())) == -1) return;
@@ -302,14 +297,9 @@ void Z_Fly00(OBJWORK* objw) {
 void Z_Fly01(OBJWORK* objw) {
   ZAKO_WORK3* w = work(objw);
   if (w == nullptr) return;
-  if (objw->bun0 == ZF_START || objw->bun0 == ZF_RESTART) {
-    if (!table_row(objw, false)) {
-      objw->bun0 = ZF_HELD;
-      return;
-    }
-    fly01_start(objw, w);
+  if (ug_set_up(
+          objw, w, [objw] { return table_row(objw, false); }, fly01_start))
     return;
-  }
   const s32 m0 = UgObjMcn(objw);
   w->gimspd = 0;
   if (objw->bun0 == ZF_HELD) return;

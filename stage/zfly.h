@@ -58,3 +58,16 @@ float UgAngWrapF(float a);
 // species' cylinder into the ZAKO_COMMON field, which these works use for
 // their own values; they are kept.
 int UgZHitJobKeep(OBJWORK* objw, void* work, ZAKO_BORN* zakom);
+
+// The set-up step of a kind (bun0 0 or 100): start runs when the kind has
+// its row (has_row()), else the object is held in state 63. False on the
+// other steps.
+template <class W, class R>
+bool ug_set_up(OBJWORK* objw, W* w, R has_row, void (*start)(OBJWORK*, W*)) {
+  if (objw->bun0 != 0 && objw->bun0 != 100) return false;
+  if (has_row())
+    start(objw, w);
+  else
+    objw->bun0 = 63;
+  return true;
+}

@@ -6,6 +6,7 @@
 
 #include "stage/ugdraw.h"
 #include "stage/ugsub.h"
+#include "tests/stage/kind_fixture.h"
 #include "tests/stage/zako_fixture.h"
 
 namespace {
@@ -18,26 +19,13 @@ struct Cactus : ZakoStage {
   void SetUp() override {
     ZakoStage::SetUp();
     ZAKODataBuffp = nullptr;
-    r = ee_ptr<GIMM_FIX00>(getmem(ZAKO_WORK_BLOCK));
-    std::memset(r, 0, sizeof *r);
+    r = testutil::cleared_block<GIMM_FIX00>();
     r->zgene.herootno = 0;
     r->zgene.heroot = kAt - 200;
     r->zgene.bake = -1;
     r->pad0 = 90;
     tekidata.gimm_fix00 = r;
-    o = &ObjWorkBuff[9];
-    InitObjWork(o);
-    o->stat0 = 3;
-    o->stat1 = 0x200A;
-    o->Work = ee_ptr<void>(getmem(ZAKO_WORK_BLOCK));
-    o->Prim = ee_ptr<void>(getmem(ZAKO_WORK_BLOCK));
-    std::memset(o->Work.get(), 0, ZAKO_WORK_BLOCK);
-    std::memset(o->Prim.get(), 0, ZAKO_WORK_BLOCK);
-    w()->xzdis = w()->ydis = 8000;
-    w()->flag2 = -1;
-    o->reg6 = 0;
-    o->reg7 = kAt * FX12_ONE;
-    o->posi[3] = 1.0f;
+    o = testutil::kind_object(9, 0x200A, kAt);
     hero_at(0, kAt - 1000);
   }
   void TearDown() override {

@@ -6,6 +6,7 @@
 
 #include "stage/ugsub.h"
 #include "stage/ugzmot.h"
+#include "tests/stage/kind_fixture.h"
 #include "tests/stage/zako_fixture.h"
 
 namespace {
@@ -19,23 +20,10 @@ struct Child : ZakoStage {
   void SetUp() override {
     ZakoStage::SetUp();
     ZAKODataBuffp = nullptr;
-    o = &ObjWorkBuff[9];
-    InitObjWork(o);
-    o->stat0 = 3;
-    o->Work = ee_ptr<void>(getmem(ZAKO_WORK_BLOCK));
-    o->Prim = ee_ptr<void>(getmem(ZAKO_WORK_BLOCK));
-    std::memset(o->Work.get(), 0, ZAKO_WORK_BLOCK);
-    std::memset(o->Prim.get(), 0, ZAKO_WORK_BLOCK);
-    auto* w = static_cast<ZAKO_COMMON*>(o->Work.get());
-    w->xzdis = w->ydis = 8000;
-    w->flag2 = -1;
-    o->reg6 = 0;
-    o->reg7 = kAt * FX12_ONE;
+    o = testutil::kind_object(9, 0x804, kAt);
     o->posi[1] = -20.0f;
-    o->posi[3] = 1.0f;
     hero_at(0, kAt - 2000);
-    rows = ee_ptr<u8>(getmem(ZAKO_WORK_BLOCK));
-    std::memset(rows, 0, ZAKO_WORK_BLOCK);
+    rows = testutil::cleared_block<u8>();
   }
   void TearDown() override {
     tekidata.zako_jalc00 = nullptr;

@@ -7,6 +7,7 @@
 
 #include "stage/ugzif.h"
 #include "stage/zalc.h"
+#include "tests/stage/kind_fixture.h"
 #include "tests/stage/zako_fixture.h"
 
 namespace {
@@ -21,7 +22,7 @@ struct Portal : ZakoStage {
   void SetUp() override {
     ZakoStage::SetUp();
     ZAKODataBuffp = nullptr;
-    row = block<ZAKO_WALK34>();
+    row = testutil::cleared_block<ZAKO_WALK34>();
     row->zgene.herootno = -1;
     row->zgene.bake = -1;
     row->tbl = 0;
@@ -33,7 +34,7 @@ struct Portal : ZakoStage {
     row->tbl2 = 0;
     row->ntbl2 = 1;
     tekidata.zako_walk34 = row;
-    list = block<ZAKO_SHUTUGEN2>();
+    list = testutil::cleared_block<ZAKO_SHUTUGEN2>();
     const s16 kinds[3][2] = {{0x803, 21}, {0x804, 43}, {0x805, 44}};
     for (int i = 0; i < 3; ++i) {
       list[i] = ZAKO_SHUTUGEN2{};
@@ -41,19 +42,19 @@ struct Portal : ZakoStage {
       list[i].tekipic = kinds[i][1];
     }
     tekidata.zakoshutugen2 = list;
-    scope = block<HERO_ROOT_HANI>();
+    scope = testutil::cleared_block<HERO_ROOT_HANI>();
     scope->root1 = kAt - 1000;
     scope->root2 = kAt + 1000;
     scope->rootno0 = 0;
     tekidata.hero_root_hani = scope;
-    jalc = block<ZAKO_JALC00>();
+    jalc = testutil::cleared_block<ZAKO_JALC00>();
     jalc->zgene.herootno = -1;
     jalc->pad0 = -1;
     jalc->juryoku = 0.5f;
     jalc->time = 30;
     jalc->posi[0] = kAt + 200;
     tekidata.zako_jalc00 = jalc;
-    falc = block<ZAKO_FALC00>();
+    falc = testutil::cleared_block<ZAKO_FALC00>();
     falc->zgene.herootno = -1;
     falc->pad2 = -1;
     falc->time = 30;
@@ -61,7 +62,7 @@ struct Portal : ZakoStage {
     falc->posi[0] = kAt;
     falc->posi[1] = -150;
     tekidata.zako_falc00 = falc;
-    walc = block<ZAKO_WALC00>();
+    walc = testutil::cleared_block<ZAKO_WALC00>();
     walc->zgene.herootno = 0;
     walc->zgene.heroot = kAt + 300;
     walc->walkpara.walkspd = 0x1000;
@@ -70,16 +71,7 @@ struct Portal : ZakoStage {
     walc->walkpara.tachido = -1;
     walc->test = 1;
     tekidata.zako_walc00 = walc;
-    s = &ObjWorkBuff[5];
-    InitObjWork(s);
-    s->stat0 = 3;
-    s->stat1 = UG_SPAWNER_TYPE;
-    s->Work = ee_ptr<void>(getmem(ZAKO_WORK_BLOCK));
-    std::memset(s->Work.get(), 0, ZAKO_WORK_BLOCK);
-    sw()->xzdis = sw()->ydis = 8000;
-    s->reg6 = 0;
-    s->reg7 = kAt * FX12_ONE;
-    s->option = 0;
+    s = testutil::kind_object(5, UG_SPAWNER_TYPE, kAt);
     hero_at(0, kAt);
   }
   void TearDown() override {
@@ -90,12 +82,6 @@ struct Portal : ZakoStage {
     tekidata.zako_falc00 = nullptr;
     tekidata.zako_walc00 = nullptr;
     ZakoStage::TearDown();
-  }
-  template <class T>
-  static T* block() {
-    T* p = ee_ptr<T>(getmem(ZAKO_WORK_BLOCK));
-    std::memset(static_cast<void*>(p), 0, ZAKO_WORK_BLOCK);
-    return p;
   }
   ZAKO_WORK* sw() const { return static_cast<ZAKO_WORK*>(s->Work.get()); }
   std::string step(int n = 1) {

@@ -111,6 +111,10 @@ std::vector<Piece> slab(const std::array<double, 3>& size, uint32_t top, uint32_
 
 }  // namespace
 
+ZAKO_SHUTUGEN sample_yard3_record(u16 stat, int species, int cnt, s16 row, s16 index, float y) {
+  return record(stat, species, cnt, row, index, y);
+}
+
 PlacementSection sample_yard3_placement() {
   PlacementSection s;
   s.set(TS_GIMM_BASE10, std::vector<GIMM_BASE10>{

@@ -68,6 +68,9 @@ Area make_yard3();
 namespace tools {
 
 PlacementSection sample_yard3_placement();
+// A placement record of the yard on route 0 at cnt, placed as the hero
+// comes within 400 units and retired 700 away.
+ZAKO_SHUTUGEN sample_yard3_record(u16 stat, int species, int cnt, s16 row, s16 index, float y = 0.0f);
 // The area's object models (0 the slab, 1 the route floor), textured by
 // area 0's object-model texture.
 Bytes sample_yard3_vpo_pack();

@@ -4,15 +4,13 @@
 #include "stage/zalc.h"
 #include "stage/zfly.h"
 #include "stage/zwalk34.h"
+#include "tools/lib/sample_yard3.h"
 
 namespace tools {
 
 namespace {
 
 using namespace sample;
-
-constexpr int kPlaceAhead = 400;  // each spawns when the hero is this far before it
-constexpr int kPlaceReach = 900;  // and retires this far from the hero
 
 // Appends records to sub-table k; the index of the first.
 template <class T>
@@ -32,18 +30,8 @@ ZAKO_BORN born(s16 herootno = -1, s32 heroot = 0) {
   return z;
 }
 
-ZAKO_SHUTUGEN record(u16 stat, int species, int cnt, s16 row, float y) {
-  ZAKO_SHUTUGEN r{};
-  r.heroot = static_cast<u16>(cnt - kPlaceAhead);
-  r.stat = stat;
-  r.myrootno = 0;
-  r.myroot = cnt;
-  r.posi[1] = y;
-  r.posi[3] = 1.0f;
-  r.dis = r.ydis = kPlaceReach;
-  r.option = row;
-  r.tekipic = static_cast<s16>(species);
-  return r;
+ZAKO_SHUTUGEN yard_record(u16 stat, int species, int cnt, s16 row, float y) {
+  return sample_yard3_record(stat, species, cnt, row, 0, y);
 }
 
 // A record placed at its world point rather than on route 0 (route 0 runs
@@ -136,12 +124,12 @@ void add_yard3_fliers(PlacementSection& s) {
   const s16 spawner = append(s, TS_ZAKO_WALK34, std::vector<ZAKO_WALK34>{sp});
 
   std::vector<ZAKO_SHUTUGEN> recs = {
-      world(record(0x801, kY3Fly0Species, kY3Fly0Cnt, fly0, kY3Fly0Y)),
-      record(0x802, kY3Fly1Species, kY3Fly1Cnt, fly1, kY3Fly1Y),
-      record(0x200A, kY3CactusSpecies, kY3Cactus0Cnt, fix, kY3CactusDepth),
-      world(record(0x200A, kY3CactusVpoSpecies, kY3Cactus1Cnt, static_cast<s16>(fix + 1), kY3CactusVpoY),
+      world(yard_record(0x801, kY3Fly0Species, kY3Fly0Cnt, fly0, kY3Fly0Y)),
+      yard_record(0x802, kY3Fly1Species, kY3Fly1Cnt, fly1, kY3Fly1Y),
+      yard_record(0x200A, kY3CactusSpecies, kY3Cactus0Cnt, fix, kY3CactusDepth),
+      world(yard_record(0x200A, kY3CactusVpoSpecies, kY3Cactus1Cnt, static_cast<s16>(fix + 1), kY3CactusVpoY),
             kY3CactusVpoSide),
-      record(UG_SPAWNER_TYPE, 0, kY3SpawnCnt, spawner, kY3SpawnY),
+      yard_record(UG_SPAWNER_TYPE, 0, kY3SpawnCnt, spawner, kY3SpawnY),
   };
   const Bytes& t = s.tables.at(TS_ZAKOSHUTUGEN);
   const auto first = static_cast<s16>(t.size() / sizeof(ZAKO_SHUTUGEN));
