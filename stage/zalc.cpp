@@ -61,11 +61,16 @@ bool on_row(OBJWORK* objw, const void* table, TekiSection k, int size) {
 
 ZAKO_FALC00* frow(ZAKO_FALC_WORK* w) { return static_cast<ZAKO_FALC00*>(w->z.movetbl.get()); }
 
-void Fhai11_Stop_Sub(OBJWORK* objw, ZAKO_FALC_WORK* w) {
-  const ZAKO_BORN& z = frow(w)->zgene;
-  if (z.herootno >= 0 && !UgPWSwitchCheck(z.herootno, z.heroot)) return;
-  next(objw, &w->z, ZC_FLY_WAIT);
+// Step 1 of the flying and jumping children: on to step 2 once the hero
+// passes the row's trigger (at once without one).
+template <class W>
+void after_trigger(OBJWORK* objw, W* w) {
+  const auto* z = static_cast<const ZAKO_BORN*>(w->z.movetbl.get());
+  if (z->herootno >= 0 && !UgPWSwitchCheck(z->herootno, z->heroot)) return;
+  next(objw, &w->z, 2);
 }
+
+void Fhai11_Stop_Sub(OBJWORK* objw, ZAKO_FALC_WORK* w) { after_trigger(objw, w); }
 
 void Fhai11_Stop2_Sub(OBJWORK* objw, ZAKO_FALC_WORK* w) {
   ZAKO_FALC00* r = frow(w);
@@ -150,11 +155,7 @@ void falc_start(OBJWORK* objw, ZAKO_FALC_WORK* w) {
 
 ZAKO_JALC00* jrow(ZAKO_JALC_WORK* w) { return static_cast<ZAKO_JALC00*>(w->z.movetbl.get()); }
 
-void JalcAlocSub(OBJWORK* objw, ZAKO_JALC_WORK* w) {
-  const ZAKO_BORN& z = jrow(w)->zgene;
-  if (z.herootno >= 0 && !UgPWSwitchCheck(z.herootno, z.heroot)) return;
-  next(objw, &w->z, ZC_JUMP_WAIT);
-}
+void JalcAlocSub(OBJWORK* objw, ZAKO_JALC_WORK* w) { after_trigger(objw, w); }
 
 void JalcWaitSub(OBJWORK* objw, ZAKO_JALC_WORK* w) {
   ZAKO_JALC00* r = jrow(w);
