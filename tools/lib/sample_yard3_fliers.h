@@ -16,7 +16,7 @@ namespace tools::sample {
 constexpr int kY3FlyFrom = 4600, kY3FlyTo = 6400;
 // The world flyer: its start, the end of its path ahead and up, its times.
 constexpr int kY3Fly0Cnt = 4700, kY3Fly0Species = 7;
-constexpr float kY3Fly0Y = -170.0f;  // its path stays above the hero's head
+constexpr float kY3Fly0Y = -120.0f;  // its path stays above the hero's head
 constexpr int kY3Fly0Ahead = 300, kY3Fly0Up = 80, kY3Fly0Time = 40, kY3Fly0Wait = 5;
 // The route flyer: its circle reaches kY3Fly1To on route 0 and down to the
 // ground from kY3Fly1Y.
