@@ -45,6 +45,7 @@ void UgDrawGeneralNT(OBJWORK* objw);    // crawler segments
 void UgDrawGeneralN2T(OBJWORK* objw);   // debris chips
 void UgDrawGeneralMirT(OBJWORK* objw);  // the mirror pass
 void UgDrawGeneralMirFT(OBJWORK* objw);
+void UgDrawHrVpo(OBJWORK* objw);   // an object-model object (UgModelSetV)
 void UgZSubstDraw(OBJWORK* objw);  // a turning triangle for a model-less object
 void UgZSubstDrawMir(OBJWORK* objw);
 void DrawD(OBJWORK* objw);  // missiles

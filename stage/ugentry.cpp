@@ -1,12 +1,8 @@
 #include "stage/ugentry.h"
 
-// Pending: these enemy, gimmick, item, switch and missile kinds (the basic
-// walker, the balloons, the platforms and the cannon have their own files).
-void Z_Fly00(OBJWORK*) {}
-void Z_Fly01(OBJWORK*) {}
-void Z_JAlc00(OBJWORK*) {}
-void Z_FAlc00(OBJWORK*) {}
-void Z_WAlc00(OBJWORK*) {}
+// Pending: these enemy, gimmick, item, switch and missile kinds (the walkers,
+// the fliers, the balloons, the platforms, the cannon, the cactus and the
+// spawner with its children have their own files).
 void Z_Walk02(OBJWORK*) {}
 void Z_Walk01(OBJWORK*) {}
 void Z_Walk04(OBJWORK*) {}
@@ -14,6 +10,4 @@ void Z_Flic00(OBJWORK*) {}
 void Z_Walk10(OBJWORK*) {}
 void Z_Walk05(OBJWORK*) {}
 void Z_Walk06(OBJWORK*) {}
-void Z_Walk34(OBJWORK*) {}
-void G_Fix00(OBJWORK*) {}
 void M_Msil00(OBJWORK*) {}

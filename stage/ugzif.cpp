@@ -1,6 +1,7 @@
 #include "stage/ugzif.h"
 
 #include "stage/ugzako.h"
+#include "stage/zwalk34.h"
 
 namespace {
 
@@ -21,13 +22,12 @@ int UgSetZDie(OBJWORK* objw) {
   return objw->hitram;
 }
 
-// Pending: the spawning enemy that bears children along its route (the
-// placement's spawner is ZAKO_Out in ugout.cpp); until it is written none
-// has any.
-void UgSetZBorn(OBJWORK*) {}
-void UgSetZRest(OBJWORK*) {}
-void UgSetJChild(OBJWORK*, int, int, int) {}
-int UgChkJChild(OBJWORK*) { return 0; }
+// The enemy spawner's switches; UgChkJChild answers the room left for
+// children (the most alive less those living).
+void UgSetZBorn(OBJWORK* objw) { Born00ZBornCore(objw); }
+void UgSetZRest(OBJWORK* objw) { Born00ZStopCore(objw); }
+void UgSetJChild(OBJWORK* objw, int stat, int rno, int mcn) { SetNextChildTarget(objw, stat, rno, mcn); }
+int UgChkJChild(OBJWORK* objw) { return Born00ChkChildCore(objw); }
 
 void GetUgFire10PoseStat(OBJWORK* objw) {
   if (EFCT_FIRE10* r = fire_row(objw)) {

@@ -351,6 +351,10 @@ void board_dust(OBJWORK* objw, ZAKO_COMMON* w) {
 
 }  // namespace
 
+void UgWalk00Row(int row, OBJWORK* objw, ZAKO_COMMON* zakow) {
+  if (row > 0 && row < 17 && Move_Sub[row]) Move_Sub[row](objw, zakow);
+}
+
 void Z_Walk00(OBJWORK* objw) {
   auto* w = static_cast<ZAKO_COMMON*>(objw->Work.get());
   if (w == nullptr) return;  // not made by the spawner: nothing to walk by

@@ -44,6 +44,9 @@ enum : s16 {
 constexpr u16 ZW_NEW_STATE = 0xffff;  // the timer of a state's first frame, before its +1
 
 void Z_Walk00(OBJWORK* objw);
+// Runs the walker's state `row` (its jump, turn, flying turn and landing
+// serve the spawner's walking child too).
+void UgWalk00Row(int row, OBJWORK* objw, ZAKO_COMMON* zakow);
 void setZwalk00Jump(OBJWORK* objw);
 void Walk00_Aruki_And_MapHit(OBJWORK* objw, ZAKO_COMMON* zakow);
 // The burning fuse's flare (effect-draw callback).

@@ -23,6 +23,7 @@ void cvObjHamonA(_objwork*) {}
 void cvRegistShibukiA(float*, float, float, float) {}
 void cvLoadTakiA(char*) {}
 _objwork* cvSetTakiB(CBasicModel::CHeader*) { return nullptr; }
+void cvSetShibukiB(float*) {}
 void cvSetHoushiA() {}
 void cvSetRainA() {}
 void cvSetLightningA() {}

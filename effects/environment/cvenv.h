@@ -58,6 +58,8 @@ void cvLoadTakiA(char* data);
 // A waterfall B object showing the strip model at header; its record, or
 // null when none was started.
 _objwork* cvSetTakiB(CBasicModel::CHeader* header);
+// A splash burst at pos.
+void cvSetShibukiB(float* pos);
 // The area's drifting particles, its rain (once) and its thunderstorm.
 void cvSetHoushiA();
 void cvSetRainA();

@@ -29,6 +29,7 @@ void cvSetBuppyB(OBJWORK*) {}
 void cvDeleteBuppyB(OBJWORK*) {}
 void cvSetJetimoA(OBJWORK*) {}
 void cvDeleteJetimoA(OBJWORK*) {}
+void cvSetElvilA(OBJWORK*) {}
 void cvSetElvilB() {}
 void cvSetElvilC(OBJWORK*) {}
 void cvDeleteElvilC(OBJWORK*) {}

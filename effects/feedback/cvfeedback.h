@@ -48,6 +48,7 @@ void cvSetBuppyB(OBJWORK* buppy);
 void cvDeleteBuppyB(OBJWORK* buppy);
 void cvSetJetimoA(OBJWORK* jetimo);
 void cvDeleteJetimoA(OBJWORK* jetimo);
+void cvSetElvilA(OBJWORK* elvil);
 void cvSetElvilB();
 void cvSetElvilC(OBJWORK* elvil);
 void cvDeleteElvilC(OBJWORK* elvil);

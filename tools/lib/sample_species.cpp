@@ -85,6 +85,16 @@ std::vector<BoxPart> still_boxes(SpeciesShape shape) {
               {kSpeciesHead, {0, -8, 0}, {9, 5, 5}, kHead},
               {kSpeciesHead, {0, -8, 0}, {5, 5, 9}, kHead},
               {kSpeciesFootL, {0, 1, 0}, {2, 1, 2}, kFeet}};
+    case SpeciesShape::kCactus:
+      // A column with two arms, 40 high (320 at its scale of 8).
+      return {{kSpeciesBody, {0, -20, 0}, {5, 20, 5}, kBody},  {kSpeciesHead, {-8, -24, 0}, {3, 2, 2.5}, kBody},
+              {kSpeciesHead, {-10, -29, 0}, {2, 5, 2}, kHead}, {kSpeciesFootL, {8, -16, 0}, {3, 2, 2.5}, kBody},
+              {kSpeciesFootL, {10, -21, 0}, {2, 5, 2}, kHead}, {kSpeciesBody, {0, -40.5, 0}, {3, 0.5, 3}, kEyes}};
+    case SpeciesShape::kBrokenCactus:
+      // The column in three pieces.
+      return {{kSpeciesBody, {0, -6, 0}, {5, 6, 5}, kBody},
+              {kSpeciesHead, {-7, -3, 4}, {5, 3, 4}, kHead},
+              {kSpeciesFootL, {8, -2.5, -3}, {2.5, 2.5, 6}, kBody}};
     default:
       return {};
   }
@@ -184,6 +194,24 @@ const std::vector<SpeciesModel>& sample_species() {
       item_model(87, 0x803c6ea0u, 0x8060a0d0u, SpeciesShape::kPlatform),
       item_model(46, 0x80a08060u, 0x80c0b090u, SpeciesShape::kBlock),
       item_model(66, 0x80404848u, 0x80283030u, SpeciesShape::kCannon),
+      // The long yard's fliers, cacti and the spawner's children: the flyer
+      // of species 7 with its float, stand, walk and jump actions (its level,
+      // rise and fall flight), the bumper, the jumper, the hovering flyer and
+      // the napping walker.
+      {7, {0x80c06020u, 0x80e0a060u, 0x80603010u, 0x80f0f0f0u}, {1, 2, 3, 4}},
+      {41, {0x80a040c0u, 0x80d080f0u, 0x80502060u, 0x80f0f0f0u}, {1, 2}},
+      item_model(72, 0x8030a040u, 0x8050d070u, SpeciesShape::kCactus),
+      item_model(73, 0x8030a040u, 0x8050d070u, SpeciesShape::kBrokenCactus),
+      {21,
+       {0x802080c0u, 0x8060b0e0u, 0x80204060u, 0x80f0f0f0u},
+       {kSpeciesActStand, kSpeciesActWalk, kSpeciesActJump, kSpeciesActLand, kSpeciesActStop0, kSpeciesActStop1,
+        kSpeciesActStop2}},
+      {43,
+       {0x80c0c040u, 0x80f0f080u, 0x80606020u, 0x80101010u},
+       {kSpeciesActFloat, kSpeciesActStand, kSpeciesActWalk, kSpeciesActJump, kSpeciesActLand}},
+      {44,
+       {0x804040e0u, 0x808080ffu, 0x80202070u, 0x80f0f0f0u},
+       {kSpeciesActStand, kSpeciesActWalk, kSpeciesActJump, kSpeciesActLand}},
   };
   return s;
 }

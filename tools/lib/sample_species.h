@@ -18,7 +18,7 @@
 namespace tools {
 
 constexpr int kSpeciesGsFirst = 0x3540;
-constexpr int kSpeciesGsLast = 0x357F;  // 16 species of 4 blocks
+constexpr int kSpeciesGsLast = 0x35BF;  // 32 species of 4 blocks
 
 // The joints: the body (root), the head and the feet.
 enum { kSpeciesBody = 0, kSpeciesHead = 1, kSpeciesFootL = 2, kSpeciesFootR = 3, kSpeciesJoints = 4 };
@@ -56,6 +56,8 @@ enum class SpeciesShape {
   kJumpStand,
   kDoor,
   kBall,
+  kCactus,
+  kBrokenCactus,
 };
 
 struct SpeciesModel {
@@ -69,8 +71,8 @@ struct SpeciesModel {
 const std::vector<SpeciesModel>& sample_species();
 // The long yard's winds, jump stands, door and rubber ball, in blocks of
 // their own from kWindSpeciesGsFirst.
-constexpr int kWindSpeciesGsFirst = 0x3580;
-constexpr int kWindSpeciesGsLast = 0x359F;  // 8 species of 4 blocks
+constexpr int kWindSpeciesGsFirst = 0x35C0;
+constexpr int kWindSpeciesGsLast = 0x35DF;  // 8 species of 4 blocks
 const std::vector<SpeciesModel>& sample_wind_species();
 std::vector<MotionJoint> species_joints();
 // Action n of a creature (a stand-in pose when n has no keys of its own).

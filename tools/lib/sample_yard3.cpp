@@ -7,6 +7,7 @@
 #include "tools/lib/sample_items.h"
 #include "tools/lib/sample_vpa.h"
 #include "tools/lib/sample_yard3_winds.h"
+#include "tools/lib/sample_yard3_fliers.h"
 #include "tools/lib/vpa_writer.h"
 
 namespace tools::sample {
@@ -174,6 +175,7 @@ PlacementSection sample_yard3_placement() {
                          });
   s.lists[0] = {0, 1, 2, 3, 4, 5};
   add_yard3_winds(s);
+  add_yard3_fliers(s);
   return s;
 }
 
