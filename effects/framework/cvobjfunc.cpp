@@ -30,17 +30,17 @@ void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
     nullptr,                                                         // 2: none
     cvObjFireB,                                                      // 3
     cvObjSmokeA,                                                     // 4
-    CObjectManager<CObjSmokeB, CGlobalContainer>::Update,  // 5
-    CObjectManager<CObjSmokeC, CGlobalContainer>::Update,  // 6
-    CObjectManager<CObjSmokeD, CGlobalContainer>::Update,  // 7
-    CObjectManager<CObjSmokeE, CGlobalContainer>::Update,  // 8
+    CObjectManager<CObjSmokeB, CGlobalContainer>::Update,            // 5
+    CObjectManager<CObjSmokeC, CGlobalContainer>::Update,            // 6
+    CObjectManager<CObjSmokeD, CGlobalContainer>::Update,            // 7
+    CObjectManager<CObjSmokeE, CGlobalContainer>::Update,            // 8
     cvObjExpcntA,                                                    // 9
     nullptr,                                                         // 10: CObjCoreA
-    CObjectManager<CObjSonicA, CGlobalContainer>::Update,  // 11
+    CObjectManager<CObjSonicA, CGlobalContainer>::Update,            // 11
     cvObjSparcA,                                                     // 12
     cvObjExp00,                                                      // 13
-    CObjectManager<CObjExp01, CGlobalContainer>::Update,  // 14
-    CObjectManager<CObjExp02, CGlobalContainer>::Update,  // 15
+    CObjectManager<CObjExp01, CGlobalContainer>::Update,             // 14
+    CObjectManager<CObjExp02, CGlobalContainer>::Update,             // 15
     cvObjHahenA,                                                     // 16
     cvObjShougrdA,                                                   // 17
     cvObjHamonA,                                                     // 18
@@ -50,15 +50,15 @@ void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
     nullptr,                                                         // 22: CObjHanabiA
     nullptr,                                                         // 23: CObjHanabitamaA
     nullptr,                                                         // 24: CObjHanabicntA
-    CObjectManager<CObjEbWaveA, CGlobalContainer>::Update,  // 25
-    CObjectManager<CObjEbMonoA, CGlobalContainer>::Update,  // 26
-    CObjectManager<CObjEcWaveA, CGlobalContainer>::Update,  // 27
-    CObjectManager<CObjEcMonoA, CGlobalContainer>::Update,  // 28
+    CObjectManager<CObjEbWaveA, CGlobalContainer>::Update,           // 25
+    CObjectManager<CObjEbMonoA, CGlobalContainer>::Update,           // 26
+    CObjectManager<CObjEcWaveA, CGlobalContainer>::Update,           // 27
+    CObjectManager<CObjEcMonoA, CGlobalContainer>::Update,           // 28
     nullptr,                                                         // 29: CObjTsumujiA
     nullptr,                                                         // 30: CObjKiryuA
     nullptr,                                                         // 31: CObjBosshitA
     nullptr,                                                         // 32: CObjSwitchA
-    CObjectManager<CObjItemptclA, CGlobalContainer>::Update,  // 33
+    CObjectManager<CObjItemptclA, CGlobalContainer>::Update,         // 33
     nullptr,                                                         // 34: CObjItemptclB
     nullptr,                                                         // 35: CObjItemptclC
     nullptr,                                                         // 36: CObjElvilA
@@ -67,14 +67,14 @@ void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
     nullptr,                                                         // 39: CObjTakiA
     nullptr,                                                         // 40: CObjShibukiAManager
     nullptr,                                                         // 41: CObjShibukiBManager
-    CObjectManager<CObjShibukiC, CGlobalContainer>::Update,  // 42
+    CObjectManager<CObjShibukiC, CGlobalContainer>::Update,          // 42
     nullptr,                                                         // 43: CObjJetimoA
     nullptr,                                                         // 44: CObjHoushiA
     nullptr,                                                         // 45: CObjRainA
     nullptr,                                                         // 46: CObjLightningA
-    CObjectManager<CObjFlaerA, CGlobalContainer>::Update,  // 47
-    CObjFixedModelManager::Update,  // 48
-    CObjPt0706_0ModelManager::Update,  // 49
+    CObjectManager<CObjFlaerA, CGlobalContainer>::Update,            // 47
+    CObjFixedModelManager::Update,                                   // 48
+    CObjPt0706_0ModelManager::Update,                                // 49
     nullptr,                                                         // 50: CObjBubbleAManager
     nullptr,                                                         // 51: CObjKazeA
     nullptr,                                                         // 52: CObjRazodStoneA
@@ -82,9 +82,9 @@ void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
     nullptr,                                                         // 54: CObjOuguA
     nullptr,                                                         // 55: CObjBuppyB
     nullptr,                                                         // 56: CObjBuppyStoneA
-    CObjectManager<CObjPoolA, CGlobalContainer>::Update,  // 57
-    CObjectManager<CObjShizukuA, CGlobalContainer>::Update,  // 58
-    CObjectManager<CObjHamonB, CGlobalContainer>::Update,  // 59
+    CObjectManager<CObjPoolA, CGlobalContainer>::Update,             // 57
+    CObjectManager<CObjShizukuA, CGlobalContainer>::Update,          // 58
+    CObjectManager<CObjHamonB, CGlobalContainer>::Update,            // 59
     nullptr,                                                         // 60: CObjTakiB
     nullptr,                                                         // 61: CObjShabonA
     CObjectManager<CDistortionContainer, CGlobalContainer>::Update,  // 62

@@ -6,8 +6,8 @@
 #include "tools/lib/route_writer.h"
 #include "tools/lib/sample_items.h"
 #include "tools/lib/sample_vpa.h"
-#include "tools/lib/sample_yard3_winds.h"
 #include "tools/lib/sample_yard3_fliers.h"
+#include "tools/lib/sample_yard3_winds.h"
 #include "tools/lib/vpa_writer.h"
 
 namespace tools::sample {
