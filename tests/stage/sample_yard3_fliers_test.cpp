@@ -30,7 +30,7 @@ _objwork* find(int stat1, int species = -1) {
 
 TEST(Yard3Fliers, TheHeroWalksThroughTheFliersCactiAndSpawner) {
   testutil::start_stage_area(0x103);
-  testutil::hero_to(s::kY3FlyFrom - 400);
+  testutil::hero_to(s::kY3FlyFrom - 290);  // just beyond the rubber ball's pit, near the first spawn point
   float fly0_lo = 1e9f, fly0_hi = -1e9f;
   bool bumped = false, rose = false, broke = false, vpo_stands = false;
   std::set<int> cactus_states;
