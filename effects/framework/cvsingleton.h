@@ -7,6 +7,17 @@
 
 #include "effects/framework/cvobject.h"
 
+// The singleton when its record still holds it, else null (and forgotten).
+template <class T>
+T* cvSingletonLive(T*& instance, _objwork*& record) {
+  if (instance != nullptr && (record == nullptr || record->stat0 != CV_EFFECT_FAMILY || record->stat1 != T::STAT1 ||
+                              record->Work.get() != instance)) {
+    instance = nullptr;
+    record = nullptr;
+  }
+  return instance;
+}
+
 // The singleton of effect class T in instance, its record in record; made
 // when there is none: a free record, the object from the block pool, the
 // draw callback bound and T::Init(args...) run. Null, with nothing kept,
@@ -14,10 +25,7 @@
 // object is then not left half-built: as if no record had been free).
 template <class T, class... A>
 T* cvSingleton(T*& instance, _objwork*& record, A... args) {
-  if (instance != nullptr && record != nullptr && record->stat0 == CV_EFFECT_FAMILY && record->stat1 == T::STAT1 &&
-      record->Work.get() == instance)
-    return instance;
-  instance = nullptr;
+  if (cvSingletonLive(instance, record) != nullptr) return instance;
   record = nullptr;
   alignas(16) static float origin[4] = {0.0f, 0.0f, 0.0f, 1.0f};
   _objwork* objw;
@@ -34,15 +42,4 @@ T* cvSingleton(T*& instance, _objwork*& record, A... args) {
   instance = obj;
   record = objw;
   return obj;
-}
-
-// The singleton when its record still holds it, else null (and forgotten).
-template <class T>
-T* cvSingletonLive(T*& instance, _objwork*& record) {
-  if (instance != nullptr && (record == nullptr || record->stat0 != CV_EFFECT_FAMILY || record->stat1 != T::STAT1 ||
-                              record->Work.get() != instance)) {
-    instance = nullptr;
-    record = nullptr;
-  }
-  return instance;
 }
