@@ -12,6 +12,7 @@
 #include "frontend/lmstage.h"
 #include "frontend/obj_pir.h"
 #include "frontend/obj_std.h"
+#include "render/map.h"
 #include "render/screnv.h"
 #include "render/sfxobj.h"
 #include "render/sfxsys.h"
@@ -137,10 +138,15 @@ TEST_F(FrontObjects, EachStandardObjectTakesItsRecordsModelMotionAndPlace) {
 }
 
 TEST_F(FrontObjects, TheHerosEditedRecordShowsInTheSameFramesDraw) {
-  lmOST_Setup(OBJECT_STD_PIRWEN_WM);
-  OBJWORK* o = only_object();
-  lmObjFunc(o);
+  // The map screen's first job sets up the hero and takes the area's piece,
+  // none here: an earlier test's piece would point into reused memory.
   GameGbl.vision = 0x2202;
+  ts_obcvpf = TS_NONE;
+  wm_jobcnt = WM_JOB_MAIN;
+  lmGameMainWM();
+  OBJWORK* o = only_object();
+  ASSERT_NE(o, nullptr);
+  lmObjFunc(o);
   wm_jobcnt = WM_JOB_MAIN_MAIN;
   GameGbl.kpd[0].lvl = PAD_UP | PAD_R1;
   lmGameMainWM();
