@@ -288,8 +288,10 @@ int cmd_mir(TS_CALL* th, TS_PSYS* ps, const void* rec) {
   return pt_next<PT32B>(th);
 }
 
+// A text reference of 0 names no text: the record is consumed.
 int cmd_mesp(TS_CALL* th, TS_PSYS* ps, const void* rec) {
   const PT64A* r = pt_rec<PT64A>(rec);
+  if (r->ss1 == 0) return pt_next<PT64A>(th);
   u8* text = pt_al_data(th, ps, rec, r->ss1);
   if (text == nullptr) return 0;
   if (r->ss0 == 0) {

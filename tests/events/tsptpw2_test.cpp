@@ -277,9 +277,9 @@ TEST_F(HeroCommands, PositionJumpsTestOnlyPositionAndRotation) {
 TEST_F(HeroCommands, CameraCatchReleaseGameJumpsAndTheRest) {
   start({with_thread(R"(
         CMD_K_CAMCAT
-        CMD_K_GAMEJ 0 game
+        CMD_K_GAMEJ 0 game 0
         CMD_FLAG    0 0 0 0x1000
-game:   CMD_K_GAMEJ 1 nogame
+game:   CMD_K_GAMEJ 1 nogame 0
         CMD_FLAG    0 0 0 0x2000
 nogame: CMD_K_GAMER
         CMD_K_STRT  0 0 0 0

@@ -309,7 +309,6 @@ std::string area1_scene0() {
 # for the hero to come along route 0, then crosses the yard towards the pit.
         CMD_K_COPY                  # the hero's route position, every frame
         CMD_CALL    actor
-        CMD_TIME    %d
 wait:   CMD_FLAGJ   0 0 go 0x%x     # the actor has set off
         CMD_TIME    1
         CMD_JMP     wait
@@ -323,7 +322,7 @@ actor:  CMD_POS     0 %.3f 0 %.3f
         CMD_POS_MVP 100 100 %.3f 0 %.3f
         CMD_END
 )",
-             1, kA1Scene0Flag, kA1Scene0Walk + 1, kA1SceneActorX0, kA0SceneActorZ,
+             kA1Scene0Flag, kA1Scene0Walk + 1, kA1SceneActorX0, kA0SceneActorZ,
              static_cast<unsigned>(kA1Scene0WaitCnt) << 12, kA1Scene0Flag, kA1Scene0Walk, kA1SceneActorX1,
              kA0SceneActorZ);
 }
