@@ -1,5 +1,7 @@
 #include "events/tsppir.h"
 
+#include "effects/environment/cvenv.h"
+#include "effects/framework/cvpteffect.h"
 #include "events/tspcam.h"
 #include "system/gamework.h"
 #include "world/camera.h"
@@ -46,8 +48,13 @@ void ts_set_pirkey(int trg, int lvl) {
   h->ex_trg = trg;
 }
 
-// Pending: the framework's event-script effect table; until it lands the
-// numbered effects show nothing.
-void ts_corvy_efcOn(int, FVECTOR*) {}
-void ts_corvy_efcWork(int, FVECTOR*) {}
-void ts_corvy_efcDel(int) {}
+void ts_ppir_center(float time) {
+  if (HERO_WORK* h = hero()) h->center_time = time;
+}
+
+void ts_ppir_jump(float spd, int flag) { PtPirwenJump(flag, spd); }
+
+void ts_corvy_efcOn(int id, FVECTOR* pos) { cvSetPtEffect(id, *pos); }
+void ts_corvy_efcWork(int id, FVECTOR* pos) { cvLocatePtEffect(id, *pos); }
+void ts_corvy_efcDel(int id) { cvDeletePtEffect(id); }
+void ts_corvy_initCE() { cvInitCameraEffect(); }

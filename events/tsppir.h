@@ -17,9 +17,17 @@ void ts_open_pirkey(int fg);
 // Hands the scene's keys of this frame to the hero while he takes external
 // input.
 void ts_set_pirkey(int trg, int lvl);
+// The hero's centring time: he is pulled onto his route's line over time
+// frames.
+void ts_ppir_center(float time);
+// A scripted hero jump with upward speed spd; flag 1 and 2 play a jump
+// sound each, other values none.
+void ts_ppir_jump(float spd, int flag);
 
 // Event-script effects of the effect framework by number: started at pos,
 // moved there, ended.
 void ts_corvy_efcOn(int id, FVECTOR* pos);
 void ts_corvy_efcWork(int id, FVECTOR* pos);
 void ts_corvy_efcDel(int id);
+// Re-seeds the rain after a camera cut.
+void ts_corvy_initCE();

@@ -76,6 +76,13 @@ u8* pt_al_dataB(TS_PSYS* ps, const void* base, s16 rel) {
   return ee_ptr<u8>(data);
 }
 
+int pt_jump(TS_CALL* th, TS_PSYS* ps, const void* rec, s16 rel) {
+  u8* to = pt_jump_target(th, ps, rec, rel);
+  if (to == nullptr) return 0;
+  th->read = to;
+  return 1;
+}
+
 u8* pt_al_data(TS_CALL* th, TS_PSYS* ps, const void* rec, s16 rel) {
   u8* data = pt_al_dataB(ps, rec, rel);
   if (data == nullptr) pt_halt(th, "data outside the script", ee_addr(rec));
@@ -172,6 +179,14 @@ void ts_rt_posrot(TS_CALL* th) {
   th->rtrot[0] = 0.0f;
   th->rtrot[1] = rot[1];
   th->rtrot[2] = 0.0f;
+}
+
+void ts_pcall_rtstep(TS_CALL* th) {
+  PCAMSR& r = th->route;
+  r.spd = add_wrap(r.spd, r.acc);
+  r.p = add_wrap(r.p, r.spd);
+  if (r.spd != 0) MichiMove(&th->rtw, r.spd);
+  ts_rt_posrot(th);
 }
 
 void pt_set_rtpos(TS_CALL* th, s32 michinori, u16 route) {
@@ -289,13 +304,7 @@ void ts_pcall_workMV(TS_CALL* th, TS_PSYS* ps) {
     if (th->nlw[i].flag & PCAM_MOVE) ts_pcam_spdacc(&th->nlw[i]);
     ts_pall_rot180V(&th->nlw[i].p);
   }
-  if (th->flag & PCALL_ROUTE) {
-    PCAMSR& r = th->route;
-    r.spd = add_wrap(r.spd, r.acc);
-    r.p = add_wrap(r.p, r.spd);
-    if (r.spd != 0) MichiMove(&th->rtw, r.spd);
-    ts_rt_posrot(th);
-  }
+  if (th->flag & PCALL_ROUTE) ts_pcall_rtstep(th);
   if (th->efc != 0) ts_call_efcwork(th, ps);
   if (th->flag & PCALL_MKMAT) ts_pcall_mkm(&th->pos.p, &th->rot.p, ps->wmat);
 }

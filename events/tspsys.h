@@ -161,6 +161,9 @@ void ts_call_memOFF(TS_CALL* th);
 
 void pt_set_rtpos(TS_CALL* th, s32 michinori, u16 route);
 void ts_rt_posrot(TS_CALL* th);
+// One frame along the route: the route channel's acceleration and speed,
+// the move, the route point.
+void ts_pcall_rtstep(TS_CALL* th);
 void pt_get_routeK(TS_CALL* th);
 void ts_pt_getpos(TS_CALL* th, FVECTOR* out);
 void ts_pt_getrot(TS_CALL* th, FVECTOR* out);
@@ -175,6 +178,9 @@ void pt_flag_work(TS_PSYS* ps, const PT96A* rec);
 // outside.
 u8* pt_jump_target(TS_CALL* th, TS_PSYS* ps, const void* rec, s16 rel);
 u8* pt_al_data(TS_CALL* th, TS_PSYS* ps, const void* rec, s16 rel);
+// Jumps to rec + rel × 4 and reads on; 0 (yield) when the target lies
+// outside the script, which stops the thread.
+int pt_jump(TS_CALL* th, TS_PSYS* ps, const void* rec, s16 rel);
 u8* pt_al_dataB(TS_PSYS* ps, const void* base, s16 rel);
 // True when the bytes from p lie inside the script's entry.
 bool pt_in_script(const TS_PSYS* ps, const void* p, u32 bytes);

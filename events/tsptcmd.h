@@ -433,6 +433,28 @@ inline constexpr PtCmdGroup kPtCmdGroups[PT_GROUPS] = {
 static_assert(CMD_PSYS_NUM == 81 && CMD_PMOT_NUM == 264 && CMD_PCAM_NUM == 574 && CMD_PPW2_NUM == 798);
 static_assert(CMD_PSND_NUM == 1038);
 
+// Operand values of the hero commands, known to the assembler by name:
+// CMD_K_KEY's kind, CMD_K_POSJ's test, CMD_K_JUMP's sound, CMD_K_BACKV's
+// facing.
+enum PtKeyKind { PTKEY_TRG, PTKEY_LVL, PTKEY_SYS };
+enum PtPosjTest { PTPOSJ_G, PTPOSJ_GE, PTPOSJ_E, PTPOSJ_LE, PTPOSJ_L, PTPOSJ_NE };
+enum PtJumpKind { PTJMP_NON, PTJMP_JMP, PTJMP_WAH };
+enum PtBackFacing { PBACKV_R, PBACKV_L, PBACKV_D, PBACKV_U };
+
+struct PtOperandName {
+  const char* name;
+  s32 value;
+};
+#define TS_PT_OPERAND(n) \
+  { #n, n }
+inline constexpr PtOperandName kPtOperandNames[] = {
+    TS_PT_OPERAND(PTKEY_TRG), TS_PT_OPERAND(PTKEY_LVL), TS_PT_OPERAND(PTKEY_SYS), TS_PT_OPERAND(PTPOSJ_G),
+    TS_PT_OPERAND(PTPOSJ_GE), TS_PT_OPERAND(PTPOSJ_E),  TS_PT_OPERAND(PTPOSJ_LE), TS_PT_OPERAND(PTPOSJ_L),
+    TS_PT_OPERAND(PTPOSJ_NE), TS_PT_OPERAND(PTJMP_NON), TS_PT_OPERAND(PTJMP_JMP), TS_PT_OPERAND(PTJMP_WAH),
+    TS_PT_OPERAND(PBACKV_R),  TS_PT_OPERAND(PBACKV_L),  TS_PT_OPERAND(PBACKV_D),  TS_PT_OPERAND(PBACKV_U),
+};
+#undef TS_PT_OPERAND
+
 // The command of a code, or null for a code of no group, past its group or
 // in an empty slot.
 constexpr const PtCmdInfo* pt_cmd_info(u32 code) {

@@ -15,15 +15,6 @@ namespace {
 
 constexpr u32 kNone = 0xffffffffu;
 
-// A jump relative to the record; 0 (yield) when the target lies outside
-// the script, which stops the thread.
-int jump(TS_CALL* th, TS_PSYS* ps, const void* rec, s16 rel) {
-  u8* to = pt_jump_target(th, ps, rec, rel);
-  if (to == nullptr) return 0;
-  th->read = to;
-  return 1;
-}
-
 bool is_main(const TS_CALL* th, const TS_PSYS* ps) { return th == &ps->sys; }
 
 float fmax_of(TS_CALL* th) { return th->hObj ? ts_pomel_motionGetFMAX(th->hObj) : 0.0f; }
@@ -68,7 +59,7 @@ int cmd_ret(TS_CALL* th, TS_PSYS*, const void*) {
   return 1;
 }
 
-int cmd_jmp(TS_CALL* th, TS_PSYS* ps, const void* rec) { return jump(th, ps, rec, pt_rec<PT32A>(rec)->ss0); }
+int cmd_jmp(TS_CALL* th, TS_PSYS* ps, const void* rec) { return pt_jump(th, ps, rec, pt_rec<PT32A>(rec)->ss0); }
 
 int cmd_flag(TS_CALL* th, TS_PSYS* ps, const void* rec) {
   const PT96A* r = pt_rec<PT96A>(rec);
@@ -89,7 +80,7 @@ int cmd_flagj(TS_CALL* th, TS_PSYS* ps, const void* rec) {
     cond = (static_cast<u32>(ps->flag) & r->ui0) != 0;
   }
   if (r->us0 == 1) cond = !cond;
-  return cond ? jump(th, ps, rec, r->ss0) : pt_next<PT96A>(th);
+  return cond ? pt_jump(th, ps, rec, r->ss0) : pt_next<PT96A>(th);
 }
 
 int cmd_callclr(TS_CALL* th, TS_PSYS* ps, const void*) {
@@ -134,10 +125,10 @@ int cmd_loops(TS_CALL* th, TS_PSYS* ps, const void* rec) {
   s16& n = th->loop[r->ss0];
   if (n == 0) {
     n = r->ss1;
-    return jump(th, ps, rec, r->ss2);
+    return pt_jump(th, ps, rec, r->ss2);
   }
   n = static_cast<s16>(n - 1);
-  return n != 0 ? jump(th, ps, rec, r->ss2) : pt_next<PT64A>(th);
+  return n != 0 ? pt_jump(th, ps, rec, r->ss2) : pt_next<PT64A>(th);
 }
 
 int cmd_ptnext(TS_CALL* th, TS_PSYS* ps, const void* rec) {

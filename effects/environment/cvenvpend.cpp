@@ -28,6 +28,4 @@ void CObjLightningA::Initialize() {}
 
 CBillBoardSprite* CParticleBubbleA::ptclModelData;
 
-CObjBubbleAManager* CObjBubbleAManager::m_instance;
-
 CBillBoard* CParticleKazeA::ptclModelTable;

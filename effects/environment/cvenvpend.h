@@ -76,11 +76,6 @@ class CParticleBubbleA {
   static CBillBoardSprite* ptclModelData;
 };
 
-class CObjBubbleAManager {
- public:
-  static CObjBubbleAManager* m_instance;
-};
-
 // Four billboards.
 class CParticleKazeA {
  public:

@@ -1,5 +1,6 @@
 #include "effects/framework/cvareainit.h"
 
+#include "effects/environment/cvbubblea.h"
 #include "effects/environment/cvenv.h"
 #include "effects/environment/cvenvpend.h"
 #include "effects/feedback/cv_eb_mono_a.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "effects/environment/cvbubblea.h"
 #include "effects/environment/cvenv.h"
 #include "effects/environment/cvenvpend.h"
 #include "effects/feedback/cv_eb_mono_a.h"
@@ -19,6 +20,7 @@
 #include "effects/framework/cvdata.h"
 #include "effects/framework/cvflaer.h"
 #include "effects/framework/cvlensflaer.h"
+#include "effects/framework/cvpteffect.h"
 #include "effects/framework/cvshadow.h"
 #include "effects/framework/cvsupport.h"
 #include "effects/framework/cvtexmanager.h"
@@ -190,9 +192,6 @@ void cvEffectInit() {
   cvStageInitB();
   cvAreaInit();
 }
-
-// Pending: the event-script effect table comes with the script effects.
-void cvPtEffectManagerInitialize() {}
 
 // The area's effect set-up: every effect's per-area models rebuilt in fresh
 // main-buffer blocks, singletons forgotten, the area's placed effects

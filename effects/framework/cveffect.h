@@ -46,8 +46,6 @@ void cvSetEff2GsEnv(CGifPacket* pp);
 void cvStageInitA();
 void cvStageInitB();
 void cvAreaInit();
-// Resets the event-script effect table.
-void cvPtEffectManagerInitialize();
 
 // The texture-table index that effect texture slot `slot` holds; below 1
 // when the stage filled none.

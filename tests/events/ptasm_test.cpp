@@ -12,10 +12,13 @@
 #include "system/stagedata.h"
 #include "tests/events/puppet_fixture.h"
 #include "tools/lib/message_font.h"
+#include "tools/lib/route_writer.h"
 #include "tools/lib/sample_models.h"
 #include "tools/lib/sample_scenes.h"
 #include "tools/lib/sample_sounds.h"
 #include "tools/lib/sample_stages.h"
+#include "world/objfunc.h"
+#include "world/route.h"
 
 namespace {
 
@@ -165,11 +168,11 @@ TEST_F(SampleScenes, EveryScenePlaysToItsEndAndLiesInItsAreaPack) {
   const struct {
     int vision;
     int scene;
-    int frames;  // 0: ends while CROSS is pressed now and then, not without
+    int frames;  // 0: ends by itself, its pages held by time, within 900
   } cases[] = {
       {0x0100, 0, tools::sample::kA0Scene0CamFrame + 1},
       {0x0100, 1, 0},
-      {0x0101, 0, tools::sample::kA1Scene0Walk + 2},
+      {0x0101, 0, tools::sample::kA1Scene0Walk + 3},
       {0x1e01, 0, tools::sample::kTitleSceneFrames + 1},
   };
   const auto files = tools::sample_stage_files();
@@ -204,19 +207,23 @@ TEST_F(SampleScenes, EveryScenePlaysToItsEndAndLiesInItsAreaPack) {
     testutil::begin_capture();
     ASSERT_EQ(ts_start_gpt(2 * c.scene, TSPT_AREA), 1);
     int frames = 0;
+    // Area 1's actor waits for the hero: one already at its distance.
+    if (c.vision == 0x0101) {
+      _objwork& hero = ObjWorkBuff[0];
+      hero = _objwork{};
+      const std::vector<u8> table =
+          tools::build_route_table({tools::route_from_points({{0, 0, 0}, {1000, 0, 0}}, false)});
+      InitMichi(ee_ptr<u32>(testutil::to_main(table)));
+      SetRouteNo(&hero.rtw, 0);
+      hero.rtw.mcn = tools::sample::kA1Scene0WaitCnt * FX12_ONE;
+      GameGbl.pirwen = &hero;
+    }
+    EXPECT_EQ(run(c.frames == 0 ? 900 : 400, &frames), 1) << std::hex << c.vision << " " << c.scene;
+    GameGbl.pirwen = nullptr;
     if (c.frames == 0) {
-      EXPECT_EQ(run(300, &frames), 0) << "waits for a button";
-      int code = 0;
-      for (int f = 0; f < 400 && code == 0; ++f) {
-        GameGbl.kpd[0].trg = f % 30 == 0 ? 0x40 : 0;
-        code = frame();
-      }
-      GameGbl.kpd[0].trg = 0;
-      EXPECT_EQ(code, 1) << std::hex << c.vision << " " << c.scene;
       testutil::end_capture();
       continue;
     }
-    EXPECT_EQ(run(400, &frames), 1) << std::hex << c.vision << " " << c.scene;
     const std::string out = testutil::end_capture();
     EXPECT_EQ(frames, c.frames) << std::hex << c.vision << " " << c.scene;
     EXPECT_EQ(out.find("stops"), std::string::npos) << out;

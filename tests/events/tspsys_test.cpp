@@ -264,12 +264,15 @@ TEST_F(Interpreter, AGamePuppetsMainThreadRidesTheHerosRoute) {
 TEST_F(Interpreter, CommandsWithNothingToActOnStepPastTheirRecords) {
   // Every command of the motion, hero and sound groups reads on after its
   // record in a thread without a model, in a scene without voice clips,
-  // lip tracks or looping sounds; the camera's group has its own tests.
+  // lip tracks or looping sounds; the camera's group has its own tests, the
+  // hero group's route wait yields until the hero meets its condition and
+  // its key jump of no pad bits always jumps (tsptpw2_test).
   for (int g = 1; g < PT_GROUPS; ++g) {
     if (g == 2) continue;
     for (int i = 0; i < kPtCmdGroups[g].count; ++i) {
       const PtCmdInfo& c = kPtCmdGroups[g].cmds[i];
-      if (c.shape == PTS_NONE) continue;
+      const int code = g * 256 + i;
+      if (c.shape == PTS_NONE || code == CMD_K_RTWAIT || code == CMD_K_KEYJ) continue;
       start({std::string(c.name) + "\n CMD_FLAG 0 0 0 0x100\n CMD_END\n"});
       frame();
       ASSERT_TRUE(flags() & 0x100) << c.name;

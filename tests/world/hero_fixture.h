@@ -43,10 +43,11 @@ constexpr Keyed keyed_of(u64 word) {
   return {static_cast<int>((word >> 15) & 1), static_cast<int>((word >> 8) & 0x7f), static_cast<int>(word & 0xff)};
 }
 
-class HeroTest : public testing::Test {
+// The hero's world, for fixtures of their own: made on formatted memory by
+// make(), let go by clear().
+class HeroWorld {
  protected:
-  void SetUp() override {
-    testutil::format_game_memory();
+  void make() {
     testutil::begin_capture();
     const std::vector<std::vector<ROUTE>> routes = {
         tools::route_from_points({{0, 0, 0}, {20000, 0, 0}}, false),
@@ -100,7 +101,7 @@ class HeroTest : public testing::Test {
     ASSERT_NE(h, nullptr);
     ASSERT_EQ(hero->bun1, 1);
   }
-  void TearDown() override {
+  void clear() {
     InitAllObjWork(ObjWorkBuff, OBJ_POOL_SIZE);
     GameGbl.pirwen = nullptr;
     GameGbl.kazd = nullptr;
@@ -168,6 +169,15 @@ class HeroTest : public testing::Test {
   _objwork* kazd = nullptr;
   HERO_WORK* h = nullptr;
   std::vector<Keyed> keyed_now;
+};
+
+class HeroTest : public testing::Test, protected HeroWorld {
+ protected:
+  void SetUp() override {
+    testutil::format_game_memory();
+    make();
+  }
+  void TearDown() override { clear(); }
 };
 
 }  // namespace herotest

@@ -43,7 +43,15 @@ bool is_ident(std::string_view s) {
   return true;
 }
 
+// The value of an operand name of the command table, if s is one.
+std::optional<int64_t> operand_name(std::string_view s) {
+  for (const PtOperandName& n : kPtOperandNames)
+    if (s == n.name) return n.value;
+  return std::nullopt;
+}
+
 std::optional<int64_t> parse_int(std::string_view s) {
+  if (auto n = operand_name(s)) return n;
   bool neg = false;
   if (!s.empty() && (s[0] == '-' || s[0] == '+')) {
     neg = s[0] == '-';
@@ -268,6 +276,8 @@ class Assembler {
     if (op.size() > 1 && op[0] == '&') {
       if (!label(s, op.substr(1))) return std::nullopt;
       to = link_at_[op.substr(1)];
+    } else if (auto n = operand_name(op)) {
+      return n;
     } else if (is_ident(op)) {
       to = label(s, op);
       if (!to) return std::nullopt;

@@ -4,7 +4,8 @@
 // a command by its CMD_ name followed by the operands of its record shape
 // in record order (all of them, or none for a record of zeros), or a data
 // directive; either may follow a label ("name:"). Operands are integers
-// (decimal, 0x hex, negative), floats for the float fields, and for the
+// (decimal, 0x hex, negative, or a named operand value such as PTKEY_LVL
+// or PTJMP_JMP), floats for the float fields, and for the
 // 16-bit fields a label (the jump distance from the command in 4-byte
 // units) or &label (a two-step data reference: the field reaches a link
 // word, kept at the end of the script, that holds the distance from it to

@@ -214,19 +214,28 @@ ride:   CMD_POS      0 %.3f %.3f %.3f   # where the camera is
 
 std::string area0_scene1() {
   const double x = a0_x_at_route_distance(kA0EventCnt);
-  return fmt(R"(# Stage 1, area 0, scene 1: two pages, each waiting for a button, while a
-# thread carries the camera and an actor walks on the spot without its
-# outline; a chime holds under the first page, a white flash comes between
+  return fmt(R"(# Stage 1, area 0, scene 1: the scene catches the game camera and shows
+# two pages, each held a while after its last glyph, while a thread made
+# the hero's copy and put on his route carries the camera and an actor
+# walks on the spot without its outline, a flare ball at it and its shadow
+# under it; a label names it. A keys thread walks the hero right and makes
+# him jump; a banner thread shows the area's banner and lets its picture
+# slide. A chime holds under the first page, a white flash comes between
 # them and voice clip %d speaks the second, the actor's mouth following it.
+# The camera goes back to the hero as the scene ends.
+        CMD_K_CAMCAT
         CMD_CALL    carry
         CMD_CALL    actor
+        CMD_CALL    keys
+        CMD_CALL    label
+        CMD_CALL    banner
         CMD_VC_DATA voices
         CMD_LP_DATA lips
         CMD_PTSELP  1 0x%x          # no position: heard as it is
         CMD_MES_WINDOW 0
         CMD_MES_DATA   &page1
         CMD_MES_START
-wait1:  CMD_FLAGJ   0 0 next 0x40000    # the page's button was pressed
+wait1:  CMD_FLAGJ   0 0 next 0x40000    # the page has stopped
         CMD_TIME    1
         CMD_JMP     wait1
 next:   CMD_PTSELPOFF 1 0x%x
@@ -237,19 +246,41 @@ next:   CMD_PTSELPOFF 1 0x%x
 wait2:  CMD_FLAGJ   0 0 done 0x40000
         CMD_TIME    1
         CMD_JMP     wait2
-done:   CMD_EXIT    0
+done:   CMD_K_CAMREL %d
+        CMD_EXIT    0
 actor:  CMD_TYPE    2 %d -1
         CMD_SCALE   0 %.3f
         CMD_POS     0 %.3f %.3f %.3f
         CMD_MOT_CLIP 0              # clipped by its ball
         CMD_MOT_LINE 1              # no outline
+        CMD_K_SHADOW 0 %.3f
+        CMD_EFFECT  0 %d 0          # a flare ball, ended with the scene
         CMD_MOT_PLAY 0 %d 0
         CMD_END
+keys:   CMD_K_KEY   PTKEY_SYS 0x40000000    # the hero takes the scene's keys
+walk:   CMD_K_KEY   PTKEY_LVL 0x8           # right, held
+        CMD_TIME    1
+        CMD_LOOPS   0 %d walk
+        CMD_K_KEY   PTKEY_TRG 0x20          # cross, once
+        CMD_TIME    %d
+        CMD_K_JUMP  0 PTJMP_JMP %.3f
+        CMD_TIME    %d
+        CMD_K_KEY   PTKEY_SYS 0             # the pad again
+        CMD_END
+label:  CMD_POS     0 %.3f %.3f 1           # a point of the screen
+        CMD_K_MESP  0 &name %d
+        CMD_END
+banner: CMD_EFFECT  0 %d 0
+        CMD_TIME    %d
+        CMD_EFFECT  1 %d 0          # ended: its picture slides, then it goes
+        CMD_END
+name:   .text "%s{end}"
 voices: .u32 1 %d
 lips:   .u32 1
         .u16 2 &mouth             # actor 2's mouth for it
 mouth:
-%scarry:  CMD_MK_MAT  0               # this thread writes the placement matrix
+%scarry:  CMD_K_COPY                  # the hero's copy: writes the placement matrix
+        CMD_K_GAMER                 # on his route, at his distance
         CMD_POS     0 %.3f %.3f 0
         CMD_CAM_MATG  0             # held where the camera is now
         CMD_ICAM_MATG 0
@@ -258,25 +289,42 @@ mouth:
         CMD_GET_FT  3 %d 0
         CMD_POS_MV  100 100 %.3f 0 0
         CMD_END
-page1:  .text "HELLO. The path goes on{br}past the slope.{button}"
-page2:  .text "Press {icon 1} to go on.{end}"
+page1:  .text "HELLO. The path goes on{br}past the slope.{wait %d}{stop}"
+page2:  .text "Press {icon 1} to go on.{wait %d}{stop}"
 )",
-             kA0Scene1Clip, kA0Scene1LoopSe, kA0Scene1LoopSe, kA0Scene1Flash, kA0SceneActorModel, kA0SceneActorScale,
-             x + kA0Scene1ActorAhead, kA0TopY, kA0SceneActorZ, kSampleWalk, kA0Scene1Clip,
-             u16_words(sample_lip_track(kA0Scene1Clip)).c_str(), x, kA0TopY, kA0Scene1Frames, kA0Scene1Carry);
+             kA0Scene1Clip, kA0Scene1LoopSe, kA0Scene1LoopSe, kA0Scene1Flash, kA0Scene1CamRelease, kA0SceneActorModel,
+             kA0SceneActorScale, x + kA0Scene1ActorAhead, kA0TopY, kA0SceneActorZ, kA0TopY, kSceneEffectFlare,
+             kSampleWalk,
+             // keys
+             kA0Scene1Walk - 1, kA0Scene1JumpAfter, kA0Scene1JumpSpeed, kA0Scene1KeysAfter,
+             // label, banner
+             kA0Scene1LabelAt[0], kA0Scene1LabelAt[1], kA0Scene1LabelFade, kSceneEffectBanner, kA0Scene1BannerHold,
+             kSceneEffectBanner, kA0Scene1Label, kA0Scene1Clip, u16_words(sample_lip_track(kA0Scene1Clip)).c_str(),
+             // carry
+             x, kA0TopY, kA0Scene1Frames, kA0Scene1Carry, kA0Scene1PageWait, kA0Scene1PageWait);
 }
 
 std::string area1_scene0() {
-  return fmt(R"(# Stage 1, area 1, scene 0: an actor crosses the yard towards the pit.
+  return fmt(R"(# Stage 1, area 1, scene 0: an actor, drawn in the wall mirror too, waits
+# for the hero to come along route 0, then crosses the yard towards the pit.
+        CMD_K_COPY                  # the hero's route position, every frame
         CMD_CALL    actor
-        CMD_TIME    %d
+wait:   CMD_FLAGJ   0 0 go 0x%x     # the actor has set off
+        CMD_TIME    1
+        CMD_JMP     wait
+go:     CMD_TIME    %d
         CMD_EXIT    0
 actor:  CMD_POS     0 %.3f 0 %.3f
+        CMD_K_MIR   0
+        CMD_K_RTWAIT 1 0 1 0x%x     # the hero at or beyond this distance
+        CMD_FLAG    0 0 0 0x%x
         CMD_GET_FT  3 %d 0
         CMD_POS_MVP 100 100 %.3f 0 %.3f
         CMD_END
 )",
-             kA1Scene0Walk + 1, kA1SceneActorX0, kA0SceneActorZ, kA1Scene0Walk, kA1SceneActorX1, kA0SceneActorZ);
+             kA1Scene0Flag, kA1Scene0Walk + 1, kA1SceneActorX0, kA0SceneActorZ,
+             static_cast<unsigned>(kA1Scene0WaitCnt) << 12, kA1Scene0Flag, kA1Scene0Walk, kA1SceneActorX1,
+             kA0SceneActorZ);
 }
 
 std::string title_scene0() {

@@ -54,20 +54,49 @@ constexpr int kA0Scene0PageSpeed = 3;
 constexpr int kA0Scene0PageWait = 20;
 constexpr int kA0Scene0PageHold = 40;
 constexpr int kA0Scene0XFade = 30;
-// Scene 1 of area 0 shows two pages, each waiting for a button, with a
-// white flash of kA0Scene1Flash frames between them.
+// Scene 1 of area 0 catches the game camera and shows two pages, each
+// held kA0Scene1PageWait frames after its last glyph, with a white flash
+// of kA0Scene1Flash frames between them; at its end it hands the camera
+// back over kA0Scene1CamRelease frames.
 constexpr int kA0Scene1Frames = 90;
 constexpr int kA0Scene1Flash = 20;
-// Meanwhile a thread that writes the scene's placement matrix holds the
-// camera's position and interest by the keeping forms and carries them
-// kA0Scene1Carry along x over kA0Scene1Frames frames.
+constexpr int kA0Scene1PageWait = 60;
+constexpr int kA0Scene1CamRelease = 60;
+// Meanwhile a thread that writes the scene's placement matrix, made the
+// hero's copy and put on his route, holds the camera's position and
+// interest by the keeping forms and carries them kA0Scene1Carry along x
+// over kA0Scene1Frames frames.
 constexpr double kA0Scene1Carry = 120;
+// A keys thread opens the hero to the scene's keys, holds right for
+// kA0Scene1Walk frames, presses cross once, and kA0Scene1JumpAfter frames
+// later makes him jump with speed kA0Scene1JumpSpeed (with the jump sound),
+// then closes the keys kA0Scene1KeysAfter frames on.
+constexpr int kA0Scene1Walk = 60;
+constexpr int kA0Scene1JumpAfter = 40;
+constexpr double kA0Scene1JumpSpeed = -9.75;
+constexpr int kA0Scene1KeysAfter = 30;
+// The actor carries a flare ball (scene effect 1) and its blob shadow; a
+// label thread shows kA0Scene1Label at screen point kA0Scene1LabelAt,
+// fading in over kA0Scene1LabelFade frames. A banner thread starts the
+// area's banner model (scene effect 8) and lets its picture slide after
+// kA0Scene1BannerHold frames.
+constexpr char kA0Scene1Label[] = "GUIDE";
+constexpr double kA0Scene1LabelAt[2] = {280, 40};
+constexpr int kA0Scene1LabelFade = 20;
+constexpr int kA0Scene1BannerHold = 60;
+// Scene effect numbers of the event-script effect table.
+constexpr int kSceneEffectFlare = 1;
+constexpr int kSceneEffectBanner = 8;
 // Area 1's mini table: one route trigger at route 0 distance kA1MiniCnt (at
 // or beyond, on a floor) starts a mini puppet of kA1MiniFrames frames.
 constexpr int kA1MiniCnt = 400;
 constexpr int kA1MiniFrames = 30;
-// Scene 0 of area 1: the actor crosses the yard in kA1Scene0Walk frames.
+// Scene 0 of area 1: the actor, drawn in the wall mirror too, waits until
+// the hero is at route 0 distance kA1Scene0WaitCnt or beyond, then crosses
+// the yard in kA1Scene0Walk frames.
 constexpr int kA1Scene0Walk = 60;
+constexpr int kA1Scene0WaitCnt = 40;
+constexpr uint32_t kA1Scene0Flag = 0x100;  // raised as it sets off
 // Scene 0 of the title's scene area 0x1E01 lasts kTitleSceneFrames frames.
 constexpr int kTitleSceneFrames = 120;
 
