@@ -136,8 +136,8 @@ void CObjSwitchA::OnDrEff(_objwork* objw) {
   m_clip = Visible(objw);
   if (!m_clip) return;
   if (CParticleSwitchA::ptclModelData) cvDrawParticles(this, CParticleSwitchA::ptclModelData);
-  CObjFlaer::OnDrEff(reinterpret_cast<CFVector*>(objw->posi), kFlareScale, &m_command.m_color[0],
-                     &m_command.m_color[1], kFlarePriolity);
+  CObjFlaer::OnDrEff(reinterpret_cast<CFVector*>(objw->posi), kFlareScale, &m_command.m_color[0], &m_command.m_color[1],
+                     kFlarePriolity);
 }
 
 // ---- Entry points.

@@ -574,7 +574,8 @@ PlacementSection sample_placement(int area) {
   const ZAKO_WALK00 charger = walker_row(sample::kA0ChargerTrigger);
   s.set(TS_ZAKO_WALK00, std::vector<ZAKO_WALK00>{pacer, stopper, charger});
   const double y = sample::kA0TopY;
-  ZAKO_SHUTUGEN charging = walker_record(sample::kA0ChargerHeroot, sample::kA0ChargerCnt, 2, y, sample::kA0ChargerSpecies);
+  ZAKO_SHUTUGEN charging =
+      walker_record(sample::kA0ChargerHeroot, sample::kA0ChargerCnt, 2, y, sample::kA0ChargerSpecies);
   charging.index = sample::kA0ChargerIndex;
   s.set(TS_ZAKOSHUTUGEN,
         std::vector<ZAKO_SHUTUGEN>{walker_record(sample::kA0PlacedCnt, sample::kA0Walker0Cnt, 0, y),

@@ -80,7 +80,8 @@ TEST_F(SwitchRings, KindsPickSidesAndColours) {
     int sw;
     int columns;
     int r0, g0, b0, r1, g1, b1;
-  } cases[] = {{24, 7, 128, 255, 128, 0, 255, 0}, {25, 5, 128, 128, 255, 0, 0, 255}, {26, 4, 255, 192, 128, 128, 96, 0}};
+  } cases[] = {
+      {24, 7, 128, 255, 128, 0, 255, 0}, {25, 5, 128, 128, 255, 0, 0, 255}, {26, 4, 255, 192, 128, 128, 96, 0}};
   for (const auto& c : cases) {
     _objwork* objw;
     CObjSwitchA* obj = start(c.sw, 0, &objw);
