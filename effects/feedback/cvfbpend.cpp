@@ -4,15 +4,7 @@ void cvInitJigen() {}
 
 void cvInitKazedamaA() {}
 
-CSonicModel* CParticleSwitchA::ptclModelData;
-
 void CObjItemptclB::Initialize() {}
-
-CLightningModel* CParticleElvilA::ptclModelData;
-
-CLightningModel* CParticleElvilC::ptclModelData;
-
-CLightningModel* CParticleElvilD::ptclModelData;
 
 CSonicModel* CParticleJetimoA::ptclModelData;
 

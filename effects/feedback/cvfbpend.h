@@ -11,29 +11,9 @@ void cvInitJigen();
 
 void cvInitKazedamaA();
 
-class CParticleSwitchA {
- public:
-  static CSonicModel* ptclModelData;
-};
-
 class CObjItemptclB {
  public:
   static void Initialize();
-};
-
-class CParticleElvilA {
- public:
-  static CLightningModel* ptclModelData;
-};
-
-class CParticleElvilC {
- public:
-  static CLightningModel* ptclModelData;
-};
-
-class CParticleElvilD {
- public:
-  static CLightningModel* ptclModelData;
 };
 
 class CParticleJetimoA {

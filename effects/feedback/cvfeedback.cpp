@@ -9,9 +9,7 @@ void* cvSetShabonA(float*, float*) { return nullptr; }
 void cvSetShabonAScale(void*, float*) {}
 void cvDeleteShabonA(void*) {}
 
-// Pending: the switch rings and the stones' auras.
-void cvSetSwitchA(OBJWORK*, float*, int, int) {}
-void cvDeleteSwitchA(OBJWORK*, int) {}
+// Pending: the stones' auras.
 void cvSetAuraA(OBJWORK*, int) {}
 void cvDeleteAuraA(OBJWORK*) {}
 void cvObjKazedamaA(_objwork*) {}
@@ -24,13 +22,8 @@ void cvKazdGumiHit(OBJWORK*) {}
 // A catch shows nothing of its own.
 void cvKazdTekiHit(OBJWORK*) {}
 
-// Pending: the captured enemies' composites, particles and arcs.
+// Pending: the captured enemies' composites and particles.
 void cvSetBuppyB(OBJWORK*) {}
 void cvDeleteBuppyB(OBJWORK*) {}
 void cvSetJetimoA(OBJWORK*) {}
 void cvDeleteJetimoA(OBJWORK*) {}
-void cvSetElvilA(OBJWORK*) {}
-void cvSetElvilB() {}
-void cvSetElvilC(OBJWORK*) {}
-void cvDeleteElvilC(OBJWORK*) {}
-void cvDeleteElvilA(OBJWORK*) {}

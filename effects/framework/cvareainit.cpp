@@ -4,6 +4,8 @@
 #include "effects/environment/cvenv.h"
 #include "effects/environment/cvenvpend.h"
 #include "effects/feedback/cv_eb_mono_a.h"
+#include "effects/feedback/cv_elvil_a.h"
+#include "effects/feedback/cv_switch_a.h"
 #include "effects/feedback/cvfbpend.h"
 #include "effects/fire/cvexp01.h"
 #include "effects/fire/cvfirepend.h"

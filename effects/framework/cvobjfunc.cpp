@@ -3,8 +3,10 @@
 #include "devtools/cvobjtest.h"
 #include "effects/environment/cvenv.h"
 #include "effects/feedback/cv_eb_mono_a.h"
+#include "effects/feedback/cv_elvil_a.h"
 #include "effects/feedback/cv_enemywave_a.h"
 #include "effects/feedback/cv_itemptcl_a.h"
+#include "effects/feedback/cv_switch_a.h"
 #include "effects/feedback/cvfeedback.h"
 #include "effects/fire/cvexp01.h"
 #include "effects/fire/cvfire.h"
@@ -57,13 +59,13 @@ void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
     nullptr,                                                         // 29: CObjTsumujiA
     nullptr,                                                         // 30: CObjKiryuA
     nullptr,                                                         // 31: CObjBosshitA
-    nullptr,                                                         // 32: CObjSwitchA
+    CObjectManager<CObjSwitchA, CGlobalContainer>::Update,           // 32
     CObjectManager<CObjItemptclA, CGlobalContainer>::Update,         // 33
     nullptr,                                                         // 34: CObjItemptclB
     nullptr,                                                         // 35: CObjItemptclC
-    nullptr,                                                         // 36: CObjElvilA
-    nullptr,                                                         // 37: CObjElvilC
-    nullptr,                                                         // 38: CObjElvilD
+    CObjectManager<CObjElvilA, CGlobalContainer>::Update,            // 36
+    CObjectManager<CObjElvilC, CGlobalContainer>::Update,            // 37
+    CObjectManager<CObjElvilD, CGlobalContainer>::Update,            // 38
     nullptr,                                                         // 39: CObjTakiA
     nullptr,                                                         // 40: CObjShibukiAManager
     nullptr,                                                         // 41: CObjShibukiBManager

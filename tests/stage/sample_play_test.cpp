@@ -49,12 +49,14 @@ TEST(SampleStagePlacement, TheFirstWalkerSpawnsWhereTheHeroReachesItAndPaces) {
   _objwork* hero = GameGbl.pirwen;
   SetMichinori(&hero->rtw, (tools::sample::kA0PlacedCnt - 24) * FX12_ONE);
   MichiPosi(&hero->rtw, hero->posi);
-  EXPECT_EQ(count(frame(), line), 0) << "spawned after the frame's object steps";
+  EXPECT_EQ(count(frame(), line), 1) << "the charging walker's start, spawned with the hero at the start point";
   EXPECT_EQ(teki_shutugen[0], 1);
   EXPECT_EQ(count(frame(), line), 1) << "its start";
   _objwork* walker = nullptr;
   for (_objwork& o : ObjWorkBuff)
-    if (o.stat0 == 3 && o.stat1 == 0x800) walker = &o;
+    if (o.stat0 == 3 && o.stat1 == 0x800 &&
+        static_cast<ZAKO_COMMON*>(o.Work.get())->tekipic == tools::sample::kA0WalkerSpecies)
+      walker = &o;
   ASSERT_NE(walker, nullptr);
   EXPECT_EQ(walker->bun0, 6) << "waiting for the hero";
 

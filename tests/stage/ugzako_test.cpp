@@ -228,7 +228,7 @@ TEST_F(ZakoFrame, TypesWithoutAStepAreReportedByTheirDispatcher) {
 }
 
 // Stage 1's placement block on the sample disc.
-TEST_F(ZakoFrame, SampleStageOnePlacesTwoWalkersAndAFireOnRouteZero) {
+TEST_F(ZakoFrame, SampleStageOnePlacesThreeWalkersAndAFireOnRouteZero) {
   const auto files = tools::sample_stage_files();
   const Bytes& block = files.at(tools::stage_file_no(1, 1)).packs[DATA_UGRIN];
   std::string out = start(block, 0);
@@ -253,7 +253,14 @@ TEST_F(ZakoFrame, SampleStageOnePlacesTwoWalkersAndAFireOnRouteZero) {
   EXPECT_EQ(fire.myrootno, -1);
   EXPECT_EQ(fire.posi[2], 120.0f);
   EXPECT_EQ(shutu[0][2], 2);
-  EXPECT_EQ(shutu[0][3], -1);
+  // The charging walker, met first, standing until the hero is far past it.
+  const ZAKO_SHUTUGEN& charger = tekidata.zakoshutugen[3];
+  EXPECT_EQ(charger.tekipic, tools::sample::kA0ChargerSpecies);
+  EXPECT_EQ(charger.option, 2);
+  EXPECT_LT(charger.myroot, tekidata.zakoshutugen[0].myroot);
+  EXPECT_EQ(tekidata.zako_walk00[2].zgene.heroot, tools::sample::kA0ChargerTrigger);
+  EXPECT_EQ(shutu[0][3], 3);
+  EXPECT_EQ(shutu[0][4], -1);
   EXPECT_EQ(tekidata.zako_walk00[0].target0, tools::sample::kA0Walker0Lo);
   EXPECT_EQ(tekidata.zako_walk00[1].tachido, tools::sample::kA0Walker1Stop);
   EXPECT_EQ(tekidata.zako_walk00[1].zgene.hoko >> 4, 1);

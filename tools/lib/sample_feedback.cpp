@@ -91,6 +91,15 @@ std::vector<EffectTexture> sample_feedback_textures() {
                    const float k = across * across * (0.85f + 0.15f * std::cos(v * kPi));
                    return Texel{255 * k, 255 * k, 255 * k, k};
                  })});
+  // The arcs' streak: a sharp white-blue core zigzagging along the strip,
+  // twice over the picture so that it tiles along it, in a soft glow.
+  out.push_back({18, picture([](float u, float v) {
+                   const float f = (v + 1.0f) - std::floor(v + 1.0f);
+                   const float x0 = 0.35f * (2.0f * std::fabs(2.0f * f - 1.0f) - 1.0f);
+                   const float d = u - x0;
+                   const float k = std::min(1.0f, std::exp(-d * d / 0.015f) + 0.35f * std::exp(-d * d / 0.16f));
+                   return Texel{(200 + 55 * k) * k, (220 + 35 * k) * k, 255 * k, k};
+                 })});
   // The ring band: dark at the inner edge, brightening to a sharp outer rim.
   out.push_back({22, picture([](float u, float) {
                    const float t = (u + 1.0f) * 0.5f;

@@ -324,9 +324,9 @@ PackFile stage2_phase1() {
   return f;
 }
 
-// A walker of species 1 on route 0 at cnt, tested from the hero route
-// distance heroot, with its row and out-flag number, standing at y.
-ZAKO_SHUTUGEN walker_record(int heroot, int cnt, s16 row, double y) {
+// A walker of species 1 (or sp) on route 0 at cnt, tested from the hero
+// route distance heroot, with its row and out-flag number, standing at y.
+ZAKO_SHUTUGEN walker_record(int heroot, int cnt, s16 row, double y, int sp = sample::kA0WalkerSpecies) {
   ZAKO_SHUTUGEN r{};
   r.heroot = static_cast<u16>(heroot);
   r.stat = 0x800;
@@ -338,7 +338,7 @@ ZAKO_SHUTUGEN walker_record(int heroot, int cnt, s16 row, double y) {
   r.ydis = -1;
   r.option = row;
   r.index = row;
-  r.tekipic = sample::kA0WalkerSpecies;
+  r.tekipic = static_cast<s16>(sp);
   return r;
 }
 
@@ -571,13 +571,17 @@ PlacementSection sample_placement(int area) {
   ZAKO_WALK00 stopper = walker_row(sample::kA0Walker1Trigger);
   stopper.tachido = sample::kA0Walker1Stop;
   stopper.zgene.hoko = 0x10;  // a stop walks on or turns
-  s.set(TS_ZAKO_WALK00, std::vector<ZAKO_WALK00>{pacer, stopper});
+  const ZAKO_WALK00 charger = walker_row(sample::kA0ChargerTrigger);
+  s.set(TS_ZAKO_WALK00, std::vector<ZAKO_WALK00>{pacer, stopper, charger});
   const double y = sample::kA0TopY;
+  ZAKO_SHUTUGEN charging =
+      walker_record(sample::kA0ChargerHeroot, sample::kA0ChargerCnt, 2, y, sample::kA0ChargerSpecies);
+  charging.index = sample::kA0ChargerIndex;
   s.set(TS_ZAKOSHUTUGEN,
         std::vector<ZAKO_SHUTUGEN>{walker_record(sample::kA0PlacedCnt, sample::kA0Walker0Cnt, 0, y),
                                    walker_record(sample::kA0Walker1Heroot, sample::kA0Walker1Cnt, 1, y),
-                                   sample_fire_record()});
-  s.lists[0] = {0, 1, 2};
+                                   sample_fire_record(), charging});
+  s.lists[0] = {0, 1, 2, 3};
   return s;
 }
 

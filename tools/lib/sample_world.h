@@ -95,8 +95,16 @@ constexpr int kA0Walker1Cnt = 5080;
 constexpr int kA0Walker1Trigger = 5050;
 constexpr int kA0Walker1Stop = 60;      // walking frames before each stop
 constexpr int kA0WalkerSpeed = 0x1000;  // one unit a frame, 20.12
-constexpr int kA0LinkCnt = 5300;        // link to area 1 (right held)
-constexpr double kA0WallX = 600;        // wall across route 0 (x of its near face)
+// A third walker, of the charging species 23, before the first two, just
+// behind the start point (off the way of a run to the right): it stands
+// until the hero passes its trigger, far beyond the link.
+constexpr int kA0ChargerSpecies = 23;
+constexpr int kA0ChargerHeroot = 4700;  // tested from the start point
+constexpr int kA0ChargerCnt = 4640;
+constexpr int kA0ChargerTrigger = 6000;
+constexpr int kA0ChargerIndex = 3;  // its out-flag
+constexpr int kA0LinkCnt = 5300;    // link to area 1 (right held)
+constexpr double kA0WallX = 600;    // wall across route 0 (x of its near face)
 constexpr double kA0WallThick = 40;
 constexpr double kA0WallHeight = 160;
 constexpr double kA0GapX0 = 2600;  // gap in the floor of the top stretch
