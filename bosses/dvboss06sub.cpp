@@ -127,7 +127,9 @@ void Jump06(OBJWORK* objw) {
   dvBoss06Data* w = work(objw);
   route_move(objw);
   dvCalcYPos(objw);
-  if (dvBossSetLegs(objw) < objw->posi[1]) {
+  // The floor itself stops a body whose legs were not measured (a frame not
+  // drawn leaves the joints where they were).
+  if (dvBossSetLegs(objw) < objw->posi[1] || objw->posi[1] > floor_y(objw)) {
     objw->posi[1] = floor_y(objw) + w->y_off;
     w->rt_spd = w->rt_brake;
     next(objw);

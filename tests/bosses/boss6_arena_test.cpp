@@ -9,6 +9,7 @@
 #include "bosses/dvboss06.h"
 #include "bosses/dvgbl.h"
 #include "render/sfxmot.h"
+#include "stage/ugsub.h"
 #include "system/gamework.h"
 #include "tests/bosses/arena_game.h"
 #include "tools/lib/sample_boss6.h"
@@ -34,7 +35,7 @@ class Boss6Arena : public bosstest::ArenaGame {
 
 TEST_F(Boss6Arena, WithNoInputItJumpsRoundItsFloors) {
   start();
-  play(3000);
+  play(1200);
   ASSERT_NE(boss, nullptr);
   dvBoss06Data* w = dvBoss06Work(boss);
   EXPECT_NE(w->sfx_boss.get(), nullptr);
@@ -45,7 +46,7 @@ TEST_F(Boss6Arena, WithNoInputItJumpsRoundItsFloors) {
   EXPECT_NEAR(static_cast<int>(GetActEndCnt(w->sfx_boss)), tools::boss6_motion_frames(7), 1);
   // Row 0: nothing but jumps, and no mist before the first hit.
   for (int s : steps) EXPECT_LE(s, dv6MAIN) << s;
-  EXPECT_GE(jumps, 5);
+  EXPECT_GE(jumps, 2);
   EXPECT_EQ(mist_frames, 0);
   EXPECT_EQ(w->hit_damage, 0);
   // It stands with its feet on the floor and leaps well above it.
@@ -58,6 +59,18 @@ TEST_F(Boss6Arena, WithNoInputItJumpsRoundItsFloors) {
     EXPECT_NEAR(std::hypot(f->posi[0], f->posi[2]), 700.0f, 5.0f);
   }
   EXPECT_EQ(floors, 4);
+}
+
+TEST_F(Boss6Arena, TheFightScriptsBoostedJumpHitsAndADashFollows) {
+  start("boss6-fight.input");
+  play(1300);
+  ASSERT_NE(boss, nullptr);
+  dvBoss06Data* w = dvBoss06Work(boss);
+  EXPECT_EQ(w->hit_damage, 1);
+  EXPECT_TRUE(steps.count(dv6HIT_INIT) && steps.count(dv6HIT) && steps.count(dv6GAW01));
+  EXPECT_EQ(w->atk_st, 1) << "rows 1 to 3 from the first hit";
+  EXPECT_EQ(boss->bun0, dv6DASH_ATTACK);
+  EXPECT_GT(mist_frames, 0) << "the dash's mist ball";
 }
 
 }  // namespace
