@@ -52,7 +52,7 @@ void refresh_joints(OBJWORK* objw) {
     float* at;
     int no;
   };
-  const Joint joints[7] = {{w->hit_pos, 3},  {w->w_pos, 0},       {w->c_pos, w->d_num},      {w->head_pos, 18},
+  const Joint joints[7] = {{w->hit_pos, 3}, {w->w_pos, 0},       {w->c_pos, w->d_num}, {w->head_pos, 18},
                            {w->ag_pos, 20}, {w->leg_ri_pos, 13}, {w->leg_le_pos, 9}};
   for (const Joint& j : joints) {
     if (w->sfx_boss)
@@ -158,9 +158,9 @@ const int dv_g_atk_table[8][8] = {
     {2, 0, 0, 0, 2, 0, 0, 0}, {0, 0, 0, 1, 0, 0, 0, 2}, {0, 0, 0, 2, 0, 0, 0, 1}, {0, 0, 0, 1, 2, 0, 0, 0},
 };
 
-const char* const dvBoss06Textures[DV_B6_HOST_TEXTURES] = {
-    "host0:debugdata/ze_e1.gim", "host0:debugdata/ze_e2.gim", "host0:debugdata/ze_e3.gim",
-    "host0:debugdata/ze_e4.gim", "host0:debugdata/ze_e5.gim"};
+const char* const dvBoss06Textures[DV_B6_HOST_TEXTURES] = {"host0:debugdata/ze_e1.gim", "host0:debugdata/ze_e2.gim",
+                                                           "host0:debugdata/ze_e3.gim", "host0:debugdata/ze_e4.gim",
+                                                           "host0:debugdata/ze_e5.gim"};
 
 // ---- Routines of the states.
 

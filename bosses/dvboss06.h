@@ -42,8 +42,7 @@ struct dvBoss06Data {
   int para_rt_spd_1st, para_rt_brake_def, para_rt_acc_def, para_brake_wait;
   float y_off;
   float boss_hit_range;
-  float para_hit_2damage_go, para_mist_len, ff_pad02, ff_pad01, ff_pad00, para_jj_pad02, para_jj_pad01,
-      para_jj_pad00;
+  float para_hit_2damage_go, para_mist_len, ff_pad02, ff_pad01, ff_pad00, para_jj_pad02, para_jj_pad01, para_jj_pad00;
   int para_rt_pad01, rt_pad01, jj_pad01, jj_pad00;
   float hit_2damage_go;
   float mist_len;

@@ -88,6 +88,20 @@ void on_route(OBJWORK* objw, const dvBoss06Data* w) {
   objw->posi[1] -= w->mist_len;
 }
 
+// The ball runs reg0 along the route, turning by spin; its owner's record,
+// or null when the owner is gone and the ball was freed.
+dvBoss06Data* run_on_route(OBJWORK* objw, float spin) {
+  dvBoss06Data* w = boss_work(objw);
+  if (w == nullptr) {
+    free_ball(objw);
+    return nullptr;
+  }
+  MichiMove(&objw->rtw, objw->reg0);
+  on_route(objw, w);
+  objw->rot[1] = wrap(objw->rot[1] + spin);
+  return w;
+}
+
 int away_from_hero(OBJWORK* objw, int spd) { return -dvSearchPirwen(objw, spd, objw->reg6); }
 
 void Null(OBJWORK*) {}
@@ -158,14 +172,7 @@ void RollingInit(OBJWORK* objw) {
 // Rolls reg0 a frame; a thrown enemy turns it round; done beyond quarters
 // quarter laps.
 void roll(OBJWORK* objw, int quarters) {
-  dvBoss06Data* w = boss_work(objw);
-  if (w == nullptr) {
-    free_ball(objw);
-    return;
-  }
-  MichiMove(&objw->rtw, objw->reg0);
-  on_route(objw, w);
-  objw->rot[1] = wrap(objw->rot[1] + kRollSpin);
+  if (run_on_route(objw, kRollSpin) == nullptr) return;
   objw->reg1 += std::abs(objw->reg0);
   if (objw->reg1 > quarters * (objw->reg6 / 4)) next(objw);
   if (dvHitCheckBalloonCmn2(objw->posi, kMistTouch)) objw->reg0 = -objw->reg0;
@@ -187,14 +194,7 @@ void DashInit(OBJWORK* objw) {
 }
 
 void Dash(OBJWORK* objw) {
-  dvBoss06Data* w = boss_work(objw);
-  if (w == nullptr) {
-    free_ball(objw);
-    return;
-  }
-  MichiMove(&objw->rtw, objw->reg0);
-  on_route(objw, w);
-  objw->rot[1] = wrap(objw->rot[1] + kSpin);
+  if (run_on_route(objw, kSpin) == nullptr) return;
   if (dvHitCheckBalloonCmn(objw->posi, kMistTouch, kMistTouchHeight)) next(objw);
 }
 

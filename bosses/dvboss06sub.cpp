@@ -465,9 +465,7 @@ void (*const dvboss06::ObjBoss06SubTbl[DV_B6_SUB_ROWS])(OBJWORK*) = {
     HomingDash02,  // dv6SUB_HOMING_DASH02
     HomingDash03,  // dv6SUB_HOMING_DASH03
     HomingDash04,  // dv6SUB_HOMING_DASH04
-    HomingEscape00,
-    HomingEscape01,
-    HomingEscape02,
+    HomingEscape00, HomingEscape01, HomingEscape02,
     Null,  // dv6SUB_HOMING_ESCAPE03
     Null,  // dv6SUB_HOMING_ESCAPE04
     DV6_JUMP_ROWS,

@@ -69,8 +69,8 @@ class Boss6 : public bosstest::ArenaStage {
     w->pir_ele = 1;
     dvboss06::dvHitCheckPirwenBoss(boss);
     ASSERT_EQ(boss->bun0, dv6HIT_INIT);
-    frame();                 // the hit
-    hero->spd[1] = 0.0f;     // the hero's jump has slowed
+    frame();              // the hit
+    hero->spd[1] = 0.0f;  // the hero's jump has slowed
     hw->gimm_flag = 0;
   }
   static int mist_balls(int bun0 = -1) { return count_type(dvBOSS_06_MIST_BALL, bun0); }
@@ -391,9 +391,9 @@ TEST_F(Boss6, TheHomingDashRunsPastTheHeroAndStartsAgainAtOnce) {
     if (subs.empty() || subs.back() != boss->bun1) subs.push_back(boss->bun1);
     frame();
   }
-  EXPECT_EQ(subs, (std::vector<int>{dv6SUB_HOMING_DASH00, dv6SUB_HOMING_DASH01, dv6SUB_HOMING_DASH02,
-                                    dv6SUB_HOMING_DASH03, dv6SUB_HOMING_DASH04, dv6SUB_HOMING_DASH00,
-                                    dv6SUB_HOMING_DASH01}));
+  EXPECT_EQ(subs,
+            (std::vector<int>{dv6SUB_HOMING_DASH00, dv6SUB_HOMING_DASH01, dv6SUB_HOMING_DASH02, dv6SUB_HOMING_DASH03,
+                              dv6SUB_HOMING_DASH04, dv6SUB_HOMING_DASH00, dv6SUB_HOMING_DASH01}));
 }
 
 TEST_F(Boss6, TheHomingMistAlternatesConesAndCalm) {

@@ -47,10 +47,10 @@ std::vector<MotionJoint> body_joints() {
 // A hunched, shaggy beast: a round trunk, a heavy head, two thick legs.
 std::vector<BoxPart> body_boxes() {
   return {
-      {3, {0, 10, 0}, {120, 90, 110}, 0},                                           // trunk
-      {0, {0, -70, 40}, {90, 40, 70}, 0},                                           // hump
-      {18, {0, -120, -70}, {60, 45, 55}, 1},                                        // head
-      {20, {0, -80, -100}, {40, 15, 35}, 2},                                        // jaw
+      {3, {0, 10, 0}, {120, 90, 110}, 0},                                            // trunk
+      {0, {0, -70, 40}, {90, 40, 70}, 0},                                            // hump
+      {18, {0, -120, -70}, {60, 45, 55}, 1},                                         // head
+      {20, {0, -80, -100}, {40, 15, 35}, 2},                                         // jaw
       {18, {25, -140, -120}, {8, 8, 4}, 3},  {18, {-25, -140, -120}, {8, 8, 4}, 3},  // eyes
       {8, {-70, 160, 0}, {35, 80, 35}, 1},   {12, {70, 160, 0}, {35, 80, 35}, 1},    // legs
       {9, {-70, 275, -10}, {42, 15, 50}, 2}, {13, {70, 275, -10}, {42, 15, 50}, 2},  // feet
@@ -85,8 +85,8 @@ Bytes belt_model() {
     const double a = 2 * kPi * k / 8;
     ring.push_back({0, {std::cos(a) * 40, 0, std::sin(a) * 40}, {14, 3, 14}, k % 4});
   }
-  return boss_box_model({{-1, {0, 0, 0}, {0, 0, 0}}}, ring, kBeltTex, {0x60f0f0ffu, 0x60e0e8f0u, 0x60d0e0f0u, 0x60ffffffu},
-                        {box_spin("swirl", 90, 0.0)});
+  return boss_box_model({{-1, {0, 0, 0}, {0, 0, 0}}}, ring, kBeltTex,
+                        {0x60f0f0ffu, 0x60e0e8f0u, 0x60d0e0f0u, 0x60ffffffu}, {box_spin("swirl", 90, 0.0)});
 }
 
 // A soft ball of the given colour, alpha falling off towards its rim.
@@ -113,14 +113,12 @@ int boss6_motion_frames(int action) { return 18 + (action * 7) % 23; }
 void add_boss6_models(std::map<int, PackModel>& models) {
   const SFXCLIPROW clip{-20.0f, 600.0f, 0, 0.0f, 0.0f, 0.0f};
   const std::vector<MotionJoint> joints = body_joints();
-  models[kBoss6BodyModel] = {
-      boss_box_model(joints, body_boxes(), kBodyTex, {0x80b0a090u, 0x80c0b8a8u, 0x80504840u, 0x8020e0ffu},
-                     body_actions(45)),
-      clip};
-  models[kBoss6LastModel] = {
-      boss_box_model(joints, body_boxes(), kLastTex, {0x806050a0u, 0x808070c0u, 0x80302050u, 0x802040ffu},
-                     body_actions(44)),
-      clip};
+  models[kBoss6BodyModel] = {boss_box_model(joints, body_boxes(), kBodyTex,
+                                            {0x80b0a090u, 0x80c0b8a8u, 0x80504840u, 0x8020e0ffu}, body_actions(45)),
+                             clip};
+  models[kBoss6LastModel] = {boss_box_model(joints, body_boxes(), kLastTex,
+                                            {0x806050a0u, 0x808070c0u, 0x80302050u, 0x802040ffu}, body_actions(44)),
+                             clip};
   models[kBoss6BeltModel] = {belt_model(), clip};
   // The walker the hero carries for a boosted jump.
   const SpeciesModel carry{kBoss6CarrySpecies,
@@ -159,9 +157,9 @@ std::vector<HostFile> boss_host_files() {
   // The ring, the three smokes and the shield of the mist boss, the sixth
   // picture, and the first boss's three test pictures.
   static constexpr Picture kPictures[] = {
-      {"ze_e1.gim", 0x40c0ffu}, {"ze_e2.gim", 0xc0c0c0u}, {"ze_e3.gim", 0xa0b0c0u}, {"ze_e4.gim", 0x8090a0u},
-      {"ze_e5.gim", 0xff80ffu}, {"ze_e6.gim", 0x80ffc0u}, {"test1.gim", 0xffffffu}, {"test2.gim", 0x80ff80u},
-      {"test3.gim", 0x8080ffu},
+      {"ze_e1.gim", 0x40c0ffu}, {"ze_e2.gim", 0xc0c0c0u}, {"ze_e3.gim", 0xa0b0c0u},
+      {"ze_e4.gim", 0x8090a0u}, {"ze_e5.gim", 0xff80ffu}, {"ze_e6.gim", 0x80ffc0u},
+      {"test1.gim", 0xffffffu}, {"test2.gim", 0x80ff80u}, {"test3.gim", 0x8080ffu},
   };
   std::vector<HostFile> files;
   for (const Picture& p : kPictures)
