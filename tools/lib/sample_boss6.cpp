@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/graph/gstypes.h"
 #include "stage/ugmodel.h"
 #include "tools/lib/boss_figure.h"
 #include "tools/lib/box_figure.h"
@@ -91,19 +90,11 @@ Bytes belt_model() {
 
 // A soft ball of the given colour, alpha falling off towards its rim.
 GimPicture soft_ball(uint32_t rgb, double spread) {
-  GimPicture p;
-  p.psm = SCE_GS_PSMCT32;
-  p.w = p.h = 32;
-  p.bw = 1;
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 32; ++x) {
-      const double d = std::hypot(x - 15.5, y - 15.5) / 16.0;
-      const double a = std::clamp(1.0 - std::pow(d, spread), 0.0, 1.0);
-      const uint32_t c = rgb | static_cast<uint32_t>(a * 128.0) << 24;
-      for (int k = 0; k < 4; ++k) p.pixels.push_back(static_cast<uint8_t>(c >> (8 * k)));
-    }
-  }
-  return p;
+  return ct32_picture(32, 32, [rgb, spread](int x, int y) {
+    const double d = std::hypot(x - 15.5, y - 15.5) / 16.0;
+    const double a = std::clamp(1.0 - std::pow(d, spread), 0.0, 1.0);
+    return rgb | static_cast<uint32_t>(a * 128.0) << 24;
+  });
 }
 
 }  // namespace
