@@ -32,7 +32,6 @@ constexpr float kTurn50 = kPi / 50.0f;
 constexpr float kTurn70 = kPi / 70.0f;
 constexpr float kRollSpin = kPi / 50.0f;
 constexpr float kArmorRollSpin = kPi / 100.0f;
-constexpr s16 kSpawnerType = 0x1000;
 constexpr s16 kWalkerType = 0x800;
 constexpr int kPhaseOneHits = 7;
 constexpr int kLastArmorHit = 9;
@@ -556,18 +555,7 @@ void dvCamControl(OBJWORK* objw) {
   dvCamControl3(objw, w->cam_set, &w->cam_now);
 }
 
-void dvJigenControl(OBJWORK* objw) {
-  dvBoss02Data* w = work(objw);
-  int next = 0;
-  for (const int on : w->fl_jigen) {
-    OBJWORK* s = UgGetOBJWORKD(3, kSpawnerType, next, &next);
-    if (s == nullptr) return;
-    if (on)
-      UgSetZBorn(s);
-    else
-      UgSetZRest(s);
-  }
-}
+void dvJigenControl(OBJWORK* objw) { dvJigenSwitch(work(objw)->fl_jigen); }
 
 void dvDelBoss02(OBJWORK* objw) {
   dvBoss02Data* w = work(objw);

@@ -287,6 +287,18 @@ void dvCheckNearZaz(OBJWORK* objw, float dist) {
 
 int dvCheckActEnd(SFXOBJ* obj) { return GetActCnt(obj) == GetActEndCnt(obj) ? 1 : 0; }
 
+void dvJigenSwitch(const int on[4]) {
+  int next = 0;
+  for (int k = 0; k < 4; ++k) {
+    OBJWORK* s = UgGetOBJWORKD(3, kSpawnerType, next, &next);
+    if (s == nullptr) return;
+    if (on[k])
+      UgSetZBorn(s);
+    else
+      UgSetZRest(s);
+  }
+}
+
 void dvCamControl3(OBJWORK*, int cam_set, int* cam_now) {
   if (*cam_now == cam_set) return;
   GameGbl.cam.mode = CAM_MODE_BOSS;

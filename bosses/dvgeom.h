@@ -59,6 +59,8 @@ int dvDeleteZakoCmn();
 // Every walking enemy nearer than dist to objw jumps (status 2).
 void dvCheckNearZaz(OBJWORK* objw, float dist);
 int dvCheckActEnd(SFXOBJ* obj);
+// The arena's first four enemy spawners on (born) or off (rest) by on[0..3].
+void dvJigenSwitch(const int on[4]);
 // Switches the game camera to boss record cam_set unless *cam_now holds it.
 void dvCamControl3(OBJWORK* objw, int cam_set, int* cam_now);
 void dvDrawModel(OBJWORK* objw, SFXOBJ* obj, FVECTOR pos, FVECTOR rot, float ss);

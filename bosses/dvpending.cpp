@@ -5,8 +5,6 @@
 
 DV_PENDING void dvBoss02(OBJWORK*) {}
 DV_PENDING void dvBoss02Bunsin(OBJWORK*) {}
-DV_PENDING void dvBoss06(OBJWORK*) {}
-DV_PENDING void dvBoss06MistBall(OBJWORK*) {}
 DV_PENDING void dvBoss_Gimm(OBJWORK*) {}
 DV_PENDING void dvBoss04(OBJWORK*) {}
 DV_PENDING void dvBoostRing(OBJWORK*) {}
@@ -29,7 +27,6 @@ DV_PENDING OBJWORK* dvSetZDov() { return nullptr; }
 DV_PENDING OBJWORK* dvSetZDov2Pa() { return nullptr; }
 DV_PENDING OBJWORK* dvSetBoss02() { return nullptr; }
 DV_PENDING OBJWORK* dvSetBoss04() { return nullptr; }
-DV_PENDING OBJWORK* dvSetBoss06() { return nullptr; }
 DV_PENDING OBJWORK* dvSetBoss07() { return nullptr; }
 DV_PENDING OBJWORK* dvSetBoss08() { return nullptr; }
 

@@ -9,6 +9,7 @@
 #include "tools/lib/frontend_pictures.h"
 #include "tools/lib/mech_host.h"
 #include "tools/lib/route_writer.h"
+#include "tools/lib/sample_boss6.h"
 #include "tools/lib/sample_map.h"
 #include "tools/lib/sample_mirror.h"
 #include "tools/lib/sample_scenes.h"
@@ -83,7 +84,8 @@ namespace {
 
 // Each writer adds its part of the folder.
 using HostWriter = std::vector<HostFile> (*)();
-constexpr HostWriter kHostWriters[] = {devtools_host_files, test_floor_host_files, viewer_area_host_files};
+constexpr HostWriter kHostWriters[] = {devtools_host_files, test_floor_host_files, viewer_area_host_files,
+                                       boss_host_files};
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/graph/gstypes.h"
 #include "system/hostfile.h"
 
 namespace tools {
@@ -14,6 +15,21 @@ void append(std::vector<uint8_t>& out, const T& v) {
 }
 
 }  // namespace
+
+GimPicture ct32_picture(int w, int h, const std::function<uint32_t(int x, int y)>& colour) {
+  GimPicture p;
+  p.psm = SCE_GS_PSMCT32;
+  p.w = w;
+  p.h = h;
+  p.bw = (w + 63) / 64;
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) {
+      const uint32_t c = colour(x, y);
+      for (int k = 0; k < 4; ++k) p.pixels.push_back(static_cast<uint8_t>(c >> (8 * k)));
+    }
+  }
+  return p;
+}
 
 std::vector<uint8_t> write_gim(const GimPicture& p) {
   std::vector<uint8_t> out;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace tools {
@@ -22,6 +23,8 @@ struct GimPicture {
   std::vector<uint8_t> clut;  // colours in the palette's storage mode
 };
 std::vector<uint8_t> write_gim(const GimPicture& p);
+// A w x h 32-bit picture (one buffer width) of colour(x, y), A B G R.
+GimPicture ct32_picture(int w, int h, const std::function<uint32_t(int x, int y)>& colour);
 
 struct TimPicture {
   int mode = 0;                // 0 4-bit, 1 8-bit, 2 16-bit, 3 24-bit

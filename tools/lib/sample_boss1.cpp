@@ -143,22 +143,6 @@ Bytes top_model() {
   return box_model(kOneJoint, boxes, kTopTex, {0x802080e0u, 0x80204060u, 0x8020e0f0u, 0x80f0f0f0u}, actions);
 }
 
-// A 32-bit GIM picture of w x h from f(x, y).
-GimPicture ct32_picture(int w, int h, const std::function<uint32_t(int, int)>& f) {
-  GimPicture p;
-  p.psm = SCE_GS_PSMCT32;
-  p.w = w;
-  p.h = h;
-  p.bw = (w + 63) / 64;
-  for (int y = 0; y < h; ++y) {
-    for (int x = 0; x < w; ++x) {
-      const uint32_t c = f(x, y);
-      for (int k = 0; k < 4; ++k) p.pixels.push_back(static_cast<uint8_t>(c >> (8 * k)));
-    }
-  }
-  return p;
-}
-
 }  // namespace
 
 void add_boss1_models(std::map<int, PackModel>& models) {

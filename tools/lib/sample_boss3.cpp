@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 
-#include "platform/graph/gstypes.h"
 #include "tools/lib/boss_figure.h"
 #include "tools/lib/box_figure.h"
 
@@ -120,25 +119,17 @@ void add_boss3_models(std::map<int, PackModel>& models) {
 }
 
 GimPicture boss3_smoke_picture() {
-  GimPicture p;
-  p.psm = SCE_GS_PSMCT32;
-  p.w = p.h = 32;
-  p.bw = 1;
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 32; ++x) {
-      const double dx = x - 15.5, dy = y - 15.5;
-      // A lumpy ball: three overlapping soft discs.
-      double a = 0;
-      for (const auto& c : {std::array<double, 3>{0, 0, 15}, {-5, 4, 9}, {6, -3, 8}}) {
-        const double d = std::hypot(dx - c[0], dy - c[1]) / c[2];
-        a = std::max(a, d < 1 ? (1 - d) * (1 - d) : 0.0);
-      }
-      const uint32_t alpha = static_cast<uint32_t>(std::clamp(a, 0.0, 1.0) * 128.0);
-      const uint32_t c = 180 | 190u << 8 | 210u << 16 | alpha << 24;
-      for (int k = 0; k < 4; ++k) p.pixels.push_back(static_cast<uint8_t>(c >> (8 * k)));
+  return ct32_picture(32, 32, [](int x, int y) {
+    const double dx = x - 15.5, dy = y - 15.5;
+    // A lumpy ball: three overlapping soft discs.
+    double a = 0;
+    for (const auto& c : {std::array<double, 3>{0, 0, 15}, {-5, 4, 9}, {6, -3, 8}}) {
+      const double d = std::hypot(dx - c[0], dy - c[1]) / c[2];
+      a = std::max(a, d < 1 ? (1 - d) * (1 - d) : 0.0);
     }
-  }
-  return p;
+    const uint32_t alpha = static_cast<uint32_t>(std::clamp(a, 0.0, 1.0) * 128.0);
+    return 180 | 190u << 8 | 210u << 16 | alpha << 24;
+  });
 }
 
 std::vector<EffectTexture> boss3_effect_textures(const std::vector<EffectTexture>& stage_textures) {

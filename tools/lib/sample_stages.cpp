@@ -20,6 +20,7 @@
 #include "tools/lib/sample_boss1.h"
 #include "tools/lib/sample_boss2.h"
 #include "tools/lib/sample_boss3.h"
+#include "tools/lib/sample_boss6.h"
 #include "tools/lib/sample_events.h"
 #include "tools/lib/sample_feedback.h"
 #include "tools/lib/sample_fire.h"
@@ -298,11 +299,15 @@ PackFile boss2_phase1() {
                             build_model_pack(models));
 }
 
-// Stage 26: the same arena, its boss's moving floor's pieces in pack
+// Stage 26: the same arena with the mist boss's models, the walkers to
+// carry and its mist in slot 34, the moving floor's pieces in pack
 // DATA_DORVA (texture images, object model, hit grid).
+PackFile boss6_phase0() { return stage_phase0(boss6_effect_textures(sample_effect_textures())); }
 PackFile boss6_phase1() {
-  PackFile f =
-      single_area_phase1(kSampleBoss6Stage, sample::kArenaStartCnt, sample_arena_area(), sample_arena_placement());
+  std::map<int, PackModel> models = sample_pack_models();
+  add_boss6_models(models);
+  PackFile f = single_area_phase1(kSampleBoss6Stage, sample::kArenaStartCnt, sample_arena_area(), boss6_placement(),
+                                  build_model_pack(models));
   f.set_pack(DATA_DORVA, yuka_pack());
   return f;
 }
@@ -704,7 +709,7 @@ std::map<int, PackFile> sample_stage_files() {
   files[stage_file_no(kSampleBoss2Stage, 1)] = boss2_phase1();
   files[stage_file_no(kSampleBoss3Stage, 0)] = boss3_phase0();
   files[stage_file_no(kSampleBoss3Stage, 1)] = boss3_phase1();
-  files[stage_file_no(kSampleBoss6Stage, 0)] = stage_phase0();
+  files[stage_file_no(kSampleBoss6Stage, 0)] = boss6_phase0();
   files[stage_file_no(kSampleBoss6Stage, 1)] = boss6_phase1();
   files.merge(frontend_stage_files());
   files.merge(sample_mechanism_files());
