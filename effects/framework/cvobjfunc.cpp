@@ -64,9 +64,9 @@ void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
     nullptr,                                                         // 36: CObjElvilA
     nullptr,                                                         // 37: CObjElvilC
     nullptr,                                                         // 38: CObjElvilD
-    nullptr,                                                         // 39: CObjTakiA
-    nullptr,                                                         // 40: CObjShibukiAManager
-    nullptr,                                                         // 41: CObjShibukiBManager
+    CObjectManager<CObjTakiA, CGlobalContainer>::Update,             // 39
+    CObjectManager<CObjShibukiAManager, CGlobalContainer>::Update,   // 40
+    CObjectManager<CObjShibukiBManager, CGlobalContainer>::Update,   // 41
     CObjectManager<CObjShibukiC, CGlobalContainer>::Update,          // 42
     nullptr,                                                         // 43: CObjJetimoA
     nullptr,                                                         // 44: CObjHoushiA
