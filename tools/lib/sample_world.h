@@ -230,13 +230,14 @@ struct A1Basin {
 };
 constexpr A1Basin kA1Basins[] = {{707, -181, -99}, {1033, -207, -270}};
 constexpr double kA1BasinHalf = 60;  // wider than a turned 80-unit patch (40 sqrt 2)
-// A waterfall falling from a ledge behind route 0 at x kA1FallX: from its
-// top, each point (y, z), bending towards the route so that its foot lies
-// across the hero's path; splash spots at the pit's two edges.
+// A waterfall falling from a ledge behind route 0 at x kA1FallX, short of
+// the pit, where a hero walking right passes: from its top, each point
+// (y, z), bending towards the route so that its foot lies across the
+// hero's path; splash spots at the pit's two edges.
 struct FallPoint {
   double y, z;
 };
-constexpr double kA1FallX = 1280;
+constexpr double kA1FallX = 560;
 constexpr FallPoint kA1FallPoints[] = {{-420, 60}, {-380, 58}, {-310, 52}, {-240, 44},
                                        {-170, 34}, {-100, 22}, {-10, 8},   {0, 0}};
 constexpr double kA1SplashX[] = {790, 890};

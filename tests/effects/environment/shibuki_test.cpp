@@ -101,7 +101,7 @@ TEST_F(SplashSpots, ASpotAtTheRangeIsOutsideAndLeavingDropsItsSprayAtOnce) {
   EXPECT_FALSE(spots()->m_node[0].m_child);
   EXPECT_TRUE(live<CParticleShibukiA>(e).empty()) << "its spray went with it";
 
-  move_hero(0, 0, 1);
+  move_hero(1, 0, 1);
   rndnum = 0;
   update_spots();
   ASSERT_EQ(emitters().size(), 1u);
