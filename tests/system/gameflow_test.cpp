@@ -11,11 +11,11 @@
 #include "platform/pad/pads.h"
 #include "system/debugtext.h"
 #include "system/gamestep.h"
-#include "world/objfunc.h"
 #include "system/modes.h"
 #include "system/startarea.h"
 #include "tests/system/game_fixture.h"
 #include "tools/lib/sample_world.h"
+#include "world/objfunc.h"
 #include "world/objpir0.h"
 #include "world/route.h"
 

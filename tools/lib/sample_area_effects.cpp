@@ -86,7 +86,7 @@ std::vector<EffectTexture> sample_waterfall_textures() {
   const auto spray = picture32([](int x, int y) {
     const float dx = static_cast<float>(x) - 15.5f, dy = static_cast<float>(y) - 15.5f;
     const float k = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy) / 16.0f, 0.0f, 1.0f);
-    const int c = static_cast<int>(255.0f * k * k);
+    const int c = static_cast<int>(110.0f * k * k);
     return rgba(c, c, c, static_cast<int>(128.0f * k));
   });
   return {{kWaterStreakSlot, streaks}, {kRibbonMaskSlot, mask}, {kSpraySlot, spray}};

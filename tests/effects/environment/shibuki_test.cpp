@@ -3,31 +3,24 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/effects/environment/hero_fixture.h"
 #include "tests/effects/environment/water_helpers.h"
-#include "tests/effects/fire/fire_fixture.h"
 
 namespace {
 
 using water::live;
 using water::point;
 
-// The splash spots and bursts with a hero record to measure from.
-class SplashSpots : public testutil::FireWorld {
+class SplashSpots : public water::HeroWorld {
  protected:
   void SetUp() override {
-    FireWorld::SetUp();
-    hero_ = &ObjWorkBuff[0];
-    hero_->stat0 = 1;
-    GameGbl.pirwen = hero_;
-    move_hero(0, 0, 0);
+    HeroWorld::SetUp();
+    vision_ = GameGbl.vision;
     GameGbl.vision = 0x500;
   }
-  void TearDown() override { GameGbl.pirwen = nullptr; }
-  void move_hero(float x, float y, float z) {
-    hero_->posi[0] = x;
-    hero_->posi[1] = y;
-    hero_->posi[2] = z;
-    hero_->posi[3] = 1.0f;
+  void TearDown() override {
+    GameGbl.vision = vision_;
+    HeroWorld::TearDown();
   }
   static CObjShibukiAManager* spots() { return CObjShibukiAManager::m_instance; }
   static std::vector<CObjShibukiA*> emitters() { return live<CObjShibukiA>(spots()); }
@@ -39,7 +32,7 @@ class SplashSpots : public testutil::FireWorld {
     for (int i = 0; i < n; ++i) CObjShibukiBManager::m_instance->OnMain(nullptr);
   }
 
-  _objwork* hero_ = nullptr;
+  int vision_ = 0;
 };
 
 TEST_F(SplashSpots, TheRangeFollowsTheAreaOfTheFirstRegistration) {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "effects/framework/cvxsi.h"
+#include "tests/effects/environment/hero_fixture.h"
 #include "tests/effects/environment/water_helpers.h"
-#include "tests/effects/fire/fire_fixture.h"
 #include "tools/lib/sample_area_effects.h"
 #include "tools/lib/strip_writer.h"
 
@@ -42,21 +42,11 @@ std::vector<CFVector> fall(int k, float x, float z, float y0 = -300.0f, float st
   return out;
 }
 
-class Waterfalls : public testutil::FireWorld {
+class Waterfalls : public water::HeroWorld {
  protected:
   void SetUp() override {
-    FireWorld::SetUp();
-    hero_ = &ObjWorkBuff[0];
-    hero_->stat0 = 1;
-    GameGbl.pirwen = hero_;
+    HeroWorld::SetUp();
     move_hero(5000, 0, 0);
-  }
-  void TearDown() override { GameGbl.pirwen = nullptr; }
-  void move_hero(float x, float y, float z) {
-    hero_->posi[0] = x;
-    hero_->posi[1] = y;
-    hero_->posi[2] = z;
-    hero_->posi[3] = 1.0f;
   }
   static std::vector<CParticleTakiA*> ribbons() { return live<CParticleTakiA>(CObjTakiA::m_instance); }
   static int bursts() { return static_cast<int>(live<CObjShibukiB>(CObjShibukiBManager::m_instance).size()); }
@@ -73,9 +63,31 @@ class Waterfalls : public testutil::FireWorld {
     for (size_t i = 0; i < rgba.size() / 3; ++i) out.push_back(static_cast<int>((rgba[i] >> 24) & 0xff));
     return out;
   }
-
-  _objwork* hero_ = nullptr;
 };
+
+TEST_F(Waterfalls, AFallInItsThreeLayersWithItsFootSprayingOverAGreyFloor) {
+  load_sample_textures();
+  look_along_z(-600.0f);
+  {
+    CGifPacket pk;
+    pk.Init(ee_ptr<void>(0x70000000u));
+    alignas(16) int grey[4] = {60, 64, 72, 128};
+    cvScreenFlush(&pk, grey);
+    cvSetEff2GsEnv(&pk);
+    pk.SendFromSPAD();
+    sceDmaSync(DmaChGIF, 0, 0);
+  }
+  std::vector<CFVector> s;
+  for (int i = 0; i < 8; ++i) {
+    const float t = static_cast<float>(i) / 7.0f;
+    s.push_back(point(-10.0f + 15.0f * t, -100.0f + 25.0f * static_cast<float>(i), 60.0f - 30.0f * t));
+  }
+  load({s});
+  move_hero(200, 0, 0);  // near enough for the foot's spot, clear of the sheet
+  rndnum = 3;
+  for (int i = 0; i < 20; ++i) frame();
+  gstest::expect_golden(centre_picture(), "effects/waterfall");
+}
 
 TEST_F(Waterfalls, SplinesOutsideTheirCountsAreSkippedAndTheOthersLoad) {
   testutil::begin_capture();
