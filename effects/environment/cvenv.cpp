@@ -18,12 +18,7 @@ void cvDeleteTsumujiA(_objwork*) {
 void cvSetKazeA(float*, float, float) {}
 void cvObjHamonA(_objwork*) {}
 
-// Pending: the splashes, the waterfalls, the drifting particles, the rain
-// and the thunderstorm.
-void cvRegistShibukiA(float*, float, float, float) {}
-void cvLoadTakiA(char*) {}
-_objwork* cvSetTakiB(CBasicModel::CHeader*) { return nullptr; }
-void cvSetShibukiB(float*) {}
+// Pending: the drifting particles, the rain and the thunderstorm.
 void cvSetHoushiA() {}
 void cvSetRainA() {}
 void cvSetLightningA() {}

@@ -11,6 +11,10 @@
 #include "effects/environment/cvpoola.h"     // IWYU pragma: export
 #include "effects/environment/cvshibukic.h"  // IWYU pragma: export
 #include "effects/environment/cvshizukua.h"  // IWYU pragma: export
+// The splash spots and bursts, the waterfall ribbons and models.
+#include "effects/environment/cvshibukia.h"  // IWYU pragma: export
+#include "effects/environment/cvtakia.h"     // IWYU pragma: export
+#include "effects/environment/cvtakib.h"     // IWYU pragma: export
 
 // Stops the rain (both rain records finish); nothing without rain.
 void cvDeleteRainA();
@@ -45,21 +49,20 @@ void cvDetachPoolA_Objwork(_objwork* objw);
 // Dispatcher of ripple A (effect type 18).
 void cvObjHamonA(_objwork* objw);
 
-// ---- Pending: least forms of the environment effects the area's effect
-// data and the area's fixed effect list start; the effects themselves come
-// with the environment effects.
-
-// A splash emitter at posi: spread area, zoom speed and gravity of its drops.
+// A splash spot at posi: spread area, zoom speed and gravity of its drops.
 void cvRegistShibukiA(float* posi, float area, float zoomspd, float grav);
 // The waterfalls of a waterfall-spline section: s16 spline count, then per
 // spline an s16 point count and that many points of three s16 (half units).
-// The caller has checked the section against its entry.
+// The caller has checked the section against its entry; a spline of fewer
+// than 4 or more than 20 points is skipped with a console line.
 void cvLoadTakiA(char* data);
-// A waterfall B object showing the strip model at header; its record, or
-// null when none was started.
+// A waterfall model object showing the strip model at header; its record,
+// or null when no record was free.
 _objwork* cvSetTakiB(CBasicModel::CHeader* header);
-// A splash burst at pos.
-void cvSetShibukiB(float* pos);
+
+// ---- Pending: least forms of the environment effects the area's fixed
+// effect list starts; the effects themselves come with the environment
+// effects.
 // The area's drifting particles, its rain (once) and its thunderstorm.
 void cvSetHoushiA();
 void cvSetRainA();

@@ -8,16 +8,6 @@ CBillBoard* CParticleKiryuA::ptclModelData;
 
 _objwork* CObjKiryuA::m_objw;
 
-CTakiModel* CParticleTakiA::ptclModelData;
-
-CObjTakiA* CObjTakiA::m_instance;
-
-CBillBoard* CParticleShibukiA::ptclModelData;
-
-void CObjShibukiAManager::Initialize() {}
-
-CObjShibukiBManager* CObjShibukiBManager::m_instance;
-
 CBillBoardSprite* CParticleHoushiA::ptclModelData;
 
 _objwork* CObjHoushiA::m_objw;

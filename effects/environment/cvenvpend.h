@@ -26,31 +26,6 @@ class CObjKiryuA {
   static _objwork* m_objw;
 };
 
-class CParticleTakiA {
- public:
-  static CTakiModel* ptclModelData;
-};
-
-class CObjTakiA {
- public:
-  static CObjTakiA* m_instance;
-};
-
-class CParticleShibukiA {
- public:
-  static CBillBoard* ptclModelData;
-};
-
-class CObjShibukiAManager {
- public:
-  static void Initialize();
-};
-
-class CObjShibukiBManager {
- public:
-  static CObjShibukiBManager* m_instance;
-};
-
 class CParticleHoushiA {
  public:
   static CBillBoardSprite* ptclModelData;

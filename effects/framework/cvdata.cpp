@@ -158,7 +158,8 @@ bool table_fits(const CVEFFTABLE* t, u32 room, const char* what) {
   return true;
 }
 
-// Every spline has at most CVEFF_TAKI_POINTS points and lies inside room.
+// Every spline lies inside room; the reader skips the ones of a count it
+// cannot take.
 bool splines_fit(const u8* sec, u32 room) {
   if (room < 2) return false;
   s16 n;
@@ -168,7 +169,7 @@ bool splines_fit(const u8* sec, u32 room) {
     s16 points;
     if (room - off < 2) return false;
     std::memcpy(&points, sec + off, 2);
-    if (points < 0 || points > CVEFF_TAKI_POINTS) {
+    if (points < 0) {
       std::printf("corvy > waterfall spline %d of %d points: waterfalls not loaded\n", i, points);
       return false;
     }

@@ -17,17 +17,6 @@ CObjFixedModel::SPAD_TYPE* spad() { return ee_ptr<CObjFixedModel::SPAD_TYPE>(ee:
 
 CFMatrix* world_to_screen() { return reinterpret_cast<CFMatrix*>(GameGbl.wsm); }
 
-template <class T>
-_objwork* set_model(CBasicModel::CHeader* header) {
-  _objwork* objw;
-  T* obj;
-  alignas(16) float posi[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-  if (!CObjectManager<T, CGlobalContainer>::Build(objw, obj, posi)) return nullptr;
-  CObjectManager<T, CGlobalContainer>::SetDrEff(objw);
-  obj->Init(header);
-  return objw;
-}
-
 }  // namespace
 
 void CObjFixedModel::Init(CBasicModel::CHeader* header) {
@@ -76,6 +65,10 @@ void CObjFixedModel::OnDrEff(_objwork*) {
   DrawGroups([](CBasicModel* g, CGifPacket* pp) { g->MakePacket(pp, world_to_screen()); });
 }
 
+void CObjFixedModel::DrawShifted(CFMatrix* lvm, CFVector* offset) {
+  DrawGroups([=](CBasicModel* g, CGifPacket* pp) { g->MakePacket(pp, world_to_screen(), lvm, offset); });
+}
+
 void CObjPt0706_0Model::Init(CBasicModel::CHeader* header) {
   CObjFixedModel::Init(header);
   m_scroll[0].x = 0.0f;
@@ -100,5 +93,5 @@ void CObjPt0706_0Model::OnDrEff(_objwork*) {
       [this](CBasicModel* g, CGifPacket* pp) { g->MakePacket(pp, world_to_screen(), &m_scroll[0], &m_scroll[1]); });
 }
 
-_objwork* cvSetFixedModel(CBasicModel::CHeader* header) { return set_model<CObjFixedModel>(header); }
-_objwork* cvSetPt0706_0Model(CBasicModel::CHeader* header) { return set_model<CObjPt0706_0Model>(header); }
+_objwork* cvSetFixedModel(CBasicModel::CHeader* header) { return cvSetModelRecord<CObjFixedModel>(header); }
+_objwork* cvSetPt0706_0Model(CBasicModel::CHeader* header) { return cvSetModelRecord<CObjPt0706_0Model>(header); }

@@ -39,6 +39,9 @@ class CObjFixedModel {
   void OnDrEff(_objwork* objw);
 
  protected:
+  // Every group with its texture coordinates moved by offset and its
+  // normals turned by lvm for the view fade.
+  void DrawShifted(CFMatrix* lvm, CFVector* offset);
   // Every group, one packet each: copied to the scratchpad, its state, its
   // strips built by build (texture coordinates as the class wants them),
   // the effect pass's state restored, sent and waited for.
@@ -71,6 +74,19 @@ static_assert(sizeof(CObjFixedModel) == 64 && sizeof(CObjPt0706_0Model) == 96);
 
 typedef CObjectManager<CObjFixedModel, CGlobalContainer> CObjFixedModelManager;
 typedef CObjectManager<CObjPt0706_0Model, CGlobalContainer> CObjPt0706_0ModelManager;
+
+// A record of model class T showing the model at header, drawn in the
+// effect pass; 0 when no record or memory was free.
+template <class T>
+_objwork* cvSetModelRecord(CBasicModel::CHeader* header) {
+  _objwork* objw;
+  T* obj;
+  alignas(16) float posi[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+  if (!CObjectManager<T, CGlobalContainer>::Build(objw, obj, posi)) return nullptr;
+  CObjectManager<T, CGlobalContainer>::SetDrEff(objw);
+  obj->Init(header);
+  return objw;
+}
 
 // Starts the object showing the model; its record, or 0 when no record or
 // memory was free.

@@ -187,8 +187,40 @@ class CTakiModel : public CPrimitive {
   u64 m_gs_alpha[3];
   u64 m_gs_test[3];
 
+  // One ribbon: its points from the top, the half widths at the top and
+  // the bottom, and per layer L its scroll and step as the (u, v) pairs at
+  // 2L and 2L + 1.
+  struct CParam {
+    CFVector m_point[20];
+    float m_width[2];
+    float m_texscr[6];
+    float m_texadd[6];
+    s8 m_end;  // points in use
+  };
+  // Work of one draw: the caller fills wsm, camposi and up; regs is where
+  // the last layer-0 strip's vertices start.
+  struct CWork {
+    CFMatrix wsm;
+    CFVector camposi;
+    CFVector posi[2];
+    CFVector vf0;
+    CFVector vf1[2];
+    CFVector center;
+    EEPtr<CPacketStrip::REGS> regs;
+    CFVector up;
+  };
+
   void Init(int slot0, int slot1, int slot2);
+  // Layer `layer` of the ribbon as one strip turned to the camera: its
+  // state, then two vertices a point, transparent at the two top pairs,
+  // the bottom pair and where the ribbon is seen end-on.
+  void MakePacketA(CGifPacket* pp, CParam* param, int layer, CVector<int>* color, CWork* work);
+  // A further layer over the strip MakePacketA left: the same positions
+  // with this layer's texture scroll, alpha 0.
+  void MakePacketB(CGifPacket* pp, CParam* param, int layer, CVector<int>* color, CWork* work);
 };
+static_assert(sizeof(CTakiModel::CParam) == 384 && sizeof(CTakiModel::CWork) == 208 &&
+              offsetof(CTakiModel::CWork, up) == 192);
 
 // A disc as a triangle fan: the centre, N points of the unit circle in the
 // z = 0 plane from angle -pi on, and the first rim point again.

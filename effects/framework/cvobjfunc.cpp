@@ -66,9 +66,9 @@ void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
     CObjectManager<CObjElvilA, CGlobalContainer>::Update,            // 36
     CObjectManager<CObjElvilC, CGlobalContainer>::Update,            // 37
     CObjectManager<CObjElvilD, CGlobalContainer>::Update,            // 38
-    nullptr,                                                         // 39: CObjTakiA
-    nullptr,                                                         // 40: CObjShibukiAManager
-    nullptr,                                                         // 41: CObjShibukiBManager
+    CObjectManager<CObjTakiA, CGlobalContainer>::Update,             // 39
+    CObjectManager<CObjShibukiAManager, CGlobalContainer>::Update,   // 40
+    CObjectManager<CObjShibukiBManager, CGlobalContainer>::Update,   // 41
     CObjectManager<CObjShibukiC, CGlobalContainer>::Update,          // 42
     nullptr,                                                         // 43: CObjJetimoA
     nullptr,                                                         // 44: CObjHoushiA

@@ -15,6 +15,7 @@
 #include "system/startarea.h"
 #include "tests/system/game_fixture.h"
 #include "tools/lib/sample_world.h"
+#include "world/objfunc.h"
 #include "world/objpir0.h"
 #include "world/route.h"
 
@@ -67,9 +68,11 @@ class StageFlow : public testing::Test {
   void TearDown() override { tspt_flag = 0; }
 
   // The hero placed by hand: running on foot (step 1, mode 1), standing, on
-  // route 0 of the area.
+  // route 0 of the area, without a model (the one the stage made lies in
+  // memory an area change hands to the next area's effects).
   static _objwork* place_hero(int units) {
     _objwork* h = GameGbl.pirwen;
+    h->Prim = nullptr;
     auto* w = ee_ptr<HERO_WORK>(getBuff(1, sizeof(HERO_WORK), nullptr, nullptr));
     std::memset(static_cast<void*>(w), 0, sizeof *w);
     w->yuka_hit = 2;
@@ -159,7 +162,8 @@ TEST_F(StageFlow, SameStageRequestSetsUpTheAreaAgainWithoutLoading) {
     _objwork* kazd = GameGbl.kazd;
     kazd->bun0 = 3;
     kazd->bun1 = 4;
-    _objwork& other = SysGbl.objwork[40];
+    // A free record: the area's effects hold some of the first ones.
+    _objwork& other = *SearchOBJWORK(SysGbl.objwork, SysGbl.n_objw);
     other.stat0 = 3;
     other.stat1 = 0x800;
     GameGbl.st_flag = 0;
@@ -187,7 +191,7 @@ TEST_F(StageFlow, SameStageRequestSetsUpTheAreaAgainWithoutLoading) {
     EXPECT_EQ(kazd->stat1, 2);
     EXPECT_EQ(kazd->bun0, 0);
     EXPECT_EQ(kazd->bun1, 4);
-    EXPECT_EQ(other.stat0, 0);
+    EXPECT_FALSE(other.stat0 == 3 && other.stat1 == 0x800) << "cleared, perhaps taken by the new area's effects";
   }
 }
 

@@ -107,8 +107,9 @@ TEST_F(StageSetUp, AreaSetUpCallsEverySubsystemInOrder) {
               "HLZDecode",        "DecodeVpm",     "InitMichi",      "HLZDecode", "InitHitPoly",     "CamDataInit",
               "LgtDataInit",      "CamInit",       "yPkInit",        "yPkSetBp",  "MapConfFileRead", "_rvLightInit",
               "tsAreaInit",       "tsInitWork",    "UgZakoInitArea", "cvAreaInit"},
-             // Area 0's effect data: its gate; the area's rain and storm.
-             {"cvEffectLoad", "cvSetFixedModel", "cvSetRainA", "cvSetLightningA"},
+             // Area 0's effect data: its gate and cascade; the area's rain
+             // and storm.
+             {"cvEffectLoad", "cvSetFixedModel", "cvSetTakiB", "cvSetRainA", "cvSetLightningA"},
              {"dv_InitGblArea", "lmAreaInit"},
              text,
              kDebugPages,

@@ -1,5 +1,6 @@
 #include "tools/lib/sample_area_effects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -65,6 +66,46 @@ std::vector<EffectTexture> sample_area_effect_textures() {
   return {{XSI_SLOT_PPT, gradient}, {XSI_SLOT_OBJ, stone}};
 }
 
+std::vector<EffectTexture> sample_waterfall_textures() {
+  constexpr float kPi = 3.14159265f;
+  // Pale blue streaks running down, in whole waves over the 32 texels so
+  // that the picture tiles both ways.
+  const auto streaks = picture32([](int x, int y) {
+    const float across = std::sin(2.0f * kPi * static_cast<float>(x) * 3.0f / 32.0f);
+    const float along = std::sin(2.0f * kPi * (static_cast<float>(y) / 32.0f + static_cast<float>(x % 5) / 5.0f));
+    const float k = std::clamp(0.55f + 0.25f * across + 0.2f * along, 0.0f, 1.0f);
+    return rgba(static_cast<int>(150 + 100 * k), static_cast<int>(190 + 60 * k), 255, 0x60);
+  });
+  // White, its alpha soft towards the left and right edges.
+  const auto mask = picture32([](int x, int) {
+    const float k = std::sin(kPi * (static_cast<float>(x) + 0.5f) / 32.0f);
+    return rgba(255, 255, 255, static_cast<int>(128.0f * k));
+  });
+  // A soft round blob whose colour fades out too (the spray adds it without
+  // its alpha).
+  const auto spray = picture32([](int x, int y) {
+    const float dx = static_cast<float>(x) - 15.5f, dy = static_cast<float>(y) - 15.5f;
+    const float k = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy) / 16.0f, 0.0f, 1.0f);
+    const int c = static_cast<int>(110.0f * k * k);
+    return rgba(c, c, c, static_cast<int>(128.0f * k));
+  });
+  return {{kWaterStreakSlot, streaks}, {kRibbonMaskSlot, mask}, {kSpraySlot, spray}};
+}
+
+std::vector<uint8_t> sample_cascade_model() {
+  using namespace sample;
+  std::vector<StripGroup> groups;
+  for (const CascadeStep& c : kA0Cascade) groups.push_back(moved(strip_grid(2, 4, whole(c.cell)), c.x, c.top_y, c.z));
+  return build_strip_model(XSI_TAG_TAK, groups);
+}
+
+std::vector<std::vector<EffectPoint>> sample_waterfall_splines() {
+  std::vector<EffectPoint> fall;
+  for (const sample::FallPoint& p : sample::kA1FallPoints)
+    fall.push_back({whole(sample::kA1FallX), whole(p.y), whole(p.z)});
+  return {fall};
+}
+
 std::vector<uint8_t> sample_gate_model() {
   using namespace sample;
   const double foot = kA0TopY;
@@ -106,11 +147,16 @@ std::vector<uint8_t> sample_area_effect_block(int areas) {
   using namespace sample;
   std::vector<AreaEffects> rows(static_cast<size_t>(areas));
   AreaEffects& a0 = rows.at(0);
-  a0.models = {sample_gate_model(), sample_banner_model()};
+  a0.models = {sample_gate_model(), sample_banner_model(), sample_cascade_model()};
   a0.fire = {{static_cast<float>(kA0FirePos[0]), static_cast<float>(kA0FirePos[1]), static_cast<float>(kA0FirePos[2])}};
   a0.smoke = {sample_smoke_position()};
   a0.splash = {
       {static_cast<float>(kA0SplashPos[0]), static_cast<float>(kA0SplashPos[1]), static_cast<float>(kA0SplashPos[2])}};
+  if (rows.size() > 1) {
+    AreaEffects& a1 = rows.at(1);
+    a1.splines = sample_waterfall_splines();
+    for (double x : kA1SplashX) a1.splash.push_back({static_cast<float>(x), 0.0f, 0.0f});
+  }
   return build_area_effect_block(rows);
 }
 

@@ -488,6 +488,7 @@ std::vector<EffectTexture> sample_effect_textures() {
   for (EffectTexture& t : sample_water_textures()) out.push_back(std::move(t));
   for (EffectTexture& t : sample_pool_textures()) out.push_back(std::move(t));
   for (EffectTexture& t : sample_area_effect_textures()) out.push_back(std::move(t));
+  for (EffectTexture& t : sample_waterfall_textures()) out.push_back(std::move(t));
   for (EffectTexture& t : sample_feedback_textures()) out.push_back(std::move(t));
   for (EffectTexture& t : sample_smoke_textures()) out.push_back(std::move(t));
   return out;

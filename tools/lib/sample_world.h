@@ -212,6 +212,12 @@ constexpr Vec3 kA0BannerPos = {(kA0GateX0 + kA0GateX1) / 2, kA0TopY - kA0GateHei
 constexpr double kA0BannerHalfW = 50;
 constexpr double kA0BannerHalfH = 25;
 constexpr Vec3 kA0FirePos = {(kA0GateX0 + kA0GateX1) / 2, kA0TopY, kA0GateZ};
+// A cascade of two falling sheets ("tak" model groups) down the slope's
+// side: each group's left edge, top and z, and its cell (2 x 4 cells).
+struct CascadeStep {
+  double x, top_y, z, cell;
+};
+constexpr CascadeStep kA0Cascade[] = {{1400, -250, 150, 40}, {1520, -280, 150, 40}};
 constexpr Vec3 kA0SplashPos = {(kA0ChannelX0 + kA0ChannelX1) / 2, kA0ChannelY, (kA0ChannelZ0 + kA0ChannelZ1) / 2};
 
 // ---- Stage 1, area 1: the yard entered over the link (or by --area 0x0101,
@@ -232,6 +238,17 @@ struct A1Basin {
 };
 constexpr A1Basin kA1Basins[] = {{707, -181, -99}, {1033, -207, -270}};
 constexpr double kA1BasinHalf = 60;  // wider than a turned 80-unit patch (40 sqrt 2)
+// A waterfall falling from a ledge behind route 0 at x kA1FallX, short of
+// the pit, where a hero walking right passes: from its top, each point
+// (y, z), bending towards the route so that its foot lies across the
+// hero's path; splash spots at the pit's two edges.
+struct FallPoint {
+  double y, z;
+};
+constexpr double kA1FallX = 560;
+constexpr FallPoint kA1FallPoints[] = {{-420, 60}, {-380, 58}, {-310, 52}, {-240, 44},
+                                       {-170, 34}, {-100, 22}, {-10, 8},   {0, 0}};
+constexpr double kA1SplashX[] = {790, 890};
 // Area 1's placed objects on route 0, at these route distances, each in
 // spawn list 0 from kA1PlaceLead before it: a key, a walker to catch and
 // throw, an item box, a bubble holding a heart, an item that changes when

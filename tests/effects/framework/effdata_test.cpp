@@ -220,7 +220,7 @@ TEST_F(EffectData, DebugLinesOfEverySectionInOrder) {
   a.fire = {{1, 2, 3}};
   a.smoke = {{4, 5, 6}};
   a.splash = {{7, 8, 9}};
-  a.splines = {{{0, 0, 0}, {0, 100, 0}}};
+  a.splines = {{{0, 0, 0}, {0, 100, 0}, {0, 200, 0}, {0, 300, 0}}};
   fontDispID = 5;
   const std::string out = load(tools::build_area_effect_block({AreaEffects{}, a}), 0x101);
   char taki[64];
@@ -286,12 +286,12 @@ TEST_F(EffectData, WhatPassesTheEntryIsRefused) {
          std::memcpy(b.data() + r.fire + 22, &n, 2);
        },
        "corvy > fire table of 28672 records passes", 1, 1},
-      {"a spline of 21 points", 0x100, 0,
+      {"a spline of a negative count", 0x100, 0,
        [](Bytes& b, const CVEFFROW& r) {
-         const s16 n = 21;
+         const s16 n = -1;
          std::memcpy(b.data() + r.taki + 2, &n, 2);
        },
-       "corvy > waterfall spline 0 of 21 points", 1, 0},
+       "corvy > waterfall spline 0 of -1 points", 1, 0},
       {"splines past the entry", 0x100, 0,
        [](Bytes& b, const CVEFFROW& r) {
          const s16 n = 3;
@@ -353,7 +353,7 @@ TEST_F(EffectData, TagsPickTheirHandlers) {
     EXPECT_EQ(g->m_gs_alpha, want[i].alpha) << i;
     EXPECT_EQ(g->m_gs_test, want[i].test) << i;
   }
-  ASSERT_EQ(effect_records(), 1) << "the fixed model; the waterfall B is not built yet";
+  ASSERT_EQ(effect_records(), 2) << "the waterfall model and the fixed model";
 }
 
 TEST_F(EffectData, AModelWithoutGroupsStillStartsItsObject) {

@@ -72,9 +72,9 @@ TEST(EffectDebugScreen, StageOneShowsItsArea) {
   EXPECT_EQ(s.rows[0], "VISION 1-0");
 }
 
-// Stage 1's area 0 starts its gate from the area effect data and keeps its
-// banner for the scenes; the effect screen's console lines name the
-// sections read.
+// Stage 1's area 0 starts its gate and its cascade from the area effect
+// data and keeps its banner for the scenes; the effect screen's console
+// lines name the sections read.
 TEST(EffectAreaData, StageOneAreaZeroLoadsItsSections) {
   testutil::begin_capture();
   testutil::boot_game(0x100);
@@ -89,7 +89,7 @@ TEST(EffectAreaData, StageOneAreaZeroLoadsItsSections) {
     gates += o.stat0 == 6 && o.stat1 == CObjFixedModel::STAT1;
     smokes += o.stat0 == 6 && o.stat1 == 4;
   }
-  EXPECT_EQ(gates, 1);
+  EXPECT_EQ(gates, 2) << "the gate and the cascade, both of the fixed model's type";
   EXPECT_EQ(smokes, 1) << "the smoke beside the flame";
   const CBasicModel::CHeader* banner = CXsiManager::Instance()->Data(3);
   ASSERT_NE(banner, nullptr);
