@@ -250,11 +250,12 @@ void flic_start(OBJWORK* objw, ZAKO_COMMON* w) {
   const bool row = tekidata.zako_flic00 && objw->option >= 0 &&
                    (ZAKODataBuffp == nullptr || objw->option < UgTekiRows(TS_ZAKO_FLIC00, sizeof(ZAKO_FLIC00)));
   if (row) w->movetbl = &tekidata.zako_flic00[objw->option];
+  // x and z from its spawn route (a stage, enemy or carried route).
   objw->reg7 = kZVRouteMax;
-  UgSetPosition(objw);
+  UgSetRoutePos(objw, 0);
   for (int k = 0; k < 4; ++k) objw->ang[k] = objw->posi[k];
   objw->reg7 = 0;
-  UgSetPosition(objw);
+  UgSetRoutePos(objw, 0);
   w->michinori = 0;
   UgModelSetT(objw, w->tekipic, UgDrawGeneralT, UgDrawGeneralMirT);
   w->motno = static_cast<s32>(UG_MOT_REQ | kMotWait);
