@@ -242,9 +242,9 @@ void UgZFLICKGero2Sub(OBJWORK* objw, ZAKO_COMMON* w) {
   CamRelease(kZVCamRelease);
 }
 
-constexpr MOVESUB Move_Sub[11] = {nullptr,           UgZFLICKWaitSub,  UgZFLICKAtackSub, UgZFLICKTurnSub,
-                                  UgZFLICKEatSub,    UgZFLICKVacuumSub, UgZFLICKTurn2Sub, UgZFLICKGero0Sub,
-                                  UgZFLICKGeroSub,   UgZFLICKGero2Sub,  UgZV2Sub};
+constexpr MOVESUB Move_Sub[11] = {nullptr,         UgZFLICKWaitSub,   UgZFLICKAtackSub, UgZFLICKTurnSub,
+                                  UgZFLICKEatSub,  UgZFLICKVacuumSub, UgZFLICKTurn2Sub, UgZFLICKGero0Sub,
+                                  UgZFLICKGeroSub, UgZFLICKGero2Sub,  UgZV2Sub};
 
 void flic_start(OBJWORK* objw, ZAKO_COMMON* w) {
   const bool row = tekidata.zako_flic00 && objw->option >= 0 &&

@@ -33,11 +33,11 @@ enum : s16 {
   ZV_SPIT_BACK = 9,
   ZV_INHALE = 10,
 };
-constexpr float kZVRange = 150.0f;       // the mapped distance of the range test
-constexpr int kZVMouthPart = 7;          // the model part of the mouth
-constexpr s32 kZVRouteMax = 0x200000;    // the route position stays within 0 and this
-constexpr int kZVLandRoute = 1;          // the hero is spat to this stage route
-constexpr s32 kZVLandAt = 0x6a1000;      // at this route position
+constexpr float kZVRange = 150.0f;     // the mapped distance of the range test
+constexpr int kZVMouthPart = 7;        // the model part of the mouth
+constexpr s32 kZVRouteMax = 0x200000;  // the route position stays within 0 and this
+constexpr int kZVLandRoute = 1;        // the hero is spat to this stage route
+constexpr s32 kZVLandAt = 0x6a1000;    // at this route position
 constexpr int kZVSpitFrames = 60;
 constexpr float kZVSpitLift = -15.0f, kZVSpitGravity = 0.5f;
 constexpr float kZVCamRelease = 32.0f;

@@ -304,8 +304,7 @@ void UgZWALK06MoveSub(OBJWORK* objw, ZAKO_COMMON* w) {
     w->count = 0;
     UgDebPrintf("turn\n");
   }
-  UgPrint(2, 1, 2, scr_p[2], const_cast<char*>("t0 %x,t1 %x %x %x"), r->target0, r->target1, w->michinori,
-          objw->reg4);
+  UgPrint(2, 1, 2, scr_p[2], const_cast<char*>("t0 %x,t1 %x %x %x"), r->target0, r->target1, w->michinori, objw->reg4);
   if (objw->bun0 != ZW6_MOVE) return;
   if (charger_beyond(objw, w, r)) {
     charger_turn(objw, w);
@@ -507,6 +506,25 @@ void walk10_lean(OBJWORK* objw, ZAKO_WORK5* w, float old_y) {
   }
 }
 
+// The first call: the kind's row and its start (held in state 63 without
+// a row); true when the step ends there.
+template <class W, class R>
+bool set_up(OBJWORK* objw, W* w, R* table, TekiSection k, void (*start)(OBJWORK*, W*, R*)) {
+  if (objw->bun0 != 0) return false;
+  if (R* r = table_row(objw, table, k))
+    start(objw, w, r);
+  else
+    objw->bun0 = ZW_HELD;
+  return true;
+}
+
+// The end of a surviving pacer's or hopper's frame.
+void alive_tail(OBJWORK* objw, ZAKO_COMMON* w) {
+  objw->posi[1] += objw->spd[1];
+  ++w->timer;
+  w->gimspd = 0;
+}
+
 }  // namespace
 
 void UgNearestOnRoute(RT_WRK* rtw, float* pos) {
@@ -553,15 +571,7 @@ void Walk10_Aruki_And_MapHit(OBJWORK* objw, ZAKO_WORK5* w) {
 void Z_Walk04(OBJWORK* objw) {
   ZAKO_COMMON* w = common(objw);
   if (w == nullptr) return;
-  if (objw->bun0 == 0) {
-    ZAKO_WALK04* r = table_row(objw, tekidata.zako_walk04.get(), TS_ZAKO_WALK04);
-    if (r == nullptr) {
-      objw->bun0 = ZW_HELD;
-      return;
-    }
-    walk04_start(objw, w, r);
-    return;
-  }
+  if (set_up(objw, w, tekidata.zako_walk04.get(), TS_ZAKO_WALK04, walk04_start)) return;
   if (objw->bun0 == ZW_HELD) return;
   ZAKO_WALK04* r = row_of<ZAKO_WALK04>(w);
   w->gspd = r->jumphigh < 0 ? -1.0f : 1.0f;
@@ -581,23 +591,13 @@ void Z_Walk04(OBJWORK* objw) {
   UgZSe(objw, w->tekipic);
   UgZMot(objw, w->tekipic);
   SetRotSpin(objw);
-  objw->posi[1] += objw->spd[1];
-  ++w->timer;
-  w->gimspd = 0;
+  alive_tail(objw, w);
 }
 
 void Z_Walk05(OBJWORK* objw) {
   ZAKO_COMMON* w = common(objw);
   if (w == nullptr) return;
-  if (objw->bun0 == 0) {
-    ZAKO_WALK05* r = table_row(objw, tekidata.zako_walk05.get(), TS_ZAKO_WALK05);
-    if (r == nullptr) {
-      objw->bun0 = ZW_HELD;
-      return;
-    }
-    walk05_start(objw, w, r);
-    return;
-  }
+  if (set_up(objw, w, tekidata.zako_walk05.get(), TS_ZAKO_WALK05, walk05_start)) return;
   if (objw->bun0 == ZW_HELD) return;
   ZAKO_WALK05* r = row_of<ZAKO_WALK05>(w);
   w->gspd = r->jumphigh < 0 ? -1.0f : 1.0f;
@@ -609,23 +609,13 @@ void Z_Walk05(OBJWORK* objw) {
   if (UgZHitJob(objw, w, &r->zgene) == -1) return;
   UgZSe(objw, w->tekipic);
   UgZMot(objw, w->tekipic);
-  objw->posi[1] += objw->spd[1];
-  ++w->timer;
-  w->gimspd = 0;
+  alive_tail(objw, w);
 }
 
 void Z_Walk06(OBJWORK* objw) {
   ZAKO_COMMON* w = common(objw);
   if (w == nullptr) return;
-  if (objw->bun0 == 0) {
-    ZAKO_WALK06* r = table_row(objw, tekidata.zako_walk06.get(), TS_ZAKO_WALK06);
-    if (r == nullptr) {
-      objw->bun0 = ZW_HELD;
-      return;
-    }
-    walk06_start(objw, w, r);
-    return;
-  }
+  if (set_up(objw, w, tekidata.zako_walk06.get(), TS_ZAKO_WALK06, walk06_start)) return;
   if (objw->bun0 == ZW_HELD) return;
   ZAKO_WALK06* r = row_of<ZAKO_WALK06>(w);
   if (objw->bun0 > 0 && objw->bun0 < 8) Move_Sub06[objw->bun0](objw, w);
@@ -648,15 +638,7 @@ void Z_Walk06(OBJWORK* objw) {
 void Z_Walk10(OBJWORK* objw) {
   ZAKO_WORK5* w = work5(objw);
   if (w == nullptr) return;
-  if (objw->bun0 == 0) {
-    ZAKO_WALK10* r = table_row(objw, tekidata.zako_walk10.get(), TS_ZAKO_WALK10);
-    if (r == nullptr) {
-      objw->bun0 = ZW_HELD;
-      return;
-    }
-    walk10_start(objw, w, r);
-    return;
-  }
+  if (set_up(objw, w, tekidata.zako_walk10.get(), TS_ZAKO_WALK10, walk10_start)) return;
   if (objw->bun0 == ZW_HELD) return;
   if (objw->bun0 > 0 && objw->bun0 < 7) Move_Sub10[objw->bun0](objw, w);
   const float old_y = objw->rot[1];

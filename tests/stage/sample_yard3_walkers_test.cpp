@@ -1,12 +1,13 @@
 // Stage 1 area 3 played from its input script through the route walkers'
 // stretch: the pacer paces turned across the route, the hopper hops between
-// its limits, the charger skids and turns once the hero is past it, the
-// board rider leans into its bend, and the vacuum enemy swallows the hero
+// its limits, the charger charges and turns at its limits (the three on a
+// line beside the hero's way), the board rider leans into its bend, and the vacuum enemy swallows the hero
 // and spits it out onto route 1 at 1697 (x 9497).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 
 #include "platform/console.h"
@@ -34,14 +35,14 @@ int motion(_objwork* o) { return UgGetMotStat(static_cast<ZAKO_WORK*>(o->Work.ge
 TEST(Yard3Walkers, TheHeroMeetsTheWalkersAndIsSpatOutOntoRoute1) {
   platform::reset_console();
   std::string error;
-  ASSERT_TRUE(platform::console().pads->load_script_file(
-      std::string(PW_SOURCE_DIR) + "/tests/data/yard3-walkers.input", &error))
+  ASSERT_TRUE(platform::console().pads->load_script_file(std::string(PW_SOURCE_DIR) + "/tests/data/yard3-walkers.input",
+                                                         &error))
       << error;
   testutil::begin_capture();
   testutil::boot_game(0x103);
   testutil::load_stage();
   float pace_lo = 1e9f, pace_hi = -1e9f, hop_lo = 1e9f, hop_hi = -1e9f, swell = 0.0f;
-  bool sideways = false, hopped = false, skid = false, turned_after_skid = false, leaned = false, seized = false;
+  bool sideways = false, hopped = false, charged = false, turned = false, leaned = false, seized = false;
   float landed_x = 0.0f, landed_z = 0.0f;
   int landed_rtn = -1;
   for (int f = 0; f < 4200; ++f) {
@@ -51,7 +52,7 @@ TEST(Yard3Walkers, TheHeroMeetsTheWalkersAndIsSpatOutOntoRoute1) {
     if (_objwork* o = find(0x808); o && o->bun0 >= ZW4_MOVE) {
       pace_lo = std::min(pace_lo, o->posi[0]);
       pace_hi = std::max(pace_hi, o->posi[0]);
-      sideways |= std::fabs(o->rot[1]) < 0.05f;  // route 0's heading is -pi/2
+      sideways |= std::fabs(o->rot[1]) < 0.05f;  // its route runs along x: heading -pi/2
     }
     if (_objwork* o = find(0x80C); o && o->bun0 >= ZW5_TURN) {
       hop_lo = std::min(hop_lo, o->posi[0]);
@@ -59,8 +60,8 @@ TEST(Yard3Walkers, TheHeroMeetsTheWalkersAndIsSpatOutOntoRoute1) {
       hopped |= o->bun0 == ZW5_JUMP && o->posi[1] < -30.0f;
     }
     if (_objwork* o = find(0x80D)) {
-      skid |= o->bun0 == ZW6_SKID;
-      turned_after_skid |= skid && o->bun0 == ZW6_TURN;
+      charged |= o->bun0 == ZW6_MOVE && std::abs(o->reg3) == std::abs(s::kY3ChargeSpeed);
+      turned |= o->bun0 == ZW6_TURN;
     }
     if (_objwork* o = find(0x80B)) leaned |= motion(o) >= 0x20 && motion(o) <= 0x23;
     if (_objwork* o = find(0x80A)) {
@@ -84,9 +85,8 @@ TEST(Yard3Walkers, TheHeroMeetsTheWalkersAndIsSpatOutOntoRoute1) {
   EXPECT_TRUE(hopped);
   EXPECT_GT(hop_lo, s::kY3HopperFrom - 60);
   EXPECT_LT(hop_hi, s::kY3HopperTo + 60);
-  EXPECT_TRUE(skid);
-  EXPECT_TRUE(turned_after_skid);
-  EXPECT_NE(out.find("turn\n"), std::string::npos);
+  EXPECT_TRUE(charged);
+  EXPECT_TRUE(turned);
   EXPECT_TRUE(leaned);
   EXPECT_TRUE(seized);
   EXPECT_GT(swell, 1.5f * UgZakoDefScale(s::kY3VacuumSpecies));

@@ -15,8 +15,8 @@
 
 namespace {
 
-using testutil::ZakoStage;
 using testutil::zako_hero_work;
+using testutil::ZakoStage;
 
 // The vacuum at the start of stage route 0 (along x); route 1 runs along z
 // from (0, 0, 500).
@@ -147,8 +147,8 @@ TEST_F(Vacuum, TheWholeSwallowEndsWithTheHeroOnRoute1At1697) {
     spit_frames += o->bun0 == ZV_SPIT;
     if (o->bun0 == ZV_WAIT && states.size() > 1) break;
   }
-  const std::vector<int> want = {ZV_INHALE, ZV_CHARGE,      ZV_VACUUM, ZV_BACK,       ZV_EAT,
-                                 ZV_SPIT_WINDUP, ZV_SPIT, ZV_SPIT_BACK, ZV_WAIT};
+  const std::vector<int> want = {ZV_INHALE,      ZV_CHARGE, ZV_VACUUM,    ZV_BACK, ZV_EAT,
+                                 ZV_SPIT_WINDUP, ZV_SPIT,   ZV_SPIT_BACK, ZV_WAIT};
   EXPECT_EQ(states, want);
   EXPECT_EQ(spit_frames, 61) << "the set-up frame and 60 of flight";
   for (const u32 s : {16u, 17u, 18u, 19u}) EXPECT_NE(std::find(sounds.begin(), sounds.end(), s), sounds.end()) << s;

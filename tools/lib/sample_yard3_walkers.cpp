@@ -31,6 +31,7 @@ void add_yard3_walkers_map(Area& a) {
     bend.points.push_back({x, 0, kY3RiderZ - kY3RiderBend * t * t});
   }
   a.enemy_routes.push_back(bend);
+  a.enemy_routes.push_back({{{kY3WalkersX0, 0, kY3WalkersZ}, {kY3WalkersX1, 0, kY3WalkersZ}}, false});
   a.floors.push_back(floor_quad(kA3RouteEndX + 100, kY3GroundTo, -kRouteHalfWidth, kRouteHalfWidth, 0));
 }
 
@@ -44,28 +45,29 @@ using namespace sample;
 
 template <class T>
 s16 append(PlacementSection& s, TekiSection k, const T& row) {
-  Bytes& t = s.tables.at(static_cast<size_t>(k));
-  const auto first = static_cast<s16>(t.size() / sizeof(T));
-  const Bytes b = record_bytes(std::vector<T>{row});
-  t.insert(t.end(), b.begin(), b.end());
-  return first;
+  return s.append(k, std::vector<T>{row});
 }
 
+// A head started when the hero passes heroot on route herootno.
 ZAKO_BORN born(s16 herootno = -1, s32 heroot = 0) {
-  ZAKO_BORN z{};
+  ZAKO_BORN z = yard3_at_once();
   z.herootno = herootno;
   z.heroot = heroot;
-  z.bake = -1;
   return z;
 }
 
-// A record on enemy route rno (from its start), spawned when the hero
+// A record on enemy route rno at `at` along it, spawned when the hero
 // passes `wakes` on route 0.
-ZAKO_SHUTUGEN on_enemy_route(ZAKO_SHUTUGEN r, int rno, int wakes) {
+ZAKO_SHUTUGEN on_enemy_route(ZAKO_SHUTUGEN r, int rno, int wakes, int at = 0) {
   r.myrootno = static_cast<s16>(UG_ROUTE_ENEMY | rno);
-  r.myroot = 0;
+  r.myroot = at;
   r.heroot = static_cast<u16>(wakes);
   return r;
+}
+
+// A record of the walkers' line (enemy route 2) at its x.
+ZAKO_SHUTUGEN walkers_line(ZAKO_SHUTUGEN r) {
+  return on_enemy_route(r, 2, r.heroot, r.myroot - static_cast<int>(kY3WalkersX0));
 }
 
 }  // namespace
@@ -95,8 +97,8 @@ void add_yard3_walkers(PlacementSection& s) {
   charge.jumphigh = 16;
   charge.jumptime = 8;
   charge.mizo = 1;
-  charge.target0 = kY3ChargeLo;
-  charge.target1 = kY3ChargeHi;
+  charge.target0 = static_cast<s16>(kY3ChargeLo - kY3WalkersX0);  // on their enemy route
+  charge.target1 = static_cast<s16>(kY3ChargeHi - kY3WalkersX0);
   charge.tachido = kY3ChargeFrames;
   ZAKO_WALK10 ride{};
   ride.zgene = born(0, kY3RiderWakes);
@@ -111,18 +113,16 @@ void add_yard3_walkers(PlacementSection& s) {
   const s16 r10 = append(s, TS_ZAKO_WALK10, ride);
   const s16 rv = append(s, TS_ZAKO_FLIC00, vacuum);
   std::vector<ZAKO_SHUTUGEN> recs = {
-      yard3_record(0x808, kY3PacerSpecies, kY3PacerCnt, r4, 0),
-      yard3_record(0x80C, kY3HopperSpecies, kY3HopperCnt, r5, 0),
-      yard3_record(0x80D, kY3ChargeSpecies, kY3ChargeCnt, r6, 0),
+      walkers_line(yard3_record(0x808, kY3PacerSpecies, kY3PacerCnt, r4, 0)),
+      walkers_line(yard3_record(0x80C, kY3HopperSpecies, kY3HopperCnt, r5, 0)),
+      walkers_line(yard3_record(0x80D, kY3ChargeSpecies, kY3ChargeCnt, r6, 0)),
       on_enemy_route(yard3_record(0x80B, kY3RiderSpecies, kY3RiderCnt, r10, 0), 1, kY3RiderCnt - 400),
       on_enemy_route(yard3_record(0x80A, kY3VacuumSpecies, static_cast<int>(kY3VacuumX0), rv, 0), 0, kY3VacuumWakes),
   };
-  const Bytes& t = s.tables.at(TS_ZAKOSHUTUGEN);
-  const auto first = static_cast<s16>(t.size() / sizeof(ZAKO_SHUTUGEN));
+  const auto first = static_cast<s16>(s.tables.at(TS_ZAKOSHUTUGEN).size() / sizeof(ZAKO_SHUTUGEN));
+  // Out-flag numbers follow the records'.
   for (size_t i = 0; i < recs.size(); ++i) recs[i].index = static_cast<s16>(first + i);
-  Bytes& tt = s.tables.at(TS_ZAKOSHUTUGEN);
-  const Bytes b = record_bytes(recs);
-  tt.insert(tt.end(), b.begin(), b.end());
+  s.append(TS_ZAKOSHUTUGEN, recs);
   for (size_t i = 0; i < recs.size(); ++i) s.lists[0].push_back(static_cast<int16_t>(first + i));
 }
 
@@ -132,8 +132,8 @@ namespace {
 // -z), eight joints: the body, the head, two ears, two feet, the tail and
 // the mouth (joint 7).
 enum { kVBody, kVHead, kVEarL, kVEarR, kVFootL, kVFootR, kVTail, kVMouth, kVJoints };
-constexpr BoxV3 kVAt[kVJoints] = {{0, -16, 0},  {0, -30, 0}, {8, -34, 0},  {-8, -34, 0},
-                                  {7, -4, 0},   {-7, -4, 0}, {0, -16, 14}, {0, -16, -16}};
+constexpr BoxV3 kVAt[kVJoints] = {{0, -16, 0}, {0, -30, 0}, {8, -34, 0},  {-8, -34, 0},
+                                  {7, -4, 0},  {-7, -4, 0}, {0, -16, 14}, {0, -16, -16}};
 constexpr int kVParent[kVJoints] = {-1, kVBody, kVHead, kVHead, kVBody, kVBody, kVBody, kVBody};
 
 std::vector<MotionJoint> vacuum_joints() {
@@ -144,10 +144,10 @@ std::vector<MotionJoint> vacuum_joints() {
 }
 
 std::vector<BoxPart> vacuum_boxes() {
-  return {{kVBody, {0, -16, 0}, {14, 12, 13}, 0},  {kVHead, {0, -30, 0}, {8, 4, 8}, 1},
-          {kVEarL, {8, -36, 0}, {2, 4, 2}, 1},     {kVEarR, {-8, -36, 0}, {2, 4, 2}, 1},
+  return {{kVBody, {0, -16, 0}, {14, 12, 13}, 0},   {kVHead, {0, -30, 0}, {8, 4, 8}, 1},
+          {kVEarL, {8, -36, 0}, {2, 4, 2}, 1},      {kVEarR, {-8, -36, 0}, {2, 4, 2}, 1},
           {kVFootL, {7, -2.5, -2}, {4, 2.5, 5}, 2}, {kVFootR, {-7, -2.5, -2}, {4, 2.5, 5}, 2},
-          {kVTail, {0, -16, 16}, {3, 3, 4}, 2},    {kVMouth, {0, -16, -17}, {8, 7, 4}, 3},
+          {kVTail, {0, -16, 16}, {3, 3, 4}, 2},     {kVMouth, {0, -16, -17}, {8, 7, 4}, 3},
           {kVMouth, {0, -16, -21}, {10, 9, 1}, 1}};
 }
 

@@ -1,9 +1,9 @@
 // Stage 1, area 3: the stretch of route 0 beyond kY3WalkersFrom, in the
 // order a player meets it: a pacer of species 8 turned across the route,
 // pacing kY3PacerReach either side of its spawn point; a hopper of species
-// 14 hopping between kY3HopperFrom and kY3HopperTo; a charger of species 20 that
-// charges back at the hero, skids once the hero is past it and turns to
-// charge again; a board rider of species 24 on the area's enemy route 1, a
+// 14 hopping between kY3HopperFrom and kY3HopperTo; a charger of species 20
+// that charges back along the hero's way and turns at its limits (these
+// three on the area's enemy route 2, a line beside route 0); a board rider of species 24 on the area's enemy route 1, a
 // bend beside route 0; and the vacuum enemy of species 33 on the area's
 // enemy route 0 beside route 0, which seizes the hero, swallows it and
 // spits it out onto stage route 1 at kZVLandAt. Route 1 runs along x beside
@@ -20,6 +20,9 @@
 namespace tools::sample {
 
 constexpr int kY3WalkersFrom = 6400;
+// The pacer, the hopper and the charger walk the area's enemy route 2, a
+// line beside route 0, out of the hero's way.
+constexpr double kY3WalkersX0 = 6400, kY3WalkersX1 = 7500, kY3WalkersZ = 120;
 // The pacer: its spawn point, reach either side, stop and speed.
 constexpr int kY3PacerCnt = 6500, kY3PacerSpecies = 8, kY3PacerReach = 40, kY3PacerWait = 20;
 constexpr int kY3PacerSpeed = 0x1000;
