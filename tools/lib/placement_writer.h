@@ -32,6 +32,15 @@ struct PlacementSection {
   void set(TekiSection k, const std::vector<T>& records) {
     tables.at(static_cast<size_t>(k)) = record_bytes(records);
   }
+  // Appends records to sub-table k; the index of the first.
+  template <class T>
+  int16_t append(TekiSection k, const std::vector<T>& records) {
+    Bytes& t = tables.at(static_cast<size_t>(k));
+    const auto first = static_cast<int16_t>(t.size() / sizeof(T));
+    const Bytes b = record_bytes(records);
+    t.insert(t.end(), b.begin(), b.end());
+    return first;
+  }
 };
 
 // n is 40 (n and the 39 sizes), so the tables start at byte 80.

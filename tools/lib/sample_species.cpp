@@ -6,6 +6,7 @@
 
 #include "stage/ugmodel.h"
 #include "tools/lib/box_figure.h"
+#include "tools/lib/sample_yard3_walkers.h"
 
 namespace tools {
 
@@ -316,6 +317,7 @@ void add_models(std::map<int, PackModel>& models, const std::vector<SpeciesModel
 void add_species_models(std::map<int, PackModel>& models) {
   add_models(models, sample_species(), kSpeciesGsFirst, kSpeciesGsLast);
   add_models(models, sample_wind_species(), kWindSpeciesGsFirst, kWindSpeciesGsLast);
+  add_yard3_walker_models(models);
 }
 
 }  // namespace tools

@@ -7,6 +7,7 @@
 #include "tools/lib/sample_items.h"
 #include "tools/lib/sample_vpa.h"
 #include "tools/lib/sample_yard3_fliers.h"
+#include "tools/lib/sample_yard3_walkers.h"
 #include "tools/lib/sample_yard3_winds.h"
 #include "tools/lib/vpa_writer.h"
 
@@ -48,6 +49,7 @@ Area make_yard3() {
   add_yard3_wind_pits(a);
   a.boxes.push_back(
       box(kY3LowWallX, kY3LowWallX + kY3LowWallThick, -kY3LowWallHeight, 0, -kW, kW, kTexWall, kAttrWall));
+  add_yard3_walkers_map(a);
   return a;
 }
 
@@ -176,6 +178,7 @@ PlacementSection sample_yard3_placement() {
   s.lists[0] = {0, 1, 2, 3, 4, 5};
   add_yard3_winds(s);
   add_yard3_fliers(s);
+  add_yard3_walkers(s);
   return s;
 }
 

@@ -15,11 +15,7 @@ using namespace sample;
 // Appends records to sub-table k; the index of the first.
 template <class T>
 s16 append(PlacementSection& s, TekiSection k, const std::vector<T>& rows) {
-  Bytes& t = s.tables.at(static_cast<size_t>(k));
-  const auto first = static_cast<s16>(t.size() / sizeof(T));
-  const Bytes b = record_bytes(rows);
-  t.insert(t.end(), b.begin(), b.end());
-  return first;
+  return s.append(k, rows);
 }
 
 ZAKO_BORN born(s16 herootno = -1, s32 heroot = 0) {

@@ -1,0 +1,3 @@
+#include "effects/feedback/cv_ougu_a.h"
+
+void cvSetOuguA(float*, float*, int) {}
