@@ -1,9 +1,5 @@
 #include "effects/fire/cvfirepend.h"
 
-CBillBoardSprite* CParticleHanabiB::ptclModelData;
-
-CFVector* CObjHanabiA::m_speed_tbl;
-
 CBillBoard* CParticleBosshitA::ptclModelData;
 
 CFVector* CObjBosshitA::m_speed_tbl;

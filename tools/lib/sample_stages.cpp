@@ -23,6 +23,7 @@
 #include "tools/lib/sample_events.h"
 #include "tools/lib/sample_feedback.h"
 #include "tools/lib/sample_fire.h"
+#include "tools/lib/sample_fireworks.h"
 #include "tools/lib/sample_frontend.h"
 #include "tools/lib/sample_items.h"
 #include "tools/lib/sample_map.h"
@@ -576,8 +577,9 @@ PlacementSection sample_placement(int area) {
   s.set(TS_ZAKOSHUTUGEN,
         std::vector<ZAKO_SHUTUGEN>{walker_record(sample::kA0PlacedCnt, sample::kA0Walker0Cnt, 0, y),
                                    walker_record(sample::kA0Walker1Heroot, sample::kA0Walker1Cnt, 1, y),
-                                   sample_fire_record()});
-  s.lists[0] = {0, 1, 2};
+                                   sample_fire_record(), sample_fireworks_record()});
+  s.set(TS_EFCT_FIRE10, sample_fireworks_rows());
+  s.lists[0] = {0, 1, 2, 3};
   return s;
 }
 
