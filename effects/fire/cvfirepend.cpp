@@ -6,8 +6,4 @@ CFVector* CObjBosshitA::m_speed_tbl;
 
 void CObjCoreA::Initialize() {}
 
-void cvInitHahenA() {}
-
-void cvInitShougrdA() {}
-
 void cvInitFireSP() {}

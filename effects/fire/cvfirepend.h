@@ -24,6 +24,4 @@ class CObjCoreA {
   static void Initialize();
 };
 
-void cvInitHahenA();
-void cvInitShougrdA();
 void cvInitFireSP();

@@ -31,6 +31,7 @@
 #include "tools/lib/sample_models.h"
 #include "tools/lib/sample_movies.h"
 #include "tools/lib/sample_scenes.h"
+#include "tools/lib/sample_strips.h"
 #include "tools/lib/sample_water.h"
 #include "tools/lib/sample_world.h"
 #include "tools/lib/sample_yard3.h"
@@ -486,6 +487,7 @@ std::vector<EffectTexture> sample_effect_textures() {
   for (EffectTexture& t : sample_area_effect_textures()) out.push_back(std::move(t));
   for (EffectTexture& t : sample_feedback_textures()) out.push_back(std::move(t));
   for (EffectTexture& t : sample_smoke_textures()) out.push_back(std::move(t));
+  for (EffectTexture& t : sample_strip_textures()) out.push_back(std::move(t));
   return out;
 }
 
