@@ -5,5 +5,3 @@ CBillBoard* CParticleBosshitA::ptclModelData;
 CFVector* CObjBosshitA::m_speed_tbl;
 
 void CObjCoreA::Initialize() {}
-
-void cvInitFireSP() {}

@@ -24,4 +24,3 @@ class CObjCoreA {
   static void Initialize();
 };
 
-void cvInitFireSP();

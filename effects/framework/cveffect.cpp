@@ -13,6 +13,7 @@
 #include "effects/fire/cvexp01.h"
 #include "effects/fire/cvfire.h"
 #include "effects/fire/cvfirepend.h"
+#include "effects/fire/cvfiresp.h"
 #include "effects/fire/cvhahena.h"
 #include "effects/fire/cvhanabi.h"
 #include "effects/fire/cvshougrda.h"
