@@ -23,4 +23,3 @@ class CObjCoreA {
  public:
   static void Initialize();
 };
-

@@ -31,8 +31,8 @@ constexpr u64 kZbufMasked = 0x10a00008cull, kZbufOn = 0x0a00008cull;
 constexpr u32 kX0 = 0x6c00, kY0 = 0x7900, kX1 = 0x9400, kY1 = 0x8700;  // the 640 x 224 screen
 constexpr u64 kWorkPage = 0xb4, kWorkBlock = 0x1680, kTrailBlock = 0x3600, kOddBlock = 0x8c0;
 constexpr int kWork = 128;
-constexpr u64 kPrimSprite = 0x206, kPrimSpriteBlend = 0x246, kPrimWall = 0x24c, kPrimFloor = 0x205,
-              kPrimFlame = 0x255, kPrimShrink = 0x316, kPrimSmear = 0x356;
+constexpr u64 kPrimSprite = 0x206, kPrimSpriteBlend = 0x246, kPrimWall = 0x24c, kPrimFloor = 0x205, kPrimFlame = 0x255,
+              kPrimShrink = 0x316, kPrimSmear = 0x356;
 constexpr u64 kColourRegs = SCE_GS_RGBAQ | SCE_GS_XYZF2 << 4;
 constexpr u64 kTexRegs = SCE_GS_ST | SCE_GS_RGBAQ << 4 | SCE_GS_XYZF2 << 8;
 
@@ -234,7 +234,8 @@ void cvDrawFireSP() {
   const int lines = static_cast<int>(*T0_COUNT - start);
 
   UgPrint(5, 2, 30, scr_p[5], const_cast<char*>("%d lines"), lines);
-  for (int i = 0; i < lines && i < 64; ++i) UgPrint(5, static_cast<short>(12 + i), 30, scr_p[5], const_cast<char*>("*"));
+  for (int i = 0; i < lines && i < 64; ++i)
+    UgPrint(5, static_cast<short>(12 + i), 30, scr_p[5], const_cast<char*>("*"));
 
   pk.Init(sp->buffer[sp->flip]);
   pk.Add(SCE_GS_ZBUF_2, kZbufOn);

@@ -24,8 +24,8 @@ static_assert(sizeof(CParticle) == 64 && offsetof(CParticle, m_posi) == 16);
 
 struct CParticleWork : CObjwork<CParticle> {
   alignas(16) float m_color[4];  // r, g, b, a of every fragment, truncated when drawn
-  float m_gravity;   // added to the y speed every frame
-  s16 m_life;        // frames left for the burst
+  float m_gravity;               // added to the y speed every frame
+  s16 m_life;                    // frames left for the burst
 };
 
 struct CWork {

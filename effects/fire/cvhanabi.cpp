@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "effects/environment/cvenvobj.h"
 #include "effects/feedback/cvfbdraw.h"
 #include "effects/feedback/cvptcldraw.h"
 #include "effects/framework/cveffect.h"
@@ -18,8 +19,8 @@
 CBillBoardSprite* CParticleHanabiB::ptclModelData;
 CFVector* CObjHanabiA::m_speed_tbl;
 
-const CvUpdateRow<CObjHanabiA> CObjHanabiA::UpdateTable[CV_PHASES] = {
-    &CObjHanabiA::OnInit, &CObjHanabiA::OnMain, &CObjParticle<CParticleHanabiB>::OnDelete};
+const CvUpdateRow<CObjHanabiA> CObjHanabiA::UpdateTable[CV_PHASES] = {&CObjHanabiA::OnInit, &CObjHanabiA::OnMain,
+                                                                      &CObjParticle<CParticleHanabiB>::OnDelete};
 const CvUpdateRow<CObjHanabitamaA> CObjHanabitamaA::UpdateTable[CV_PHASES] = {
     &CObjHanabitamaA::OnInit, &CObjHanabitamaA::OnMain, &CObjHanabitamaA::OnDelete};
 const CvUpdateRow<CObjHanabicntA> CObjHanabicntA::UpdateTable[CV_PHASES] = {
@@ -30,9 +31,8 @@ namespace {
 constexpr float kPi = 3.141592f;
 constexpr float kTwoPi = 6.283184f;
 constexpr u64 kZbufMasked = 0x10a00008cu;
-constexpr u64 kAdditive = 0x48;      // Cs x As + Cd
+constexpr u64 kAdditive = 0x48;       // Cs x As + Cd
 constexpr u64 kColourOnly = 0x73001;  // alpha test NEVER keeping colour only; Z GREATER
-constexpr u64 kTex0TccTfx = 7ull << 34;
 
 // The shell's scratchpad: its packet buffers, then a copy of the shell.
 struct ShellSpad : ::SPAD_TYPE {
@@ -80,13 +80,7 @@ int CParticleHanabiB::Func(CCommand*) {
 }
 
 void CParticleHanabiB::MakeDrawEnv(CGifPacket* pp, CBillBoardSprite* model) {
-  pp->Add(SCE_GS_ALPHA_2, kAdditive);
-  pp->Add(SCE_GS_ZBUF_2, kZbufMasked);
-  pp->Add(SCE_GS_TEST_2, kColourOnly);
-  pp->Add(SCE_GS_TEX0_2, model->m_tex0 & ~kTex0TccTfx);  // RGB only, modulated
-  pp->Add(SCE_GS_TEX1_2, 0x60);
-  pp->Add(SCE_GS_CLAMP_2, CTexManager::Instance()->RegionClamp(model->m_texid));
-  pp->Terminate(gspk::GIF_AD, 1, 0);
+  cvEnvDrawEnv(pp, kAdditive, kColourOnly, model->m_texid, 0);  // RGB only, modulated
 }
 
 int CParticleHanabiB::MakePacket(CCommand* cmd, CBillBoardSprite* model, CGifPacket*) {

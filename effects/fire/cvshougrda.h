@@ -29,8 +29,8 @@ struct CParticle : CObject {
 static_assert(sizeof(CParticle) == 64 && offsetof(CParticle, m_posi) == 16);
 
 struct CParticleWork : CObjwork<CParticle> {
-  float m_area;   // half the edge of the cube bands start in
-  s16 m_life;     // bands still to release, less one
+  float m_area;  // half the edge of the cube bands start in
+  s16 m_life;    // bands still to release, less one
   s16 m_create;
 };
 

@@ -6,24 +6,29 @@
 #include "effects/framework/cvgifpacket.h"
 #include "effects/framework/cvtypes.h"
 
-template <int N>
-struct CZanzou2 {
-  CFVector m_tail[N];
+// A ring of a point's last N values of type T, newest at m_tailtop.
+template <class T, int N>
+struct CTrailRing {
+  T m_tail[N];
   s16 m_tailtop;
 
-  // Every point p.
-  void Init(const CFVector& p) {
-    for (CFVector& t : m_tail) t = p;
+  // Every entry p.
+  void Init(const T& p) {
+    for (T& t : m_tail) t = p;
     m_tailtop = 0;
   }
   // One step back, p stored there as the newest.
-  void Update(const CFVector& p) {
+  void Update(const T& p) {
     m_tailtop = static_cast<s16>((m_tailtop + N - 1) % N);
     m_tail[m_tailtop] = p;
   }
-  // Point k from the newest.
-  const CFVector& At(int k) const { return m_tail[(m_tailtop + k) % N]; }
+  // Entry k from the newest.
+  const T& At(int k) const { return m_tail[(m_tailtop + k) % N]; }
 };
+
+// World positions.
+template <int N>
+struct CZanzou2 : CTrailRing<CFVector, N> {};
 
 // The ribbon of a trail's points (newest first) in colour rgb: per point an
 // edge, a centre and an edge vertex, the centre alpha at the newest point

@@ -12,8 +12,8 @@ namespace tools {
 
 constexpr int kA0FireworksHeroot = 4700;  // the start point
 constexpr float kA0FireworksX = 4900.0f, kA0FireworksY = -600.0f, kA0FireworksZ = 900.0f;
-constexpr s32 kA0FireworksWait = 180;      // frames between launches less one
-constexpr s16 kA0FireworksIndex = 20;      // its out-flag
+constexpr s32 kA0FireworksWait = 180;  // frames between launches less one
+constexpr s16 kA0FireworksIndex = 20;  // its out-flag
 
 // Its placement record (type 0x4001, parameter row 0, no route).
 ZAKO_SHUTUGEN sample_fireworks_record();

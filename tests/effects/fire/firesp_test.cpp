@@ -18,7 +18,9 @@ class SpecialFire : public testutil::FireWorld {
     sceVu0CameraMatrix(GameGbl.wvm, p, zd, yd);
     sceVu0MulMatrix(GameGbl.wsm, GameGbl.vsm, GameGbl.wvm);
   }
-  static size_t count(const std::vector<u64>& v, u64 x) { return static_cast<size_t>(std::count(v.begin(), v.end(), x)); }
+  static size_t count(const std::vector<u64>& v, u64 x) {
+    return static_cast<size_t>(std::count(v.begin(), v.end(), x));
+  }
   // The s and t of the first flame layer's first vertex.
   static std::pair<float, float> first_flame_st(const testutil::GsTrace& gs) {
     const auto st = gs.values_of(SCE_GS_ST);

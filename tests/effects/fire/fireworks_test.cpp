@@ -65,8 +65,8 @@ TEST_F(Fireworks, ABurstIsTwoSpheresOf106SparksAtTheirOwnSpeeds) {
     EXPECT_EQ(blocks, 3) << "48, 48 and 10";
     for (CParticleHanabiB* p = s->Begin(); p; p = s->Next(p)) {
       EXPECT_EQ(p->m_posi.x, 10.0f);
-      const float len = std::sqrt(p->m_speed.x * p->m_speed.x + p->m_speed.y * p->m_speed.y +
-                                  p->m_speed.z * p->m_speed.z);
+      const float len =
+          std::sqrt(p->m_speed.x * p->m_speed.x + p->m_speed.y * p->m_speed.y + p->m_speed.z * p->m_speed.z);
       EXPECT_GE(len, speeds[i] * 0.97f);
       EXPECT_LE(len, speeds[i] * 1.0201f * 1.03f);
       EXPECT_EQ(p->m_alpha, c.a * 256);
