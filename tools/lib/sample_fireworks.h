@@ -7,10 +7,11 @@
 
 #include "stage/ugdata.h"
 #include "stage/ugzif.h"
+#include "tools/lib/sample_world.h"
 
 namespace tools {
 
-constexpr int kA0FireworksHeroot = 4700;  // the start point
+constexpr int kA0FireworksHeroot = sample::kA0StartCnt;
 constexpr float kA0FireworksX = 4900.0f, kA0FireworksY = -600.0f, kA0FireworksZ = 900.0f;
 constexpr s32 kA0FireworksWait = 180;  // frames between launches less one
 constexpr s16 kA0FireworksIndex = 20;  // its out-flag
