@@ -14,6 +14,7 @@
 #include "stage/ugsub.h"
 #include "stage/ugswitch.h"
 #include "stage/ugzako.h"
+#include "stage/ugzif.h"
 #include "system/gamework.h"
 #include "system/memory.h"
 #include "world/objfunc.h"
@@ -104,6 +105,8 @@ bool spawn(ZAKO_SHUTUGEN* R, s16 H, s16 V) {
     o->stat0 = kEffectFamily;
     o->stat1 = kEffectFireworks;
     o->bun0 = 0;
+    GetUgFire10PoseStat(o);
+    GetUgFire10Data(o);
   } else if (R->stat != kTypeFire) {
     o->Prim = ee_ptr<void>(prim);
     ee_ptr<ZLT_WORK>(prim)->flag = 0;

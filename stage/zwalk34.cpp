@@ -251,6 +251,9 @@ void Z_Walk34(OBJWORK* objw) {
   UgPrint(2, 1, 1, scr_p[2], const_cast<char*>("reg %x %x"), objw->reg4, objw->reg5);
   if (objw->bun0 == ZS_START || objw->bun0 == ZS_RESTART) {
     if (!has_row(objw)) {
+      // The work block is not cleared at spawn: a row left from its last
+      // owner must not be read as this spawner's.
+      w->movetbl = nullptr;
       objw->bun0 = ZS_STOP;
       return;
     }

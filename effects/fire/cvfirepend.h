@@ -7,18 +7,6 @@
 #include "effects/framework/cvmodel.h"
 #include "effects/framework/cvtypes.h"
 
-class CParticleHanabiB {
- public:
-  static CBillBoardSprite* ptclModelData;
-};
-
-// The fireworks' burst directions: rings of a unit sphere.
-class CObjHanabiA {
- public:
-  static constexpr int N_SPEED = 106;
-  static CFVector* m_speed_tbl;
-};
-
 class CParticleBosshitA {
  public:
   static CBillBoard* ptclModelData;
@@ -35,7 +23,3 @@ class CObjCoreA {
  public:
   static void Initialize();
 };
-
-void cvInitHahenA();
-void cvInitShougrdA();
-void cvInitFireSP();

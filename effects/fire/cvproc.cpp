@@ -47,6 +47,14 @@ CBillBoardTwin<64, 64>* cvNewTwinModel(int mask_slot, int fire_slot) {
   return model;
 }
 
+CBillBoard* cvNewBillBoard(int slot) {
+  const u32 mem = getBuff(1, sizeof(CBillBoard), nullptr, nullptr);
+  if (cvMemFailed(mem)) return nullptr;
+  auto* model = ee_ptr<CBillBoard>(mem);
+  model->Init(slot, 1.0f);
+  return model;
+}
+
 CBillBoardTwin<64, 64>* cvTwinModelToSPAD(const CBillBoardTwin<64, 64>* data) {
   auto* model = ee_ptr<CBillBoardTwin<64, 64>>(CV_SPAD_MODEL);
   std::memcpy(static_cast<void*>(model), data, sizeof *model);

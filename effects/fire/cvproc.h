@@ -52,6 +52,9 @@ inline void cvProcRelease(_objwork* objw, W* work, CObjwork<P>* pool) {
 // A two-slot particle model of the area's buffer, built on the two slots;
 // null when the buffer has no room.
 CBillBoardTwin<64, 64>* cvNewTwinModel(int mask_slot, int fire_slot);
+// A billboard of the area's buffer on the slot; null when the buffer has
+// no room.
+CBillBoard* cvNewBillBoard(int slot);
 
 // Draws every live particle of pool (in pool order) as a masked flash of
 // the twin model `data`, copied to the scratchpad first (*in_use points at

@@ -166,9 +166,7 @@ const CvPhaseTable ObjFuncTbl = {ObjInit, ObjMain, ObjDelete, nullptr};
 void cvObjSmokeA(_objwork* objw) { cvProcDispatch(ObjFuncTbl, objw); }
 
 void cvInitSmokeA(int) {
-  const u32 mem = getBuff(1, sizeof(cvsmokea::CPtclModel), nullptr, nullptr);
-  cvsmokea::ptclModelData = cvMemFailed(mem) ? nullptr : ee_ptr<cvsmokea::CPtclModel>(mem);
-  if (cvsmokea::ptclModelData) cvsmokea::ptclModelData->Init(cvsmokea::SLOT, 1.0f);
+  cvsmokea::ptclModelData = cvNewBillBoard(cvsmokea::SLOT);
   cvsmokea::ptclModel = cvsmokea::ptclModelData;
 }
 

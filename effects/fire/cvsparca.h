@@ -4,30 +4,15 @@
 #pragma once
 
 #include "effects/fire/cvproc.h"
+#include "effects/framework/cvzanzou.h"
 
 // The last N screen positions of a point, newest at m_tailtop: GS x, y, the
 // Z word and a flag word (CMimizu<N>::ADC: no drawing kick; INVALID: the
 // point did not fit the GS's range).
 template <int N>
-struct CMimizu {
+struct CMimizu : CTrailRing<CIVector, N> {
   static constexpr int ADC = 0x8000;
   static constexpr int INVALID = 0x1;
-
-  CIVector m_tail[N];
-  s16 m_tailtop;
-
-  // Every entry p.
-  void Init(const CIVector& p) {
-    for (CIVector& t : m_tail) t = p;
-    m_tailtop = 0;
-  }
-  // One step back, p stored there as the newest.
-  void Update(const CIVector& p) {
-    m_tailtop = static_cast<s16>((m_tailtop + N - 1) % N);
-    m_tail[m_tailtop] = p;
-  }
-  // Entry k from the newest.
-  const CIVector& At(int k) const { return m_tail[(m_tailtop + k) % N]; }
 };
 
 namespace cvsparca {

@@ -10,6 +10,7 @@
 #include "effects/feedback/cvfeedback.h"
 #include "effects/fire/cvexp01.h"
 #include "effects/fire/cvfire.h"
+#include "effects/fire/cvhanabi.h"
 #include "effects/fire/cvsmokeb.h"
 #include "effects/framework/cvcontainer.h"
 #include "effects/framework/cvfixmodel.h"
@@ -49,9 +50,9 @@ void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
     cvObjKazedamaA,                                                  // 19
     cvObjKazedamaB,                                                  // 20
     cvObjDummy,                                                      // 21
-    nullptr,                                                         // 22: CObjHanabiA
-    nullptr,                                                         // 23: CObjHanabitamaA
-    nullptr,                                                         // 24: CObjHanabicntA
+    CObjectManager<CObjHanabiA, CGlobalContainer>::Update,           // 22
+    CObjectManager<CObjHanabitamaA, CGlobalContainer>::Update,       // 23
+    CObjectManager<CObjHanabicntA, CGlobalContainer>::Update,        // 24
     CObjectManager<CObjEbWaveA, CGlobalContainer>::Update,           // 25
     CObjectManager<CObjEbMonoA, CGlobalContainer>::Update,           // 26
     CObjectManager<CObjEcWaveA, CGlobalContainer>::Update,           // 27

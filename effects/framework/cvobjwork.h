@@ -202,9 +202,12 @@ struct CClipBox {
   void SetMax(float x, float y, float z) { m_max.Set(x, y, z, 1.0f); }
   void SetEnable(int on) { m_enable = static_cast<s16>(on); }
   void SetLwm(CFMatrix* lwm) { m_lwm = lwm; }
-  // The visibility test and its debug boxes belong to the emitters that use
-  // them; nothing here defines them yet.
-  bool Check(CFMatrix* wsm);
+  // Visible through wsm: the camera inside the box placed at posi (or by
+  // m_lwm), or a corner of the box or of its copies shrunk towards the
+  // local origin (m_level of them) on the screen in front of the camera.
+  // Always true when the test is off. The debug boxes below belong to the
+  // emitters that use them; nothing here defines them yet.
+  bool Check(CFMatrix* wsm, const float* posi);
   void MakePacket(CGifPacket* pp, CFMatrix* wsm);
   void MakePacketSub(CGifPacket* pp, CFMatrix* wsm, CFVector* min, CFVector* max, int level);
 };

@@ -23,6 +23,21 @@ T* cvSingletonLive(T*& instance, _objwork*& record) {
 // draw callback bound and T::Init(args...) run. Null, with nothing kept,
 // when no record or memory was free or Init could not have its blocks (the
 // object is then not left half-built: as if no record had been free).
+// An emitter of class T at posi with its record: built as above; false,
+// with nothing kept, when no record or memory was free or Init could not
+// have its blocks.
+template <class T, class... A>
+bool cvBuildEmitter(_objwork*& objw, T*& obj, float* posi, A... args) {
+  if (!CObjectManager<T, CGlobalContainer>::Build(objw, obj, posi)) return false;
+  new (obj) T;
+  CObjectManager<T, CGlobalContainer>::SetDrEff(objw);
+  if (obj->Init(args...)) return true;
+  obj->free();
+  Delete(Heap(), obj);
+  cvEraseObjwork(objw);
+  return false;
+}
+
 template <class T, class... A>
 T* cvSingleton(T*& instance, _objwork*& record, A... args) {
   if (cvSingletonLive(instance, record) != nullptr) return instance;
@@ -30,15 +45,7 @@ T* cvSingleton(T*& instance, _objwork*& record, A... args) {
   alignas(16) static float origin[4] = {0.0f, 0.0f, 0.0f, 1.0f};
   _objwork* objw;
   T* obj;
-  if (!CObjectManager<T, CGlobalContainer>::Build(objw, obj, origin)) return nullptr;
-  new (obj) T;
-  CObjectManager<T, CGlobalContainer>::SetDrEff(objw);
-  if (!obj->Init(args...)) {
-    obj->free();
-    Delete(Heap(), obj);
-    cvEraseObjwork(objw);
-    return nullptr;
-  }
+  if (!cvBuildEmitter(objw, obj, origin, args...)) return nullptr;
   instance = obj;
   record = objw;
   return obj;

@@ -7,6 +7,7 @@
 
 #include "stage/ugfunc.h"
 #include "stage/ugout.h"
+#include "stage/ugzif.h"
 #include "stage/zwalk00.h"
 #include "tests/stage/zako_fixture.h"
 #include "tools/lib/sample_stages.h"
@@ -259,8 +260,18 @@ TEST_F(ZakoFrame, SampleStageOnePlacesThreeWalkersAndAFireOnRouteZero) {
   EXPECT_EQ(charger.option, 2);
   EXPECT_LT(charger.myroot, tekidata.zakoshutugen[0].myroot);
   EXPECT_EQ(tekidata.zako_walk00[2].zgene.heroot, tools::sample::kA0ChargerTrigger);
+  // The fireworks launcher far behind the route, tested from the start
+  // point, with a parameter row that never stops it.
+  const ZAKO_SHUTUGEN& launcher = tekidata.zakoshutugen[4];
+  EXPECT_EQ(launcher.stat, 0x4001);
+  EXPECT_EQ(launcher.heroot, tools::sample::kA0StartCnt);
+  EXPECT_EQ(launcher.myrootno, -1);
+  ASSERT_TRUE(tekidata.efct_fire10);
+  EXPECT_EQ(tekidata.efct_fire10[launcher.option].wait, 180);
+  EXPECT_EQ(tekidata.efct_fire10[launcher.option].zgene.nbake, 0);
   EXPECT_EQ(shutu[0][3], 3);
-  EXPECT_EQ(shutu[0][4], -1);
+  EXPECT_EQ(shutu[0][4], 4);
+  EXPECT_EQ(shutu[0][5], -1);
   EXPECT_EQ(tekidata.zako_walk00[0].target0, tools::sample::kA0Walker0Lo);
   EXPECT_EQ(tekidata.zako_walk00[1].tachido, tools::sample::kA0Walker1Stop);
   EXPECT_EQ(tekidata.zako_walk00[1].zgene.hoko >> 4, 1);

@@ -222,6 +222,14 @@ TEST_F(Portal, AnEmptyListBearsNothing) {
   EXPECT_TRUE(children().empty());
 }
 
+TEST_F(Portal, WithoutARowItStopsAndForgetsWhatItsBlockHeld) {
+  tekidata.zako_walk34 = nullptr;
+  sw()->movetbl = row;  // left by the block's last owner
+  step(60);
+  EXPECT_EQ(sw()->movetbl.get(), nullptr);
+  EXPECT_TRUE(children().empty());
+}
+
 TEST_F(Portal, FullBlockPoolsLeaveTheSlotFreeAndTheBirthWaits) {
   step();  // set up, opening
   std::vector<u32> taken;

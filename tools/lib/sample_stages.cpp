@@ -24,6 +24,7 @@
 #include "tools/lib/sample_events.h"
 #include "tools/lib/sample_feedback.h"
 #include "tools/lib/sample_fire.h"
+#include "tools/lib/sample_fireworks.h"
 #include "tools/lib/sample_frontend.h"
 #include "tools/lib/sample_items.h"
 #include "tools/lib/sample_map.h"
@@ -31,6 +32,7 @@
 #include "tools/lib/sample_models.h"
 #include "tools/lib/sample_movies.h"
 #include "tools/lib/sample_scenes.h"
+#include "tools/lib/sample_strips.h"
 #include "tools/lib/sample_water.h"
 #include "tools/lib/sample_world.h"
 #include "tools/lib/sample_yard3.h"
@@ -491,6 +493,7 @@ std::vector<EffectTexture> sample_effect_textures() {
   for (EffectTexture& t : sample_waterfall_textures()) out.push_back(std::move(t));
   for (EffectTexture& t : sample_feedback_textures()) out.push_back(std::move(t));
   for (EffectTexture& t : sample_smoke_textures()) out.push_back(std::move(t));
+  for (EffectTexture& t : sample_strip_textures()) out.push_back(std::move(t));
   return out;
 }
 
@@ -586,8 +589,10 @@ PlacementSection sample_placement(int area) {
   s.set(TS_ZAKOSHUTUGEN,
         std::vector<ZAKO_SHUTUGEN>{walker_record(sample::kA0PlacedCnt, sample::kA0Walker0Cnt, 0, y),
                                    walker_record(sample::kA0Walker1Heroot, sample::kA0Walker1Cnt, 1, y),
-                                   sample_fire_record(), charging});
-  s.lists[0] = {0, 1, 2, 3};
+                                   sample_fire_record(), charging,
+                                   sample_fireworks_record()});
+  s.set(TS_EFCT_FIRE10, sample_fireworks_rows());
+  s.lists[0] = {0, 1, 2, 3, 4};
   return s;
 }
 

@@ -14,6 +14,7 @@
 #include "effects/feedback/cvfbpend.h"
 #include "effects/fire/cvexp01.h"
 #include "effects/fire/cvfirepend.h"
+#include "effects/fire/cvhanabi.h"
 #include "effects/fire/cvsmokeb.h"
 #include "effects/framework/cvareainit.h"
 #include "effects/framework/cvcontainer.h"
