@@ -5,9 +5,7 @@
 
 #include "system/debugtext.h"
 
-// Pending: the rain, the air currents and ripple A.
-void cvDeleteRainA() {}
-void cvInitCameraEffect() {}
+// Pending: the air currents and ripple A.
 void cvSetKiryuA() {}
 int cvDeleteKiryuA() { return 2; }
 // Pending: the whirlwind and the updraft's wind; no whirlwind record is made.
@@ -18,12 +16,9 @@ void cvDeleteTsumujiA(_objwork*) {
 void cvSetKazeA(float*, float, float) {}
 void cvObjHamonA(_objwork*) {}
 
-// Pending: the splashes, the waterfalls, the drifting particles, the rain
-// and the thunderstorm.
+// Pending: the splashes, the waterfalls and the drifting particles.
 void cvRegistShibukiA(float*, float, float, float) {}
 void cvLoadTakiA(char*) {}
 _objwork* cvSetTakiB(CBasicModel::CHeader*) { return nullptr; }
 void cvSetShibukiB(float*) {}
 void cvSetHoushiA() {}
-void cvSetRainA() {}
-void cvSetLightningA() {}

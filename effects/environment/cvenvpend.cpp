@@ -22,10 +22,6 @@ CBillBoardSprite* CParticleHoushiA::ptclModelData;
 
 _objwork* CObjHoushiA::m_objw;
 
-void CParticleLightningA::Initialize() {}
-
-void CObjLightningA::Initialize() {}
-
 CBillBoardSprite* CParticleBubbleA::ptclModelData;
 
 CObjBubbleAManager* CObjBubbleAManager::m_instance;

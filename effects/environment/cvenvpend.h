@@ -61,16 +61,6 @@ class CObjHoushiA {
   static _objwork* m_objw;
 };
 
-class CParticleLightningA {
- public:
-  static void Initialize();
-};
-
-class CObjLightningA {
- public:
-  static void Initialize();
-};
-
 class CParticleBubbleA {
  public:
   static CBillBoardSprite* ptclModelData;

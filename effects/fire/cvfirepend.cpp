@@ -4,12 +4,6 @@ CBillBoardSprite* CParticleHanabiB::ptclModelData;
 
 CFVector* CObjHanabiA::m_speed_tbl;
 
-CBillBoard* CParticleBosshitA::ptclModelData;
-
-CFVector* CObjBosshitA::m_speed_tbl;
-
-void CObjCoreA::Initialize() {}
-
 void cvInitHahenA() {}
 
 void cvInitShougrdA() {}

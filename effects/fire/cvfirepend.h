@@ -19,23 +19,6 @@ class CObjHanabiA {
   static CFVector* m_speed_tbl;
 };
 
-class CParticleBosshitA {
- public:
-  static CBillBoard* ptclModelData;
-};
-
-// The boss-hit burst's directions.
-class CObjBosshitA {
- public:
-  static constexpr int N_SPEED = 125;
-  static CFVector* m_speed_tbl;
-};
-
-class CObjCoreA {
- public:
-  static void Initialize();
-};
-
 void cvInitHahenA();
 void cvInitShougrdA();
 void cvInitFireSP();

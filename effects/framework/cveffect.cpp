@@ -5,11 +5,15 @@
 
 #include "effects/environment/cvenv.h"
 #include "effects/environment/cvenvpend.h"
+#include "effects/environment/cvlightninga.h"
+#include "effects/environment/cvraina.h"
 #include "effects/feedback/cv_eb_mono_a.h"
 #include "effects/feedback/cv_enemywave_a.h"
 #include "effects/feedback/cv_itemptcl_a.h"
 #include "effects/feedback/cv_kazedama_b.h"
 #include "effects/feedback/cvfbpend.h"
+#include "effects/fire/cvbosshita.h"
+#include "effects/fire/cvcorea.h"
 #include "effects/fire/cvexp01.h"
 #include "effects/fire/cvfire.h"
 #include "effects/fire/cvfirepend.h"
@@ -256,6 +260,7 @@ void cvAreaInit() {
   CObjHoushiA::m_objw = nullptr;
   CParticleLightningA::Initialize();
   CObjLightningA::Initialize();
+  CObjRainA::Initialize();
   cvMakeBillBoards(CParticleBubbleA::ptclModelData, "CParticleBubbleA", {0});
   CObjBubbleAManager::m_instance = nullptr;
   cvMakeBillBoards(CParticleKazeA::ptclModelTable, "CParticleKazeA", {37, 36, 38, 16});

@@ -31,6 +31,7 @@
 #include "tools/lib/sample_movies.h"
 #include "tools/lib/sample_scenes.h"
 #include "tools/lib/sample_water.h"
+#include "tools/lib/sample_weather.h"
 #include "tools/lib/sample_world.h"
 #include "tools/lib/sample_yard3.h"
 #include "tools/lib/sample_yard3_winds.h"
@@ -485,6 +486,7 @@ std::vector<EffectTexture> sample_effect_textures() {
   for (EffectTexture& t : sample_area_effect_textures()) out.push_back(std::move(t));
   for (EffectTexture& t : sample_feedback_textures()) out.push_back(std::move(t));
   for (EffectTexture& t : sample_smoke_textures()) out.push_back(std::move(t));
+  for (EffectTexture& t : sample_weather_textures()) out.push_back(std::move(t));
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include "effects/environment/cvenv.h"
 #include "effects/environment/cvenvpend.h"
 #include "effects/feedback/cvfbpend.h"
+#include "effects/fire/cvbosshita.h"
 #include "effects/fire/cvexp01.h"
 #include "effects/fire/cvfirepend.h"
 #include "effects/fire/cvsmokeb.h"
