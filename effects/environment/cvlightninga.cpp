@@ -20,8 +20,7 @@
 CParticleLightningA::CModel* CParticleLightningA::ptclModelData;
 CObjLightningA* CObjLightningA::m_instance;
 const CvUpdateRow<CObjLightningA> CObjLightningA::UpdateTable[CV_PHASES] = {
-    &CObjParticle<CParticleLightningA>::OnInit, &CObjLightningA::OnMain,
-    &CObjParticle<CParticleLightningA>::OnDelete};
+    &CObjParticle<CParticleLightningA>::OnInit, &CObjLightningA::OnMain, &CObjParticle<CParticleLightningA>::OnDelete};
 
 static_assert(sizeof(CParticleSpad<CParticleLightningA>) == CV_LIGHTNING_SPAD_SIZE);
 static_assert(offsetof(CParticleSpad<CParticleLightningA>, model) == 688 &&
@@ -31,8 +30,8 @@ static_assert(offsetof(CParticleSpad<CParticleLightningA>, model) == 688 &&
 namespace {
 
 constexpr u64 kZbufMasked = 0x10a00008cull;
-constexpr u64 kAdd = 0x48;              // Cs As + Cd
-constexpr u64 kColourOnly = 0x73001;    // alpha test NEVER keeping colour; Z GREATER
+constexpr u64 kAdd = 0x48;                                              // Cs As + Cd
+constexpr u64 kColourOnly = 0x73001;                                    // alpha test NEVER keeping colour; Z GREATER
 constexpr long kThunder[2] = {0x001F41F40EA09A04, 0x001F41F40EA09A03};  // by the draw's low bit
 constexpr long kStrikeSe = 0x004B04B000A09500;
 constexpr int kFlash[3] = {160, 160, 128};

@@ -23,7 +23,7 @@ static_assert(offsetof(CParticleSpad<CParticleRainA>, model) == 432 &&
 
 namespace {
 
-constexpr u64 kBlend = 0x44;                // (Cs - Cd) As + Cd
+constexpr u64 kBlend = 0x44;                 // (Cs - Cd) As + Cd
 constexpr u64 kZbufMasked = 0x10a00008cull;  // PSMZ16S at 0x8c, no depth writes
 constexpr u64 kColourOnly = 0x73001;         // alpha test NEVER keeping colour; Z GREATER
 
@@ -105,14 +105,15 @@ void CParticleRainA::MakeDrawEnv(CGifPacket* pp, CLines*) {
 
 int CParticleRainA::MakePacket(CCommand* cmd, CLines* model, CGifPacket*) {
   CFVector p0 = m_posi, p1;
-  p1.Set(m_posi.x + cmd->m_speed.x, m_posi.y + cmd->m_speed.y, m_posi.z + cmd->m_speed.z,
-         m_posi.w + cmd->m_speed.w);
+  p1.Set(m_posi.x + cmd->m_speed.x, m_posi.y + cmd->m_speed.y, m_posi.z + cmd->m_speed.z, m_posi.w + cmd->m_speed.w);
   CIVector c1 = cmd->m_color, c0 = cmd->m_color;
   c0.a = 0;
-  if (m_depth > cmd->m_area_middle) {
-    const float fall = (cmd->m_area_far - m_depth) * (1.0f / (cmd->m_area_far - cmd->m_area_middle));
-    c1.a = static_cast<int>(static_cast<float>(cmd->m_color.a) * fall);
-  }
+  // Up to the middle depth the whole alpha (times 1, exactly); beyond it
+  // falling to 0 at the far face.
+  const float fall = m_depth > cmd->m_area_middle
+                         ? (cmd->m_area_far - m_depth) * (1.0f / (cmd->m_area_far - cmd->m_area_middle))
+                         : 1.0f;
+  c1.a = static_cast<int>(static_cast<float>(cmd->m_color.a) * fall);
   return model->MakePacket(reinterpret_cast<CFMatrix*>(&GameGbl.wsm), &p0, &c0, &p1, &c1) ? 1 : 0;
 }
 
@@ -177,8 +178,8 @@ void CObjRainA::OnDelete(_objwork* objw) {
 void CObjRainA::OnDrEff(_objwork*) {
   // The scratchpad's own line record; the copy reads a whole quadword.
   alignas(16) static const u8 own[16] = {};
-  const CLines* model = CParticleRainA::ptclModelData ? CParticleRainA::ptclModelData
-                                                      : reinterpret_cast<const CLines*>(own);
+  const CLines* model =
+      CParticleRainA::ptclModelData ? CParticleRainA::ptclModelData : reinterpret_cast<const CLines*>(own);
   cvDrawParticles(this, model);
 }
 

@@ -12,8 +12,8 @@
 
 CBillBoard* CParticleBosshitA::ptclModelData;
 CFVector* CObjBosshitA::m_speed_tbl;
-const CvUpdateRow<CObjBosshitA> CObjBosshitA::UpdateTable[CV_PHASES] = {
-    &CObjBosshitA::OnInit, &CObjBosshitA::OnMain, &CObjParticle<CParticleBosshitA>::OnDelete};
+const CvUpdateRow<CObjBosshitA> CObjBosshitA::UpdateTable[CV_PHASES] = {&CObjBosshitA::OnInit, &CObjBosshitA::OnMain,
+                                                                        &CObjParticle<CParticleBosshitA>::OnDelete};
 
 namespace {
 

@@ -81,9 +81,9 @@ TEST_F(Rain, ADropLeavingOneFaceComesBackAtTheOppositeOne) {
     float x, y, z;     // view point before the step
     float wx, wy, wz;  // after it
   } cases[] = {
-      {-145.0f, 0.0f, 200.0f, 143.0f, 10.0f, 203.0f},    // out of the left face
-      {0.0f, 145.0f, 200.0f, -12.0f, -145.0f, 203.0f},   // out of the bottom face
-      {0.0f, 0.0f, 498.0f, -12.0f, 10.0f, 1.0f},         // out of the far face
+      {-145.0f, 0.0f, 200.0f, 143.0f, 10.0f, 203.0f},      // out of the left face
+      {0.0f, 145.0f, 200.0f, -12.0f, -145.0f, 203.0f},     // out of the bottom face
+      {0.0f, 0.0f, 498.0f, -12.0f, 10.0f, 1.0f},           // out of the far face
       {-144.0f, 145.0f, 100.0f, 144.0f, -145.0f, 103.0f},  // two faces at once
   };
   for (const Case& c : cases) {

@@ -74,9 +74,7 @@ TEST_F(Storm, TheIntervalFollowsTheRandomByte) {
   auto* storm = CObjLightningA::m_instance;
   for (int i = 0; i < CObjLightningA::N_ALLOC; ++i) ASSERT_NE(storm->Search(), nullptr);
   CFVector top = point(0, -1000, 0), foot = point(0, 0, 0);
-  const struct {
-    int byte, count;
-  } cases[] = {{0, 30}, {255, 358}, {128, 195}};
+  const struct { int byte, count; } cases[] = {{0, 30}, {255, 358}, {128, 195}};
   for (const auto& c : cases) {
     next_byte(c.byte);
     EXPECT_EQ(sounds([&] { storm->Create(top, foot); }), 0) << "a full pool strikes nothing";
@@ -160,6 +158,18 @@ TEST_F(Storm, TheFlashFadesWithTheBoltAndAFarBoltSendsNothing) {
   objw->DrEff(objw);
   for (u64 v : gs.values_of(SCE_GS_PRIM)) EXPECT_NE(v & 0x7ff, 0x25cu) << "no strip reaches the GS";
   for (u64 v : gs.values_of(SCE_GS_RGBAQ)) EXPECT_NE(v & 0xffffff, rgbaq(160, 160, 128, 0)) << "no flash";
+}
+
+TEST_F(Storm, ARandomBoltWithItsFlash) {
+  load_sample_textures();
+  ASSERT_NE(start(), nullptr);
+  CObjLightningA::m_instance->m_count = 2;  // the bolt on the first running frame
+  rndnum = 3;
+  sounds([] {
+    for (int i = 0; i < 9; ++i) frame();
+  });
+  ASSERT_EQ(bolts().size(), 1u);
+  gstest::expect_golden(centre_picture(), "effects/storm_bolt");
 }
 
 TEST_F(Storm, TheStrikePresetUsesTheStormOrOnlyPlacesTheFire) {

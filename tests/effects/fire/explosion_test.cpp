@@ -7,6 +7,7 @@
 #include "effects/fire/cvcorea.h"
 #include "effects/fire/cvexpcnta.h"
 #include "effects/framework/cvcontainer.h"
+#include "effects/framework/cvlensflaer.h"
 #include "system/memory.h"
 #include "tests/effects/environment/water_helpers.h"
 #include "tests/effects/fire/fire_fixture.h"
@@ -124,9 +125,7 @@ TEST_F(Explosion, TheDomeSwellsFastThenSlowlyAndFades) {
   cvObjFunc(o);
   EXPECT_EQ(o->stat0, 0) << "released in phase 2";
 
-  const struct {
-    int alpha, factor;
-  } cases[] = {{128, 192}, {100, 136}, {33, 2}, {32, 0}, {1, 0}};
+  const struct { int alpha, factor; } cases[] = {{128, 192}, {100, 136}, {33, 2}, {32, 0}, {1, 0}};
   for (const auto& c : cases) {
     core->m_alpha = static_cast<s16>(c.alpha);
     EXPECT_EQ(core->Alpha(), c.factor) << c.alpha;
@@ -164,6 +163,22 @@ TEST_F(Explosion, TheDomeModelHasEightRingsFadingToTheRim) {
   EXPECT_NEAR(m->m_point[7 * 16].x, _cos(-3.141592f) * rim, 1e-4);
   EXPECT_NEAR(m->m_point[7 * 16].z, -_cos(7.0f * 3.141592f / 14.0f), 1e-4);
   EXPECT_NEAR(m->m_size, 1.0f / rim, 1e-4);
+}
+
+TEST_F(Explosion, PresetZeroAtFramesFourAndTwelve) {
+  load_sample_textures();
+  flaerModelData = nullptr;  // the pieces without the flare, which would fill the picture
+  rndnum = 1;
+  sounds([] { cvSetExplosion(0, at(0, -150, 600)); });
+  sounds([] {
+    for (int i = 0; i < 4; ++i) frame();
+  });
+  ASSERT_EQ(domes().size(), 1u);
+  gstest::expect_golden(centre_picture(), "effects/explosion_frame4");
+  sounds([] {
+    for (int i = 0; i < 8; ++i) frame();
+  });
+  gstest::expect_golden(centre_picture(), "effects/explosion_frame12");
 }
 
 class BossHit : public testutil::FireWorld {
