@@ -1,9 +1,9 @@
 #include "effects/fire/cvcorea.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "effects/feedback/cvfbdraw.h"
+#include "effects/fire/cvproc.h"
 #include "effects/framework/cvcontainer.h"
 #include "effects/framework/cveffect.h"
 #include "effects/framework/cvlensflaer.h"
@@ -160,20 +160,7 @@ void cvSetCoreA(float* posi) {
   const u32 mem = getmem(sizeof(CObjCoreA));
   if (cvMemFailed(mem)) return;
   auto* obj = ee_ptr<CObjCoreA>(mem);
-  objw->Work = obj;
-  objw->stat0 = CV_EFFECT_FAMILY;
-  objw->stat1 = CObjCoreA::STAT1;
-  objw->bun0 = 0;
-  if (posi != nullptr) {
-    objw->posi[0] = posi[0];
-    objw->posi[1] = posi[1];
-    objw->posi[2] = posi[2];
-    objw->posi[3] = 1.0f;
-  }
-  std::memset(objw->spd, 0, sizeof objw->spd);
-  std::memset(objw->rot, 0, sizeof objw->rot);
-  objw->Draw = nullptr;
-  objw->DrMir = nullptr;
+  cvProcBind(objw, CObjCoreA::STAT1, 0, obj, posi);
   objw->DrEff = &CObjectManager<CObjCoreA, CGlobalContainer>::DrEff;
   obj->Init();
   CSound::On(kBlastSe, objw->posi, 0);

@@ -63,17 +63,8 @@ void fill(EXP_DATA* d, int exp_id) {
 bool claim(float* vf, EXP_DATA* data) {
   _objwork* objw = SearchOBJWORK(SysGbl.objwork, SysGbl.n_objw);
   if (objw == nullptr) return false;
-  std::memcpy(objw->posi, vf, sizeof(FVECTOR));
-  objw->Work = data;
-  objw->stat0 = CV_EFFECT_FAMILY;
-  objw->stat1 = cvexpcnta::STAT1;
-  objw->bun0 = 1;  // no init phase
+  cvProcBind(objw, cvexpcnta::STAT1, 1, data, vf, true);  // no init phase
   objw->reg0 = 0;
-  std::memset(objw->spd, 0, sizeof objw->spd);
-  std::memset(objw->rot, 0, sizeof objw->rot);
-  objw->Draw = nullptr;
-  objw->DrMir = nullptr;
-  objw->DrEff = nullptr;
   return true;
 }
 

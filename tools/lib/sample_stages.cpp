@@ -31,7 +31,6 @@
 #include "tools/lib/sample_movies.h"
 #include "tools/lib/sample_scenes.h"
 #include "tools/lib/sample_water.h"
-#include "tools/lib/sample_weather.h"
 #include "tools/lib/sample_world.h"
 #include "tools/lib/sample_yard3.h"
 #include "tools/lib/sample_yard3_winds.h"
