@@ -75,8 +75,9 @@ TEST(GameSteps, PlayableStageLoadsOverFramesAndPlays) {
   // The hero, the wind bullet, the area's scene trigger list and struck
   // tree, the item manager and the carried-enemy restorer of the enemy
   // system, the screen distortion's and the wind-bullet stars' records,
-  // the gate, the fire and the smoke of the area's effect data and the
-  // area's fade-in filter.
+  // the gate, the fire and the smoke of the area's effect data, the rain's
+  // two layers and the storm of its fixed effects and the area's fade-in
+  // filter.
   EXPECT_EQ(live_slots(), (std::vector<Slot>{{1, 1},
                                              {1, 2},
                                              {5, 2},
@@ -88,6 +89,9 @@ TEST(GameSteps, PlayableStageLoadsOverFramesAndPlays) {
                                              {6, 48},
                                              {6, 3},
                                              {6, 4},
+                                             {6, 45},
+                                             {6, 45},
+                                             {6, 46},
                                              {1, OBJR_FILTER}}));
   EXPECT_EQ(GameGbl.pirwen.get(), &SysGbl.objwork[0]);
   EXPECT_EQ(GameGbl.kazd.get(), &SysGbl.objwork[1]);
