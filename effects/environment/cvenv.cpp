@@ -5,9 +5,7 @@
 
 #include "system/debugtext.h"
 
-// Pending: the rain, the air currents and ripple A.
-void cvDeleteRainA() {}
-void cvInitCameraEffect() {}
+// Pending: the air currents and ripple A.
 void cvSetKiryuA() {}
 int cvDeleteKiryuA() { return 2; }
 // Pending: the whirlwind and the updraft's wind; no whirlwind record is made.
@@ -18,7 +16,5 @@ void cvDeleteTsumujiA(_objwork*) {
 void cvSetKazeA(float*, float, float) {}
 void cvObjHamonA(_objwork*) {}
 
-// Pending: the drifting particles, the rain and the thunderstorm.
+// Pending: the drifting particles.
 void cvSetHoushiA() {}
-void cvSetRainA() {}
-void cvSetLightningA() {}

@@ -12,10 +12,6 @@ CBillBoardSprite* CParticleHoushiA::ptclModelData;
 
 _objwork* CObjHoushiA::m_objw;
 
-void CParticleLightningA::Initialize() {}
-
-void CObjLightningA::Initialize() {}
-
 CBillBoardSprite* CParticleBubbleA::ptclModelData;
 
 CBillBoard* CParticleKazeA::ptclModelTable;

@@ -36,16 +36,6 @@ class CObjHoushiA {
   static _objwork* m_objw;
 };
 
-class CParticleLightningA {
- public:
-  static void Initialize();
-};
-
-class CObjLightningA {
- public:
-  static void Initialize();
-};
-
 class CParticleBubbleA {
  public:
   static CBillBoardSprite* ptclModelData;

@@ -49,7 +49,7 @@ void cvSetExp02(float* posi, float* direction);
 // num sparks (at most 32) at vf: alpha step, colour, gravity.
 void cvSetSparcA(float* vf, int num, int alpha, CIVector* ci, float gravity);
 
-// The particle burst of a boss hit at pos (pos may be null).
+// The particle burst of a boss hit at pos; nothing for a null pos.
 void cvSetBosshitA(float* pos);
 // An explosion at pos: presets 0, 1, 2 and 512; any other type three random
 // blasts within 150 of pos.

@@ -19,18 +19,24 @@ _objwork* cvProcClaim(int type, int phase, int bytes, const float* vf, bool keep
     cvEraseObjwork(objw);
     return nullptr;
   }
+  cvProcBind(objw, type, phase, ee_ptr<void>(mem), vf, keep_w);
+  return objw;
+}
+
+void cvProcBind(_objwork* objw, int type, int phase, void* work, const float* vf, bool keep_w) {
   objw->stat0 = CV_EFFECT_FAMILY;
   objw->stat1 = static_cast<s16>(type);
-  objw->Work = ee_ptr<void>(mem);
+  objw->Work = work;
   objw->bun0 = static_cast<s16>(phase);
-  std::memcpy(objw->posi, vf, sizeof(FVECTOR));
-  if (!keep_w) objw->posi[3] = 1.0f;
+  if (vf != nullptr) {
+    std::memcpy(objw->posi, vf, sizeof(FVECTOR));
+    if (!keep_w) objw->posi[3] = 1.0f;
+  }
   std::memset(objw->spd, 0, sizeof objw->spd);
   std::memset(objw->rot, 0, sizeof objw->rot);
   objw->Draw = nullptr;
   objw->DrMir = nullptr;
   objw->DrEff = nullptr;
-  return objw;
 }
 
 void cvProcAbort(_objwork* objw) {

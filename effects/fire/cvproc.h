@@ -35,6 +35,9 @@ inline void cvProcDispatch(const CvPhaseTable& tbl, _objwork* objw) {
 // Null when no record or no block is free; a record whose block could not be
 // had is released again.
 _objwork* cvProcClaim(int type, int phase, int bytes, const float* vf, bool keep_w = false);
+// Binds a record that the caller found free to work for effect `type`, as
+// a claim does (a null vf keeps the record's posi).
+void cvProcBind(_objwork* objw, int type, int phase, void* work, const float* vf, bool keep_w = false);
 // Undoes a claim whose pool could not be had: the work block and the record
 // are freed.
 void cvProcAbort(_objwork* objw);

@@ -3,12 +3,14 @@
 #include "effects/environment/cvbubblea.h"
 #include "effects/environment/cvenv.h"
 #include "effects/environment/cvenvpend.h"
+#include "effects/environment/cvraina.h"
 #include "effects/feedback/cv_eb_mono_a.h"
 #include "effects/feedback/cv_elvil_a.h"
 #include "effects/feedback/cv_switch_a.h"
 #include "effects/feedback/cvfbpend.h"
+#include "effects/fire/cvbosshita.h"
+#include "effects/fire/cvcorea.h"
 #include "effects/fire/cvexp01.h"
-#include "effects/fire/cvfirepend.h"
 #include "effects/fire/cvhanabi.h"
 #include "effects/fire/cvsmokeb.h"
 #include "effects/framework/cvcontainer.h"
@@ -66,5 +68,7 @@ void cvClearAreaPointers() {
   clear(CObjKiryuA::m_objw, CObjTakiA::m_instance, CObjShibukiBManager::m_instance, CObjShibukiC::m_instance,
         CObjHoushiA::m_objw, CObjBubbleAManager::m_instance, CObjAuraAManager::m_instance, CObjPoolA::m_instance,
         CObjShizukuA::m_instance, CObjHamonB::m_instance);
+  CObjRainA::Initialize();
+  clear(CObjCoreA::modelData);
   clear(flaerModelData, flaerModel, CObjFlaer::modelData, CDistortionContainer::m_instance);
 }

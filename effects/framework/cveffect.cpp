@@ -6,6 +6,8 @@
 #include "effects/environment/cvbubblea.h"
 #include "effects/environment/cvenv.h"
 #include "effects/environment/cvenvpend.h"
+#include "effects/environment/cvlightninga.h"
+#include "effects/environment/cvraina.h"
 #include "effects/feedback/cv_eb_mono_a.h"
 #include "effects/feedback/cv_elvil_a.h"
 #include "effects/feedback/cv_enemywave_a.h"
@@ -13,9 +15,10 @@
 #include "effects/feedback/cv_kazedama_b.h"
 #include "effects/feedback/cv_switch_a.h"
 #include "effects/feedback/cvfbpend.h"
+#include "effects/fire/cvbosshita.h"
+#include "effects/fire/cvcorea.h"
 #include "effects/fire/cvexp01.h"
 #include "effects/fire/cvfire.h"
-#include "effects/fire/cvfirepend.h"
 #include "effects/fire/cvfiresp.h"
 #include "effects/fire/cvhahena.h"
 #include "effects/fire/cvhanabi.h"
@@ -261,6 +264,7 @@ void cvAreaInit() {
   CObjHoushiA::m_objw = nullptr;
   CParticleLightningA::Initialize();
   CObjLightningA::Initialize();
+  CObjRainA::Initialize();
   cvMakeBillBoards(CParticleBubbleA::ptclModelData, "CParticleBubbleA", {0});
   CObjBubbleAManager::m_instance = nullptr;
   cvMakeBillBoards(CParticleKazeA::ptclModelTable, "CParticleKazeA", {37, 36, 38, 16});

@@ -2,12 +2,16 @@
 
 #include "devtools/cvobjtest.h"
 #include "effects/environment/cvenv.h"
+#include "effects/environment/cvlightninga.h"
+#include "effects/environment/cvraina.h"
 #include "effects/feedback/cv_eb_mono_a.h"
 #include "effects/feedback/cv_elvil_a.h"
 #include "effects/feedback/cv_enemywave_a.h"
 #include "effects/feedback/cv_itemptcl_a.h"
 #include "effects/feedback/cv_switch_a.h"
 #include "effects/feedback/cvfeedback.h"
+#include "effects/fire/cvbosshita.h"
+#include "effects/fire/cvcorea.h"
 #include "effects/fire/cvexp01.h"
 #include "effects/fire/cvfire.h"
 #include "effects/fire/cvhanabi.h"
@@ -38,7 +42,7 @@ void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
     CObjectManager<CObjSmokeD, CGlobalContainer>::Update,            // 7
     CObjectManager<CObjSmokeE, CGlobalContainer>::Update,            // 8
     cvObjExpcntA,                                                    // 9
-    nullptr,                                                         // 10: CObjCoreA
+    CObjectManager<CObjCoreA, CGlobalContainer>::Update,             // 10
     CObjectManager<CObjSonicA, CGlobalContainer>::Update,            // 11
     cvObjSparcA,                                                     // 12
     cvObjExp00,                                                      // 13
@@ -59,7 +63,7 @@ void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
     CObjectManager<CObjEcMonoA, CGlobalContainer>::Update,           // 28
     nullptr,                                                         // 29: CObjTsumujiA
     nullptr,                                                         // 30: CObjKiryuA
-    nullptr,                                                         // 31: CObjBosshitA
+    CObjectManager<CObjBosshitA, CGlobalContainer>::Update,          // 31
     CObjectManager<CObjSwitchA, CGlobalContainer>::Update,           // 32
     CObjectManager<CObjItemptclA, CGlobalContainer>::Update,         // 33
     nullptr,                                                         // 34: CObjItemptclB
@@ -73,8 +77,8 @@ void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
     CObjectManager<CObjShibukiC, CGlobalContainer>::Update,          // 42
     nullptr,                                                         // 43: CObjJetimoA
     nullptr,                                                         // 44: CObjHoushiA
-    nullptr,                                                         // 45: CObjRainA
-    nullptr,                                                         // 46: CObjLightningA
+    CObjectManager<CObjRainA, CGlobalContainer>::Update,             // 45
+    CObjectManager<CObjLightningA, CGlobalContainer>::Update,        // 46
     CObjectManager<CObjFlaerA, CGlobalContainer>::Update,            // 47
     CObjFixedModelManager::Update,                                   // 48
     CObjPt0706_0ModelManager::Update,                                // 49

@@ -33,6 +33,7 @@ class StageOne : public testing::Test {
     testutil::end_capture();
     for (int n = 0; n < 300 && !(GameGbl.vision == 0x100 && SysGbl.smode == 2); ++n) frame();
     ASSERT_EQ(SysGbl.smode, 2) << "stage 1 plays";
+    testutil::clear_weather();
   }
   void TearDown() override { ts_cold_start(); }
   static void frame(u16 buttons = 0) { testutil::main_frame(buttons); }

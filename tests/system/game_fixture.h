@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "effects/environment/cvlightninga.h"
+#include "effects/environment/cvraina.h"
 #include "effects/framework/cvsupport.h"
 #include "events/tsevent.h"
 #include "events/tspall.h"
@@ -67,6 +69,17 @@ inline int load_stage(int max_frames = 100) {
     ++frames;
   }
   return frames;
+}
+
+// Stage 1 area 0 rains under a storm: for the tests that measure its
+// picture, both are taken away at once (records freed and forgotten).
+inline void clear_weather() {
+  for (int i = 0; i < SysGbl.n_objw; ++i) {
+    _objwork& o = SysGbl.objwork[i];
+    if (o.stat0 == 6 && (o.stat1 == CObjRainA::STAT1 || o.stat1 == CObjLightningA::STAT1)) o.stat0 = 0;
+  }
+  CObjRainA::Initialize();
+  CObjLightningA::Initialize();
 }
 
 // One frame of the program's main loop with pad 1 holding `buttons`, its

@@ -76,7 +76,8 @@ TEST(GameSteps, PlayableStageLoadsOverFramesAndPlays) {
   // tree, the item manager and the carried-enemy restorer of the enemy
   // system, the screen distortion's and the wind-bullet stars' records,
   // the gate, the cascade, the fire, the smoke and the splash spots of the
-  // area's effect data and the area's fade-in filter.
+  // area's effect data, the rain's two layers and the storm of its fixed
+  // effects and the area's fade-in filter.
   EXPECT_EQ(live_slots(), (std::vector<Slot>{{1, 1},
                                              {1, 2},
                                              {5, 2},
@@ -90,6 +91,9 @@ TEST(GameSteps, PlayableStageLoadsOverFramesAndPlays) {
                                              {6, 3},
                                              {6, 4},
                                              {6, 40},
+                                             {6, 45},
+                                             {6, 45},
+                                             {6, 46},
                                              {1, OBJR_FILTER}}));
   EXPECT_EQ(GameGbl.pirwen.get(), &SysGbl.objwork[0]);
   EXPECT_EQ(GameGbl.kazd.get(), &SysGbl.objwork[1]);

@@ -35,6 +35,7 @@ class HeroModelRun : public testing::Test {
     testutil::begin_capture();
     testutil::boot_game(0x100);
     testutil::load_stage();
+    testutil::clear_weather();
     // Past the area's wipe-in, during which the hero walks in by itself.
     for (int i = 0; i < 100; ++i) testutil::play_frame();
     console_ += testutil::end_capture();

@@ -83,6 +83,7 @@ class AreaFrame : public testing::Test {
   void begin(int vision) {
     testutil::boot_game(vision);
     testutil::load_stage();
+    testutil::clear_weather();
     ASSERT_EQ(SysGbl.smode, 2);
     // The vision-start caption would fade in over the probes.
     rvVisionStart_Flag = 1;

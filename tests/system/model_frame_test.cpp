@@ -44,6 +44,7 @@ display::Image play(bool with_model, int frames) {
   testutil::begin_capture();
   testutil::boot_game(0x100);
   testutil::load_stage();
+  testutil::clear_weather();
   testutil::play_frame();
   // The vision-start caption, started on the area's first frame, would fade
   // in over the model: put away.

@@ -66,6 +66,7 @@ class VpaFrame : public testing::Test {
   void SetUp() override {
     testutil::boot_game(0x100);
     testutil::load_stage();
+    testutil::clear_weather();
     ASSERT_EQ(SysGbl.smode, 2);
   }
   const display::Image& play(int frames, const std::string& name) {

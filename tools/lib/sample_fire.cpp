@@ -13,24 +13,32 @@ namespace {
 
 constexpr int kSide = 32;
 
-// A 32 x 32 picture of 32-bit texels: tone(r) of the distance r from the
-// centre (1 at the rim) and the angle gives r, g, b (0 to 255) and the
-// alpha (0 to 1).
-template <class Tone>
-std::vector<uint8_t> disc(Tone tone) {
+// A 32 x 32 picture of 32-bit texels: texel(x, y, c) of the texel's column
+// and row gives r, g, b (0 to 255) and the alpha (0 to 1).
+template <class Texel>
+std::vector<uint8_t> square(Texel texel) {
   GimPicture p;
   p.psm = SCE_GS_PSMCT32;
   p.w = p.h = kSide;
   for (int i = 0; i < kSide * kSide; ++i) {
-    const float dx = static_cast<float>(i % kSide) - 15.5f, dy = static_cast<float>(i / kSide) - 15.5f;
     float c[4];
-    tone(std::hypot(dx, dy) / 16.0f, std::atan2(dy, dx), c);
+    texel(static_cast<float>(i % kSide), static_cast<float>(i / kSide), c);
     for (int k = 0; k < 4; ++k) {
       const float top = k < 3 ? 255.0f : 128.0f, v = k < 3 ? c[k] : c[k] * 128.0f;
       p.pixels.push_back(static_cast<uint8_t>(std::clamp(v, 0.0f, top)));
     }
   }
   return write_gim(p);
+}
+
+// The same with tone(r, angle, c) of the distance r from the centre (1 at
+// the rim) and the angle.
+template <class Tone>
+std::vector<uint8_t> disc(Tone tone) {
+  return square([&](float x, float y, float* c) {
+    const float dx = x - 15.5f, dy = y - 15.5f;
+    tone(std::hypot(dx, dy) / 16.0f, std::atan2(dy, dx), c);
+  });
 }
 
 // Route 0 runs flat to x 1000, climbs the slope to x 2000 and runs flat on
@@ -67,6 +75,22 @@ std::vector<EffectTexture> sample_smoke_textures() {
     c[3] = k;
   });
   return {{21, puff}, {23, glow}};
+}
+
+std::vector<EffectTexture> sample_weather_textures() {
+  // The dome: hot streaks of yellow and white on orange, in whole waves
+  // across the 32 texels both ways so that it tiles as it scrolls.
+  const auto dome = square([](float x, float y, float* c) {
+    constexpr float k = 6.2831853f / 32.0f;
+    const float v = 0.5f + 0.3f * std::sin(k * 3.0f * x + 2.0f * std::sin(k * 2.0f * y)) +
+                    0.2f * std::sin(k * 5.0f * y + std::sin(k * x));
+    c[0] = 200.0f + 55.0f * v;
+    c[1] = 90.0f + 160.0f * v * v;
+    c[2] = 30.0f + 200.0f * v * v * v;
+    c[3] = 1.0f;
+  });
+  // The storm's bolts draw on the arcs' streak picture (slot 18).
+  return {{12, dome}};
 }
 
 ZAKO_SHUTUGEN sample_fire_record() {

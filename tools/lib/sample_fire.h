@@ -28,5 +28,9 @@ EffectPosition sample_smoke_position();
 // The pictures of the smoke and the blasts: a dark, soft smoke puff (slot
 // 21) and a round orange glow (slot 23).
 std::vector<EffectTexture> sample_smoke_textures();
+// The explosion dome's and the thunderstorm's pictures: slot 12, a bright
+// pattern the dome scrolls over its rings, and slot 18, the bolt's strip,
+// white down its middle and fading to its edges.
+std::vector<EffectTexture> sample_weather_textures();
 
 }  // namespace tools

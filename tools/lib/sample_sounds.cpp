@@ -130,6 +130,24 @@ std::vector<int16_t> burst(double seconds, double cut, uint32_t seed) {
   return pcm(w);
 }
 
+// A thunder rumble: a sharp crack of bright noise, then a deep roll that
+// swells twice and dies away over the given length.
+std::vector<int16_t> rumble(double seconds, double cut, uint32_t seed) {
+  Noise n{seed};
+  Wave w(samples(seconds));
+  double lp = 0, crack = 0;
+  for (size_t i = 0; i < w.size(); ++i) {
+    const double t = double(i) / double(w.size());
+    const double x = n.next();
+    lp += cut * (x - lp);
+    crack += 0.5 * (x - crack);
+    const double roll = std::min(1.0, t * 20.0) * (1.0 - t) * (0.7 + 0.3 * std::sin(kTau * 2.0 * t));
+    const double snap = t < 0.04 ? 1.0 - t / 0.04 : 0.0;
+    w[i] = 26000.0 * roll * lp / std::sqrt(cut) * 0.5 + 9000.0 * snap * crack;
+  }
+  return pcm(w);
+}
+
 BankTone loop_tone(std::vector<int16_t> s) {
   BankTone t;
   t.samples = std::move(s);
@@ -339,14 +357,19 @@ std::vector<uint8_t> stage1_bank_pack() {
   tones.push_back(one_shot(sweep(1800.0, 700.0, 0.15, 9000.0), kDropNote0 + 1));
   tones.push_back(one_shot(burst(0.3, 0.3, 3), kDropNote0 + 2));
   tones.push_back(one_shot(burst(0.4, 0.15, 4), kDropNote0 + 3));
+  // 19 and 20: the storm's two thunder rumbles, a near and a further one.
+  tones.push_back(one_shot(rumble(2.0, 0.03, 11), kThunderNote0));
+  tones.push_back(one_shot(rumble(2.2, 0.015, 12), kThunderNote0 + 1));
   std::vector<BankProgram> programs(5);
   programs[0].splits = {on(0, 2), on(2, 5), on(3, 0), on(4, 1), on(5, 3), on(6, 4), on(sample::kStage1ChimeNote, 6)};
-  programs[1].splits = {every(7)};
+  programs[1].splits = {keys(0, kThunderNote0 - 1, 7), on(kThunderNote0, 19), on(kThunderNote0 + 1, 20),
+                        keys(kThunderNote0 + 2, 127, 7)};
   programs[2].splits = {on(kBoardRollingNote, 8), on(1, 9), on(2, 10), on(3, 11), on(kBoardJumpNote, 12)};
   programs[3].splits = {on(0, 13), on(1, 14)};
   programs[4].splits = {on(kDropNote0, 15), on(kDropNote0 + 1, 16), on(kDropNote0 + 2, 17), on(kDropNote0 + 3, 18)};
   // Sound words name stage programs 23 (the ambient loops and the chime),
-  // 25 (the drops and the pool), 26 (the wind slider), 31 (the boards) and
+  // 25 (the drops and the pool), 26 (the wind slider and the thunder), 31
+  // (the boards) and
   // 36 (the blasts).
   std::vector<int16_t> table(kBlastProgram + 1, -1);
   table[23] = 0;

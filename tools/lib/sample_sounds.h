@@ -19,7 +19,8 @@ std::vector<uint8_t> main_bank_pack();
 // The stage bank of stage 1 (header, body, stage program table): its
 // environment loops (wind, leaves, hum, stream, rush, birds) and a chime
 // for its event scenes on stage program 23, and the wind slider's loop on
-// stage program 26, note 5; the boards' rolling, their slide over three
+// stage program 26, note 5, with the storm's two thunder rumbles on notes 3
+// and 4; the boards' rolling, their slide over three
 // kinds of ground (notes 1-3) and their jump on stage program 31; the
 // blasts' two noise bursts on stage program 36, notes 0 and 1; the falling
 // drops' two drips (notes 2 and 3) and the pool's two splashes (notes 4
@@ -28,6 +29,7 @@ constexpr int kDropProgram = 25;
 constexpr int kDropNote0 = 2;
 constexpr int kSliderWindProgram = 26;
 constexpr int kSliderWindNote = 5;
+constexpr int kThunderNote0 = 3;
 constexpr int kBoardProgram = 31;
 constexpr int kBoardRollingNote = 0;
 constexpr int kBoardJumpNote = 4;

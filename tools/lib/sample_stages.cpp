@@ -494,6 +494,7 @@ std::vector<EffectTexture> sample_effect_textures() {
   for (EffectTexture& t : sample_feedback_textures()) out.push_back(std::move(t));
   for (EffectTexture& t : sample_smoke_textures()) out.push_back(std::move(t));
   for (EffectTexture& t : sample_strip_textures()) out.push_back(std::move(t));
+  for (EffectTexture& t : sample_weather_textures()) out.push_back(std::move(t));
   return out;
 }
 

@@ -200,7 +200,7 @@ TEST_F(EffectData, PoolsOfArea0x101And0x104) {
   ASSERT_NE(CObjPoolA::m_instance, nullptr);
   EXPECT_EQ(patches(CObjPoolA::m_instance).size(), 2u);
   EXPECT_EQ(CObjPoolA::m_instance->m_command.m_color.a, 64);
-  EXPECT_EQ(effect_records(), 2) << "a new pool and its ripples";
+  EXPECT_EQ(effect_records(), 5) << "a new pool and its ripples, the rain's two layers and the storm";
 }
 
 TEST_F(EffectData, NoFreeRecordLeavesThePoolUnmade) {
@@ -331,7 +331,7 @@ TEST_F(EffectData, OnlyTheStagesEntryIsLoadedWithoutASize) {
   testutil::begin_capture();
   cvEffectLoad(at);
   EXPECT_EQ(testutil::end_capture(), "corvy > effect data not the stage's entry 4: only the fixed effects\n");
-  EXPECT_EQ(effect_records(), 0);
+  EXPECT_EQ(effect_records(), 3) << "the rain's two layers and the storm";
   EXPECT_EQ(calls, (std::vector<std::string>{"cvSetRainA", "cvSetLightningA"}));
 }
 

@@ -1,7 +1,0 @@
-#include "effects/fire/cvfirepend.h"
-
-CBillBoard* CParticleBosshitA::ptclModelData;
-
-CFVector* CObjBosshitA::m_speed_tbl;
-
-void CObjCoreA::Initialize() {}
