@@ -6,8 +6,6 @@ void cvInitKazedamaA() {}
 
 CSonicModel* CParticleSwitchA::ptclModelData;
 
-void CObjItemptclB::Initialize() {}
-
 CLightningModel* CParticleElvilA::ptclModelData;
 
 CLightningModel* CParticleElvilC::ptclModelData;
@@ -18,14 +16,8 @@ CSonicModel* CParticleJetimoA::ptclModelData;
 
 CFVector CObjRazodStoneA::m_speed_table[CObjRazodStoneA::N_SPEED];
 
-CBillBoard* CParticleAuraA::ptclModelData;
-
-CObjAuraAManager* CObjAuraAManager::m_instance;
-
 CBillBoard* CParticleOuguA::ptclModelData;
 
 CBillBoard* CParticleBuppyB::ptclModelData;
 
 CBillBoard* CParticleBuppyStoneA::ptclModelTable;
-
-void CObjShabonA::Initialize() {}

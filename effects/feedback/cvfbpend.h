@@ -16,11 +16,6 @@ class CParticleSwitchA {
   static CSonicModel* ptclModelData;
 };
 
-class CObjItemptclB {
- public:
-  static void Initialize();
-};
-
 class CParticleElvilA {
  public:
   static CLightningModel* ptclModelData;
@@ -48,17 +43,6 @@ class CObjRazodStoneA {
   static CFVector m_speed_table[N_SPEED];
 };
 
-// Two billboards.
-class CParticleAuraA {
- public:
-  static CBillBoard* ptclModelData;
-};
-
-class CObjAuraAManager {
- public:
-  static CObjAuraAManager* m_instance;
-};
-
 class CParticleOuguA {
  public:
   static CBillBoard* ptclModelData;
@@ -73,9 +57,4 @@ class CParticleBuppyB {
 class CParticleBuppyStoneA {
  public:
   static CBillBoard* ptclModelTable;
-};
-
-class CObjShabonA {
- public:
-  static void Initialize();
 };

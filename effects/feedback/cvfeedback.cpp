@@ -1,19 +1,11 @@
 #include "effects/feedback/cvfeedback.h"
 
-// Pending: the pick-up flashes, the stone bursts, the
-// bubbles, the wind bullet and its trail.
-void cvSetItemptclB(float*, int) {}
-void cvSetItemptclC(float*, int) {}
+// Pending: the stone bursts, the wind bullet and its trail.
 void cvSetRazodStoneA(float*, int) {}
-void* cvSetShabonA(float*, float*) { return nullptr; }
-void cvSetShabonAScale(void*, float*) {}
-void cvDeleteShabonA(void*) {}
 
-// Pending: the switch rings and the stones' auras.
+// Pending: the switch rings.
 void cvSetSwitchA(OBJWORK*, float*, int, int) {}
 void cvDeleteSwitchA(OBJWORK*, int) {}
-void cvSetAuraA(OBJWORK*, int) {}
-void cvDeleteAuraA(OBJWORK*) {}
 void cvObjKazedamaA(_objwork*) {}
 
 // Pending: the wind bullet's ball and bursts.

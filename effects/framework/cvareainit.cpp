@@ -2,7 +2,10 @@
 
 #include "effects/environment/cvenv.h"
 #include "effects/environment/cvenvpend.h"
+#include "effects/feedback/cv_aura_a.h"
 #include "effects/feedback/cv_eb_mono_a.h"
+#include "effects/feedback/cv_itemptcl_b.h"
+#include "effects/feedback/cv_shabon_a.h"
 #include "effects/feedback/cvfbpend.h"
 #include "effects/fire/cvexp01.h"
 #include "effects/fire/cvfirepend.h"
@@ -58,7 +61,7 @@ void cvClearAreaPointers() {
         CParticleHoushiA::ptclModelData, CParticleBubbleA::ptclModelData, CParticleKazeA::ptclModelTable,
         CParticleAuraA::ptclModelData, CParticleOuguA::ptclModelData, CParticleBuppyB::ptclModelData,
         CParticleBuppyStoneA::ptclModelTable, CParticlePoolA::ptclModelData, CParticleShizukuA::ptclModelData,
-        CParticleHamonB::ptclModelData);
+        CParticleHamonB::ptclModelData, CObjItemptclB::ptclModelData, CObjShabonA::modelData);
   clear(CObjKiryuA::m_objw, CObjTakiA::m_instance, CObjShibukiBManager::m_instance, CObjShibukiC::m_instance,
         CObjHoushiA::m_objw, CObjBubbleAManager::m_instance, CObjAuraAManager::m_instance, CObjPoolA::m_instance,
         CObjShizukuA::m_instance, CObjHamonB::m_instance);

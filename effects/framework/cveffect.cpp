@@ -5,10 +5,13 @@
 
 #include "effects/environment/cvenv.h"
 #include "effects/environment/cvenvpend.h"
+#include "effects/feedback/cv_aura_a.h"
 #include "effects/feedback/cv_eb_mono_a.h"
 #include "effects/feedback/cv_enemywave_a.h"
 #include "effects/feedback/cv_itemptcl_a.h"
+#include "effects/feedback/cv_itemptcl_b.h"
 #include "effects/feedback/cv_kazedama_b.h"
+#include "effects/feedback/cv_shabon_a.h"
 #include "effects/feedback/cvfbpend.h"
 #include "effects/fire/cvexp01.h"
 #include "effects/fire/cvfire.h"

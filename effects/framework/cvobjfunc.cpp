@@ -4,7 +4,10 @@
 #include "effects/environment/cvenv.h"
 #include "effects/feedback/cv_eb_mono_a.h"
 #include "effects/feedback/cv_enemywave_a.h"
+#include "effects/feedback/cv_aura_a.h"
 #include "effects/feedback/cv_itemptcl_a.h"
+#include "effects/feedback/cv_itemptcl_b.h"
+#include "effects/feedback/cv_shabon_a.h"
 #include "effects/feedback/cvfeedback.h"
 #include "effects/fire/cvexp01.h"
 #include "effects/fire/cvfire.h"
@@ -59,8 +62,8 @@ void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
     nullptr,                                                         // 31: CObjBosshitA
     nullptr,                                                         // 32: CObjSwitchA
     CObjectManager<CObjItemptclA, CGlobalContainer>::Update,         // 33
-    nullptr,                                                         // 34: CObjItemptclB
-    nullptr,                                                         // 35: CObjItemptclC
+    CObjectManager<CObjItemptclB, CGlobalContainer>::Update,         // 34
+    CObjectManager<CObjItemptclC, CGlobalContainer>::Update,         // 35
     nullptr,                                                         // 36: CObjElvilA
     nullptr,                                                         // 37: CObjElvilC
     nullptr,                                                         // 38: CObjElvilD
@@ -78,7 +81,7 @@ void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
     nullptr,                                                         // 50: CObjBubbleAManager
     nullptr,                                                         // 51: CObjKazeA
     nullptr,                                                         // 52: CObjRazodStoneA
-    nullptr,                                                         // 53: CObjAuraAManager
+    CObjectManager<CObjAuraAManager, CGlobalContainer>::Update,      // 53
     nullptr,                                                         // 54: CObjOuguA
     nullptr,                                                         // 55: CObjBuppyB
     nullptr,                                                         // 56: CObjBuppyStoneA
@@ -86,7 +89,7 @@ void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
     CObjectManager<CObjShizukuA, CGlobalContainer>::Update,          // 58
     CObjectManager<CObjHamonB, CGlobalContainer>::Update,            // 59
     nullptr,                                                         // 60: CObjTakiB
-    nullptr,                                                         // 61: CObjShabonA
+    CObjectManager<CObjShabonA, CGlobalContainer>::Update,           // 61
     CObjectManager<CDistortionContainer, CGlobalContainer>::Update,  // 62
     nullptr,                                                         // 63: none
 };
