@@ -23,9 +23,9 @@ const CvUpdateRow<CObjAuraAManager> CObjAuraAManager::UpdateTable[CV_PHASES] = {
 namespace {
 
 constexpr float kPi = 3.141592f;
-constexpr int kEmitStep = 1000;  // the accumulator's cost of one ring
-constexpr int kFade = 2;         // alpha lost per update while fading
-constexpr int kTimedLife = 50;   // updates of a spot's aura before it fades
+constexpr int kEmitStep = 1000;   // the accumulator's cost of one ring
+constexpr int kFade = 2;          // alpha lost per update while fading
+constexpr int kTimedLife = 50;    // updates of a spot's aura before it fades
 constexpr u64 kPrimQuad = 0x254;  // triangle strip, textured, blended, context 2
 
 constexpr int N_PRESET = 6;
@@ -106,7 +106,9 @@ void CParticleAuraA::MakeDrawEnv(CGifPacket* pp, CBillBoard* model) {
 
 int CParticleAuraA::MakePacket(CCommand* cmd, CBillBoard* model, CGifPacket* pp) {
   const float t = (cmd->m_scale - m_zoom) / cmd->m_scale;
-  const auto channel = [t](int sel) { return sel == 1 ? static_cast<int>(255.0f * t) : static_cast<int>(255.0f * t * t); };
+  const auto channel = [t](int sel) {
+    return sel == 1 ? static_cast<int>(255.0f * t) : static_cast<int>(255.0f * t * t);
+  };
   CIVector c;
   c.Set(channel(cmd->m_color.r), channel(cmd->m_color.g), channel(cmd->m_color.b), cmd->m_color.a);
   return Draw(cmd, model, pp, c, m_zoom, m_rot);

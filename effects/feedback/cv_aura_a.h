@@ -47,7 +47,8 @@ class CParticleAuraA : public CObject {
   static int Draw(CCommand* cmd, CBillBoard* model, CGifPacket* pp, const CIVector& c, float zoom, float rot);
 };
 static_assert(sizeof(CParticleAuraA) == 20 && 28 * sizeof(CParticleAuraA) == 35 * 16);
-static_assert(offsetof(CParticleAuraA::CCommand, m_objw) == 48 && offsetof(CParticleAuraA::CCommand, m_rot_speed) == 68);
+static_assert(offsetof(CParticleAuraA::CCommand, m_objw) == 48 &&
+              offsetof(CParticleAuraA::CCommand, m_rot_speed) == 68);
 
 class CObjAuraA : public CObjParticle<CParticleAuraA>, public CObject {
  public:

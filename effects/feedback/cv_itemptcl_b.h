@@ -17,14 +17,14 @@ class CObjItemptclB {
   static CBillBoardSprite* ptclModelData;  // the sprite over slot 17
   static const CvUpdateRow<CObjItemptclB> UpdateTable[CV_PHASES];
 
-  CIVector m_color;                // a: the life left and the blending alpha
-  CIVector m_color2[N_SPRITE];     // each sprite's r, g, b
-  float m_rot;                     // the spin, in -pi to pi
-  float m_drot;                    // not read
-  float m_zoom;                    // the radius
-  float m_dzoom;                   // its growth per update
-  float m_roty, m_rotz;            // the tilt of the ring's plane
-  float m_scale[N_SPRITE];         // each sprite's size
+  CIVector m_color;             // a: the life left and the blending alpha
+  CIVector m_color2[N_SPRITE];  // each sprite's r, g, b
+  float m_rot;                  // the spin, in -pi to pi
+  float m_drot;                 // not read
+  float m_zoom;                 // the radius
+  float m_dzoom;                // its growth per update
+  float m_roty, m_rotz;         // the tilt of the ring's plane
+  float m_scale[N_SPRITE];      // each sprite's size
 
   // Area start: the sprite model.
   static void Initialize();

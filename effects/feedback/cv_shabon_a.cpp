@@ -1,7 +1,5 @@
 #include "effects/feedback/cv_shabon_a.h"
 
-#include <bit>
-
 #include "effects/feedback/cv_enemywave_a.h"
 #include "effects/feedback/cv_itemptcl_a.h"
 #include "effects/feedback/cvfbdraw.h"
@@ -25,7 +23,7 @@ namespace {
 
 constexpr int kSlot = 35;
 constexpr float kPi = 3.141592f;
-constexpr float kCover = 0.475f;  // half the part of the picture laid over the hemisphere
+constexpr float kCover = 0.475f;    // half the part of the picture laid over the hemisphere
 constexpr u64 kPrimSphere = 0x25c;  // triangle strip, Gouraud, textured, blended, context 2
 
 // The scratchpad while a bubble is drawn.
@@ -115,21 +113,10 @@ void CObjShabonA::OnDrEff(_objwork* objw) {
   cvCopyToSpad(&spad->model, modelData, sizeof(MODEL));
   MODEL& model = spad->model;
 
-  auto tex0 = std::bit_cast<sceGsTex0>(model.m_tex0);
-  tex0.TCC = 0;
-  tex0.TFX = 1;  // decal: the picture's colour, the vertices' alpha
-  tex0.CSM = 0;
-  tex0.CSA = 1;
-  tex0.CLD = 1;
   CGifPacket pk;
   pk.Init(spad->buffer);
-  pk.Add(SCE_GS_ZBUF_2, 0x10a00008cu);  // Z writes masked
-  pk.Add(SCE_GS_ALPHA_2, 0x48);         // additive
-  pk.Add(SCE_GS_TEST_2, 0x73001);       // alpha test NEVER keeping colour only; Z GREATER
-  pk.Add(SCE_GS_TEX0_2, gspk::reg(tex0));
-  pk.Add(SCE_GS_TEX1_2, 0x60);
-  pk.Add(SCE_GS_CLAMP_2, CTexManager::Instance()->RegionClamp(model.m_texid));
-  pk.Terminate(gspk::GIF_AD, 1, 0);
+  // Decal: the picture's colour, the vertices' alpha.
+  cvAddGlowEnv(&pk, CTexManager::Instance()->Tex0(model.m_texid, 0, 1), model.m_texid);
 
   // The pole turned to the camera, then sized along the world axes.
   CFMatrix s, m;

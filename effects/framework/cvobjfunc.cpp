@@ -2,9 +2,9 @@
 
 #include "devtools/cvobjtest.h"
 #include "effects/environment/cvenv.h"
+#include "effects/feedback/cv_aura_a.h"
 #include "effects/feedback/cv_eb_mono_a.h"
 #include "effects/feedback/cv_enemywave_a.h"
-#include "effects/feedback/cv_aura_a.h"
 #include "effects/feedback/cv_itemptcl_a.h"
 #include "effects/feedback/cv_itemptcl_b.h"
 #include "effects/feedback/cv_shabon_a.h"

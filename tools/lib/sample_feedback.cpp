@@ -98,13 +98,15 @@ std::vector<EffectTexture> sample_feedback_textures() {
                    return Texel{255, 240, 200, k};
                  })});
   // The bubble's skin, seen from its pole: faint in the middle, a tinted
-  // rim and a highlight up left.
+  // rim and a highlight up left. The models' specular pass reads the same
+  // slot as its sphere map, so it stays dark but for the rim and the
+  // highlight.
   out.push_back({35, picture([](float u, float v) {
                    const float r = std::min(1.0f, std::hypot(u, v));
-                   const float rim = std::pow(r, 3.0f);
+                   const float rim = std::pow(r, 4.0f);
                    const float shine = std::exp(-(std::pow(u + 0.4f, 2.0f) + std::pow(v + 0.4f, 2.0f)) / 0.03f);
-                   const float k = std::min(1.0f, 0.15f + 0.85f * rim + shine);
-                   return Texel{k * (180 + 75 * shine), k * (220 + 35 * shine), 255 * k, k};
+                   const float k = std::min(1.0f, 0.06f + 0.6f * rim + shine);
+                   return Texel{k * (160 + 95 * shine), k * (200 + 55 * shine), 255 * k, k};
                  })});
   // The aura's soft ring: clear at the centre and past the edge, brightest
   // two thirds of the way out.
