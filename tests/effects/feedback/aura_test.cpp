@@ -57,6 +57,16 @@ class Auras : public testutil::FeedbackWorld {
     return {static_cast<float>(out[0]) / 16.0f, static_cast<float>(out[1]) / 16.0f};
   }
 
+  // The first ring drawn is centred on the projection of (x, y, z).
+  static void expect_drawn_at(float x, float y, float z) {
+    testutil::GsTrace gs;
+    draw(gs);
+    const auto c = first_quad_centre(gs);
+    const auto want = projected(x, y, z);
+    EXPECT_NEAR(c.first, want.first, 0.2f);
+    EXPECT_NEAR(c.second, want.second, 0.2f);
+  }
+
   _objwork* owner_ = nullptr;
 };
 
@@ -101,21 +111,9 @@ TEST_F(Auras, ADeleteWithoutAnAuraMakesTheManagerOnly) {
 TEST_F(Auras, AnItemAuraSitsFortyAboveItsMovingOwner) {
   ASSERT_NE(cvSetAuraA(owner_, 0), nullptr);
   frames(1 + 6);  // the first ring comes at the sixth update
-  {
-    testutil::GsTrace gs;
-    draw(gs);
-    const auto c = first_quad_centre(gs);
-    const auto want = projected(0, -40, 0);
-    EXPECT_NEAR(c.first, want.first, 0.2f);
-    EXPECT_NEAR(c.second, want.second, 0.2f);
-  }
+  expect_drawn_at(0, -40, 0);
   place(30, 10, 0);
-  testutil::GsTrace gs;
-  draw(gs);
-  const auto c = first_quad_centre(gs);
-  const auto want = projected(30, -30, 0);
-  EXPECT_NEAR(c.first, want.first, 0.2f);
-  EXPECT_NEAR(c.second, want.second, 0.2f);
+  expect_drawn_at(30, -30, 0);
 }
 
 TEST_F(Auras, AFreedOwnerLeavesItsFadingAuraWhereItWas) {
@@ -127,11 +125,7 @@ TEST_F(Auras, AFreedOwnerLeavesItsFadingAuraWhereItWas) {
   EXPECT_EQ(a->m_command.m_posi.y, -40.0f);
   std::memset(static_cast<void*>(owner_), 0, sizeof *owner_);  // the item is freed
   frames(1 + 6);
-  testutil::GsTrace gs;
-  draw(gs);
-  const auto c = first_quad_centre(gs);
-  const auto want = projected(50, -40, 0);
-  EXPECT_NEAR(c.first, want.first, 0.2f);
+  expect_drawn_at(50, -40, 0);
   frames(10);
   EXPECT_EQ(a->m_stat0, 0) << "alpha 32 fades in 16";
 }
