@@ -91,13 +91,7 @@ int CParticleItemptclA::Func(CCommand* cmd) {
 }
 
 void CParticleItemptclA::MakeDrawEnv(CGifPacket* pp, CBillBoardSprite* model) {
-  pp->Add(SCE_GS_ALPHA_2, 0x48);         // additive
-  pp->Add(SCE_GS_ZBUF_2, 0x10a00008cu);  // Z writes masked
-  pp->Add(SCE_GS_TEST_2, 0x73001);       // alpha test NEVER keeping colour only; Z GREATER
-  pp->Add(SCE_GS_TEX0_2, model->m_tex0);
-  pp->Add(SCE_GS_TEX1_2, 0x60);
-  pp->Add(SCE_GS_CLAMP_2, CTexManager::Instance()->RegionClamp(model->m_texid));
-  pp->Terminate(gspk::GIF_AD, 1, 0);
+  cvAddGlowEnv(pp, model->m_tex0, model->m_texid);
 }
 
 int CParticleItemptclA::MakePacket(CCommand*, CBillBoardSprite* model, CGifPacket*) {

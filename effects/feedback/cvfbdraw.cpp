@@ -3,8 +3,11 @@
 #include <cstring>
 
 #include "effects/framework/cvsupport.h"
+#include "effects/framework/cvtexmanager.h"
 #include "platform/dma/libdma.h"
 #include "platform/ee/memory.h"
+#include "platform/graph/gstypes.h"
+#include "render/gspacket.h"
 #include "render/packet.h"
 #include "system/gamework.h"
 
@@ -56,6 +59,16 @@ void cvFollowHeld(_objwork* objw, EEPtr<CFVector>* posi, EEPtr<_objwork>* held) 
     *posi = reinterpret_cast<CFVector*>(objw->posi);
   }
   *held = now;
+}
+
+void cvAddGlowEnv(CGifPacket* pp, u64 tex0, int slot) {
+  pp->Add(SCE_GS_ALPHA_2, 0x48);         // additive
+  pp->Add(SCE_GS_ZBUF_2, 0x10a00008cu);  // Z writes masked
+  pp->Add(SCE_GS_TEST_2, 0x73001);       // alpha test NEVER keeping colour only; Z GREATER
+  pp->Add(SCE_GS_TEX0_2, tex0);
+  pp->Add(SCE_GS_TEX1_2, 0x60);
+  pp->Add(SCE_GS_CLAMP_2, CTexManager::Instance()->RegionClamp(slot));
+  pp->Terminate(gspk::GIF_AD, 1, 0);
 }
 
 void cvCopyToSpad(void* dst, const void* src, u32 bytes) {

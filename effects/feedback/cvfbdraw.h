@@ -45,6 +45,11 @@ void cvCloseSprites(CGifPacket* pp, CBillBoardSprite* model);
 // there; then *held becomes what the hero holds now.
 void cvFollowHeld(_objwork* objw, EEPtr<CFVector>* posi, EEPtr<_objwork>* held);
 
+// The state of an additive glow in context 2 under one A+D tag: ALPHA
+// additive, Z writes masked, TEST 0x73001, tex0, bilinear filtering and a
+// region clamp to slot's picture.
+void cvAddGlowEnv(CGifPacket* pp, u64 tex0, int slot);
+
 // Copies bytes (rounded up to whole quadwords) into the scratchpad at dst
 // and waits for the copy.
 void cvCopyToSpad(void* dst, const void* src, u32 bytes);

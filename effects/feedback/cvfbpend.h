@@ -11,11 +11,6 @@ void cvInitJigen();
 
 void cvInitKazedamaA();
 
-class CObjItemptclB {
- public:
-  static void Initialize();
-};
-
 class CParticleJetimoA {
  public:
   static CSonicModel* ptclModelData;
@@ -26,17 +21,6 @@ class CObjRazodStoneA {
  public:
   static constexpr int N_SPEED = 336;
   static CFVector m_speed_table[N_SPEED];
-};
-
-// Two billboards.
-class CParticleAuraA {
- public:
-  static CBillBoard* ptclModelData;
-};
-
-class CObjAuraAManager {
- public:
-  static CObjAuraAManager* m_instance;
 };
 
 class CParticleOuguA {
@@ -53,9 +37,4 @@ class CParticleBuppyB {
 class CParticleBuppyStoneA {
  public:
   static CBillBoard* ptclModelTable;
-};
-
-class CObjShabonA {
- public:
-  static void Initialize();
 };

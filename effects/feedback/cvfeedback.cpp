@@ -1,17 +1,8 @@
 #include "effects/feedback/cvfeedback.h"
 
-// Pending: the pick-up flashes, the stone bursts, the
-// bubbles, the wind bullet and its trail.
-void cvSetItemptclB(float*, int) {}
-void cvSetItemptclC(float*, int) {}
+// Pending: the stone bursts, the wind bullet and its trail.
 void cvSetRazodStoneA(float*, int) {}
-void* cvSetShabonA(float*, float*) { return nullptr; }
-void cvSetShabonAScale(void*, float*) {}
-void cvDeleteShabonA(void*) {}
 
-// Pending: the stones' auras.
-void cvSetAuraA(OBJWORK*, int) {}
-void cvDeleteAuraA(OBJWORK*) {}
 void cvObjKazedamaA(_objwork*) {}
 
 // Pending: the wind bullet's ball and bursts.

@@ -16,8 +16,9 @@ void cvSetItemptclB(float* pos, int colour);
 void cvSetItemptclC(float* pos, int colour);
 // A stone burst at pos: kind 0 yellow, 1 blue, 2 purple.
 void cvSetRazodStoneA(float* pos, int kind);
-// A bubble sphere of scale `scale` at pos: its record (null while the
-// bubbles are not drawn); its rescale; its burst (nothing for null).
+// A bubble sphere of scale `scale` at pos (null: where its record was): its
+// record, null when none was free; its rescale; its burst into a ring and
+// 16 small bubbles (nothing for null).
 void* cvSetShabonA(float* pos, float* scale);
 void cvSetShabonAScale(void* shabon, float* scale);
 void cvDeleteShabonA(void* shabon);
@@ -25,8 +26,10 @@ void cvDeleteShabonA(void* shabon);
 // in; its end for the owner, at once for life below 1, else over life frames.
 void cvSetSwitchA(OBJWORK* owner, float* pos, int kind, int n);
 void cvDeleteSwitchA(OBJWORK* owner, int life);
-// The aura around an object (presets 0 to 5); its fading out.
-void cvSetAuraA(OBJWORK* objw, int color);
+// The aura around an object (presets 0 to 5): the emitter, null for another
+// preset or when none was free; the fading out of the first aura of owner.
+class CObjAuraA;
+CObjAuraA* cvSetAuraA(OBJWORK* objw, int color);
 void cvDeleteAuraA(OBJWORK* owner);
 
 // Dispatchers of the wind bullet and its trail (effect types 19 and 20).

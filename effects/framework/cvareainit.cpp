@@ -4,8 +4,11 @@
 #include "effects/environment/cvenv.h"
 #include "effects/environment/cvenvpend.h"
 #include "effects/environment/cvraina.h"
+#include "effects/feedback/cv_aura_a.h"
 #include "effects/feedback/cv_eb_mono_a.h"
 #include "effects/feedback/cv_elvil_a.h"
+#include "effects/feedback/cv_itemptcl_b.h"
+#include "effects/feedback/cv_shabon_a.h"
 #include "effects/feedback/cv_switch_a.h"
 #include "effects/feedback/cvfbpend.h"
 #include "effects/fire/cvbosshita.h"
@@ -64,7 +67,7 @@ void cvClearAreaPointers() {
         CParticleHoushiA::ptclModelData, CParticleBubbleA::ptclModelData, CParticleKazeA::ptclModelTable,
         CParticleAuraA::ptclModelData, CParticleOuguA::ptclModelData, CParticleBuppyB::ptclModelData,
         CParticleBuppyStoneA::ptclModelTable, CParticlePoolA::ptclModelData, CParticleShizukuA::ptclModelData,
-        CParticleHamonB::ptclModelData);
+        CParticleHamonB::ptclModelData, CObjItemptclB::ptclModelData, CObjShabonA::modelData);
   clear(CObjKiryuA::m_objw, CObjTakiA::m_instance, CObjShibukiBManager::m_instance, CObjShibukiC::m_instance,
         CObjHoushiA::m_objw, CObjBubbleAManager::m_instance, CObjAuraAManager::m_instance, CObjPoolA::m_instance,
         CObjShizukuA::m_instance, CObjHamonB::m_instance);

@@ -4,10 +4,13 @@
 #include "effects/environment/cvenv.h"
 #include "effects/environment/cvlightninga.h"
 #include "effects/environment/cvraina.h"
+#include "effects/feedback/cv_aura_a.h"
 #include "effects/feedback/cv_eb_mono_a.h"
 #include "effects/feedback/cv_elvil_a.h"
 #include "effects/feedback/cv_enemywave_a.h"
 #include "effects/feedback/cv_itemptcl_a.h"
+#include "effects/feedback/cv_itemptcl_b.h"
+#include "effects/feedback/cv_shabon_a.h"
 #include "effects/feedback/cv_switch_a.h"
 #include "effects/feedback/cvfeedback.h"
 #include "effects/fire/cvbosshita.h"
@@ -66,8 +69,8 @@ void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
     CObjectManager<CObjBosshitA, CGlobalContainer>::Update,          // 31
     CObjectManager<CObjSwitchA, CGlobalContainer>::Update,           // 32
     CObjectManager<CObjItemptclA, CGlobalContainer>::Update,         // 33
-    nullptr,                                                         // 34: CObjItemptclB
-    nullptr,                                                         // 35: CObjItemptclC
+    CObjectManager<CObjItemptclB, CGlobalContainer>::Update,         // 34
+    CObjectManager<CObjItemptclC, CGlobalContainer>::Update,         // 35
     CObjectManager<CObjElvilA, CGlobalContainer>::Update,            // 36
     CObjectManager<CObjElvilC, CGlobalContainer>::Update,            // 37
     CObjectManager<CObjElvilD, CGlobalContainer>::Update,            // 38
@@ -85,7 +88,7 @@ void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
     nullptr,                                                         // 50: CObjBubbleAManager
     nullptr,                                                         // 51: CObjKazeA
     nullptr,                                                         // 52: CObjRazodStoneA
-    nullptr,                                                         // 53: CObjAuraAManager
+    CObjectManager<CObjAuraAManager, CGlobalContainer>::Update,      // 53
     nullptr,                                                         // 54: CObjOuguA
     nullptr,                                                         // 55: CObjBuppyB
     nullptr,                                                         // 56: CObjBuppyStoneA
@@ -93,7 +96,7 @@ void (*const ObjJTbl[CV_EFFECT_TYPES])(_objwork*) = {
     CObjectManager<CObjShizukuA, CGlobalContainer>::Update,          // 58
     CObjectManager<CObjHamonB, CGlobalContainer>::Update,            // 59
     nullptr,                                                         // 60: CObjTakiB
-    nullptr,                                                         // 61: CObjShabonA
+    CObjectManager<CObjShabonA, CGlobalContainer>::Update,           // 61
     CObjectManager<CDistortionContainer, CGlobalContainer>::Update,  // 62
     nullptr,                                                         // 63: none
 };

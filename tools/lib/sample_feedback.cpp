@@ -106,6 +106,24 @@ std::vector<EffectTexture> sample_feedback_textures() {
                    const float k = t * t * (t < 0.92f ? 1.0f : (1.0f - t) / 0.08f);
                    return Texel{255, 240, 200, k};
                  })});
+  // The bubble's skin, seen from its pole: faint in the middle, a tinted
+  // rim and a highlight up left. The models' specular pass reads the same
+  // slot as its sphere map, so it stays dark but for the rim and the
+  // highlight.
+  out.push_back({35, picture([](float u, float v) {
+                   const float r = std::min(1.0f, std::hypot(u, v));
+                   const float rim = std::pow(r, 4.0f);
+                   const float shine = std::exp(-(std::pow(u + 0.4f, 2.0f) + std::pow(v + 0.4f, 2.0f)) / 0.03f);
+                   const float k = std::min(1.0f, 0.06f + 0.6f * rim + shine);
+                   return Texel{k * (160 + 95 * shine), k * (200 + 55 * shine), 255 * k, k};
+                 })});
+  // The aura's soft ring: clear at the centre and past the edge, brightest
+  // two thirds of the way out.
+  out.push_back({39, picture([](float u, float v) {
+                   const float r = std::hypot(u, v);
+                   const float k = std::exp(-std::pow((r - 0.65f) / 0.2f, 2.0f)) * (r < 1.0f ? 1.0f : 0.0f);
+                   return Texel{255 * k, 255 * k, 255 * k, k};
+                 })});
   return out;
 }
 

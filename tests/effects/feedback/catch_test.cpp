@@ -104,7 +104,9 @@ TEST_F(CatchAndBreak, CatchDebrisOrbitsAndIsFreedAtItsFortiethUpdate) {
   EXPECT_EQ(pieces(obj), 6);
   for (CParticleEbMonoA* p = obj->Begin(); p; p = obj->Next(p)) {
     const float r = std::sqrt(p->m_posi.x * p->m_posi.x + p->m_posi.y * p->m_posi.y);
-    EXPECT_GE(r, 59.0f) << "the effects' cosine series is 1.5 % short at -pi";
+    // 60 to 78 out, less up to 2.4 % where the game's series sine and
+    // cosine fall short, next to -pi and pi.
+    EXPECT_GE(r, 60.0f * 0.976f - 0.01f);
     EXPECT_LE(r, 78.01f);
     EXPECT_EQ(p->m_alpha, 16384);
     EXPECT_EQ(p->m_dalpha, 1024);
