@@ -590,8 +590,7 @@ PlacementSection sample_placement(int area) {
   s.set(TS_ZAKOSHUTUGEN,
         std::vector<ZAKO_SHUTUGEN>{walker_record(sample::kA0PlacedCnt, sample::kA0Walker0Cnt, 0, y),
                                    walker_record(sample::kA0Walker1Heroot, sample::kA0Walker1Cnt, 1, y),
-                                   sample_fire_record(), charging,
-                                   sample_fireworks_record()});
+                                   sample_fire_record(), charging, sample_fireworks_record()});
   s.set(TS_EFCT_FIRE10, sample_fireworks_rows());
   s.lists[0] = {0, 1, 2, 3, 4};
   return s;
