@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/framework/cvpteffect.h"
 #include "events/tsevent.h"
 #include "events/tspall.h"
 #include "render/packet.h"
@@ -19,6 +20,7 @@
 #include "system/sndrpc.h"
 #include "system/sound.h"
 #include "tests/common/console_capture.h"
+#include "tests/common/game_memory.h"
 #include "tests/common/globals_guard.h"
 #include "tools/lib/ptasm.h"
 
@@ -34,7 +36,10 @@ inline u32 to_main(const std::vector<uint8_t>& bytes) {
 class PuppetTest : public testing::Test {
  protected:
   void SetUp() override {
-    memorySysFormat();
+    // The area's program buffers anew, and the scenes' effect table in them:
+    // an earlier test's blocks may lie in memory since reused.
+    testutil::format_game_memory();
+    cvPtEffectManagerInitialize();
     rvInitDma();  // the fades and the wipe draw through the GIF channel
     // The disc queue without a disc: a scene start resets the voice clips,
     // which flushes the queue's voice-clip requests.
