@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 
 std::string load(int vision) {
   testutil::boot_game(vision);
+  ugitemSwitchID = 0;  // the event word a switch struck in an earlier play leaves
   testutil::begin_capture();
   testutil::load_stage();
   return testutil::end_capture();
