@@ -113,7 +113,7 @@ TEST_F(Bubbles, ABurstStartsARingAndSixteenBubblesAndEndsTheSphere) {
   int n = 0;
   for (CParticleItemptclA* p = b->Begin(); p; p = b->Next(p)) {
     ++n;
-    EXPECT_NEAR(p->m_posi.x, 10.0f, 15.0f) << "spread 30";
+    EXPECT_NEAR(p->m_posi.x, 10.0f, 15.0f + 1e-3f) << "spread 30, its edge included";
   }
   EXPECT_EQ(n, 16);
   EXPECT_EQ(objw->bun0, 2);
